@@ -1,0 +1,89 @@
+# Helpers shared by the module folders.
+#
+# A module's sources are the .cpp/.h files below its folder, tests/ excepted;
+# every tests/tst_*.cpp becomes one Qt Test executable registered with CTest.
+
+set(TAVELUNE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+function(tavelune_collect_sources out dir)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+        "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.qrc")
+    list(FILTER found EXCLUDE REGEX "/tests/")
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# tavelune_add_module(<target> <SHARED|STATIC> LIBS <libs...>)
+function(tavelune_add_module target kind)
+    cmake_parse_arguments(M "" "" "LIBS;PCH;EXCLUDE" ${ARGN})
+    tavelune_collect_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(main IN_LIST M_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    endif()
+    set(cpp ${sources})
+    list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+    if(NOT cpp)
+        # A module that has no code yet still names its dependencies.
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+        target_link_libraries(${target} INTERFACE ${M_LIBS})
+        return()
+    endif()
+    add_library(${target} ${kind} ${sources})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_compile_options(${target} PRIVATE ${TAVELUNE_WARNINGS})
+    target_link_libraries(${target} PUBLIC ${M_LIBS})
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(M_PCH)
+        target_precompile_headers(${target} PRIVATE ${M_PCH})
+    endif()
+endfunction()
+
+set(TAVELUNE_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/run-test.sh")
+
+# tavelune_add_tests(<module> LIBS <libs...> [X11 <tst names needing a real X server>]
+#                    [LOCKS <tst name>=<resource> ...])
+function(tavelune_add_tests module)
+    tavelune_add_tests_in(${module} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
+endfunction()
+
+# The same for the tests/ folder below <dir>, for modules with tests in several folders.
+function(tavelune_add_tests_in module dir)
+    cmake_parse_arguments(T "" "" "LIBS;X11;LOCKS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS "${dir}/tests/tst_*.cpp")
+    if(NOT tests)
+        return()
+    endif()
+    # One precompiled header per test folder: Qt Test's definitions name the folder.
+    set(pch "${module}_TestPch")
+    add_library(${pch} OBJECT "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.cpp")
+    target_link_libraries(${pch} PRIVATE TestSupport ${T_LIBS})
+    target_precompile_headers(${pch} PRIVATE "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.h")
+    foreach(src IN LISTS tests)
+        get_filename_component(name "${src}" NAME_WE)
+        set(target "${module}_${name}")
+        add_executable(${target} "${src}")
+        target_compile_options(${target} PRIVATE ${TAVELUNE_WARNINGS})
+        target_compile_definitions(${target} PRIVATE
+            TAVELUNE_FIXTURES="${dir}/tests/fixtures")
+        target_link_libraries(${target} PRIVATE TestSupport ${T_LIBS})
+        target_precompile_headers(${target} REUSE_FROM ${pch})
+        set(platform offscreen)
+        if(name IN_LIST T_X11)
+            set(platform xcb)
+        endif()
+        add_test(NAME "${module}.${name}"
+                 COMMAND "${TAVELUNE_TEST_LAUNCHER}" $<TARGET_FILE:${target}>)
+        set_tests_properties("${module}.${name}" PROPERTIES
+            LABELS "${module}"
+            TIMEOUT 300
+            ENVIRONMENT "QT_QPA_PLATFORM=${platform};TAVELUNE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}")
+        foreach(lock IN LISTS T_LOCKS)
+            string(REPLACE "=" ";" pair "${lock}")
+            list(GET pair 0 lockTest)
+            list(GET pair 1 lockName)
+            if(lockTest STREQUAL name)
+                set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK "${lockName}")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Sets up, builds (with the sanitizers) and runs every test headless: a private
+# D-Bus session bus, Xvfb for the tests that need a real X server, a PulseAudio
+# null sink and a Secret Service, in a fresh home and runtime folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh" test
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavelune-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/home" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+export HOME="$scratch/home"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+export TAVELUNE_BUILD_DIR="$root/build/test"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QTWEBENGINE_DISABLE_SANDBOX=1
+
+exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+    dbus-run-session -- "$root/scripts/test-inner.sh" "$@"
