@@ -1,0 +1,36 @@
+#include "Vodoziriru/Files/FileHandle+.h"
+
+#include "Vodoziriru/Files/FileOps.h"
+
+#include <QFile>
+
+namespace Vodoziriru {
+
+Result<QFile *> close_r(QFile *handle)
+{
+    handle->close();
+    if (handle->error() != QFileDevice::NoError)
+        return std::unexpected(FileOps::fileDeviceError(*handle));
+    return handle;
+}
+
+Result<QFile *> seekToEnd_r(QFile *handle)
+{
+    if (!handle->seek(handle->size()))
+        return std::unexpected(FileOps::fileDeviceError(*handle));
+    return handle;
+}
+
+Result<QFile *> write_r(QFile *handle, const QByteArray &data)
+{
+    if (handle->write(data) != data.size())
+        return std::unexpected(FileOps::fileDeviceError(*handle));
+    return handle;
+}
+
+Result<QFile *> write_r(QFile *handle, const QString &string)
+{
+    return write_r(handle, string.toUtf8());
+}
+
+} // namespace Vodoziriru
