@@ -8,12 +8,18 @@ Error::Error(QString domain, qint64 code, QVariantMap userInfo)
     : m_domain(std::move(domain))
     , m_code(code)
     , m_userInfo(std::move(userInfo))
-{
-}
+{ }
 
 Error Error::make(qint64 code, const QString &message)
 {
-    return Error(QStringLiteral("VOV"), code, { { QString::fromLatin1(NSLocalizedDescriptionKey), message } });
+    return Error(
+        QStringLiteral("VOV"), code, { { QString::fromLatin1(NSLocalizedDescriptionKey), message } });
+}
+
+Error Error::fromErrorCode(const std::error_code &code, QVariantMap userInfo)
+{
+    userInfo.insert(QString::fromLatin1(NSLocalizedDescriptionKey), QString::fromStdString(code.message()));
+    return Error(QString::fromLatin1(code.category().name()), code.value(), std::move(userInfo));
 }
 
 QString Error::localizedDescription() const
@@ -21,7 +27,9 @@ QString Error::localizedDescription() const
     const auto it = m_userInfo.constFind(QString::fromLatin1(NSLocalizedDescriptionKey));
     if (it != m_userInfo.cend())
         return it->toString();
-    return QStringLiteral("The operation couldn\u2019t be completed. (%1 error %2.)").arg(m_domain).arg(m_code);
+    return QStringLiteral("The operation couldn\u2019t be completed. (%1 error %2.)")
+        .arg(m_domain)
+        .arg(m_code);
 }
 
 std::optional<QString> Error::localizedFailureReason() const
@@ -65,7 +73,8 @@ QString Error::descriptionTitle() const
 
 QString Error::detailedDescription() const
 {
-    QString text = QStringLiteral("[code: ") + QString::number(m_code) + QStringLiteral("] ") + localizedDescription();
+    QString text
+        = QStringLiteral("[code: ") + QString::number(m_code) + QStringLiteral("] ") + localizedDescription();
     if (const auto reason = __reason())
         text += QStringLiteral(" | ") + *reason;
     if (!m_domain.isEmpty())
@@ -89,6 +98,21 @@ QString Error::detailedDescription_MultiLine() const
 Error WTF(const QString &message, qint64 code)
 {
     return Error::make(code, message);
+}
+
+std::unexpected<Error> wtf(const QString &message, qint64 code)
+{
+    return std::unexpected(Error::make(code, message));
+}
+
+std::unexpected<Error> notImplemented()
+{
+    return wtf(QStringLiteral("something not implemented"));
+}
+
+std::unexpected<Error> notImplemented(const QString &what)
+{
+    return wtf(what + QStringLiteral(" not implemented"));
 }
 
 } // namespace Vodoziriru
