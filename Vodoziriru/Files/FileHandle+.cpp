@@ -1,5 +1,6 @@
 #include "Vodoziriru/Files/FileHandle+.h"
 
+#include "Vodoziriru/Extensions/String+Conversions.h"
 #include "Vodoziriru/Files/FileOps.h"
 
 #include <QFile>
@@ -30,7 +31,10 @@ Result<QFile *> write_r(QFile *handle, const QByteArray &data)
 
 Result<QFile *> write_r(QFile *handle, const QString &string)
 {
-    return write_r(handle, string.toUtf8());
+    const auto bytes = asData(string);
+    if (!bytes)
+        return std::unexpected(bytes.error());
+    return write_r(handle, *bytes);
 }
 
 } // namespace Vodoziriru

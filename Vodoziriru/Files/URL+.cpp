@@ -1,5 +1,7 @@
 #include "Vodoziriru/Files/URL+.h"
 
+#include "Vodoziriru/Extensions/String+Conversions.h"
+#include "Vodoziriru/Extensions/String+Path.h"
 #include "Vodoziriru/Files/ByteCountFormatter.h"
 #include "Vodoziriru/Files/Console.h"
 #include "Vodoziriru/Files/FileOps.h"
@@ -308,12 +310,14 @@ Result<QUrl> write(const QUrl &url, const QByteArray &data)
 Result<void> append(const QUrl &url, const QString &content)
 {
     printLine(content);
-    const QByteArray bytes = content.toUtf8();
+    const auto bytes = asData(content);
     const auto handle = fileHande(url);
+    if (!bytes)
+        return std::unexpected(bytes.error());
     if (!handle)
         return std::unexpected(handle.error());
     QFile &file = **handle;
-    if (!file.seek(file.size()) || file.write(bytes) != bytes.size())
+    if (!file.seek(file.size()) || file.write(*bytes) != bytes->size())
         return std::unexpected(FileOps::fileDeviceError(file));
     file.close();
     if (file.error() != QFileDevice::NoError)
@@ -351,19 +355,12 @@ Result<void> rm(const QUrl &url)
 
 QString pathAbbreviatingHomeWithTilde(const QUrl &url)
 {
-    const QString home = URL::userHomePath();
-    QString path = urlPath(url);
-    if (!home.isEmpty())
-        path.replace(home, QStringLiteral("~"));
-    return path;
+    return abbreviatingHomeWithTilde(urlPath(url));
 }
 
 QString pathExpandingHomeWithTilde(const QUrl &url)
 {
-    const QString path = urlPath(url);
-    if (!path.startsWith(QLatin1Char('~')))
-        return path;
-    return URL::userHomePath() + path.mid(1);
+    return Vodoziriru::pathExpandingHomeWithTilde(urlPath(url));
 }
 
 QString lastPathComponentOSLocalized(const QUrl &url)
