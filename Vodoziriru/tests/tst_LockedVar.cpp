@@ -1,6 +1,8 @@
 #include "Vodoziriru/Locks/Locked.h"
 #include "Vodoziriru/Locks/LockedVar.h"
 #include "Vodoziriru/Locks/ThreadSafeAccessClass.h"
+#include "Vodoziriru/Locks/Thread+.h"
+#include "Platform/DispatchQueue.h"
 #include "Vodoziriru/Extensions/Error.h"
 
 #include <QTest>
@@ -53,6 +55,7 @@ private slots:
     void recursiveLockedReenters();
     void memberAccess();
     void cacheStoresOnlySuccesses();
+    void dbgNameNamesTheQueue();
 };
 
 void tst_LockedVar::arrayPositions()
@@ -192,6 +195,18 @@ void tst_LockedVar::cacheStoresOnlySuccesses()
     QCOMPARE(m.cache(&Model::squares, 3).value(), 9);
     QCOMPARE(m.cache(&Model::squares, 3).value(), 9);
     QCOMPARE(calls, 2);
+}
+
+void tst_LockedVar::dbgNameNamesTheQueue()
+{
+    QCOMPARE(Thread::dbgName(), QString("main"));
+    QString seen;
+    const auto queue = Platform::DispatchQueue::makeSerial("tst.locks.named");
+    QVERIFY(queue->sync([&] { seen = Thread::dbgName(); }));
+    QCOMPARE(seen, QString("tst.locks.named"));
+    std::thread plain([&] { seen = Thread::dbgName(); });
+    plain.join();
+    QVERIFY(seen.startsWith("<Thread 0x"));
 }
 
 QTEST_GUILESS_MAIN(tst_LockedVar)
