@@ -53,6 +53,9 @@ struct StatsFile
     // its top level is not an object; unreadable or implausible records are
     // dropped and counted.
     static Vodoziriru::Result<StatsFile> decode(const QByteArray &json);
+    // What decoding the encoded form of this value gives: dates cut to whole
+    // seconds, implausible sessions dropped, projects normalised and de-duplicated.
+    StatsFile asReadBack() const;
     // The JSON text: pretty-printed, keys sorted, "/" escaped, dates in whole seconds.
     Vodoziriru::Result<QByteArray> encode() const;
 
