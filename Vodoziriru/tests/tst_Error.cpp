@@ -20,17 +20,20 @@ void tst_Error::descriptions_data()
     QTest::addColumn<QString>("detailed");
     QTest::addColumn<QString>("multiLine");
 
-    QTest::newRow("framework") << Error::make(3, "boom") << "3 @ VOV : boom" << "[code: 3] boom |  @ VOV"
+    QTest::newRow("framework") << Error::make(3, "boom") << "3 @ VOV : boom"
+                               << "[code: 3] boom |  @ VOV"
                                << "ERROR : boom\nCODE   : 3 @ VOV";
     QTest::newRow("empty domain") << Error("", 7, { { "NSLocalizedDescription", "x" } }) << "7 : x"
-                                  << "[code: 7] x" << "ERROR : x\nCODE   : 7";
-    QTest::newRow("negative code") << Error::make(-2, "neg") << "-2 @ VOV : neg" << "[code: -2] neg |  @ VOV"
+                                  << "[code: 7] x"
+                                  << "ERROR : x\nCODE   : 7";
+    QTest::newRow("negative code") << Error::make(-2, "neg") << "-2 @ VOV : neg"
+                                   << "[code: -2] neg |  @ VOV"
                                    << "ERROR : neg\nCODE   : -2 @ VOV";
-    QTest::newRow("reason and extra info")
-        << Error("D", 1,
-                 { { "NSLocalizedDescription", "d" }, { "NSLocalizedFailureReason", "r" }, { "path", "/x" } })
-        << "1 @ D : d" << "[code: 1] d | REASON: r |  @ D | UserInfo: [path: /x]"
-        << "ERROR : d\nCODE   : 1 @ D\nREASON: r\nUserInfo: [path: /x]";
+    QTest::newRow("reason and extra info") << Error(
+        "D", 1, { { "NSLocalizedDescription", "d" }, { "NSLocalizedFailureReason", "r" }, { "path", "/x" } })
+                                           << "1 @ D : d"
+                                           << "[code: 1] d | REASON: r |  @ D | UserInfo: [path: /x]"
+                                           << "ERROR : d\nCODE   : 1 @ D\nREASON: r\nUserInfo: [path: /x]";
 }
 
 void tst_Error::descriptions()
