@@ -3,7 +3,7 @@
 #include "Tavelune/MainWindow/AppIconLocation.h"
 #include "Tavelune/MainWindow/AppTheme.h"
 #include "Tavelune/MainWindow/BottomPanel.h"
-#include "Tavelune/Timer/LegacySession.h"
+#include "Tavelune/Stats/LegacySession.h"
 #include "Tavelune/Timer/MurmelCnfg.h"
 #include "Tavelune/Timer/TickSound.h"
 #include "Tavelune/Timer/TimeEndSound.h"

@@ -1,6 +1,7 @@
 #include "Tavelune/Timer/ConfigFile.h"
 
-#include "Tavelune/Timer/Lenient.h"
+#include "Tavelune/Stats/Lenient.h"
+#include "Tavelune/Stats/StatsJson.h"
 
 #include "Vodoziriru/Extensions/KeyedDecoder.h"
 #include "Vodoziriru/Extensions/KeyedEncoder.h"
@@ -85,6 +86,19 @@ QJsonValue toJson(const ConfigFile &value)
 }
 
 namespace {
+
+// The elements of a lenient list that decoded, in their order.
+template <class T>
+std::vector<T> survivors(const std::vector<Lenient<T>> &elements)
+{
+    std::vector<T> values;
+    values.reserve(elements.size());
+    for (const Lenient<T> &element : elements) {
+        if (element.value)
+            values.push_back(*element.value);
+    }
+    return values;
+}
 
 // Reads one field leniently into `field`; false (with the error kept) when the record fails.
 struct FieldReader

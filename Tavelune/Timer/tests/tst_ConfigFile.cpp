@@ -1,5 +1,5 @@
 #include "Tavelune/Timer/ConfigFile.h"
-#include "Tavelune/Timer/Lenient.h"
+#include "Tavelune/Stats/Lenient.h"
 
 #include "Vodoziriru/Extensions/JsonCoding.h"
 #include "Vodoziriru/Extensions/JsonCodingError.h"
