@@ -8,12 +8,12 @@ Error::Error(QString domain, qint64 code, QVariantMap userInfo)
     : m_domain(std::move(domain))
     , m_code(code)
     , m_userInfo(std::move(userInfo))
-{
-}
+{ }
 
 Error Error::make(qint64 code, const QString &message)
 {
-    return Error(QStringLiteral("VOV"), code, { { QString::fromLatin1(NSLocalizedDescriptionKey), message } });
+    return Error(
+        QStringLiteral("VOV"), code, { { QString::fromLatin1(NSLocalizedDescriptionKey), message } });
 }
 
 QString Error::localizedDescription() const
@@ -21,7 +21,9 @@ QString Error::localizedDescription() const
     const auto it = m_userInfo.constFind(QString::fromLatin1(NSLocalizedDescriptionKey));
     if (it != m_userInfo.cend())
         return it->toString();
-    return QStringLiteral("The operation couldn\u2019t be completed. (%1 error %2.)").arg(m_domain).arg(m_code);
+    return QStringLiteral("The operation couldn\u2019t be completed. (%1 error %2.)")
+        .arg(m_domain)
+        .arg(m_code);
 }
 
 std::optional<QString> Error::localizedFailureReason() const
@@ -65,7 +67,8 @@ QString Error::descriptionTitle() const
 
 QString Error::detailedDescription() const
 {
-    QString text = QStringLiteral("[code: ") + QString::number(m_code) + QStringLiteral("] ") + localizedDescription();
+    QString text
+        = QStringLiteral("[code: ") + QString::number(m_code) + QStringLiteral("] ") + localizedDescription();
     if (const auto reason = __reason())
         text += QStringLiteral(" | ") + *reason;
     if (!m_domain.isEmpty())

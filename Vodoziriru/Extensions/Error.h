@@ -51,7 +51,6 @@ private:
 Error WTF(const QString &message, qint64 code = 0);
 
 // The framework's outcome of a fallible operation.
-template <class T>
-using Result = std::expected<T, Error>;
+template <class T> using Result = std::expected<T, Error>;
 
 } // namespace Vodoziriru
