@@ -65,10 +65,13 @@ void tst_Dictionary::diff_data()
     QTest::addColumn<Dic>("left");
     QTest::addColumn<Dic>("right");
     QTest::addColumn<QStringList>("keys");
-    QTest::newRow("equal") << Dic { { "a", 1 }, { "b", 2 } } << Dic { { "a", 1 }, { "b", 2 } } << QStringList();
+    QTest::newRow("equal") << Dic { { "a", 1 }, { "b", 2 } } << Dic { { "a", 1 }, { "b", 2 } }
+                           << QStringList();
     QTest::newRow("both empty") << Dic() << Dic() << QStringList();
-    QTest::newRow("only in other") << Dic { { "a", 1 } } << Dic { { "a", 1 }, { "n", 0 } } << QStringList { "n" };
-    QTest::newRow("only in this") << Dic { { "a", 1 }, { "m", 0 } } << Dic { { "a", 1 } } << QStringList { "m" };
+    QTest::newRow("only in other") << Dic { { "a", 1 } } << Dic { { "a", 1 }, { "n", 0 } }
+                                   << QStringList { "n" };
+    QTest::newRow("only in this") << Dic { { "a", 1 }, { "m", 0 } } << Dic { { "a", 1 } }
+                                  << QStringList { "m" };
     QTest::newRow("changed value") << Dic { { "a", 1 }, { "b", 2 } } << Dic { { "a", 1 }, { "b", 3 } }
                                    << QStringList { "b" };
     QTest::newRow("everything") << Dic { { "a", 1 }, { "b", 2 } } << Dic { { "b", 5 }, { "c", 3 } }
@@ -100,10 +103,10 @@ void tst_Dictionary::makeDictionaryAndMapValues()
 
     const std::unordered_map<QString, int> lengths { { "a", 1 }, { "b", 22 } };
     QCOMPARE(Vodoziriru::mapValues(lengths, [](int v) { return QString::number(v); }),
-             (std::unordered_map<QString, QString> { { "a", "1" }, { "b", "22" } }));
+        (std::unordered_map<QString, QString> { { "a", "1" }, { "b", "22" } }));
     const std::map<int, int> ordered { { 1, 2 }, { 3, 4 } };
     QCOMPARE(Vodoziriru::mapValues(ordered, [](int v) { return v * 1.5; }),
-             (std::map<int, double> { { 1, 3.0 }, { 3, 6.0 } }));
+        (std::map<int, double> { { 1, 3.0 }, { 3, 6.0 } }));
 }
 
 void tst_Dictionary::sizeInBytesCountsReferencedObjects()
@@ -118,7 +121,8 @@ void tst_Dictionary::sizeInBytesCountsReferencedObjects()
 
 void tst_Dictionary::lazyDictionariesHoldTheirGetters()
 {
-    Vodoziriru::LazyDic<QString, int> lazy { { { "k", 1 } }, [](const QString &key) { return int(key.size()); } };
+    Vodoziriru::LazyDic<QString, int> lazy { { { "k", 1 } },
+        [](const QString &key) { return int(key.size()); } };
     QCOMPARE(Vodoziriru::item(lazy.dic, "four", lazy.getter), 4);
     QCOMPARE(lazy.dic.size(), size_t(2));
 

@@ -29,14 +29,15 @@ void tst_Optional::missingValueMessages_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("text, labelled") << Vodoziriru::asNonOptional(std::optional<QString>(), "config").error()
-                                           .localizedDescription()
-                                    << "[config] nil for optional value of type <String>";
-    QTest::newRow("text, empty label") << Vodoziriru::asNonOptional(std::optional<QString>(), "").error()
-                                              .localizedDescription()
-                                       << "[] nil for optional value of type <String>";
-    QTest::newRow("int, unlabelled") << Vodoziriru::asNonOptional(std::optional<int>()).error().localizedDescription()
-                                     << "nil for optional value of type <Int>";
+    QTest::newRow("text, labelled")
+        << Vodoziriru::asNonOptional(std::optional<QString>(), "config").error().localizedDescription()
+        << "[config] nil for optional value of type <String>";
+    QTest::newRow("text, empty label")
+        << Vodoziriru::asNonOptional(std::optional<QString>(), "").error().localizedDescription()
+        << "[] nil for optional value of type <String>";
+    QTest::newRow("int, unlabelled")
+        << Vodoziriru::asNonOptional(std::optional<int>()).error().localizedDescription()
+        << "nil for optional value of type <Int>";
     QTest::newRow("own type without namespace")
         << Vodoziriru::asNonOptional(std::optional<Reading>()).error().localizedDescription()
         << "nil for optional value of type <Reading>";
@@ -76,7 +77,7 @@ void tst_Optional::asResultNamesTheWrappedTypeAndSkipsTheTransform()
     QCOMPARE(Vodoziriru::asResult(std::optional<int>(4), toText).value(), QString("4"));
     QCOMPARE(Vodoziriru::asResult(std::optional<int>(4), checked).value(), QString("4"));
     QCOMPARE(Vodoziriru::asResult(std::optional<int>(-4), checked).error().localizedDescription(),
-             QString("negative"));
+        QString("negative"));
     QCOMPARE(calls, 3);
 
     const Result<QString> plain = Vodoziriru::asResult(std::optional<int>(), toText);
