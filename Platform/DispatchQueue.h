@@ -10,12 +10,12 @@
 
 namespace Platform {
 
-// Quality of service of a queue: global queues exist once per class, serial
-// queues take theirs as a priority hint for their worker thread.
+// Quality of service of a queue: global queues exist once per class; serial
+// queues run their work on the global pool of their class.
 enum class QoS { background, utility, normal, userInitiated, userInteractive };
 
 // A key for values attached to a queue (queue-specific data). Keys compare by
-// identity: make one per purpose and keep it.
+// identity: make one per purpose and keep it alive as long as it is used.
 class DispatchSpecificKey
 {
 public:
@@ -25,11 +25,13 @@ public:
 };
 
 // A queue of work items.
-// - main(): work posted into the main thread's Qt event loop, in order.
+// - main(): work posted into the main thread's Qt event loop, in order. Work is
+//   delivered once a QCoreApplication exists and its loop runs.
 // - global(qos): a concurrent pool of threads; it grows while its workers are
-//   blocked, so a blocking wait on a global queue cannot starve it.
-// - makeSerial(label): one item at a time, in order, on a worker thread named
-//   after the label.
+//   blocked in a DispatchBlockingScope (semaphores, sync), so a blocking wait
+//   on a global queue cannot starve it.
+// - makeSerial(label): one item at a time, in order; while it runs, the worker
+//   thread carries the label as its name.
 // Work never runs inside the call that submits it, except for sync().
 class DispatchQueue : public std::enable_shared_from_this<DispatchQueue>
 {
@@ -38,18 +40,22 @@ public:
     using Clock = std::chrono::steady_clock;
 
     virtual ~DispatchQueue();
+    DispatchQueue(const DispatchQueue &) = delete;
+    DispatchQueue &operator=(const DispatchQueue &) = delete;
 
     static std::shared_ptr<DispatchQueue> main();
     static std::shared_ptr<DispatchQueue> global(QoS qos = QoS::normal);
     static std::shared_ptr<DispatchQueue> makeSerial(const QString &label, QoS qos = QoS::normal);
 
-    // The queue whose work is running on this thread, or nullptr.
+    // The queue whose work is running on this thread (the main queue on the
+    // main thread), or nullptr.
     static std::shared_ptr<DispatchQueue> current();
+    static bool isMainThread();
 
     const QString &label() const { return m_label; }
     QoS qos() const { return m_qos; }
     virtual bool isSerial() const = 0;
-    bool isMain() const;
+    virtual bool isMain() const { return false; }
     bool isCurrent() const;
 
     virtual void async(Work work) = 0;
@@ -57,8 +63,8 @@ public:
     void asyncAfter(Clock::time_point deadline, Work work);
 
     // Runs the work on this queue and waits for it. Refused with an error text
-    // when called from work running on this same serial queue (it would never
-    // return).
+    // when called from work running on this same serial queue, or on the main
+    // thread for the main queue: it would never return.
     std::expected<void, QString> sync(const Work &work);
 
     // Queue-specific values: set on a queue, read from the queue itself or from
@@ -77,12 +83,29 @@ private:
     std::unique_ptr<Specifics> m_specifics;
 };
 
+// Marks the calling thread as blocked for as long as it lives, so that a global
+// pool running this thread's work may start another worker meanwhile. Every
+// blocking wait inside queue work should hold one.
+class DispatchBlockingScope
+{
+public:
+    DispatchBlockingScope();
+    ~DispatchBlockingScope();
+    DispatchBlockingScope(const DispatchBlockingScope &) = delete;
+    DispatchBlockingScope &operator=(const DispatchBlockingScope &) = delete;
+
+private:
+    void *m_pool;
+};
+
 // A counting semaphore.
 class DispatchSemaphore
 {
 public:
     explicit DispatchSemaphore(int value = 0);
     ~DispatchSemaphore();
+    DispatchSemaphore(const DispatchSemaphore &) = delete;
+    DispatchSemaphore &operator=(const DispatchSemaphore &) = delete;
 
     void signal();
     void wait();
@@ -96,26 +119,31 @@ private:
 
 // A one-shot or repeating timer whose handler runs on a given queue. It is
 // inactive until resume(); cancel() stops it for good and is safe from any
-// thread, also from inside the handler.
-class DispatchTimer : public std::enable_shared_from_this<DispatchTimer>
+// thread, also from inside the handler. Destroying the timer cancels it.
+class DispatchTimer
 {
 public:
     using Handler = std::function<void()>;
 
-    static std::shared_ptr<DispatchTimer> oneShot(std::shared_ptr<DispatchQueue> queue,
+    static std::unique_ptr<DispatchTimer> oneShot(std::shared_ptr<DispatchQueue> queue,
                                                    std::chrono::nanoseconds delay, Handler handler);
-    static std::shared_ptr<DispatchTimer> repeating(std::shared_ptr<DispatchQueue> queue,
+    // The first fire comes after `firstDelay`, or after one interval when it is
+    // negative; later fires keep the interval's rhythm without drifting.
+    static std::unique_ptr<DispatchTimer> repeating(std::shared_ptr<DispatchQueue> queue,
                                                      std::chrono::nanoseconds interval, Handler handler,
                                                      std::chrono::nanoseconds firstDelay = std::chrono::nanoseconds(-1));
 
     ~DispatchTimer();
+    DispatchTimer(const DispatchTimer &) = delete;
+    DispatchTimer &operator=(const DispatchTimer &) = delete;
 
     void resume();
     void cancel();
     bool isCancelled() const;
 
-private:
     struct State;
+
+private:
     explicit DispatchTimer(std::shared_ptr<State> state);
     std::shared_ptr<State> m_state;
 };

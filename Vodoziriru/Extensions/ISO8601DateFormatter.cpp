@@ -1,0 +1,143 @@
+#include "Vodoziriru/Extensions/ISO8601DateFormatter.h"
+
+#include <chrono>
+
+namespace Vodoziriru {
+
+using namespace std::chrono;
+
+static qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+QString ISO8601DateFormatter::string(const QDateTime &date) const
+{
+    if (!date.isValid())
+        return {};
+    const qint64 msecs = date.toMSecsSinceEpoch();
+    const qint64 days = floorDiv(msecs, 86'400'000);
+    const qint64 msOfDay = msecs - days * 86'400'000;
+    const year_month_day ymd { sys_days { std::chrono::days { days } } };
+    const int seconds = int(msOfDay / 1000);
+
+    char16_t text[32];
+    char16_t *out = text;
+    auto put = [&out](int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[i] = char16_t(u'0' + value % 10);
+        out += width;
+    };
+    int y = int(ymd.year());
+    if (y < 0) {
+        *out++ = u'-';
+        y = -y;
+    }
+    put(y, y > 9999 ? 5 : 4);
+    *out++ = u'-';
+    put(int(unsigned(ymd.month())), 2);
+    *out++ = u'-';
+    put(int(unsigned(ymd.day())), 2);
+    *out++ = u'T';
+    put(seconds / 3600, 2);
+    *out++ = u':';
+    put(seconds / 60 % 60, 2);
+    *out++ = u':';
+    put(seconds % 60, 2);
+    if (m_fraction == Fraction::milliseconds) {
+        *out++ = u'.';
+        put(int(msOfDay % 1000), 3);
+    }
+    *out++ = u'Z';
+    return QString(reinterpret_cast<const QChar *>(text), out - text);
+}
+
+namespace {
+// Reads fixed-width digit fields from the front of a text.
+struct Cursor
+{
+    QStringView text;
+    qsizetype at = 0;
+
+    bool digits(int count, int &value)
+    {
+        if (at + count > text.size())
+            return false;
+        value = 0;
+        for (int i = 0; i < count; ++i) {
+            const char16_t c = text[at + i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        at += count;
+        return true;
+    }
+
+    bool literal(char16_t c)
+    {
+        if (at >= text.size() || text[at].unicode() != c)
+            return false;
+        ++at;
+        return true;
+    }
+
+    bool atDigit() const
+    {
+        return at < text.size() && text[at].unicode() >= u'0' && text[at].unicode() <= u'9';
+    }
+};
+} // namespace
+
+std::optional<QDateTime> ISO8601DateFormatter::date(QStringView text) const
+{
+    Cursor c { text };
+    int y, mo, d, h, mi, s;
+    if (!c.digits(4, y) || !c.literal(u'-') || !c.digits(2, mo) || !c.literal(u'-') || !c.digits(2, d)
+        || !c.literal(u'T') || !c.digits(2, h) || !c.literal(u':') || !c.digits(2, mi) || !c.literal(u':')
+        || !c.digits(2, s))
+        return std::nullopt;
+
+    int ms = 0;
+    if (c.literal(u'.')) {
+        if (m_fraction == Fraction::none)
+            return std::nullopt;
+        int count = 0;
+        while (c.atDigit()) {
+            const int digit = text[c.at].unicode() - u'0';
+            if (count < 3)
+                ms = ms * 10 + digit;
+            ++count;
+            ++c.at;
+        }
+        if (count == 0 || count > 9)
+            return std::nullopt;
+        for (; count < 3; ++count)
+            ms *= 10;
+    } else if (m_fraction == Fraction::milliseconds) {
+        return std::nullopt;
+    }
+
+    int offsetMinutes = 0;
+    if (!c.literal(u'Z')) {
+        const bool west = c.literal(u'-');
+        if (!west && !c.literal(u'+'))
+            return std::nullopt;
+        int oh, om;
+        if (!c.digits(2, oh) || !c.literal(u':') || !c.digits(2, om) || oh > 23 || om > 59)
+            return std::nullopt;
+        offsetMinutes = (west ? -1 : 1) * (oh * 60 + om);
+    }
+    if (c.at != text.size())
+        return std::nullopt;
+
+    const year_month_day ymd { year { y }, month { unsigned(mo) }, day { unsigned(d) } };
+    if (!ymd.ok() || h > 23 || mi > 59 || s > 59)
+        return std::nullopt;
+    const qint64 days = sys_days { ymd }.time_since_epoch().count();
+    const qint64 seconds = days * 86'400 + h * 3600 + mi * 60 + s - offsetMinutes * 60;
+    return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + ms, Qt::UTC);
+}
+
+} // namespace Vodoziriru

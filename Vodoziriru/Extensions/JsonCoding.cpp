@@ -1,0 +1,410 @@
+#include "Vodoziriru/Extensions/JsonCoding.h"
+
+#include "Vodoziriru/Extensions/ISO8601DateFormatter.h"
+#include "Vodoziriru/Extensions/JavaScriptISO8601DateFormatter.h"
+
+#include <QJsonDocument>
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace Vodoziriru {
+
+namespace {
+// Seconds between the Unix epoch and 2001-01-01T00:00:00Z.
+constexpr qint64 referenceDateOffsetMSecs = 978'307'200'000;
+
+const ISO8601DateFormatter &wholeSecondsFormatter()
+{
+    static const ISO8601DateFormatter formatter(ISO8601DateFormatter::Fraction::none);
+    return formatter;
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+Error doesNotFit(const QJsonValue &json, QLatin1StringView typeName)
+{
+    return dataCorruptedError(
+        u"Parsed JSON number <%1> does not fit in %2."_s.arg(numberText(json.toDouble()), typeName));
+}
+
+// The checks every scalar shares: null is valueNotFound, another JSON type typeMismatch.
+std::optional<Error> expect(const QJsonValue &json, QJsonValue::Type type, QLatin1StringView typeName)
+{
+    if (json.type() == type)
+        return std::nullopt;
+    if (json.isNull() || json.isUndefined())
+        return valueNotFoundError(typeName);
+    return typeMismatchError(typeName, json);
+}
+} // namespace
+
+QLatin1StringView detail::plainTypeName(std::string_view functionName)
+{
+    // The compiler's signature reads "... [with T = ns::Name<ns::Arg>; ...]".
+    const size_t from = functionName.find("T = ");
+    if (from == std::string_view::npos)
+        return "value"_L1;
+    std::string_view name = functionName.substr(from + 4);
+    int depth = 0;
+    size_t start = 0;
+    size_t end = 0;
+    for (; end < name.size(); ++end) {
+        const char c = name[end];
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
+        else if (depth == 0 && (c == ';' || c == ']'))
+            break;
+        else if (depth == 0 && c == ':' && end + 1 < name.size() && name[end + 1] == ':')
+            start = end + 2;
+    }
+    name = name.substr(start, end - start);
+    return QLatin1StringView(name.data(), qsizetype(name.size()));
+}
+
+QJsonValue toJson(bool value)
+{
+    return QJsonValue(value);
+}
+
+QJsonValue toJson(double value)
+{
+    return QJsonValue(value);
+}
+
+QJsonValue toJson(float value)
+{
+    // The float's shortest decimal read back as a double, so 0.1f is written as 0.1.
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double widened = value;
+    std::from_chars(text, written.ptr, widened);
+    return QJsonValue(widened);
+}
+
+QJsonValue toJson(const QString &value)
+{
+    return QJsonValue(value);
+}
+
+QJsonValue toJson(const QByteArray &value)
+{
+    return QJsonValue(QString::fromLatin1(value.toBase64()));
+}
+
+QJsonValue toJson(const QUuid &value)
+{
+    static constexpr char16_t hex[] = u"0123456789ABCDEF";
+    const QByteArray bytes = value.toRfc4122();
+    char16_t text[36];
+    char16_t *p = text;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *p++ = u'-';
+        const auto b = uchar(bytes[i]);
+        *p++ = hex[b >> 4];
+        *p++ = hex[b & 0xf];
+    }
+    return QJsonValue(QString(reinterpret_cast<const QChar *>(text), 36));
+}
+
+QJsonValue toJson(const QDateTime &value)
+{
+    if (!value.isValid()) {
+        reportJsonEncodingFailure(
+            encodingError(EncodingErrorKind::invalidValue, {}, u"Unable to encode an invalid date."_s));
+        return QJsonValue(QJsonValue::Null);
+    }
+    switch (currentJsonDateStrategy()) {
+    case JsonDateStrategy::secondsSinceReferenceDate:
+        return QJsonValue(double(value.toMSecsSinceEpoch() - referenceDateOffsetMSecs) / 1000.0);
+    case JsonDateStrategy::javaScriptISO8601:
+        return JavaScriptISO8601DateFormatter::encode(value);
+    case JsonDateStrategy::iso8601:
+        break;
+    }
+    return QJsonValue(wholeSecondsFormatter().string(value));
+}
+
+QJsonValue toJson(const QUrl &value)
+{
+    if (!value.isValid() || value.isEmpty()) {
+        reportJsonEncodingFailure(
+            encodingError(EncodingErrorKind::invalidValue, {}, u"Unable to encode an invalid URL."_s));
+        return QJsonValue(QJsonValue::Null);
+    }
+    return QJsonValue(value.toString(QUrl::FullyEncoded));
+}
+
+QJsonValue toJson(const QJsonValue &value)
+{
+    return value;
+}
+
+QJsonValue toJson(const QJsonObject &value)
+{
+    return QJsonValue(value);
+}
+
+QJsonValue toJson(const QJsonArray &value)
+{
+    return QJsonValue(value);
+}
+
+Result<void> fromJson(const QJsonValue &json, bool &out)
+{
+    if (auto e = expect(json, QJsonValue::Bool, jsonTypeName<bool>()))
+        return std::unexpected(std::move(*e));
+    out = json.toBool();
+    return {};
+}
+
+Result<void> fromJson(const QJsonValue &json, double &out)
+{
+    if (auto e = expect(json, QJsonValue::Double, jsonTypeName<double>()))
+        return std::unexpected(std::move(*e));
+    out = json.toDouble();
+    return {};
+}
+
+Result<void> fromJson(const QJsonValue &json, float &out)
+{
+    if (auto e = expect(json, QJsonValue::Double, jsonTypeName<float>()))
+        return std::unexpected(std::move(*e));
+    const double value = json.toDouble();
+    if (std::abs(value) > double(std::numeric_limits<float>::max()))
+        return std::unexpected(doesNotFit(json, jsonTypeName<float>()));
+    out = float(value);
+    return {};
+}
+
+Result<void> fromJson(const QJsonValue &json, QString &out)
+{
+    if (auto e = expect(json, QJsonValue::String, jsonTypeName<QString>()))
+        return std::unexpected(std::move(*e));
+    out = json.toString();
+    return {};
+}
+
+Result<void> fromJson(const QJsonValue &json, QByteArray &out)
+{
+    if (auto e = expect(json, QJsonValue::String, jsonTypeName<QString>()))
+        return std::unexpected(std::move(*e));
+    const QString text = json.toString();
+    for (const QChar c : text) {
+        if (c.unicode() > 0x7f)
+            return std::unexpected(dataCorruptedError(u"Encountered Data is not valid Base64."_s));
+    }
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::unexpected(dataCorruptedError(u"Encountered Data is not valid Base64."_s));
+    out = std::move(*decoded);
+    return {};
+}
+
+static int hexValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
+Result<void> fromJson(const QJsonValue &json, QUuid &out)
+{
+    if (auto e = expect(json, QJsonValue::String, jsonTypeName<QString>()))
+        return std::unexpected(std::move(*e));
+    const QString text = json.toString();
+    const auto invalid = [] {
+        return std::unexpected(dataCorruptedError(u"Attempted to decode UUID from invalid UUID string."_s));
+    };
+    if (text.size() != 36)
+        return invalid();
+    char bytes[16];
+    int n = 0;
+    for (qsizetype i = 0; i < 36;) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (text[i] != u'-')
+                return invalid();
+            ++i;
+            continue;
+        }
+        const int high = hexValue(text[i].unicode());
+        const int low = hexValue(text[i + 1].unicode());
+        if (high < 0 || low < 0)
+            return invalid();
+        bytes[n++] = char(high << 4 | low);
+        i += 2;
+    }
+    out = QUuid::fromRfc4122(QByteArrayView(bytes, 16));
+    return {};
+}
+
+Result<void> fromJson(const QJsonValue &json, QDateTime &out)
+{
+    if (currentJsonDateStrategy() == JsonDateStrategy::secondsSinceReferenceDate) {
+        if (auto e = expect(json, QJsonValue::Double, jsonTypeName<double>()))
+            return std::unexpected(std::move(*e));
+        const double msecs = std::round(json.toDouble() * 1000.0);
+        // Beyond this the milliseconds no longer fit the date's 64-bit count.
+        if (!(std::abs(msecs) < 9.0e18))
+            return std::unexpected(dataCorruptedError(u"Date is out of the representable range."_s));
+        out = QDateTime::fromMSecsSinceEpoch(qint64(msecs) + referenceDateOffsetMSecs, Qt::UTC);
+        return {};
+    }
+    if (auto e = expect(json, QJsonValue::String, jsonTypeName<QString>()))
+        return std::unexpected(std::move(*e));
+    const bool fractional = currentJsonDateStrategy() == JsonDateStrategy::javaScriptISO8601;
+    const ISO8601DateFormatter &formatter
+        = fractional ? JavaScriptISO8601DateFormatter::formatter() : wholeSecondsFormatter();
+    std::optional<QDateTime> date = formatter.date(json.toString());
+    if (!date)
+        return std::unexpected(dataCorruptedError(fractional
+                ? u"Expected date string to be ISO8601-formatted with fractional seconds."_s
+                : u"Expected date string to be ISO8601-formatted."_s));
+    out = std::move(*date);
+    return {};
+}
+
+Result<void> fromJson(const QJsonValue &json, QUrl &out)
+{
+    if (auto e = expect(json, QJsonValue::String, jsonTypeName<QString>()))
+        return std::unexpected(std::move(*e));
+    const QString text = json.toString();
+    QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid())
+        return std::unexpected(dataCorruptedError(u"Invalid URL string."_s));
+    out = std::move(url);
+    return {};
+}
+
+Result<void> fromJson(const QJsonValue &json, QJsonValue &out)
+{
+    out = json;
+    return {};
+}
+
+Result<void> fromJson(const QJsonValue &json, QJsonObject &out)
+{
+    Result<QJsonObject> object = detail::jsonObject(json);
+    if (!object)
+        return std::unexpected(std::move(object.error()));
+    out = std::move(*object);
+    return {};
+}
+
+Result<void> fromJson(const QJsonValue &json, QJsonArray &out)
+{
+    Result<QJsonArray> array = detail::jsonArray(json);
+    if (!array)
+        return std::unexpected(std::move(array.error()));
+    out = std::move(*array);
+    return {};
+}
+
+Result<void> decodeJsonInteger(
+    const QJsonValue &json, qint64 min, qint64 max, QLatin1StringView typeName, qint64 &out)
+{
+    if (auto e = expect(json, QJsonValue::Double, typeName))
+        return std::unexpected(std::move(*e));
+    constexpr qint64 probe = std::numeric_limits<qint64>::min();
+    const qint64 value = json.toInteger(probe);
+    if ((value == probe && json.toInteger(0) != probe) || value < min || value > max)
+        return std::unexpected(doesNotFit(json, typeName));
+    out = value;
+    return {};
+}
+
+Result<void> decodeJsonInteger(const QJsonValue &json, quint64 max, QLatin1StringView typeName, quint64 &out)
+{
+    if (auto e = expect(json, QJsonValue::Double, typeName))
+        return std::unexpected(std::move(*e));
+    constexpr qint64 probe = std::numeric_limits<qint64>::min();
+    const qint64 value = json.toInteger(probe);
+    if (value != probe || json.toInteger(0) == probe) {
+        if (value < 0 || quint64(value) > max)
+            return std::unexpected(doesNotFit(json, typeName));
+        out = quint64(value);
+        return {};
+    }
+    // Above the signed range the reader holds the number as a double.
+    const double d = json.toDouble();
+    if (d != std::floor(d) || d < 0 || d >= 18446744073709551616.0 || quint64(d) > max)
+        return std::unexpected(doesNotFit(json, typeName));
+    out = quint64(d);
+    return {};
+}
+
+Error unknownRawTextError(QLatin1StringView typeName, const QString &text)
+{
+    return dataCorruptedError(u"Cannot initialize %1 from invalid String value %2"_s.arg(typeName, text));
+}
+
+Result<QJsonArray> detail::jsonArray(const QJsonValue &json)
+{
+    if (auto e = expect(json, QJsonValue::Array, jsonTypeName<QJsonArray>()))
+        return std::unexpected(std::move(*e));
+    return json.toArray();
+}
+
+Result<QJsonObject> detail::jsonObject(const QJsonValue &json)
+{
+    if (auto e = expect(json, QJsonValue::Object, jsonTypeName<QJsonObject>()))
+        return std::unexpected(std::move(*e));
+    return json.toObject();
+}
+
+static bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+Result<QJsonValue> parseJson(const QByteArray &data)
+{
+    qsizetype first = 0;
+    while (first < data.size() && isJsonSpace(data[first]))
+        ++first;
+    const bool container = first < data.size() && (data[first] == '{' || data[first] == '[');
+
+    QJsonParseError error;
+    QJsonValue value;
+    if (container) {
+        const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+        if (error.error == QJsonParseError::NoError)
+            value = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    } else {
+        // The document reader takes only an object or an array at the top; a
+        // lone value is read as the one element of an array around it.
+        QByteArray wrapped;
+        wrapped.reserve(data.size() + 2);
+        wrapped.append('[').append(data).append(']');
+        const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
+        if (error.error == QJsonParseError::NoError) {
+            if (document.array().size() == 1)
+                value = document.array().first();
+            else
+                error.error = QJsonParseError::IllegalValue;
+        }
+        error.offset = std::max(0, error.offset - 1);
+    }
+    if (error.error != QJsonParseError::NoError) {
+        Error failure = dataCorruptedError(u"The given data was not valid JSON."_s);
+        QVariantMap info = failure.userInfo();
+        info.insert(u"parseError"_s, u"%1 at offset %2"_s.arg(error.errorString()).arg(error.offset));
+        return std::unexpected(Error(failure.domain(), failure.code(), std::move(info)));
+    }
+    return value;
+}
+
+} // namespace Vodoziriru
