@@ -1,5 +1,8 @@
 #include "Vodoziriru/Flow/PoolID.h"
 
+#include "Vodoziriru/Extensions/JsonCoding.h"
+#include "Vodoziriru/Extensions/KeyedDecoder.h"
+#include "Vodoziriru/Extensions/KeyedEncoder.h"
 #include "Vodoziriru/Flow/Pool.h"
 #include "Vodoziriru/Locks/UnfairLock.h"
 
@@ -19,6 +22,21 @@ std::shared_ptr<Pool> PoolID::pool() const
             slot = Pool::create(Platform::DispatchQueue::global(Platform::QoS::normal));
         return slot;
     });
+}
+
+QJsonValue toJson(const PoolID &value)
+{
+    KeyedEncoder encoder;
+    encoder.encode(u"id", value.id);
+    return std::move(encoder).object();
+}
+
+Result<void> fromJson(const QJsonValue &json, PoolID &out)
+{
+    auto decoder = keyedDecoder(json);
+    if (!decoder)
+        return std::unexpected(decoder.error());
+    return decoder->decode(u"id", out.id);
 }
 
 } // namespace Vodoziriru::Flow

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Vodoziriru/Extensions/Error.h"
+
 #include <QHashFunctions>
+#include <QJsonValue>
 #include <QString>
 
 #include <functional>
@@ -22,6 +25,9 @@ struct PoolID
 
     bool operator==(const PoolID &) const = default;
 };
+
+QJsonValue toJson(const PoolID &value);
+Result<void> fromJson(const QJsonValue &json, PoolID &out);
 
 } // namespace Vodoziriru::Flow
 
