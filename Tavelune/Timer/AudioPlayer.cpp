@@ -1,5 +1,6 @@
 #include "Tavelune/Timer/AudioPlayer.h"
 
+#include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/WhatsNew/DiagLog.h"
 
 #include <QAudioDevice>
@@ -154,6 +155,12 @@ void AudioPlayer::play(const QString &name, const QString &ext, float volume)
         return;
     QMetaObject::invokeMethod(
         m_queue, [queue = m_queue, path, name, volume] { queue->play(path, name, volume); });
+}
+
+void AudioPlayer::playEndSound()
+{
+    const ConfigFile config = ConfigFile::stored();
+    play(endSoundName(config.soundEnd), soundExtension(), config.soundEndVolume);
 }
 
 int AudioPlayer::playerCount() const

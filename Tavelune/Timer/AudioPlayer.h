@@ -28,6 +28,8 @@ public:
 
     // Returns at once; the sound starts on the player's queue. Volume 0 to 1.
     void play(const QString &name, const QString &ext, float volume);
+    // The end sound and its volume as the settings choose them.
+    void playEndSound();
 
     // The players kept (started and maybe still playing), those playing now, and
     // how many sounds have begun to play in all; read on the queue.

@@ -9,6 +9,10 @@
 #include "Tavelune/Timer/TimeEndSound.h"
 
 #include "Vodoziriru/Extensions/Error.h"
+#include "Vodoziriru/Flow/Document.h"
+#include "Vodoziriru/Flow/IO.h"
+
+#include "Platform/UserDefaults.h"
 
 #include <QJsonValue>
 #include <QLatin1StringView>
@@ -16,6 +20,8 @@
 #include <QUuid>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -65,6 +71,35 @@ struct ConfigFile
 
     // The JSON keys in field order.
     static const std::array<QLatin1StringView, 33> codingKeys;
+
+    // The user-defaults key of the stored record, and of the copy kept of a stored
+    // text that could not be read.
+    static QString defaultsKey() { return QStringLiteral("appConfig"); }
+    static QString corruptCopyKey() { return defaultsKey() + QStringLiteral(".corrupt"); }
+
+    // The one settings document, made on first use from user defaults and kept
+    // for the whole process; its content signal replays the current record.
+    static std::shared_ptr<Vodoziriru::Flow::Document<ConfigFile>> document();
+    static std::shared_ptr<Vodoziriru::Flow::Document<ConfigFile>> makeDocument();
+    // The read of the document's IO: on failure a stored text that is not empty is
+    // copied, unchanged, under corruptCopyKey().
+    static Vodoziriru::Flow::IO<ConfigFile> readKeepingCorruptCopy(
+        Vodoziriru::Flow::IO<ConfigFile> io, Platform::UserDefaults &defaults);
+
+    // The current whole record.
+    static ConfigFile stored();
+    // Replaces the whole record; it is saved through the document's throttle.
+    static void setStored(const ConfigFile &config);
+    // Changes fields of the current record: the read, the change and the store
+    // happen under one lock, so changes made at the same time on different
+    // threads all survive.
+    static void modifyStored(const std::function<void(ConfigFile &)> &change);
+    template <class M> static void setField(M ConfigFile::*field, M value)
+    {
+        modifyStored([&](ConfigFile &config) { config.*field = std::move(value); });
+    }
+    // Saves a change still waiting in the throttle now (at quit).
+    static void flushStored();
 };
 
 QJsonValue toJson(const ConfigFile &value);

@@ -88,8 +88,7 @@ QJsonValue toJson(const ConfigFile &value)
 namespace {
 
 // The elements of a lenient list that decoded, in their order.
-template <class T>
-std::vector<T> survivors(const std::vector<Lenient<T>> &elements)
+template <class T> std::vector<T> survivors(const std::vector<Lenient<T>> &elements)
 {
     std::vector<T> values;
     values.reserve(elements.size());

@@ -1,5 +1,7 @@
 #include "Tavelune/Timer/SleepPreventer.h"
 
+#include "Tavelune/Timer/ConfigFile.h"
+
 #include "LogTags/DebugLog.h"
 
 namespace Tavelune {

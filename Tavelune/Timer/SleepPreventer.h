@@ -2,6 +2,8 @@
 
 #include "Tavelune/Timer/AppState.h"
 
+#include "Vodoziriru/Flow/Signal.h"
+
 #include "Platform/SleepInhibitor.h"
 
 #include <memory>
@@ -10,7 +12,8 @@
 namespace Tavelune {
 
 // Keeps the computer awake while a countdown runs or its time is up and the
-// keep-awake setting is on; gives the hold back as soon as either stops. Main thread.
+// keep-awake setting is on; gives the hold back as soon as either stops. It
+// follows the setting itself, through the settings document. Main thread.
 class SleepPreventer final
 {
 public:
@@ -30,9 +33,17 @@ public:
     AppState timerState() const { return m_timerState; }
 
 private:
+    // The subscription's context: handlers are skipped once the preventer is gone.
+    struct Self
+    {
+        SleepPreventer *preventer;
+    };
+
     std::shared_ptr<Platform::SleepInhibitor> m_inhibitor;
     std::optional<Platform::SleepInhibitor::Token> m_activity;
     AppState m_timerState = AppState::idle;
+    std::shared_ptr<Self> m_self;
+    std::shared_ptr<Vodoziriru::Flow::Signal<bool>> m_flagSignal;
 };
 
 } // namespace Tavelune

@@ -55,6 +55,13 @@ DateFormatter::DateFormatter()
     : m_timeZone(QTimeZone::systemTimeZone())
 { }
 
+DateFormatter::DateFormatter(const QString &dateFormat, const QLocale &locale, const std::optional<QTimeZone> &timeZone)
+    : m_locale(locale)
+    , m_timeZone(timeZone && timeZone->isValid() ? *timeZone : QTimeZone::systemTimeZone())
+{
+    setDateFormat(dateFormat);
+}
+
 void DateFormatter::setTimeZone(const QTimeZone &zone)
 {
     m_timeZone = zone.isValid() ? zone : QTimeZone::systemTimeZone();

@@ -1,3 +1,4 @@
+#include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/SleepPreventer.h"
 
 #include "TestSupport/FakeSleepServices.h"
@@ -14,6 +15,7 @@ private slots:
     void init();
     void holdFollowsTheTimer_data();
     void holdFollowsTheTimer();
+    void followsTheSetting();
 };
 
 void tst_SleepPreventer::init()
@@ -50,6 +52,7 @@ void tst_SleepPreventer::holdFollowsTheTimer()
     auto inhibitor = std::make_shared<Platform::SleepInhibitor>(
         QDBusConnection(QString()), QDBusConnection::sessionBus());
     SleepPreventer preventer(inhibitor);
+    QCoreApplication::processEvents(); // the setting's first value arrives while idle
     for (const auto &[state, preventSleep] : steps) {
         preventer.update(state, preventSleep);
         QCOMPARE(preventer.timerState(), state);
@@ -58,6 +61,28 @@ void tst_SleepPreventer::holdFollowsTheTimer()
                 inhibitor->holder(*preventer.activity()), Platform::SleepInhibitor::Holder::screenSaver);
     }
     QTRY_COMPARE(services.calls, calls);
+}
+
+void tst_SleepPreventer::followsTheSetting()
+{
+    FakeSleepServices services(false, true);
+    auto inhibitor = std::make_shared<Platform::SleepInhibitor>(
+        QDBusConnection(QString()), QDBusConnection::sessionBus());
+    SleepPreventer preventer(inhibitor);
+    QCoreApplication::processEvents(); // the setting's first value arrives while idle
+    QVERIFY(ConfigFile::stored().proPreventSleep);
+    preventer.update(AppState::going, true);
+    QTRY_COMPARE(services.calls, QStringList { "Inhibit:1" });
+
+    ConfigFile::setField(&ConfigFile::proPreventSleep, false);
+    QTRY_VERIFY(!preventer.activity());
+    QTRY_COMPARE(services.calls, (QStringList { "Inhibit:1", "UnInhibit:1" }));
+
+    ConfigFile::setField(&ConfigFile::proPreventSleep, true); // still going
+    QTRY_VERIFY(preventer.activity());
+    QTRY_COMPARE(services.calls, (QStringList { "Inhibit:1", "UnInhibit:1", "Inhibit:2" }));
+    preventer.endActivity();
+    QTRY_COMPARE(services.calls.size(), 4);
 }
 
 QTEST_GUILESS_MAIN(tst_SleepPreventer)
