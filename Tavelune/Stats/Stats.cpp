@@ -58,7 +58,11 @@ Stats::Stats(Environment environment, QObject *parent)
     migrateLegacySessions(environment.settings.get ? environment.settings : noSettings());
 }
 
-Stats::~Stats() = default;
+Stats::~Stats()
+{
+    // Let the queued writes finish before the store goes away.
+    (void)m_store->io()->sync([] {});
+}
 
 void Stats::noteDataChanged()
 {
