@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Tavelune/Timer/TimeEndSound.h"
+
+#include <QString>
+#include <QThread>
+
+namespace Tavelune {
+
+// Plays the short sounds (button clicks, the end-of-countdown and reminder
+// sound) on a queue of its own, several at once when they overlap. A sound is a
+// resource "<root>/<name>.<ext>"; a name without a file plays nothing. Failures
+// to decode or to reach an audio output go to the diagnostic log, nothing else.
+class AudioPlayer final
+{
+public:
+    static AudioPlayer &shared();
+
+    explicit AudioPlayer(QString resourceRoot = QStringLiteral(":/sounds"));
+    ~AudioPlayer();
+    AudioPlayer(const AudioPlayer &) = delete;
+    AudioPlayer &operator=(const AudioPlayer &) = delete;
+
+    // The extension of the program's own sounds.
+    static QString soundExtension() { return QStringLiteral("wav"); }
+    // The sound file of an end-sound choice ("No Sound" has none).
+    static QString endSoundName(TimeEndSound sound);
+
+    // Returns at once; the sound starts on the player's queue. Volume 0 to 1.
+    void play(const QString &name, const QString &ext, float volume);
+
+    // The players kept (started and maybe still playing), those playing now, and
+    // how many sounds have begun to play in all; read on the queue.
+    int playerCount() const;
+    int playingCount() const;
+    int startedCount() const;
+
+private:
+    class Queue;
+
+    QString m_resourceRoot;
+    QThread m_thread;
+    Queue *m_queue;
+};
+
+} // namespace Tavelune
