@@ -1,58 +1,56 @@
 #pragma once
 
+#include "Vodoziriru/Extensions/DatePattern.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QTimeZone>
 
 #include <optional>
-#include <vector>
 
 namespace Vodoziriru {
 
-// Formats and parses dates with Unicode date-field patterns ("yyyy-MM-dd'T'
-// HH:mm:ss.SSS", "EEEE d MMMM", "h:mm a", "Z"): letters name fields, runs of
-// one letter give the width, quoted text is literal. Names come from the
-// formatter's locale; the time zone is the process's local one, read at each
-// use, unless one is set. Digits are always ASCII.
-//
-// Parsing is strict: every field and literal must match and the whole text
-// must be used. Zone names ("z", "v") are written but not read back.
+// Writes and reads instants as text: either a fixed date pattern or the
+// locale's date and time styles. A new formatter uses the default locale and
+// the process's time zone.
 class DateFormatter
 {
 public:
-    DateFormatter();
-    explicit DateFormatter(const QString &dateFormat, const QLocale &locale = QLocale(),
-        std::optional<QTimeZone> timeZone = std::nullopt);
+    enum class Style { noStyle, shortStyle, mediumStyle, longStyle, fullStyle };
 
-    // DateFormatter.with(template:): a new formatter with that fixed format.
+    DateFormatter();
+
+    // A new formatter with that fixed pattern, taken as it stands (not as a
+    // localized template).
     static DateFormatter with(const QString &dateTemplate);
 
-    const QString &dateFormat() const { return m_dateFormat; }
-    void setDateFormat(const QString &dateFormat);
     const QLocale &locale() const { return m_locale; }
     void setLocale(const QLocale &locale) { m_locale = locale; }
-    const std::optional<QTimeZone> &timeZone() const { return m_timeZone; }
-    void setTimeZone(std::optional<QTimeZone> timeZone) { m_timeZone = std::move(timeZone); }
+    const QTimeZone &timeZone() const { return m_timeZone; }
+    // An invalid zone puts the formatter back on the process's time zone.
+    void setTimeZone(const QTimeZone &zone);
 
-    // string(from:)
-    QString string(const QDateTime &date) const;
-    // date(from:): the instant, in local time, or nothing when the text does
-    // not match the format.
-    std::optional<QDateTime> date(const QString &text) const;
+    // The pattern in use: the one set last, or the locale's for the styles.
+    QString dateFormat() const;
+    void setDateFormat(const QString &pattern);
+    Style dateStyle() const { return m_dateStyle; }
+    Style timeStyle() const { return m_timeStyle; }
+    // Setting a style replaces the pattern with the locale's for both styles.
+    void setDateStyle(Style style);
+    void setTimeStyle(Style style);
+
+    QString string(const QDateTime &from) const;
+    std::optional<QDateTime> date(const QString &from) const;
 
 private:
-    struct Token
-    {
-        char field = 0; // 0: the literal
-        int count = 0;
-        QString literal;
-    };
+    DatePattern pattern() const;
 
-    QString m_dateFormat;
-    std::vector<Token> m_tokens;
     QLocale m_locale;
-    std::optional<QTimeZone> m_timeZone;
+    QTimeZone m_timeZone;
+    std::optional<DatePattern> m_pattern; // absent while the styles decide
+    Style m_dateStyle = Style::noStyle;
+    Style m_timeStyle = Style::noStyle;
 };
 
 } // namespace Vodoziriru

@@ -4,7 +4,6 @@
 #include "Vodoziriru/Extensions/JavaScriptISO8601DateFormatter.h"
 
 #include <QJsonDocument>
-#include <QLocale>
 
 #include <charconv>
 #include <cmath>
@@ -23,15 +22,19 @@ const ISO8601DateFormatter &wholeSecondsFormatter()
     return formatter;
 }
 
-QString numberText(double value)
+QString numberText(const QJsonValue &json)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (const std::optional<qint64> integer = detail::exactJsonInteger(json))
+        return QString::number(*integer);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, json.toDouble());
+    return QString::fromLatin1(text, written.ptr - text);
 }
 
 Error doesNotFit(const QJsonValue &json, QLatin1StringView typeName)
 {
     return dataCorruptedError(
-        u"Parsed JSON number <%1> does not fit in %2."_s.arg(numberText(json.toDouble()), typeName));
+        u"Parsed JSON number <%1> does not fit in %2."_s.arg(numberText(json), typeName));
 }
 
 // The checks every scalar shares: null is valueNotFound, another JSON type typeMismatch.
@@ -44,6 +47,19 @@ std::optional<Error> expect(const QJsonValue &json, QJsonValue::Type type, QLati
     return typeMismatchError(typeName, json);
 }
 } // namespace
+
+std::optional<qint64> detail::exactJsonInteger(const QJsonValue &json)
+{
+    // toInteger() cannot tell its fallback from a stored value, and answers the
+    // lowest integer for NaN; a second fallback settles the first case.
+    if (!std::isfinite(json.toDouble()))
+        return std::nullopt;
+    constexpr qint64 probe = std::numeric_limits<qint64>::min();
+    const qint64 value = json.toInteger(probe);
+    if (value != probe || json.toInteger(0) == probe)
+        return value;
+    return std::nullopt;
+}
 
 QLatin1StringView detail::plainTypeName(std::string_view functionName)
 {
@@ -318,11 +334,10 @@ Result<void> decodeJsonInteger(
 {
     if (auto e = expect(json, QJsonValue::Double, typeName))
         return std::unexpected(std::move(*e));
-    constexpr qint64 probe = std::numeric_limits<qint64>::min();
-    const qint64 value = json.toInteger(probe);
-    if ((value == probe && json.toInteger(0) != probe) || value < min || value > max)
+    const std::optional<qint64> value = detail::exactJsonInteger(json);
+    if (!value || *value < min || *value > max)
         return std::unexpected(doesNotFit(json, typeName));
-    out = value;
+    out = *value;
     return {};
 }
 
@@ -330,17 +345,15 @@ Result<void> decodeJsonInteger(const QJsonValue &json, quint64 max, QLatin1Strin
 {
     if (auto e = expect(json, QJsonValue::Double, typeName))
         return std::unexpected(std::move(*e));
-    constexpr qint64 probe = std::numeric_limits<qint64>::min();
-    const qint64 value = json.toInteger(probe);
-    if (value != probe || json.toInteger(0) == probe) {
-        if (value < 0 || quint64(value) > max)
+    if (const std::optional<qint64> value = detail::exactJsonInteger(json)) {
+        if (*value < 0 || quint64(*value) > max)
             return std::unexpected(doesNotFit(json, typeName));
-        out = quint64(value);
+        out = quint64(*value);
         return {};
     }
     // Above the signed range the reader holds the number as a double.
     const double d = json.toDouble();
-    if (d != std::floor(d) || d < 0 || d >= 18446744073709551616.0 || quint64(d) > max)
+    if (!std::isfinite(d) || d != std::floor(d) || d < 0 || d >= 18446744073709551616.0 || quint64(d) > max)
         return std::unexpected(doesNotFit(json, typeName));
     out = quint64(d);
     return {};

@@ -91,6 +91,9 @@ concept RawTextEnum = std::is_enum_v<E> && requires(E e, const QString &text)
 namespace detail {
 QLatin1StringView plainTypeName(std::string_view functionName);
 
+// The number's value when it is a whole number within the 64-bit signed range.
+std::optional<qint64> exactJsonInteger(const QJsonValue &json);
+
 template <class T> QLatin1StringView compilerTypeName()
 {
     return plainTypeName(std::source_location::current().function_name());

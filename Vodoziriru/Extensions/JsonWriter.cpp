@@ -1,5 +1,6 @@
 #include "Vodoziriru/Extensions/JsonWriter.h"
 
+#include "Vodoziriru/Extensions/JsonCoding.h"
 #include "Vodoziriru/Extensions/JsonCodingError.h"
 
 #include <QJsonArray>
@@ -8,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -90,11 +90,9 @@ private:
 
     bool number(const QJsonValue &v)
     {
-        constexpr qint64 probe = std::numeric_limits<qint64>::min();
-        const qint64 integer = v.toInteger(probe);
         char *p = reserve(32);
-        if (integer != probe || v.toInteger(0) == probe) {
-            m_size += std::to_chars(p, p + 32, integer).ptr - p;
+        if (const std::optional<qint64> integer = detail::exactJsonInteger(v)) {
+            m_size += std::to_chars(p, p + 32, *integer).ptr - p;
             return true;
         }
         const double d = v.toDouble();

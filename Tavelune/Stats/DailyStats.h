@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Tavelune/Stats/StatsCalendar.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace Tavelune {
+
+// The figures of one day: time, counts, plans and extras of its sessions.
+// Computed on demand, never stored.
+struct DailyStats
+{
+    QString localDateKey;
+    qint64 focusTimeSec = 0;
+    qint64 breakTimeSec = 0;
+    std::optional<qint64> plannedFocusSec;
+    std::optional<qint64> plannedBreakSec;
+    qint64 focusSessionCount = 0;
+    qint64 completedFocusSessionCount = 0;
+    qint64 breakSessionCount = 0;
+    qint64 cancelledFocusSessionCount = 0;
+    std::optional<qint64> extraFocusSec;
+    std::optional<qint64> maxExtraFocusSec;
+    std::optional<qint64> sessionsWithExtraCount;
+    std::optional<double> completionRate;
+    std::optional<double> breakBalance;
+    std::optional<QDateTime> firstSessionStartedAt;
+    std::optional<QDateTime> lastSessionEndedAt;
+    qint64 longestFocusSessionSec = 0;
+    qint64 sessionsWithPlanCount = 0;
+
+    static DailyStats empty(const QString &dayKey);
+
+    friend bool operator==(const DailyStats &, const DailyStats &) = default;
+};
+
+// The figures of day `dateKey` over the sessions that carry that key.
+DailyStats deriveDailyStats(const std::vector<TimerSession> &sessions, const QString &dateKey);
+DailyStats deriveDailyStats(const SessionsByDay &byDay, const QString &dateKey);
+
+} // namespace Tavelune

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Tavelune/Stats/LegacySession.h"
+#include "Tavelune/Stats/SessionTombstone.h"
+#include "Tavelune/Stats/StatsProject.h"
+#include "Tavelune/Stats/TimerSession.h"
+#include "Vodoziriru/Extensions/Error.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+
+#include <optional>
+#include <vector>
+
+namespace Tavelune {
+
+// The whole statistics database as one value: what "sessions.json", the
+// backups and the exports hold, and what merges combine.
+struct StatsFile
+{
+    qint64 schemaVersion = 1;
+    std::vector<TimerSession> sessions;
+    std::vector<StatsProject> projects;
+    std::vector<SessionTombstone> tombstones;
+    // Records the decoding that produced this value dropped; never written.
+    qint64 droppedRecords = 0;
+
+    // Identifier -> earliest deletion, in whole seconds.
+    using TombstoneIndex = QHash<QUuid, QDateTime>;
+
+    struct Resolution
+    {
+        QUuid id;
+        qint64 hops = 0;
+        friend bool operator==(const Resolution &, const Resolution &) = default;
+    };
+
+    // One record re-created under a new identifier by a restore.
+    struct RestoreRemap
+    {
+        QUuid old;
+        QUuid new_; // `new` is a keyword
+        qint64 hops = 0;
+        QString kind; // "project" or "session"
+        friend bool operator==(const RestoreRemap &, const RestoreRemap &) = default;
+    };
+
+    // What a restore from a backup merges in, and what it re-created to do so.
+    struct RestorePlan;
+
+    // Lenient decoding of the JSON text: fails only when the text is not JSON or
+    // its top level is not an object; unreadable or implausible records are
+    // dropped and counted.
+    static Vodoziriru::Result<StatsFile> decode(const QByteArray &json);
+    // What decoding the encoded form of this value gives: dates cut to whole
+    // seconds, implausible sessions dropped, projects normalised and de-duplicated.
+    StatsFile asReadBack() const;
+    // The JSON text: pretty-printed, keys sorted, "/" escaped, dates in whole seconds.
+    Vodoziriru::Result<QByteArray> encode() const;
+
+    // The de-duplicated list (a later `updatedAt` wins, at the first copy's
+    // place), or nothing when no identifier repeats.
+    static std::optional<std::vector<StatsProject>> dedupeProjects(const std::vector<StatsProject> &projects);
+    static std::optional<std::vector<TimerSession>> dedupeSessions(const std::vector<TimerSession> &sessions);
+
+    // One record per identifier; the later `updatedAt` wins, the receiver on a
+    // tie; every tombstoned identifier is removed; lists in a fixed order.
+    StatsFile merged(const StatsFile &other) const;
+
+    // The identifier a record deleted at `deletedAt` comes back under.
+    static QUuid stableUUID(const QUuid &id, const QDateTime &deletedAt);
+    static TombstoneIndex tombstoneIndex(const std::vector<SessionTombstone> &tombstones);
+    // Follows the chain of re-creation identifiers (at most 16 steps).
+    static std::optional<Resolution> resurrectionId(const QUuid &id, const TombstoneIndex &tombstones);
+    static QUuid legacySessionId(const LegacySession &session);
+
+    // Whether exactly one map holds the identifier, or both with records that differ.
+    static bool sessionChanged(
+        const QUuid &id, const QHash<QUuid, TimerSession> &before, const QHash<QUuid, TimerSession> &after);
+
+    RestorePlan makeRestorePlan(const StatsFile &backup, const QDateTime &now) const;
+
+    // Schema version and the three lists element by element; droppedRecords is left out.
+    friend bool operator==(const StatsFile &a, const StatsFile &b);
+};
+
+struct StatsFile::RestorePlan
+{
+    StatsFile backup;
+    qint64 resurrectedProjects = 0;
+    qint64 resurrectedSessions = 0;
+    qint64 relinkedSessions = 0;
+    qint64 skipped = 0;
+    qint64 maxHops = 0;
+    std::vector<RestoreRemap> remaps;
+
+    friend bool operator==(const RestorePlan &, const RestorePlan &) = default;
+};
+
+} // namespace Tavelune

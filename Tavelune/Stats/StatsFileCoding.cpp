@@ -1,0 +1,152 @@
+#include "Tavelune/Stats/StatsFile.h"
+
+#include "Tavelune/Stats/Lenient.h"
+#include "Tavelune/Stats/SanitizeTitle.h"
+#include "Tavelune/Stats/StatsJson.h"
+#include "Tavelune/Stats/StatsTime.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTextBoundaryFinder>
+
+namespace Tavelune {
+
+using Vodoziriru::Result;
+
+namespace {
+
+constexpr qsizetype maxTitleCharacters = 80;
+constexpr qint64 sortOrderLimit = 1'000'000;
+
+// The first `count` user-perceived characters.
+QString leftCharacters(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype seen = 0;
+    qsizetype end = 0;
+    while (seen < count && (end = finder.toNextBoundary()) > 0)
+        ++seen;
+    return end > 0 ? text.left(end) : text;
+}
+
+StatsProject normalized(StatsProject p)
+{
+    QString title = leftCharacters(sanitizeTitle(p.title).trimmed(), maxTitleCharacters).trimmed();
+    p.title = title.isEmpty() ? QStringLiteral("\u2014") : title;
+    if (p.sortOrder)
+        p.sortOrder = std::clamp(*p.sortOrder, -sortOrderLimit, sortOrderLimit);
+    return p;
+}
+
+// Each element of the array that decodes, or nothing at all when the value is
+// not an array; `read` counts the elements seen.
+template <class T, class Keep>
+void readLenientArray(const QJsonValue &value, qsizetype &read, Keep keep)
+{
+    if (!value.isArray())
+        return;
+    const QJsonArray array = value.toArray();
+    read = array.size();
+    for (const QJsonValue element : array) {
+        Lenient<T> record;
+        (void)fromJson(element, record);
+        if (record.value)
+            keep(std::move(*record.value));
+    }
+}
+
+} // namespace
+
+Result<StatsFile> StatsFile::decode(const QByteArray &json)
+{
+    Result<QJsonValue> parsed = Vodoziriru::parseJson(json);
+    if (!parsed)
+        return std::unexpected(std::move(parsed.error()));
+    if (!parsed->isObject())
+        return std::unexpected(Vodoziriru::typeMismatchError(Vodoziriru::jsonTypeName<QJsonObject>(), *parsed));
+    const QJsonObject top = parsed->toObject();
+    Vodoziriru::JsonCodingScope scope(Vodoziriru::JsonDateStrategy::iso8601);
+
+    StatsFile file;
+    qint64 version = 1;
+    using Vodoziriru::fromJson;
+    if (!fromJson(top.value(u"schemaVersion"), version))
+        version = 1;
+    file.schemaVersion = version;
+
+    qsizetype sessionsRead = 0, projectsRead = 0, tombstonesRead = 0;
+    readLenientArray<TimerSession>(top.value(u"sessions"), sessionsRead, [&](TimerSession &&s) {
+        if (s.isSane())
+            file.sessions.push_back(std::move(s));
+    });
+    readLenientArray<StatsProject>(top.value(u"projects"), projectsRead,
+                                   [&](StatsProject &&p) { file.projects.push_back(normalized(std::move(p))); });
+    const qsizetype projectsKept = qsizetype(file.projects.size());
+    if (auto unique = dedupeProjects(file.projects))
+        file.projects = std::move(*unique);
+    readLenientArray<SessionTombstone>(top.value(u"tombstones"), tombstonesRead,
+                                       [&](SessionTombstone &&t) { file.tombstones.push_back(std::move(t)); });
+
+    file.droppedRecords = (sessionsRead - qsizetype(file.sessions.size())) + (projectsRead - projectsKept)
+        + (tombstonesRead - qsizetype(file.tombstones.size()));
+    return file;
+}
+
+StatsFile StatsFile::asReadBack() const
+{
+    auto whole = [](const QDateTime &t) { return StatsTime::truncatedToSecond(t); };
+    auto wholeOptional = [&](const std::optional<QDateTime> &t) {
+        return t ? std::optional<QDateTime>(whole(*t)) : std::nullopt;
+    };
+    StatsFile file;
+    file.schemaVersion = schemaVersion;
+    file.sessions.reserve(sessions.size());
+    for (const TimerSession &s : sessions) {
+        TimerSession copy = s;
+        copy.startedAt = whole(s.startedAt);
+        copy.endedAt = wholeOptional(s.endedAt);
+        copy.lastSeenAt = whole(s.lastSeenAt);
+        copy.updatedAt = whole(s.updatedAt);
+        if (copy.isSane())
+            file.sessions.push_back(std::move(copy));
+    }
+    file.projects.reserve(projects.size());
+    for (const StatsProject &p : projects) {
+        StatsProject copy = normalized(p);
+        copy.archivedAt = wholeOptional(p.archivedAt);
+        copy.createdAt = whole(p.createdAt);
+        copy.updatedAt = whole(p.updatedAt);
+        file.projects.push_back(std::move(copy));
+    }
+    if (auto unique = dedupeProjects(file.projects))
+        file.projects = std::move(*unique);
+    file.tombstones.reserve(tombstones.size());
+    for (const SessionTombstone &t : tombstones)
+        file.tombstones.push_back({t.id, whole(t.deletedAt)});
+    file.droppedRecords = qint64(sessions.size() - file.sessions.size());
+    return file;
+}
+
+Result<QByteArray> StatsFile::encode() const
+{
+    Vodoziriru::JsonCodingScope scope(Vodoziriru::JsonDateStrategy::iso8601);
+    QJsonArray sessionArray, projectArray, tombstoneArray;
+    for (const auto &s : sessions)
+        sessionArray.append(toJson(s));
+    for (const auto &p : projects)
+        projectArray.append(toJson(p));
+    for (const auto &t : tombstones)
+        tombstoneArray.append(toJson(t));
+    QJsonObject top;
+    top.insert(u"projects", projectArray);
+    top.insert(u"schemaVersion", schemaVersion);
+    top.insert(u"sessions", sessionArray);
+    top.insert(u"tombstones", tombstoneArray);
+    if (std::optional<Vodoziriru::Error> failure = scope.takeEncodingFailure())
+        return std::unexpected(std::move(*failure));
+    return Vodoziriru::writeJson(top, {.prettyPrinted = true, .sortedKeys = true});
+}
+
+} // namespace Tavelune

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "Tavelune/Stats/StatsFile.h"
+#include "Tavelune/Stats/StatsFileIO.h"
+#include "Tavelune/Stats/StatsTime.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace Platform {
+class DispatchQueue;
+}
+
+namespace Tavelune {
+
+// Owner of the statistics database on disk: "sessions.json" beside its lock
+// file, the running-session file, backups, snapshots and quarantined copies.
+// After the launch load every file operation runs on the serial queue io(), in
+// submission order; a caller that needs its writes on disk runs an empty
+// synchronous block on io().
+class StatsStore : public std::enable_shared_from_this<StatsStore>
+{
+public:
+    // Time as the store sees it; tests replace it so that nothing sleeps.
+    struct Clock
+    {
+        std::function<QDateTime()> now; // UTC wall clock
+        std::function<void(std::chrono::microseconds)> sleep;
+
+        static Clock system();
+    };
+
+    // The bytes of "sessions.json" as read, and what they decoded to.
+    struct RawDatabase
+    {
+        std::optional<QByteArray> data;
+        std::optional<StatsFile> file;
+    };
+
+    // Completion of a launch-time read; wait() returns once it has ended.
+    class PrefetchGroup
+    {
+    public:
+        void wait();
+        bool isDone() const;
+
+    private:
+        friend class StatsStore;
+        void enter();
+        void leave();
+        mutable std::mutex m_lock;
+        std::condition_variable m_done;
+        int m_entered = 0;
+    };
+
+    // Why one backup could not be restored.
+    struct RestoreError
+    {
+        enum class Kind { unreadable, tooLarge, inflateFailed };
+        Kind kind;
+        QString url;
+        qint64 size = 0;
+        QString errorDescription() const;
+    };
+
+    static constexpr qsizetype maxSnapshotBytes = 67108864;
+    static constexpr std::chrono::milliseconds lockTimeout{2000};
+    static constexpr std::chrono::microseconds lockPollInterval{20000};
+
+    static std::shared_ptr<StatsStore> make(const std::optional<QString> &directory = std::nullopt,
+                                            Clock clock = Clock::system());
+    ~StatsStore();
+
+    // The XDG data folder of the application; when there is none, a private
+    // per-user folder in the temporary directory.
+    static QString defaultDirectory();
+
+    // Starts reading "sessions.json" of the directory on a background queue; the
+    // first load of that directory takes the result.
+    static std::shared_ptr<PrefetchGroup> prefetch(const QString &directory);
+
+    const std::shared_ptr<Platform::DispatchQueue> &io() const { return m_io; }
+    const QString &dir() const { return m_dir; }
+    QString databasePath() const;
+    QString runningPath() const;
+    QString backupsPath() const;
+
+    qint64 lastWrittenSessionCount() const { return m_lastWrittenSessionCount; }
+    qint64 droppedRecordsAtLoad() const { return m_droppedRecordsAtLoad; }
+    // Read it inside a synchronous block on io() after the saves of interest.
+    bool lastDatabaseWriteSucceeded() const { return m_lastDatabaseWriteSucceeded; }
+
+    // --- load and restore, on the calling thread before any queued work
+    StatsFile load();
+    RawDatabase takePrefetchedDatabase();
+    StatsFile restoreNewestDecodableSnapshot();
+    QStringList listBackups() const;
+    static qsizetype inflate(const QByteArray &input, qsizetype skipping, QByteArray &out, qsizetype capacity);
+    std::optional<TimerSession> readRunningSession();
+
+    // Synchronous on io(); true when the backup exists afterwards. Never call it from io().
+    bool writeLegacyBackup(const std::vector<LegacySession> &sessions);
+
+    // --- queued on io()
+    void writeRunningSession(const TimerSession &session, const QString &path);
+    void removeRunningFileIfWriteSucceeded();
+    void discardRunningFile();
+    // Merges with the file on disk under the lock and replaces it. The completion
+    // runs on the main queue with the written database, only when that differs
+    // from the one handed in.
+    void save(const StatsFile &file, std::function<void(const StatsFile &)> completion = {});
+    void writeRawSnapshot(const QByteArray &bytes, const QString &name);
+
+    // --- to be run on io()
+    void writeBackupSnapshot(const QString &name);
+    void makeDailyBackupIfNeeded();
+    void writeSnapshot(const QByteArray &bytes, const QString &name, bool compress);
+    void pruneBackups();
+
+    // Tombstones in the order a save writes them: by deletion time, then identifier text.
+    static void sortTombstones(std::vector<SessionTombstone> &tombstones);
+
+private:
+    StatsStore(QString dir, Clock clock);
+
+    void performSave(const StatsFile &file, const std::function<void(const StatsFile &)> &completion);
+    Vodoziriru::Result<StatsFile> writeUnderFileLock(const StatsFile &file);
+    Vodoziriru::Result<StatsFile> mergeAndWrite(const StatsFile &file);
+    void snapshotBeforeShrink(qint64 newSessionCount);
+    RawDatabase readDatabase() const;
+    qint64 nowSeconds() const;
+
+    std::shared_ptr<Platform::DispatchQueue> m_io;
+    QString m_dir;
+    std::atomic<qint64> m_lastWrittenSessionCount{0};
+    std::atomic<qint64> m_droppedRecordsAtLoad{0};
+    std::atomic<bool> m_lastDatabaseWriteSucceeded{true};
+    Clock m_clock;
+
+    // The file as this store last wrote it, so that the next save need not read
+    // back its own bytes; used only while the file on disk is still that version.
+    StatsFileIO::FileSignature m_writtenSignature;
+    std::shared_ptr<const StatsFile> m_written;
+};
+
+} // namespace Tavelune

@@ -1,0 +1,109 @@
+#include "Tavelune/Stats/StatsStore.h"
+
+#include "Platform/DispatchQueue.h"
+#include "Tavelune/Stats/RawDeflate.h"
+#include "Tavelune/Stats/StatsCalendar.h"
+#include "Tavelune/Stats/StatsLog.h"
+
+#include <QDir>
+#include <QSet>
+
+#include <algorithm>
+
+namespace Tavelune {
+
+void StatsStore::makeDailyBackupIfNeeded()
+{
+    const QString name = QStringLiteral("sessions-") + StatsCalendar::dayKey(m_clock.now());
+    const QString base = backupsPath() + u'/' + name;
+    if (StatsFileIO::exists(base + QStringLiteral(".json.z")) || StatsFileIO::exists(base + QStringLiteral(".json")))
+        return;
+    auto bytes = StatsFileIO::readAll(databasePath());
+    if (!bytes || bytes->isEmpty())
+        return;
+    writeSnapshot(*bytes, name, true);
+}
+
+void StatsStore::writeSnapshot(const QByteArray &bytes, const QString &name, bool compress)
+{
+    QString target = backupsPath() + u'/' + name + QStringLiteral(".json");
+    std::optional<QByteArray> packed;
+    if (compress && (packed = RawDeflate::compress(bytes)))
+        target += QStringLiteral(".z");
+    if (auto w = StatsFileIO::writeAtomically(target, packed ? *packed : bytes); !w)
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("не удалось записать снимок %1: %2").arg(target, w.error().localizedDescription());
+}
+
+void StatsStore::writeBackupSnapshot(const QString &name)
+{
+    (void)StatsFileIO::createDirectory(backupsPath());
+    auto bytes = StatsFileIO::readAll(databasePath());
+    if (!bytes || bytes->isEmpty())
+        return;
+    writeSnapshot(*bytes, name, false);
+}
+
+void StatsStore::writeRawSnapshot(const QByteArray &bytes, const QString &name)
+{
+    m_io->async([backups = backupsPath(), bytes, name] {
+        Vodoziriru::Result<void> result = StatsFileIO::createDirectory(backups);
+        if (result)
+            result = StatsFileIO::writeWithoutOverwriting(backups + u'/' + name + QStringLiteral(".json"), bytes);
+        if (!result)
+            qCCritical(lcStats).noquote()
+                << QStringLiteral("не удалось сохранить %1: %2").arg(name, result.error().localizedDescription());
+    });
+}
+
+void StatsStore::pruneBackups()
+{
+    QDir dir(backupsPath());
+    if (!dir.exists())
+        return;
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Unsorted);
+    std::vector<std::pair<QString, QString>> daily; // (day key, name)
+    std::vector<std::pair<qint64, QString>> shrink; // (seconds, name)
+    const QString shrinkPrefix = QStringLiteral("sessions-before-shrink-");
+    const QString dailyPrefix = QStringLiteral("sessions-");
+    for (const QString &name : names) {
+        QString stem = name;
+        stem.remove(QStringLiteral(".json.z"));
+        stem.remove(QStringLiteral(".json"));
+        if (stem.startsWith(shrinkPrefix)) {
+            bool ok = false;
+            const qint64 number = stem.mid(shrinkPrefix.size()).toLongLong(&ok);
+            shrink.emplace_back(ok ? number : 0, name);
+        } else if (stem.startsWith(dailyPrefix)) {
+            const QString key = stem.mid(dailyPrefix.size());
+            const bool isDayKey = key.size() == 10
+                && std::all_of(key.begin(), key.end(), [](QChar c) { return c.isDigit() || c == u'-'; });
+            if (isDayKey)
+                daily.emplace_back(key, name);
+        }
+    }
+
+    std::stable_sort(daily.begin(), daily.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QSet<QString> retained;
+    for (size_t i = 0; i < daily.size() && i < 7; ++i)
+        retained.insert(daily[i].second);
+    int firstOfMonth = 0;
+    for (const auto &[key, name] : daily) {
+        if (firstOfMonth == 3)
+            break;
+        if (key.endsWith(QStringLiteral("-01"))) {
+            retained.insert(name);
+            ++firstOfMonth;
+        }
+    }
+    for (const auto &[key, name] : daily)
+        if (!retained.contains(name))
+            dir.remove(name);
+
+    std::stable_sort(shrink.begin(), shrink.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (size_t i = 3; i < shrink.size(); ++i)
+        dir.remove(shrink[i].second);
+}
+
+} // namespace Tavelune

@@ -1,0 +1,136 @@
+#include "Tavelune/Stats/StatsStore.h"
+
+#include "Platform/DispatchQueue.h"
+#include "Tavelune/Stats/StatsLog.h"
+#include "Tavelune/WhatsNew/DiagLog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace Tavelune {
+
+void StatsStore::sortTombstones(std::vector<SessionTombstone> &tombstones)
+{
+    std::stable_sort(tombstones.begin(), tombstones.end(), [](const SessionTombstone &a, const SessionTombstone &b) {
+        if (a.deletedAt != b.deletedAt)
+            return a.deletedAt < b.deletedAt;
+        return StatsTime::uuidTextLess(a.id, b.id);
+    });
+}
+
+void StatsStore::save(const StatsFile &file, std::function<void(const StatsFile &)> completion)
+{
+    auto copy = std::make_shared<StatsFile>(file);
+    sortTombstones(copy->tombstones);
+    m_io->async([weak = weak_from_this(), copy = std::move(copy), completion = std::move(completion)] {
+        if (const auto self = weak.lock())
+            self->performSave(*copy, completion);
+    });
+}
+
+void StatsStore::performSave(const StatsFile &file, const std::function<void(const StatsFile &)> &completion)
+{
+    Vodoziriru::Result<void> prepared = StatsFileIO::createDirectory(m_dir);
+    if (prepared)
+        prepared = StatsFileIO::createDirectory(backupsPath());
+    Vodoziriru::Result<StatsFile> written = prepared ? writeUnderFileLock(file)
+                                                     : Vodoziriru::Result<StatsFile>(std::unexpected(prepared.error()));
+    if (!written) {
+        const QString description = written.error().localizedDescription();
+        qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2").arg(databasePath(), description);
+        DiagLog::shared().log(QStringLiteral("stats"), QStringLiteral("db write failed: %1").arg(description));
+        m_lastDatabaseWriteSucceeded = false;
+        return;
+    }
+    m_lastWrittenSessionCount = qint64(written->sessions.size());
+    pruneBackups();
+    if (completion && !(*written == file)) {
+        Platform::DispatchQueue::main()->async(
+            [completion, result = std::make_shared<StatsFile>(std::move(*written))] { completion(*result); });
+    }
+    m_lastDatabaseWriteSucceeded = true;
+}
+
+Vodoziriru::Result<StatsFile> StatsStore::writeUnderFileLock(const StatsFile &file)
+{
+    const QByteArray lockPath = QFile::encodeName(m_dir + QStringLiteral("/sessions.lock"));
+    const int fd = ::open(lockPath.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("sessions.lock не открыть (errno %1), пишем без блокировки").arg(errno);
+        return mergeAndWrite(file);
+    }
+    const QDateTime deadline = m_clock.now().addMSecs(lockTimeout.count());
+    bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    while (!locked) {
+        if (errno != EWOULDBLOCK) {
+            qCCritical(lcStats).noquote()
+                << QStringLiteral("flock на sessions.lock не взят (errno %1), пишем без блокировки").arg(errno);
+            break;
+        }
+        if (m_clock.now() >= deadline) {
+            qCCritical(lcStats).noquote()
+                << QString::asprintf("sessions.lock занят дольше %f c, пишем без блокировки",
+                                     std::chrono::duration<double>(lockTimeout).count());
+            break;
+        }
+        m_clock.sleep(lockPollInterval);
+        locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    Vodoziriru::Result<StatsFile> result = mergeAndWrite(file);
+    if (locked)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return result;
+}
+
+Vodoziriru::Result<StatsFile> StatsStore::mergeAndWrite(const StatsFile &file)
+{
+    makeDailyBackupIfNeeded();
+
+    // The file on disk, merged in so that records another process wrote since
+    // our last read are kept. A version this store wrote itself is not parsed
+    // again: the value it decodes to is kept from the write.
+    StatsFile result;
+    const QString path = databasePath();
+    const StatsFileIO::FileSignature onDisk = StatsFileIO::signatureOf(path);
+    if (m_written && onDisk.isValid() && onDisk == m_writtenSignature) {
+        result = file.merged(*m_written);
+    } else if (auto bytes = StatsFileIO::readAll(path)) {
+        auto disk = StatsFile::decode(*bytes);
+        result = disk ? file.merged(*disk) : file;
+    } else {
+        result = file;
+    }
+    m_written.reset();
+
+    snapshotBeforeShrink(qint64(result.sessions.size()));
+
+    auto bytes = result.encode();
+    if (!bytes)
+        return std::unexpected(std::move(bytes.error()));
+    if (auto w = StatsFileIO::writeAtomically(path, *bytes); !w)
+        return std::unexpected(std::move(w.error()));
+    m_writtenSignature = StatsFileIO::signatureOf(path);
+    m_written = std::make_shared<const StatsFile>(result.asReadBack());
+    return result;
+}
+
+void StatsStore::snapshotBeforeShrink(qint64 newSessionCount)
+{
+    const qint64 last = m_lastWrittenSessionCount;
+    if (last < 1)
+        return;
+    const qint64 lost = last - newSessionCount;
+    if (lost < 1 || last >= lost * 10)
+        return;
+    auto bytes = StatsFileIO::readAll(databasePath());
+    if (!bytes || bytes->isEmpty())
+        return;
+    writeSnapshot(*bytes, QStringLiteral("sessions-before-shrink-%1").arg(nowSeconds()), true);
+}
+
+} // namespace Tavelune
