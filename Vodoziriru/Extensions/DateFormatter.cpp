@@ -55,6 +55,13 @@ DateFormatter::DateFormatter()
     : m_timeZone(QTimeZone::systemTimeZone())
 { }
 
+DateFormatter DateFormatter::with(const QString &dateTemplate)
+{
+    DateFormatter formatter;
+    formatter.setDateFormat(dateTemplate);
+    return formatter;
+}
+
 void DateFormatter::setTimeZone(const QTimeZone &zone)
 {
     m_timeZone = zone.isValid() ? zone : QTimeZone::systemTimeZone();

@@ -21,6 +21,10 @@ public:
 
     DateFormatter();
 
+    // A new formatter with that fixed pattern, taken as it stands (not as a
+    // localized template).
+    static DateFormatter with(const QString &dateTemplate);
+
     const QLocale &locale() const { return m_locale; }
     void setLocale(const QLocale &locale) { m_locale = locale; }
     const QTimeZone &timeZone() const { return m_timeZone; }

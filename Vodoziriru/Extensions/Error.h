@@ -55,7 +55,8 @@ private:
 Error WTF(const QString &message, qint64 code = 0);
 
 // The framework's outcome of a fallible operation.
-template <class T> using Result = std::expected<T, Error>;
+template <class T>
+using Result = std::expected<T, Error>;
 
 // Result.wtf(_:code:): the framework error as a failure; it converts to a
 // result of any success type (`return wtf("no such item");`).

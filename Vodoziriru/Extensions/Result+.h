@@ -25,23 +25,28 @@ namespace Vodoziriru {
 
 namespace detail {
 
-template <class R> struct IsExpected : std::false_type
+template <class R>
+struct IsExpected : std::false_type
 {
 };
-template <class T, class E> struct IsExpected<std::expected<T, E>> : std::true_type
+template <class T, class E>
+struct IsExpected<std::expected<T, E>> : std::true_type
 {
 };
 
-template <class V> struct IsVector : std::false_type
+template <class V>
+struct IsVector : std::false_type
 {
 };
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type
 {
 };
 
 // A condition is a plain flag, a predicate on the value or a pointer to a
 // flag member (or flag-returning member function) of the value.
-template <class S, class Cond> bool holds(const Cond &condition, const S &value)
+template <class S, class Cond>
+bool holds(const Cond &condition, const S &value)
 {
     if constexpr (std::is_invocable_v<const Cond &, const S &>)
         return static_cast<bool>(std::invoke(condition, value));
@@ -60,10 +65,10 @@ concept ExpectedType = detail::IsExpected<std::remove_cvref_t<R>>::value;
 // The value a result's transform receives: the success value, or nothing for
 // a result without one.
 template <class F, class R>
-concept TransformOf
-    = ExpectedType<R> &&((std::is_void_v<typename std::remove_cvref_t<R>::value_type> && std::invocable<F &>)
-        || (!std::is_void_v<typename std::remove_cvref_t<
-                R>::value_type> && std::invocable<F &, decltype(*std::declval<R>())>));
+concept TransformOf = ExpectedType<R>
+    && ((std::is_void_v<typename std::remove_cvref_t<R>::value_type> && std::invocable<F &>)
+        || (!std::is_void_v<typename std::remove_cvref_t<R>::value_type>
+            && std::invocable<F &, decltype(*std::declval<R>())>));
 
 // What a transform of a result's value gives.
 template <class F, class R>
@@ -73,7 +78,8 @@ using TransformResult = std::conditional_t<std::is_void_v<typename std::remove_c
 // ---- Makers
 
 // The design's prefix maker: success holding the value.
-template <class T> Result<std::decay_t<T>> success(T &&value)
+template <class T>
+Result<std::decay_t<T>> success(T &&value)
 {
     return Result<std::decay_t<T>>(std::in_place, std::forward<T>(value));
 }
@@ -97,7 +103,8 @@ const std::expected<T, E> &onSuccess(const std::expected<T, E> &result, F &&bloc
     return result;
 }
 
-template <class T, class E, class F> std::expected<T, E> onSuccess(std::expected<T, E> &&result, F &&block)
+template <class T, class E, class F>
+std::expected<T, E> onSuccess(std::expected<T, E> &&result, F &&block)
 {
     onSuccess(std::as_const(result), block);
     return std::move(result);
@@ -111,7 +118,8 @@ const std::expected<T, E> &onFailure(const std::expected<T, E> &result, F &&bloc
     return result;
 }
 
-template <class T, class E, class F> std::expected<T, E> onFailure(std::expected<T, E> &&result, F &&block)
+template <class T, class E, class F>
+std::expected<T, E> onFailure(std::expected<T, E> &&result, F &&block)
 {
     onFailure(std::as_const(result), block);
     return std::move(result);
@@ -119,7 +127,8 @@ template <class T, class E, class F> std::expected<T, E> onFailure(std::expected
 
 // One line on standard output: "content: " and the value's text form, or
 // "ERROR: " and the error's description.
-template <class T> const Result<T> &dump(const Result<T> &result)
+template <class T>
+const Result<T> &dump(const Result<T> &result)
 {
     QString line;
     if (!result)
@@ -136,7 +145,7 @@ template <class T> const Result<T> &dump(const Result<T> &result)
 
 // On success, stores the value into the member `to` of `on`.
 template <class T, class E, class Root, class Member>
-requires std::assignable_from<Member &, const T &>
+    requires std::assignable_from<Member &, const T &>
 const std::expected<T, E> &assignRSuccess(const std::expected<T, E> &result, Member Root::*to, Root &on)
 {
     if (result)
@@ -157,7 +166,8 @@ const std::expected<T, E> &assignRError(
 // ---- Extraction
 
 template <class T, class E>
-requires(!std::is_void_v<T>) std::optional<T> maybeSuccess(const std::expected<T, E> &result)
+    requires(!std::is_void_v<T>)
+std::optional<T> maybeSuccess(const std::expected<T, E> &result)
 {
     if (!result)
         return std::nullopt;
@@ -165,21 +175,24 @@ requires(!std::is_void_v<T>) std::optional<T> maybeSuccess(const std::expected<T
 }
 
 template <class T, class E>
-requires(!std::is_void_v<T>) std::optional<T> maybeSuccess(std::expected<T, E> &&result)
+    requires(!std::is_void_v<T>)
+std::optional<T> maybeSuccess(std::expected<T, E> &&result)
 {
     if (!result)
         return std::nullopt;
     return std::move(*result);
 }
 
-template <class T, class E> std::optional<E> maybeFailure(const std::expected<T, E> &result)
+template <class T, class E>
+std::optional<E> maybeFailure(const std::expected<T, E> &result)
 {
     if (result)
         return std::nullopt;
     return result.error();
 }
 
-template <class T> Result<void> asVoid(const Result<T> &result)
+template <class T>
+Result<void> asVoid(const Result<T> &result)
 {
     if (!result)
         return std::unexpected(result.error());
@@ -191,7 +204,7 @@ template <class T> Result<void> asVoid(const Result<T> &result)
 // `result | transform`: a transform to a plain value wraps it as success; a
 // transform to a result is chained. A failure passes through untouched.
 template <class R, class F>
-requires TransformOf<F, R>
+    requires TransformOf<F, R>
 auto operator|(R &&result, F &&transform)
 {
     using In = std::remove_cvref_t<R>;
@@ -226,8 +239,8 @@ auto operator|(R &&result, F &&transform)
 // Result.flatMapTry(catching:): the transform's value, or what it threw as a
 // failure.
 template <class T, class F>
-requires TransformOf < F, const Result<T>
-& > auto flatMapTry(const Result<T> &result, F &&catching)
+    requires TransformOf<F, const Result<T> &>
+auto flatMapTry(const Result<T> &result, F &&catching)
 {
     using U = std::remove_cvref_t<TransformResult<F, const Result<T> &>>;
     using Out = Result<U>;
@@ -252,8 +265,8 @@ requires TransformOf < F, const Result<T>
 
 // A failure with this code is replaced by the block's result.
 template <class T, class F>
-requires std::convertible_to<std::invoke_result_t<F &>, Result<T>> Result<T> ifError(
-    const Result<T> &result, qint64 code, F &&block)
+    requires std::convertible_to<std::invoke_result_t<F &>, Result<T>>
+Result<T> ifError(const Result<T> &result, qint64 code, F &&block)
 {
     if (!result && result.error().code() == code)
         return std::invoke(block);
@@ -267,8 +280,8 @@ requires std::convertible_to<std::invoke_result_t<F &>, Result<T>> Result<T> ifE
 // Result.if(_:then:): then(value) when the condition holds, else the same
 // success.
 template <class S, class E, class Cond, class Then>
-requires std::convertible_to<std::invoke_result_t<Then &, const S &>, std::expected<S, E>> std::expected<S, E>
-ifThen(const std::expected<S, E> &result, const Cond &condition, Then &&then)
+    requires std::convertible_to<std::invoke_result_t<Then &, const S &>, std::expected<S, E>>
+std::expected<S, E> ifThen(const std::expected<S, E> &result, const Cond &condition, Then &&then)
 {
     if (result && detail::holds(condition, *result))
         return std::invoke(then, *result);
@@ -277,7 +290,7 @@ ifThen(const std::expected<S, E> &result, const Cond &condition, Then &&then)
 
 // Result.if(_:then:else:): then(value) or otherwise(value).
 template <class S, class E, class Cond, class Then, class Else>
-requires ExpectedType<std::invoke_result_t<Then &, const S &>>
+    requires ExpectedType<std::invoke_result_t<Then &, const S &>>
 auto ifThenElse(const std::expected<S, E> &result, const Cond &condition, Then &&then, Else &&otherwise)
 {
     using Out = std::remove_cvref_t<std::invoke_result_t<Then &, const S &>>;
@@ -293,7 +306,7 @@ auto ifThenElse(const std::expected<S, E> &result, const Cond &condition, Then &
 
 // Result.flatMap(if:then:else:).
 template <class S, class E, class Pred, class Then, class Else>
-requires std::predicate<Pred &, const S &>
+    requires std::predicate<Pred &, const S &>
 auto flatMap(const std::expected<S, E> &result, Pred &&ifPredicate, Then &&then, Else &&otherwise)
 {
     return ifThenElse(result, ifPredicate, std::forward<Then>(then), std::forward<Else>(otherwise));
@@ -303,7 +316,8 @@ auto flatMap(const std::expected<S, E> &result, Pred &&ifPredicate, Then &&then,
 
 // The errors of the failed steps by element, beside what the successful
 // steps accumulated.
-template <class K, class V> struct ResultCatch
+template <class K, class V>
+struct ResultCatch
 {
     std::unordered_map<K, Error> errors;
     V results;
@@ -311,8 +325,8 @@ template <class K, class V> struct ResultCatch
 
 // Folds in list order and stops at the first failing step.
 template <class E, class A, class T, class Step>
-requires std::convertible_to<std::invoke_result_t<Step &, T, const E &>, Result<T>> Result<T> reduce(
-    const std::vector<E, A> &list, T initial, Step &&step)
+    requires std::convertible_to<std::invoke_result_t<Step &, T, const E &>, Result<T>>
+Result<T> reduce(const std::vector<E, A> &list, T initial, Step &&step)
 {
     T accumulator = std::move(initial);
     for (const E &element : list) {
@@ -327,8 +341,8 @@ requires std::convertible_to<std::invoke_result_t<Step &, T, const E &>, Result<
 // Folds over every element; a failing step leaves the accumulator as it was
 // and records its error under the element.
 template <class E, class A, class T, class Step>
-requires std::convertible_to<std::invoke_result_t<Step &, T, const E &>, Result<T>> ResultCatch<E, T>
-reduceCatch(const std::vector<E, A> &list, T initial, Step &&step)
+    requires std::convertible_to<std::invoke_result_t<Step &, T, const E &>, Result<T>>
+ResultCatch<E, T> reduceCatch(const std::vector<E, A> &list, T initial, Step &&step)
 {
     ResultCatch<E, T> out { {}, std::move(initial) };
     for (const E &element : list) {
@@ -342,8 +356,8 @@ reduceCatch(const std::vector<E, A> &list, T initial, Step &&step)
 }
 
 template <class F, class E>
-concept ResultTransform = std::invocable<F &,
-    const E &> && detail::IsExpected<std::remove_cvref_t<std::invoke_result_t<F &, const E &>>>::value;
+concept ResultTransform = std::invocable<F &, const E &>
+    && detail::IsExpected<std::remove_cvref_t<std::invoke_result_t<F &, const E &>>>::value;
 
 template <class F, class E>
 using TransformValue = typename std::remove_cvref_t<std::invoke_result_t<F &, const E &>>::value_type;
@@ -351,8 +365,8 @@ using TransformValue = typename std::remove_cvref_t<std::invoke_result_t<F &, co
 // Maps every element, stopping at the first failure. The output has its
 // final capacity reserved up front.
 template <class E, class A, class F>
-requires ResultTransform<F, E> Result<std::vector<TransformValue<F, E>>> flatMap(
-    const std::vector<E, A> &list, F &&transform)
+    requires ResultTransform<F, E>
+Result<std::vector<TransformValue<F, E>>> flatMap(const std::vector<E, A> &list, F &&transform)
 {
     std::vector<TransformValue<F, E>> values;
     values.reserve(list.size());
@@ -367,8 +381,8 @@ requires ResultTransform<F, E> Result<std::vector<TransformValue<F, E>>> flatMap
 
 // Maps every element; the successes in element order, the errors by element.
 template <class E, class A, class F>
-requires ResultTransform<F, E> ResultCatch<E, std::vector<TransformValue<F, E>>> flatMapCatch(
-    const std::vector<E, A> &list, F &&transform)
+    requires ResultTransform<F, E>
+ResultCatch<E, std::vector<TransformValue<F, E>>> flatMapCatch(const std::vector<E, A> &list, F &&transform)
 {
     ResultCatch<E, std::vector<TransformValue<F, E>>> out;
     out.results.reserve(list.size());
@@ -385,7 +399,7 @@ requires ResultTransform<F, E> ResultCatch<E, std::vector<TransformValue<F, E>>>
 // `list | transform`: a plain map; a transform to lists joins them in element
 // order; a transform to results is flatMap(list, transform).
 template <class E, class A, class F>
-requires std::invocable<F &, const E &>
+    requires std::invocable<F &, const E &>
 auto operator|(const std::vector<E, A> &list, F &&transform)
 {
     using U = std::remove_cvref_t<std::invoke_result_t<F &, const E &>>;

@@ -41,23 +41,18 @@ Result<QString> validatingUTF8(const char *cString);
 QStringList asCharArr(QStringView text);
 
 template <class T>
-concept DebugStreamable = requires(QDebug debug, const T &value)
-{
-    debug << value;
-};
+concept DebugStreamable = requires(QDebug debug, const T &value) { debug << value; };
 
 template <class T>
-concept HasToString = requires(const T &value)
-{
-    {
-        value.toString()
-        } -> std::convertible_to<QString>;
+concept HasToString = requires(const T &value) {
+    { value.toString() } -> std::convertible_to<QString>;
 };
 
 // The value's description: texts as they are, numbers in their shortest
 // decimal form, Booleans as true/false, else the value's own toString() or
 // its debug-stream form.
-template <class T> QString asStr(const T &value)
+template <class T>
+QString asStr(const T &value)
 {
     if constexpr (std::is_convertible_v<const T &, QStringView>) {
         return QStringView(value).toString();
