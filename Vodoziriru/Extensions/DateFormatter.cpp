@@ -107,7 +107,11 @@ QString DateFormatter::string(const QDateTime &from) const
 
 std::optional<QDateTime> DateFormatter::date(const QString &from) const
 {
-    return pattern().parse(from, m_locale, m_timeZone);
+    // The instant comes back in the formatter's zone, whatever offset the text named.
+    auto parsed = pattern().parse(from, m_locale, m_timeZone);
+    if (parsed)
+        parsed = parsed->toTimeZone(m_timeZone);
+    return parsed;
 }
 
 } // namespace Vodoziriru
