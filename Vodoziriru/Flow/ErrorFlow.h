@@ -17,4 +17,23 @@ public:
     virtual void forwardErrors(const std::shared_ptr<ErrorFlow> &to) = 0;
 };
 
+// failing(into:): a failure's error goes to the sink (none when the sink is
+// null); the result is returned unchanged either way.
+template <class T> const Result<T> &failing(const Result<T> &result, ErrorFlow *into)
+{
+    if (!result && into)
+        into->append(result.error());
+    return result;
+}
+
+template <class T> const Result<T> &failing(const Result<T> &result, const std::shared_ptr<ErrorFlow> &into)
+{
+    return failing(result, into.get());
+}
+
+template <class T> const Result<T> &failing(const Result<T> &result, ErrorFlow &into)
+{
+    return failing(result, &into);
+}
+
 } // namespace Vodoziriru

@@ -18,6 +18,7 @@
 
 namespace Vodoziriru::Flow {
 
+class Pool;
 template <class T> class ThrottleEventSourceHelper;
 template <class T> class DebounceEventSourceHelper;
 
@@ -136,6 +137,11 @@ public:
                 target->update(value);
         });
     }
+
+    // Every value becomes a future of the pool running block(value), whose
+    // failure goes to the pool's error pool; values are dropped once the pool is
+    // gone. Defined with Pool.
+    template <class F> Ptr onUpdateFuture(const std::shared_ptr<Pool> &in, F block);
 
     // --- Operators: each makes a new signal with an empty buffer. ---
 

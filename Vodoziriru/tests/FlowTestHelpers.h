@@ -49,6 +49,30 @@ inline void drain(const Vodoziriru::Flow::QueuePtr &queue)
     QVERIFY(ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready);
 }
 
+// Holds a serial queue busy until opened, so work submitted meanwhile waits.
+class Gate
+{
+public:
+    explicit Gate(const Vodoziriru::Flow::QueuePtr &queue)
+    {
+        queue->async([ready = m_open.get_future().share()] { ready.wait(); });
+    }
+    ~Gate()
+    {
+        if (!m_opened)
+            open();
+    }
+    void open()
+    {
+        m_opened = true;
+        m_open.set_value();
+    }
+
+private:
+    std::promise<void> m_open;
+    bool m_opened = false;
+};
+
 // Rate-limiter windows that end only when the test says so.
 class ManualWindows
 {

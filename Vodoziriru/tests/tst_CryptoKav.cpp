@@ -23,9 +23,9 @@ void tst_CryptoKav::derivationMatchesPbkdf2()
 {
     // Independent PBKDF2-HMAC-SHA1, 10,000 iterations, 32 bytes.
     QCOMPARE(SymmetricKey::fromPassword("password", "salt").bytes().toHex(),
-             QByteArray("a2c2646186828474b754591a547c18f132d88d744c152655a470161a1a052135"));
+        QByteArray("a2c2646186828474b754591a547c18f132d88d744c152655a470161a1a052135"));
     QCOMPARE(SymmetricKey::fromPassword("pw", QByteArray()).bytes().toHex(),
-             QByteArray("a0a1bea946476f910b158a91e41acab9e91847191da0b6e1bb9423bb7fadc013"));
+        QByteArray("a0a1bea946476f910b158a91e41acab9e91847191da0b6e1bb9423bb7fadc013"));
 }
 
 void tst_CryptoKav::machineBoundKeyUsesHardwareAddressSalt()

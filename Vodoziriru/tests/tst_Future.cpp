@@ -17,20 +17,6 @@ Error err(const char *text)
     return Error::make(0, text);
 }
 
-// Holds a serial queue busy until released, so work submitted meanwhile waits.
-class Gate
-{
-public:
-    explicit Gate(const QueuePtr &queue)
-    {
-        queue->async([this] { m_open.get_future().wait(); });
-    }
-    void open() { m_open.set_value(); }
-
-private:
-    std::promise<void> m_open;
-};
-
 struct Box
 {
     int value = 0;

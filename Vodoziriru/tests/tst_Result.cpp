@@ -45,8 +45,7 @@ struct Holder
 };
 
 // Runs `write` with standard output sent into a pipe and returns what it wrote.
-template <class F>
-QByteArray capturedStdout(F &&write)
+template <class F> QByteArray capturedStdout(F &&write)
 {
     std::fflush(stdout);
     int fds[2];
