@@ -16,6 +16,12 @@ Error Error::make(qint64 code, const QString &message)
         QStringLiteral("VOV"), code, { { QString::fromLatin1(NSLocalizedDescriptionKey), message } });
 }
 
+Error Error::fromErrorCode(const std::error_code &code, QVariantMap userInfo)
+{
+    userInfo.insert(QString::fromLatin1(NSLocalizedDescriptionKey), QString::fromStdString(code.message()));
+    return Error(QString::fromLatin1(code.category().name()), code.value(), std::move(userInfo));
+}
+
 QString Error::localizedDescription() const
 {
     const auto it = m_userInfo.constFind(QString::fromLatin1(NSLocalizedDescriptionKey));
@@ -92,6 +98,21 @@ QString Error::detailedDescription_MultiLine() const
 Error WTF(const QString &message, qint64 code)
 {
     return Error::make(code, message);
+}
+
+std::unexpected<Error> wtf(const QString &message, qint64 code)
+{
+    return std::unexpected(Error::make(code, message));
+}
+
+std::unexpected<Error> notImplemented()
+{
+    return wtf(QStringLiteral("something not implemented"));
+}
+
+std::unexpected<Error> notImplemented(const QString &what)
+{
+    return wtf(what + QStringLiteral(" not implemented"));
 }
 
 } // namespace Vodoziriru

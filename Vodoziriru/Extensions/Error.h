@@ -5,6 +5,7 @@
 
 #include <expected>
 #include <optional>
+#include <system_error>
 
 namespace Vodoziriru {
 
@@ -24,6 +25,9 @@ public:
 
     // NSError.init(code:message:): domain "VOV", the message as description.
     static Error make(qint64 code, const QString &message);
+    // An operating-system or library error: the category's name as domain, its
+    // value as code and its message as description, beside extra user info.
+    static Error fromErrorCode(const std::error_code &code, QVariantMap userInfo = {});
 
     const QString &domain() const { return m_domain; }
     qint64 code() const { return m_code; }
@@ -51,6 +55,16 @@ private:
 Error WTF(const QString &message, qint64 code = 0);
 
 // The framework's outcome of a fallible operation.
-template <class T> using Result = std::expected<T, Error>;
+template <class T>
+using Result = std::expected<T, Error>;
+
+// Result.wtf(_:code:): the framework error as a failure; it converts to a
+// result of any success type (`return wtf("no such item");`).
+std::unexpected<Error> wtf(const QString &message, qint64 code = 0);
+
+// Result.notImplemented: "something not implemented", code 0.
+std::unexpected<Error> notImplemented();
+// Result.notImplemented(_:): the text followed by " not implemented", code 0.
+std::unexpected<Error> notImplemented(const QString &what);
 
 } // namespace Vodoziriru

@@ -11,6 +11,9 @@ private slots:
     void descriptions_data();
     void descriptions();
     void frameworkErrorHasNoReasonOrUserInfo();
+    void failureMakers_data();
+    void failureMakers();
+    void systemErrorKeepsItsDomainAndCode();
 };
 
 void tst_Error::descriptions_data()
@@ -55,6 +58,46 @@ void tst_Error::frameworkErrorHasNoReasonOrUserInfo()
     QCOMPARE(e.localizedDescription(), QString("m"));
     QVERIFY(!e.__reason());
     QVERIFY(!e.__userInfo());
+}
+
+void tst_Error::failureMakers_data()
+{
+    QTest::addColumn<Vodoziriru::Result<int>>("result");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<qint64>("code");
+
+    using Vodoziriru::Result;
+    QTest::newRow("wtf") << Result<int>(Vodoziriru::wtf("bad", -4)) << "bad" << qint64(-4);
+    QTest::newRow("wtf default code") << Result<int>(Vodoziriru::wtf("bad")) << "bad" << qint64(0);
+    QTest::newRow("not implemented") << Result<int>(Vodoziriru::notImplemented())
+                                     << "something not implemented" << qint64(0);
+    QTest::newRow("not implemented: export")
+        << Result<int>(Vodoziriru::notImplemented("export")) << "export not implemented" << qint64(0);
+    QTest::newRow("not implemented: empty")
+        << Result<int>(Vodoziriru::notImplemented("")) << " not implemented" << qint64(0);
+}
+
+void tst_Error::failureMakers()
+{
+    QFETCH(Vodoziriru::Result<int>, result);
+    QFETCH(QString, message);
+    QFETCH(qint64, code);
+    QVERIFY(!result);
+    QCOMPARE(result.error().domain(), QString("VOV"));
+    QCOMPARE(result.error().localizedDescription(), message);
+    QCOMPARE(result.error().code(), code);
+}
+
+void tst_Error::systemErrorKeepsItsDomainAndCode()
+{
+    const Error e = Error::fromErrorCode(
+        std::make_error_code(std::errc::no_such_file_or_directory), { { "NSFilePath", "/nope" } });
+    QCOMPARE(e.domain(), QString("generic"));
+    QCOMPARE(e.code(), qint64(ENOENT));
+    QCOMPARE(e.localizedDescription(), QString("No such file or directory"));
+    QCOMPARE(e.detailedDescription(),
+        QString("[code: %1] No such file or directory |  @ generic | UserInfo: [NSFilePath: /nope]")
+            .arg(ENOENT));
 }
 
 QTEST_GUILESS_MAIN(tst_Error)
