@@ -132,10 +132,11 @@ void Stats::insertOrReplace(const TimerSession &session)
     if (found != day.end()) {
         if (!(session.updatedAt > found->updatedAt))
             return;
-        const auto inFile = std::find_if(m_file.sessions.begin(), m_file.sessions.end(),
-                                         [&](const TimerSession &s) { return s.id == session.id; });
-        if (inFile != m_file.sessions.end())
-            *inFile = session;
+        const auto &sessions = std::as_const(m_file.sessions);
+        const auto inFile
+            = std::find_if(sessions.begin(), sessions.end(), [&](const TimerSession &s) { return s.id == session.id; });
+        if (inFile != sessions.end())
+            m_file.sessions[inFile - sessions.begin()] = session;
         *found = session;
     } else {
         m_file.sessions.push_back(session);

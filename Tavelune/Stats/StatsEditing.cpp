@@ -10,10 +10,10 @@ std::optional<QDateTime> Stats::deleteSessions(const QSet<QUuid> &ids)
         return std::nullopt;
     const QDateTime stamp = StatsTime::truncatedToSecond(now());
     QSet<QString> days;
-    for (const TimerSession &s : m_file.sessions)
+    for (const TimerSession &s : std::as_const(m_file.sessions))
         if (ids.contains(s.id))
             days.insert(s.localDateKey);
-    std::erase_if(m_file.sessions, [&](const TimerSession &s) { return ids.contains(s.id); });
+    m_file.sessions.removeIf([&](const TimerSession &s) { return ids.contains(s.id); });
     for (const QString &key : std::as_const(days)) {
         auto it = m_byDay.find(key);
         if (it == m_byDay.end())
@@ -31,8 +31,9 @@ std::optional<QDateTime> Stats::deleteSessions(const QSet<QUuid> &ids)
 
 std::optional<QDateTime> Stats::deleteSession(const QUuid &id)
 {
+    const auto &sessions = std::as_const(m_file.sessions);
     const bool recorded
-        = std::any_of(m_file.sessions.begin(), m_file.sessions.end(), [&](const TimerSession &s) { return s.id == id; });
+        = std::any_of(sessions.begin(), sessions.end(), [&](const TimerSession &s) { return s.id == id; });
     if (!recorded)
         return std::nullopt;
     return deleteSessions({id});
@@ -59,8 +60,9 @@ void Stats::deleteTodaySessions(SessionType type)
 bool Stats::restoreDeletedSession(const TimerSession &session)
 {
     auto sameId = [&](const auto &record) { return record.id == session.id; };
-    if (std::any_of(m_file.sessions.begin(), m_file.sessions.end(), sameId)
-        || std::any_of(m_file.tombstones.begin(), m_file.tombstones.end(), sameId))
+    const StatsFile &f = m_file;
+    if (std::any_of(f.sessions.begin(), f.sessions.end(), sameId)
+        || std::any_of(f.tombstones.begin(), f.tombstones.end(), sameId))
         return false;
     m_file.sessions.push_back(session);
     m_byDay[session.localDateKey].push_back(session);
@@ -74,10 +76,10 @@ void Stats::upsertProjects(const std::vector<StatsProject> &projects)
     if (projects.empty())
         return;
     for (const StatsProject &p : projects) {
-        auto it = std::find_if(m_file.projects.begin(), m_file.projects.end(),
-                               [&](const StatsProject &q) { return q.id == p.id; });
-        if (it != m_file.projects.end())
-            *it = p;
+        const auto &projects = std::as_const(m_file.projects);
+        const auto it = std::find_if(projects.begin(), projects.end(), [&](const StatsProject &q) { return q.id == p.id; });
+        if (it != projects.end())
+            m_file.projects[it - projects.begin()] = p;
         else
             m_file.projects.push_back(p);
     }
@@ -88,9 +90,9 @@ void Stats::upsertProjects(const std::vector<StatsProject> &projects)
 std::optional<QDateTime> Stats::deleteProject(const QUuid &id)
 {
     auto sameId = [&](const StatsProject &p) { return p.id == id; };
-    if (std::none_of(m_file.projects.begin(), m_file.projects.end(), sameId))
+    if (std::none_of(m_file.projects.cbegin(), m_file.projects.cend(), sameId))
         return std::nullopt;
-    std::erase_if(m_file.projects, sameId);
+    m_file.projects.removeIf(sameId);
     const QDateTime stamp = StatsTime::truncatedToSecond(now());
     m_file.tombstones.push_back({id, stamp});
     detachSessions(id);
@@ -102,9 +104,10 @@ std::optional<QDateTime> Stats::deleteProject(const QUuid &id)
 void Stats::detachSessions(const QUuid &fromProject)
 {
     const QDateTime t = now();
-    for (TimerSession &s : m_file.sessions) {
-        if (s.projectId != fromProject)
+    for (qsizetype i = 0; i < m_file.sessions.size(); ++i) {
+        if (std::as_const(m_file.sessions)[i].projectId != fromProject)
             continue;
+        TimerSession &s = m_file.sessions[i];
         s.projectId.reset();
         s.updatedAt = StatsTime::bumped(s.updatedAt, t);
         replaceInDayIndex(s);
@@ -119,15 +122,17 @@ void Stats::detachSessions(const QUuid &fromProject)
 std::optional<qint64> Stats::restoreDeletedProject(const StatsProject &project, const QSet<QUuid> &sessionIds)
 {
     auto sameId = [&](const auto &record) { return record.id == project.id; };
-    if (std::any_of(m_file.projects.begin(), m_file.projects.end(), sameId)
-        || std::any_of(m_file.tombstones.begin(), m_file.tombstones.end(), sameId))
+    if (std::any_of(m_file.projects.cbegin(), m_file.projects.cend(), sameId)
+        || std::any_of(m_file.tombstones.cbegin(), m_file.tombstones.cend(), sameId))
         return std::nullopt;
     m_file.projects.push_back(project);
     const QDateTime t = now();
     qint64 count = 0;
-    for (TimerSession &s : m_file.sessions) {
-        if (!sessionIds.contains(s.id) || s.projectId)
+    for (qsizetype i = 0; i < m_file.sessions.size(); ++i) {
+        const TimerSession &candidate = std::as_const(m_file.sessions)[i];
+        if (!sessionIds.contains(candidate.id) || candidate.projectId)
             continue;
+        TimerSession &s = m_file.sessions[i];
         s.projectId = project.id;
         s.updatedAt = StatsTime::bumped(s.updatedAt, t);
         replaceInDayIndex(s);
@@ -153,10 +158,11 @@ bool Stats::assignSession(const QUuid &id, const std::optional<QUuid> &toProject
         writeRunning();
         return true;
     }
-    auto it = std::find_if(m_file.sessions.begin(), m_file.sessions.end(),
-                           [&](const TimerSession &s) { return s.id == id; });
-    if (it == m_file.sessions.end())
+    const auto &sessions = std::as_const(m_file.sessions);
+    const auto found = std::find_if(sessions.begin(), sessions.end(), [&](const TimerSession &s) { return s.id == id; });
+    if (found == sessions.end())
         return false;
+    auto it = m_file.sessions.begin() + (found - sessions.begin());
     it->projectId = toProject;
     it->updatedAt = StatsTime::bumped(it->updatedAt, t);
     replaceInDayIndex(*it);

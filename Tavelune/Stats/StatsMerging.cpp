@@ -10,7 +10,7 @@ namespace Tavelune {
 namespace {
 
 // Identifier -> session; a repeated identifier keeps its first copy.
-QHash<QUuid, TimerSession> sessionMap(const std::vector<TimerSession> &sessions)
+QHash<QUuid, TimerSession> sessionMap(const QList<TimerSession> &sessions)
 {
     QHash<QUuid, TimerSession> map;
     map.reserve(qsizetype(sessions.size()));

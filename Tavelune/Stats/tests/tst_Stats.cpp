@@ -108,7 +108,7 @@ void tst_Stats::recordingRoad()
     QVERIFY(!QFileInfo::exists(model->store().runningPath()));
     QFile written(model->store().databasePath());
     QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(StatsFile::decode(written.readAll())->sessions.size(), 1u);
+    QCOMPARE(StatsFile::decode(written.readAll())->sessions.size(), 1);
     Platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
@@ -268,7 +268,7 @@ void tst_Stats::recoveryDropsRecordedSessionOnce()
     QVERIFY(!model->recoverAbandonedSession(true, false, *m_clock.time));
     QVERIFY(DiagLog::shared().last(1).at(0).endsWith(
         QString::fromUtf8("[restore] found running.json type=focus \u2192 dropped, already in database")));
-    QCOMPARE(model->file().sessions.size(), 1u);
+    QCOMPARE(model->file().sessions.size(), 1);
     drain(*model);
     QVERIFY(!QFileInfo::exists(model->store().runningPath()));
 }
@@ -315,7 +315,7 @@ void tst_Stats::externalWriterIsMergedBack()
     model->beginSession(SessionType::break_, 300);
     model->finishRunningSession(300, SessionStopReason::auto_);
     QTRY_COMPARE(merged.count(), 1);
-    QCOMPARE(model->file().sessions.size(), 3u);
+    QCOMPARE(model->file().sessions.size(), 3);
     QVERIFY(model->contains(theirs.sessions[0]));
 }
 
@@ -333,7 +333,7 @@ void tst_Stats::legacyMigration()
     Stats::SettingsBinding binding{[stored] { return *stored; },
                                    [stored](const LegacyStatsSettings &s) { *stored = s; }};
     auto model = makeModel(binding);
-    QCOMPARE(model->file().sessions.size(), 3u);
+    QCOMPARE(model->file().sessions.size(), 3);
     const auto &sessions = model->file().sessions;
     QCOMPARE(sessions[0].activeDurationSec, 0);
     QVERIFY(sessions[0].status == SessionStatus::completed);
@@ -348,7 +348,7 @@ void tst_Stats::legacyMigration()
     stored->statsMigratedToFile = false;
     stored->stats = settings.stats;
     auto again = makeModel(binding);
-    QCOMPARE(again->file().sessions.size(), 3u);
+    QCOMPARE(again->file().sessions.size(), 3);
 
     *stored = {};
     QVERIFY(QFile::remove(m_tmp->path() + "/sessions-legacy-backup.json"));
@@ -373,7 +373,7 @@ void tst_Stats::deletions()
     QVERIFY(!model->deleteSession(uuid(99)));
     QVERIFY(model->file().tombstones.empty());
     QCOMPARE(model->deleteSessions({uuid(98)}), utc("2024-03-05T10:00:00Z"));
-    QCOMPARE(model->file().tombstones.size(), 1u);
+    QCOMPARE(model->file().tombstones.size(), 1);
 
     model->deleteLastTodaySession(SessionType::work); // equal starts: the later in the index goes
     QCOMPARE(model->byDay()["2024-03-05"].size(), 3u);
@@ -485,7 +485,7 @@ void tst_Stats::restoreRecreatesDeletedProject()
     const QUuid recreated = StatsFile::stableUUID(p.id, *stamp);
     const auto plan = model->file().makeRestorePlan(backup, *m_clock.time);
     QCOMPARE(plan, model->file().makeRestorePlan(backup, *m_clock.time));
-    QCOMPARE(plan.remaps.size(), 1u);
+    QCOMPARE(plan.remaps.size(), 1);
     QCOMPARE(plan.remaps[0].new_, recreated);
 
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QString::fromUtf8(

@@ -121,7 +121,7 @@ void tst_StatsFileJson::projectsAreNormalised()
     const auto file = StatsFile::decode(json);
     QVERIFY(file);
     QCOMPARE(file->droppedRecords, 0);
-    QCOMPARE(file->projects.size(), 3u);
+    QCOMPARE(file->projects.size(), 3);
     QCOMPARE(file->projects[0].title, "Deep"); // the later copy, at the first copy's place
     QCOMPARE(file->projects[1].title, QString(QChar(0x2014)));
     QCOMPARE(file->projects[1].sortOrder, -1000000);

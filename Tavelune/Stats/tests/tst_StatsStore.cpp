@@ -124,12 +124,12 @@ void tst_StatsStore::prefetchIsTakenOnce()
     QCOMPARE(StatsStore::prefetch(dir()), first);
     first->wait();
     auto store = makeStore();
-    QCOMPARE(store->load().sessions.size(), 2u);
+    QCOMPARE(store->load().sessions.size(), 2);
     // Loaded already: a later prefetch starts nothing and its group is done at once.
     auto later = StatsStore::prefetch(dir());
     QVERIFY(later != first);
     QVERIFY(later->isDone());
-    QCOMPARE(makeStore()->load().sessions.size(), 2u);
+    QCOMPARE(makeStore()->load().sessions.size(), 2);
 }
 
 void tst_StatsStore::damagedDatabaseIsQuarantinedAndRestored()
@@ -147,7 +147,7 @@ void tst_StatsStore::damagedDatabaseIsQuarantinedAndRestored()
     QTest::ignoreMessage(QtInfoMsg, "база восстановлена из снимка sessions-before-import-1.json, записей 3");
     auto store = makeStore();
     const StatsFile f = store->load();
-    QCOMPARE(f.sessions.size(), 3u);
+    QCOMPARE(f.sessions.size(), 3);
     QCOMPARE(read(dir() + "/sessions.json"), good);
     QCOMPARE(read(dir() + "/sessions-corrupt-1709632800.json"), QByteArray("{\"sessions\": ["));
     QCOMPARE(store->lastWrittenSessionCount(), 3);
@@ -171,7 +171,7 @@ void tst_StatsStore::restoreAcceptsZlibWrappedAndRefusesTooLarge()
     auto store = makeStore();
     const QByteArray good = *fileWith(2).encode();
     write(dir() + "/backups/a.json.z", zlibWrapped(good));
-    QCOMPARE(store->restoreNewestDecodableSnapshot().sessions.size(), 2u);
+    QCOMPARE(store->restoreNewestDecodableSnapshot().sessions.size(), 2);
     QCOMPARE(read(dir() + "/sessions.json"), good);
 
     // Unpacked to exactly the cap it is refused; one byte less is accepted.
@@ -200,7 +200,7 @@ void tst_StatsStore::restoreReturnsTheHistoryWhenItCannotBePutInPlace()
     QTest::ignoreMessage(QtCriticalMsg,
                          QRegularExpression("^не удалось положить снимок good\\.json на место базы: .+"));
     const StatsFile f = store->restoreNewestDecodableSnapshot();
-    QCOMPARE(f.sessions.size(), 4u);
+    QCOMPARE(f.sessions.size(), 4);
 }
 
 void tst_StatsStore::lenientDropsAreSnapshotted()
@@ -271,8 +271,8 @@ void tst_StatsStore::saveMergesWhatAnotherWriterStored()
     store->save(fileWith(2), [&](const StatsFile &f) { reported = f; });
     drain(*store);
     QTRY_VERIFY(reported.has_value());
-    QCOMPARE(reported->sessions.size(), 3u);
-    QCOMPARE(StatsFile::decode(read(dir() + "/sessions.json"))->sessions.size(), 3u);
+    QCOMPARE(reported->sessions.size(), 3);
+    QCOMPARE(StatsFile::decode(read(dir() + "/sessions.json"))->sessions.size(), 3);
 }
 
 void tst_StatsStore::shrinkGuard_data()
@@ -290,9 +290,9 @@ void tst_StatsStore::shrinkGuard()
     write(dir() + "/backups/sessions-2024-03-05.json", "{}"); // today's backup exists
     auto store = makeStore();
     StatsFile f = store->load();
-    for (size_t i = size_t(remaining); i < f.sessions.size(); ++i)
+    for (qsizetype i = remaining; i < f.sessions.size(); ++i)
         f.tombstones.push_back({f.sessions[i].id, m_clock.time->addSecs(-5)});
-    f.sessions.resize(size_t(remaining));
+    f.sessions.resize(remaining);
     store->save(f);
     drain(*store);
     QFETCH(bool, snapshot);
@@ -311,7 +311,7 @@ void tst_StatsStore::busyLockIsGivenUpAfterTwoSeconds()
     store->save(fileWith(1));
     drain(*store);
     QVERIFY(store->lastDatabaseWriteSucceeded());
-    QCOMPARE(StatsFile::decode(read(dir() + "/sessions.json"))->sessions.size(), 1u);
+    QCOMPARE(StatsFile::decode(read(dir() + "/sessions.json"))->sessions.size(), 1);
     QVERIFY(m_clock.time->msecsTo(QDateTime(QDate(2024, 3, 5), QTime(10, 0, 2), Qt::UTC)) <= 0);
     ::close(other);
 }
@@ -407,7 +407,7 @@ void tst_StatsStore::pruning()
 
 void tst_StatsStore::tombstoneOrder()
 {
-    std::vector<SessionTombstone> graves{grave(9, "2024-03-05T10:00:00Z"), grave(2, "2024-03-05T10:00:00Z"),
+    QList<SessionTombstone> graves{grave(9, "2024-03-05T10:00:00Z"), grave(2, "2024-03-05T10:00:00Z"),
                                          grave(5, "2024-03-04T10:00:00Z")};
     StatsStore::sortTombstones(graves);
     QCOMPARE(graves[0].id, uuid(5));
