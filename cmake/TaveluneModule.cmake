@@ -48,7 +48,7 @@ endfunction()
 
 # The same for the tests/ folder below <dir>, for modules with tests in several folders.
 function(tavelune_add_tests_in module dir)
-    cmake_parse_arguments(T "" "" "LIBS;X11;LOCKS" ${ARGN})
+    cmake_parse_arguments(T "" "" "LIBS;X11;LOCKS;NO_LEAK_CHECK" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS "${dir}/tests/tst_*.cpp")
     if(NOT tests)
         return()
@@ -77,6 +77,12 @@ function(tavelune_add_tests_in module dir)
             LABELS "${module}"
             TIMEOUT 300
             ENVIRONMENT "QT_QPA_PLATFORM=${platform};TAVELUNE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}")
+        if(name IN_LIST T_NO_LEAK_CHECK)
+            # Qt Multimedia keeps its decoder and loader objects past the end
+            # of main(); leak reports there name Qt's memory, not ours.
+            set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
+                "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1")
+        endif()
         foreach(lock IN LISTS T_LOCKS)
             string(REPLACE "=" ";" pair "${lock}")
             list(GET pair 0 lockTest)

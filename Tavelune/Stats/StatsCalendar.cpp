@@ -10,7 +10,7 @@ QString StatsCalendar::dayKey(const QDateTime &date, const std::optional<QTimeZo
     return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
 }
 
-SessionsByDay groupSessionsByDay(const std::vector<TimerSession> &sessions)
+SessionsByDay groupSessionsByDay(const QList<TimerSession> &sessions)
 {
     SessionsByDay byDay;
     for (const auto &s : sessions)

@@ -25,6 +25,6 @@ QString dayKey(const QDateTime &date, const std::optional<QTimeZone> &zone = std
 using SessionsByDay = QHash<QString, std::vector<TimerSession>>;
 
 // Sessions under their stored day key, in list order within a day.
-SessionsByDay groupSessionsByDay(const std::vector<TimerSession> &sessions);
+SessionsByDay groupSessionsByDay(const QList<TimerSession> &sessions);
 
 } // namespace Tavelune

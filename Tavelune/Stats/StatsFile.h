@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonValue>
+#include <QList>
 
 #include <optional>
 #include <vector>
@@ -20,9 +21,11 @@ namespace Tavelune {
 struct StatsFile
 {
     qint64 schemaVersion = 1;
-    std::vector<TimerSession> sessions;
-    std::vector<StatsProject> projects;
-    std::vector<SessionTombstone> tombstones;
+    // Implicitly shared lists: handing a copy of the database to the store
+    // costs no copy of its records.
+    QList<TimerSession> sessions;
+    QList<StatsProject> projects;
+    QList<SessionTombstone> tombstones;
     // Records the decoding that produced this value dropped; never written.
     qint64 droppedRecords = 0;
 
@@ -61,8 +64,8 @@ struct StatsFile
 
     // The de-duplicated list (a later `updatedAt` wins, at the first copy's
     // place), or nothing when no identifier repeats.
-    static std::optional<std::vector<StatsProject>> dedupeProjects(const std::vector<StatsProject> &projects);
-    static std::optional<std::vector<TimerSession>> dedupeSessions(const std::vector<TimerSession> &sessions);
+    static std::optional<QList<StatsProject>> dedupeProjects(const QList<StatsProject> &projects);
+    static std::optional<QList<TimerSession>> dedupeSessions(const QList<TimerSession> &sessions);
 
     // One record per identifier; the later `updatedAt` wins, the receiver on a
     // tie; every tombstoned identifier is removed; lists in a fixed order.
@@ -70,7 +73,7 @@ struct StatsFile
 
     // The identifier a record deleted at `deletedAt` comes back under.
     static QUuid stableUUID(const QUuid &id, const QDateTime &deletedAt);
-    static TombstoneIndex tombstoneIndex(const std::vector<SessionTombstone> &tombstones);
+    static TombstoneIndex tombstoneIndex(const QList<SessionTombstone> &tombstones);
     // Follows the chain of re-creation identifiers (at most 16 steps).
     static std::optional<Resolution> resurrectionId(const QUuid &id, const TombstoneIndex &tombstones);
     static QUuid legacySessionId(const LegacySession &session);

@@ -37,7 +37,7 @@ QUuid StatsFile::stableUUID(const QUuid &id, const QDateTime &deletedAt)
         StatsTime::uuidText(id).toLatin1() + '|' + QByteArray::number(StatsTime::wholeSecond(deletedAt)));
 }
 
-StatsFile::TombstoneIndex StatsFile::tombstoneIndex(const std::vector<SessionTombstone> &tombstones)
+StatsFile::TombstoneIndex StatsFile::tombstoneIndex(const QList<SessionTombstone> &tombstones)
 {
     TombstoneIndex index;
     index.reserve(qsizetype(tombstones.size()));

@@ -34,22 +34,22 @@ private:
     std::vector<const Record *> m_records;
 };
 
-template <class Record> std::optional<std::vector<Record>> dedupe(const std::vector<Record> &list)
+template <class Record> std::optional<QList<Record>> dedupe(const QList<Record> &list)
 {
     LatestById<Record> latest(qsizetype(list.size()));
     for (const Record &record : list)
         latest.add(record);
     if (latest.size() == qsizetype(list.size()))
         return std::nullopt;
-    std::vector<Record> result;
-    result.reserve(latest.records().size());
+    QList<Record> result;
+    result.reserve(qsizetype(latest.records().size()));
     for (const Record *record : latest.records())
         result.push_back(*record);
     return result;
 }
 
 template <class Record, class DateOf>
-std::vector<Record> sortedByDateThenId(const std::vector<const Record *> &records, DateOf dateOf)
+QList<Record> sortedByDateThenId(const std::vector<const Record *> &records, DateOf dateOf)
 {
     struct Keyed
     {
@@ -65,8 +65,8 @@ std::vector<Record> sortedByDateThenId(const std::vector<const Record *> &record
             return a.ms < b.ms;
         return StatsTime::uuidTextLess(a.record->id, b.record->id);
     });
-    std::vector<Record> result;
-    result.reserve(keyed.size());
+    QList<Record> result;
+    result.reserve(qsizetype(keyed.size()));
     for (const Keyed &k : keyed)
         result.push_back(*k.record);
     return result;
@@ -74,12 +74,12 @@ std::vector<Record> sortedByDateThenId(const std::vector<const Record *> &record
 
 } // namespace
 
-std::optional<std::vector<StatsProject>> StatsFile::dedupeProjects(const std::vector<StatsProject> &projects)
+std::optional<QList<StatsProject>> StatsFile::dedupeProjects(const QList<StatsProject> &projects)
 {
     return dedupe(projects);
 }
 
-std::optional<std::vector<TimerSession>> StatsFile::dedupeSessions(const std::vector<TimerSession> &sessions)
+std::optional<QList<TimerSession>> StatsFile::dedupeSessions(const QList<TimerSession> &sessions)
 {
     return dedupe(sessions);
 }

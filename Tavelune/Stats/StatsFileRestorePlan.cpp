@@ -8,9 +8,7 @@ namespace Tavelune {
 
 StatsFile::RestorePlan StatsFile::makeRestorePlan(const StatsFile &backup, const QDateTime &now) const
 {
-    std::vector<SessionTombstone> allGraves = tombstones;
-    allGraves.insert(allGraves.end(), backup.tombstones.begin(), backup.tombstones.end());
-    const TombstoneIndex index = tombstoneIndex(allGraves);
+    const TombstoneIndex index = tombstoneIndex(tombstones + backup.tombstones);
 
     QSet<QUuid> liveProjects;
     liveProjects.reserve(qsizetype(projects.size()));
@@ -18,8 +16,8 @@ StatsFile::RestorePlan StatsFile::makeRestorePlan(const StatsFile &backup, const
         liveProjects.insert(p.id);
 
     RestorePlan plan;
-    std::vector<StatsProject> plannedProjects;
-    std::vector<TimerSession> plannedSessions;
+    QList<StatsProject> plannedProjects;
+    QList<TimerSession> plannedSessions;
     std::vector<RestoreRemap> sessionRemaps;
 
     for (const StatsProject &p : backup.projects) {

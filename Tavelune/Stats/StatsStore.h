@@ -128,7 +128,7 @@ public:
     void pruneBackups();
 
     // Tombstones in the order a save writes them: by deletion time, then identifier text.
-    static void sortTombstones(std::vector<SessionTombstone> &tombstones);
+    static void sortTombstones(QList<SessionTombstone> &tombstones);
 
 private:
     StatsStore(QString dir, Clock clock);

@@ -12,7 +12,7 @@
 
 namespace Tavelune {
 
-void StatsStore::sortTombstones(std::vector<SessionTombstone> &tombstones)
+void StatsStore::sortTombstones(QList<SessionTombstone> &tombstones)
 {
     std::stable_sort(tombstones.begin(), tombstones.end(), [](const SessionTombstone &a, const SessionTombstone &b) {
         if (a.deletedAt != b.deletedAt)

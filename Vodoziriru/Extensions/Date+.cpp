@@ -1,41 +1,32 @@
 #include "Vodoziriru/Extensions/Date+.h"
 
+#include "Vodoziriru/Extensions/Date+Arithmetic.h"
+#include "Vodoziriru/Extensions/Date+Construction.h"
+#include "Vodoziriru/Extensions/Date+Names.h"
+#include "Vodoziriru/Extensions/Date+Queries.h"
+#include "Vodoziriru/Extensions/DateComponents.h"
 #include "Vodoziriru/Extensions/DateFormatter.h"
 
 #include <cstdlib>
 
 namespace Vodoziriru {
 
+using C = Calendar::Component;
+
 namespace {
 
-// Whole calendar steps from a to b: the plain difference of the fields,
-// less one when taking that many steps overshoots b.
-template <class Step>
-qint64 wholeSteps(const QDateTime &a, const QDateTime &b, qint64 estimate, Step step)
+QDateTime startOfDay(const QDateTime &date, std::initializer_list<C> units)
 {
-    if (estimate > 0 && step(a, estimate) > b)
-        --estimate;
-    else if (estimate < 0 && step(a, estimate) < b)
-        ++estimate;
-    return estimate;
-}
-
-qint64 monthsBetween(const QDateTime &a, const QDateTime &b)
-{
-    const qint64 estimate
-        = qint64(b.date().year() - a.date().year()) * 12 + (b.date().month() - a.date().month());
-    return wholeSteps(a, b, estimate, [](const QDateTime &from, qint64 n) { return from.addMonths(int(n)); });
-}
-
-qint64 daysBetween(const QDateTime &a, const QDateTime &b)
-{
-    return wholeSteps(
-        a, b, a.date().daysTo(b.date()), [](const QDateTime &from, qint64 n) { return from.addDays(n); });
+    const Calendar calendar = Calendar::current();
+    const std::optional<QDateTime> start
+        = date.isValid() ? calendar.date(calendar.dateComponents(units, date)) : std::nullopt;
+    Q_ASSERT_X(start || !date.isValid(), "removingTimeStamp", "Failed to strip time from Date object");
+    return start.value_or(QDateTime());
 }
 
 const DateFormatter &defaultFormatter()
 {
-    static const DateFormatter formatter(QStringLiteral("y-M-dd"));
+    static const DateFormatter formatter = DateFormatter::with(QStringLiteral("y-M-dd"));
     return formatter;
 }
 
@@ -46,48 +37,44 @@ QDateTime todayBeginning(const QDateTime &now)
     return removingTimeStamp(now);
 }
 
-QDateTime tomorrow(const QDateTime &now)
+QDateTime tomorrowBeginning(const QDateTime &now)
 {
-    return plusDays(removingTimeStamp(now), 1);
+    return tomorrow(removingTimeStamp(now));
 }
 
 QDateTime removingTimeStamp(const QDateTime &date)
 {
-    const QDateTime start = date.toLocalTime().date().startOfDay();
-    Q_ASSERT_X(
-        start.isValid() || !date.isValid(), "removingTimeStamp", "Failed to strip time from Date object");
-    return start;
+    return startOfDay(date, { C::calendar, C::timeZone, C::era, C::year, C::month, C::day });
 }
 
 QDateTime dateWithoutTime(const QDateTime &date)
 {
-    const QDate day = date.toLocalTime().date();
-    return QDate(day.year(), day.month(), day.day()).startOfDay();
+    return startOfDay(date, { C::year, C::month, C::day });
 }
 
 QDateTime plusSeconds(const QDateTime &date, qint64 seconds)
 {
-    return date.toLocalTime().addSecs(seconds);
+    return adding(date, C::second, seconds);
 }
 
 QDateTime plusHours(const QDateTime &date, qint64 hours)
 {
-    return plusSeconds(date, hours * 3600);
+    return adding(date, C::hour, hours);
 }
 
 QDateTime plusMins(const QDateTime &date, qint64 mins)
 {
-    return plusSeconds(date, mins * 60);
+    return adding(date, C::minute, mins);
 }
 
 QDateTime plusDays(const QDateTime &date, int days)
 {
-    return date.toLocalTime().addDays(days);
+    return adding(date, C::day, days);
 }
 
 QDateTime addingMonth(const QDateTime &date, int month)
 {
-    return date.toLocalTime().addMonths(month);
+    return adding(date, C::month, month);
 }
 
 QDateTime adding(const QDateTime &date, int days, int hrs, int mins, int sec)
@@ -96,46 +83,12 @@ QDateTime adding(const QDateTime &date, int days, int hrs, int mins, int sec)
     return plusSeconds(date, seconds);
 }
 
-qint64 distance(const QDateTime &date, const QDateTime &to, CalendarComponent type, bool abs)
+qint64 distance(const QDateTime &date, const QDateTime &to, Calendar::Component type, bool abs)
 {
-    const QDateTime a = date.toLocalTime();
-    const QDateTime b = to.toLocalTime();
-    const qint64 msecs = a.msecsTo(b);
-    qint64 result = 0;
-    switch (type) {
-    case CalendarComponent::era:
-        result = (b.date().year() > 0 ? 1 : 0) - (a.date().year() > 0 ? 1 : 0);
-        break;
-    case CalendarComponent::year:
-    case CalendarComponent::yearForWeekOfYear:
-        result = monthsBetween(a, b) / 12;
-        break;
-    case CalendarComponent::month:
-        result = monthsBetween(a, b);
-        break;
-    case CalendarComponent::weekOfMonth:
-    case CalendarComponent::weekOfYear:
-        result = daysBetween(a, b) / 7;
-        break;
-    case CalendarComponent::day:
-        result = daysBetween(a, b);
-        break;
-    case CalendarComponent::hour:
-        result = msecs / 3'600'000;
-        break;
-    case CalendarComponent::minute:
-        result = msecs / 60'000;
-        break;
-    case CalendarComponent::second:
-        result = msecs / 1000;
-        break;
-    case CalendarComponent::nanosecond:
-        result = msecs * 1'000'000;
-        break;
-    case CalendarComponent::weekday:
-        result = 0;
-        break;
-    }
+    // A weekday names a day of the week, not a span, so there is no count of it.
+    if (type == C::weekday)
+        return 0;
+    const qint64 result = Calendar::current().difference(type, date, to).value_or(0);
     return abs ? std::llabs(result) : result;
 }
 
@@ -143,32 +96,34 @@ std::optional<int> weekDay(const QDateTime &date)
 {
     if (!date.isValid())
         return std::nullopt;
-    return date.toLocalTime().date().dayOfWeek() % 7 + 1;
+    return int(weekday(date));
 }
 
 std::optional<int> monthDay(const QDateTime &date)
 {
     if (!date.isValid())
         return std::nullopt;
-    return date.toLocalTime().date().day();
+    return int(day(date));
 }
 
 double minus(const QDateTime &left, const QDateTime &right)
 {
-    return double(right.msecsTo(left)) / 1000.0;
+    return secondsSince(left, right);
 }
 
 QString asString(const QDateTime &date, const std::optional<QString> &format)
 {
-    if (!format)
-        return defaultFormatter().string(date);
-    return DateFormatter(*format).string(date);
+    return format ? string(date, *format) : defaultFormatter().string(date);
 }
 
 std::optional<QDateTime> dateFromString(const QString &strDate, const QString &format, const QLocale &locale,
     const std::optional<QTimeZone> &timeZoneFix)
 {
-    return DateFormatter(format, locale, timeZoneFix).date(strDate);
+    DateFormatter formatter = DateFormatter::with(format);
+    formatter.setLocale(locale);
+    if (timeZoneFix)
+        formatter.setTimeZone(*timeZoneFix);
+    return formatter.date(strDate);
 }
 
 } // namespace Vodoziriru

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vodoziriru/Extensions/CalendarComponent.h"
+#include "Vodoziriru/Extensions/Calendar.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -9,8 +9,9 @@
 
 #include <optional>
 
-// Date conveniences read through the Gregorian calendar in the process's
-// current time zone, taken afresh on every call. Results are in local time.
+// Day starts, unit steps, differences and fixed-format texts, read through the
+// current calendar (Calendar::current()) at the moment of each call. Results
+// are in that calendar's time zone.
 
 namespace Vodoziriru {
 
@@ -18,9 +19,10 @@ namespace Vodoziriru {
 QDateTime todayBeginning(const QDateTime &now = QDateTime::currentDateTime());
 // Date.tomorrow: the start of the day after the day of `now`, a calendar day
 // later (the next midnight also across a daylight-saving change).
-QDateTime tomorrow(const QDateTime &now = QDateTime::currentDateTime());
+QDateTime tomorrowBeginning(const QDateTime &now = QDateTime::currentDateTime());
 
-// The start of the date's day.
+// The start of the date's day: from its era, year, month and day, or from the
+// year, month and day alone.
 QDateTime removingTimeStamp(const QDateTime &date);
 QDateTime dateWithoutTime(const QDateTime &date);
 
@@ -36,8 +38,8 @@ QDateTime addingMonth(const QDateTime &date, int month);
 QDateTime adding(const QDateTime &date, int days, int hrs, int mins, int sec);
 
 // Whole units from `date` to `to`, positive when `to` is later; 0 for a unit
-// that has no difference (weekday). With `abs` the magnitude.
-qint64 distance(const QDateTime &date, const QDateTime &to, CalendarComponent type, bool abs = false);
+// that has no difference (weekday, zone, calendar). With `abs` the magnitude.
+qint64 distance(const QDateTime &date, const QDateTime &to, Calendar::Component type, bool abs = false);
 
 // 1 is Sunday, 7 Saturday.
 std::optional<int> weekDay(const QDateTime &date);
@@ -50,7 +52,7 @@ double minus(const QDateTime &left, const QDateTime &right);
 QString asString(const QDateTime &date, const std::optional<QString> &format = std::nullopt);
 
 // Date.fromString(strDate:_:locale:timeZoneFix:): the date the text holds in
-// that format, read in `timeZoneFix` or else the local time zone.
+// that format, read in `timeZoneFix` or else the process's time zone.
 std::optional<QDateTime> dateFromString(const QString &strDate, const QString &format, const QLocale &locale,
     const std::optional<QTimeZone> &timeZoneFix = std::nullopt);
 

@@ -71,8 +71,11 @@ std::optional<QDateTime> makeDate(std::optional<Calendar> calendar, std::optiona
 
 QDateTime dateFromUnixTimestamp(double unixTimestamp)
 {
-    return QDateTime::fromMSecsSinceEpoch(
-        qint64(std::floor(unixTimestamp * 1000.0)), QTimeZone::systemTimeZone());
+    const double ms = std::floor(unixTimestamp * 1000.0);
+    // Beyond what a millisecond count holds there is no instant to give.
+    if (!(std::abs(ms) < 9.2e18))
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms), QTimeZone::systemTimeZone());
 }
 
 qint64 era(const QDateTime &date)

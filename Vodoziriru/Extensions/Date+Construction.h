@@ -29,7 +29,8 @@ std::optional<QDateTime> makeDate(std::optional<Calendar> calendar = Calendar::c
     std::optional<qint64> second = currentComponent(Calendar::Component::second),
     std::optional<qint64> nanosecond = currentComponent(Calendar::Component::nanosecond));
 
-// The instant that many seconds after 1970-01-01 00:00:00 UTC, to the millisecond.
+// The instant that many seconds after 1970-01-01 00:00:00 UTC, to the millisecond;
+// an invalid QDateTime for NaN, infinities and counts beyond the millisecond range.
 QDateTime dateFromUnixTimestamp(double unixTimestamp);
 
 qint64 era(const QDateTime &date);

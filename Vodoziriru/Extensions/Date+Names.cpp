@@ -6,9 +6,7 @@ namespace {
 
 QString withPattern(const QDateTime &date, const QString &pattern)
 {
-    DateFormatter formatter;
-    formatter.setDateFormat(pattern);
-    return formatter.string(date);
+    return DateFormatter::with(pattern).string(date);
 }
 
 QString withStyles(const QDateTime &date, DateFormatter::Style dateStyle, DateFormatter::Style timeStyle)
@@ -26,9 +24,8 @@ QString nameLetters(QLatin1Char letter, int style)
 
 DateFormatter machineFormatter(const QString &pattern)
 {
-    DateFormatter formatter;
+    DateFormatter formatter = DateFormatter::with(pattern);
     formatter.setLocale(QLocale::c());
-    formatter.setDateFormat(pattern);
     return formatter;
 }
 
@@ -78,9 +75,7 @@ std::optional<QDateTime> dateFromIso8601String(const QString &iso8601String)
 
 std::optional<QDateTime> dateFromIntegerLiteral(qint64 integerLiteral)
 {
-    DateFormatter formatter;
-    formatter.setDateFormat(QStringLiteral("yyyyMMdd"));
-    return formatter.date(QString::number(integerLiteral));
+    return DateFormatter::with(QStringLiteral("yyyyMMdd")).date(QString::number(integerLiteral));
 }
 
 } // namespace Vodoziriru

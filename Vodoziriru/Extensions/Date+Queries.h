@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 
 #include <cmath>
-#include <concepts>
 #include <limits>
 
 // Questions about an instant, asked of the current calendar (Calendar::current())

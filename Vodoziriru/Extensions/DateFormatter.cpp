@@ -55,11 +55,11 @@ DateFormatter::DateFormatter()
     : m_timeZone(QTimeZone::systemTimeZone())
 { }
 
-DateFormatter::DateFormatter(const QString &dateFormat, const QLocale &locale, const std::optional<QTimeZone> &timeZone)
-    : m_locale(locale)
-    , m_timeZone(timeZone && timeZone->isValid() ? *timeZone : QTimeZone::systemTimeZone())
+DateFormatter DateFormatter::with(const QString &dateTemplate)
 {
-    setDateFormat(dateFormat);
+    DateFormatter formatter;
+    formatter.setDateFormat(dateTemplate);
+    return formatter;
 }
 
 void DateFormatter::setTimeZone(const QTimeZone &zone)
@@ -107,7 +107,11 @@ QString DateFormatter::string(const QDateTime &from) const
 
 std::optional<QDateTime> DateFormatter::date(const QString &from) const
 {
-    return pattern().parse(from, m_locale, m_timeZone);
+    // The instant comes back in the formatter's zone, whatever offset the text named.
+    auto parsed = pattern().parse(from, m_locale, m_timeZone);
+    if (parsed)
+        parsed = parsed->toTimeZone(m_timeZone);
+    return parsed;
 }
 
 } // namespace Vodoziriru

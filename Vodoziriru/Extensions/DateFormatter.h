@@ -20,12 +20,10 @@ public:
     enum class Style { noStyle, shortStyle, mediumStyle, longStyle, fullStyle };
 
     DateFormatter();
-    // A formatter with a fixed pattern; no zone means the process's time zone.
-    explicit DateFormatter(const QString &dateFormat, const QLocale &locale = QLocale(),
-        const std::optional<QTimeZone> &timeZone = std::nullopt);
 
-    // DateFormatter.with(template:): a new formatter with that fixed format.
-    static DateFormatter with(const QString &dateTemplate) { return DateFormatter(dateTemplate); }
+    // A new formatter with that fixed pattern, taken as it stands (not as a
+    // localized template).
+    static DateFormatter with(const QString &dateTemplate);
 
     const QLocale &locale() const { return m_locale; }
     void setLocale(const QLocale &locale) { m_locale = locale; }

@@ -309,7 +309,13 @@ DatePattern DatePattern::fromQtFormat(const QString &qtFormat)
 
 QString DatePattern::format(const QDateTime &date, const QLocale &locale, const QTimeZone &zone) const
 {
-    const Calendar calendar(zone, locale);
+    // Only week fields need the locale's week settings.
+    std::optional<Calendar> weeks;
+    const auto calendar = [&]() -> const Calendar & {
+        if (!weeks)
+            weeks.emplace(zone, locale);
+        return *weeks;
+    };
     const QDateTime local = date.toTimeZone(zone);
     const QDate d = local.date();
     const qint64 msOfDay = local.time().msecsSinceStartOfDay();
@@ -329,7 +335,7 @@ QString DatePattern::format(const QDateTime &date, const QLocale &locale, const 
             out += yearText(std::abs(d.year()), n);
             break;
         case 'Y':
-            out += yearText(calendar.component(C::yearForWeekOfYear, date), n);
+            out += yearText(calendar().component(C::yearForWeekOfYear, date), n);
             break;
         case 'u':
             out += padded(d.year() < 0 ? d.year() + 1 : d.year(), n);
@@ -357,10 +363,10 @@ QString DatePattern::format(const QDateTime &date, const QLocale &locale, const 
                 out += locale.standaloneMonthName(d.month(), nameLength(n));
             break;
         case 'w':
-            out += padded(calendar.component(C::weekOfYear, date), n);
+            out += padded(calendar().component(C::weekOfYear, date), n);
             break;
         case 'W':
-            out += padded(calendar.component(C::weekOfMonth, date), n);
+            out += padded(calendar().component(C::weekOfMonth, date), n);
             break;
         case 'd':
             out += padded(d.day(), n);
@@ -374,7 +380,7 @@ QString DatePattern::format(const QDateTime &date, const QLocale &locale, const 
         case 'e':
         case 'c':
             if (n <= 2) {
-                out += padded((d.dayOfWeek() % 7 + 7 - calendar.firstWeekday() + 1) % 7 + 1, n);
+                out += padded((d.dayOfWeek() % 7 + 7 - calendar().firstWeekday() + 1) % 7 + 1, n);
                 break;
             }
             if (token.letter == QLatin1Char('c')) {
@@ -579,6 +585,15 @@ std::optional<QDateTime> DatePattern::parse(
         || *parts.day > QDate(int(*parts.year), int(*parts.month), 1).daysInMonth()
         || parts.minute.value_or(0) > 59 || parts.second.value_or(0) > 59)
         return std::nullopt;
+    if (offset && era == 1) {
+        // A fixed offset needs no zone rules: every wall time exists exactly once.
+        const qint64 msOfDay
+            = ((parts.hour.value_or(0) * 60 + parts.minute.value_or(0)) * 60 + parts.second.value_or(0))
+                * 1000
+            + fractionMs;
+        return QDateTime(QDate(int(*parts.year), int(*parts.month), int(*parts.day)),
+            QTime::fromMSecsSinceStartOfDay(int(msOfDay)), Qt::OffsetFromUTC, *offset);
+    }
     parts.nanosecond = fractionMs * 1'000'000;
     if (offset)
         parts.timeZone = QTimeZone(*offset);

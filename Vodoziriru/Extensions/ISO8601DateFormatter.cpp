@@ -14,43 +14,48 @@ static qint64 floorDiv(qint64 a, qint64 b)
 
 QString ISO8601DateFormatter::string(const QDateTime &date) const
 {
+    char text[maxLength];
+    return QString::fromLatin1(text, write(date, text));
+}
+
+qsizetype ISO8601DateFormatter::write(const QDateTime &date, char *text) const
+{
     if (!date.isValid())
-        return {};
+        return 0;
     const qint64 msecs = date.toMSecsSinceEpoch();
     const qint64 days = floorDiv(msecs, 86'400'000);
     const qint64 msOfDay = msecs - days * 86'400'000;
     const year_month_day ymd { sys_days { std::chrono::days { days } } };
     const int seconds = int(msOfDay / 1000);
 
-    char16_t text[32];
-    char16_t *out = text;
+    char *out = text;
     auto put = [&out](int value, int width) {
         for (int i = width - 1; i >= 0; --i, value /= 10)
-            out[i] = char16_t(u'0' + value % 10);
+            out[i] = char('0' + value % 10);
         out += width;
     };
     int y = int(ymd.year());
     if (y < 0) {
-        *out++ = u'-';
+        *out++ = '-';
         y = -y;
     }
     put(y, y > 9999 ? 5 : 4);
-    *out++ = u'-';
+    *out++ = '-';
     put(int(unsigned(ymd.month())), 2);
-    *out++ = u'-';
+    *out++ = '-';
     put(int(unsigned(ymd.day())), 2);
-    *out++ = u'T';
+    *out++ = 'T';
     put(seconds / 3600, 2);
-    *out++ = u':';
+    *out++ = ':';
     put(seconds / 60 % 60, 2);
-    *out++ = u':';
+    *out++ = ':';
     put(seconds % 60, 2);
     if (m_fraction == Fraction::milliseconds) {
-        *out++ = u'.';
+        *out++ = '.';
         put(int(msOfDay % 1000), 3);
     }
-    *out++ = u'Z';
-    return QString(reinterpret_cast<const QChar *>(text), out - text);
+    *out++ = 'Z';
+    return out - text;
 }
 
 namespace {

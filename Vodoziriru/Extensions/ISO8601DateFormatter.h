@@ -27,6 +27,10 @@ public:
 
     // The text of a valid date; an invalid date gives the empty text.
     QString string(const QDateTime &date) const;
+    // The same text written to `out`, which has room for maxLength characters;
+    // returns its length (0 for an invalid date).
+    static constexpr qsizetype maxLength = 32;
+    qsizetype write(const QDateTime &date, char *out) const;
     // Reads "Z" or a "+hh:mm"/"-hh:mm" offset; the date returned is in UTC.
     std::optional<QDateTime> date(QStringView text) const;
 

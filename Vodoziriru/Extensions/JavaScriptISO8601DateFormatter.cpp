@@ -10,7 +10,8 @@ const ISO8601DateFormatter &JavaScriptISO8601DateFormatter::formatter()
 
 QJsonValue JavaScriptISO8601DateFormatter::encode(const QDateTime &date)
 {
-    return QJsonValue(formatter().string(date));
+    char text[ISO8601DateFormatter::maxLength];
+    return QJsonValue(QLatin1StringView(text, formatter().write(date, text)));
 }
 
 } // namespace Vodoziriru

@@ -118,18 +118,20 @@ QJsonValue toJson(const QByteArray &value)
 
 QJsonValue toJson(const QUuid &value)
 {
-    static constexpr char16_t hex[] = u"0123456789ABCDEF";
-    const QByteArray bytes = value.toRfc4122();
-    char16_t text[36];
-    char16_t *p = text;
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const uchar bytes[16] = { uchar(value.data1 >> 24), uchar(value.data1 >> 16), uchar(value.data1 >> 8),
+        uchar(value.data1), uchar(value.data2 >> 8), uchar(value.data2), uchar(value.data3 >> 8),
+        uchar(value.data3), value.data4[0], value.data4[1], value.data4[2], value.data4[3], value.data4[4],
+        value.data4[5], value.data4[6], value.data4[7] };
+    char text[36];
+    char *p = text;
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
-            *p++ = u'-';
-        const auto b = uchar(bytes[i]);
-        *p++ = hex[b >> 4];
-        *p++ = hex[b & 0xf];
+            *p++ = '-';
+        *p++ = hex[bytes[i] >> 4];
+        *p++ = hex[bytes[i] & 0xf];
     }
-    return QJsonValue(QString(reinterpret_cast<const QChar *>(text), 36));
+    return QJsonValue(QLatin1StringView(text, 36));
 }
 
 QJsonValue toJson(const QDateTime &value)
@@ -147,7 +149,8 @@ QJsonValue toJson(const QDateTime &value)
     case JsonDateStrategy::iso8601:
         break;
     }
-    return QJsonValue(wholeSecondsFormatter().string(value));
+    char text[ISO8601DateFormatter::maxLength];
+    return QJsonValue(QLatin1StringView(text, wholeSecondsFormatter().write(value, text)));
 }
 
 QJsonValue toJson(const QUrl &value)

@@ -67,6 +67,18 @@ private:
         return m_out.data() + m_size;
     }
 
+    // Long arrays are mostly alike: the first elements tell how much room the
+    // rest needs, so the buffer grows once instead of doubling (and copying) often.
+    static constexpr qsizetype sampleSize = 16;
+
+    void reserveForRest(qsizetype sampleBytes, qsizetype sampled, qsizetype count)
+    {
+        const qsizetype rest = sampleBytes / sampled * (count - sampled);
+        const qsizetype wanted = m_size + rest + rest / 8;
+        if (wanted > m_out.size())
+            m_out.resize(wanted);
+    }
+
     void put(char c)
     {
         *reserve(1) = c;
@@ -192,8 +204,11 @@ private:
             return true;
         }
         put('[');
+        const qsizetype start = m_size;
         qsizetype index = 0;
         for (const QJsonValue element : a) {
+            if (index == sampleSize && a.size() > 4 * sampleSize)
+                reserveForRest(m_size - start, sampleSize, a.size());
             if (index > 0)
                 put(',');
             if (m_pretty)

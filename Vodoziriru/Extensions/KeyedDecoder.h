@@ -8,8 +8,9 @@
 namespace Vodoziriru {
 
 // Reads the fields of one JSON object. It shares the object's data (no copy of
-// its contents) and looks keys up without building key strings, so it is cheap
-// enough to make one per record. Failures carry the field's key in their coding path.
+// its contents) and is cheap enough to make one per record; it remembers where
+// the last field was found, so one decoder serves one thread at a time.
+// Failures carry the field's key in their coding path.
 class KeyedDecoder
 {
 public:
@@ -35,7 +36,11 @@ public:
     template <class T> [[nodiscard]] Result<T> decode(QStringView key, const T &defaultValue) const;
 
 private:
+    // The value under key, Undefined when absent.
+    QJsonValue value(QStringView key) const;
+
     QJsonObject m_object;
+    mutable qsizetype m_next = 0; // the element tried first by the next lookup
 };
 
 // The keyed view of a value: valueNotFound for null, typeMismatch for anything
@@ -52,7 +57,7 @@ bool isToleratedDecodingFailure(const Error &error);
 
 template <class T> Result<void> KeyedDecoder::decode(QStringView key, T &out) const
 {
-    const QJsonValue value = m_object.value(key);
+    const QJsonValue value = this->value(key);
     if (value.isUndefined())
         return std::unexpected(keyNotFoundError(key));
     if constexpr (!detail::IsOptional<T>::value && !std::is_same_v<T, QJsonValue>) {
@@ -66,7 +71,7 @@ template <class T> Result<void> KeyedDecoder::decode(QStringView key, T &out) co
 
 template <class T> Result<void> KeyedDecoder::decodeIfPresent(QStringView key, std::optional<T> &out) const
 {
-    const QJsonValue value = m_object.value(key);
+    const QJsonValue value = this->value(key);
     if (auto r = fromJson(value, out); !r)
         return std::unexpected(prependingCodingPath(std::move(r.error()), key));
     return {};

@@ -92,93 +92,136 @@ QString foldText(QStringView text, StringCompareOptions options)
     return f.folded;
 }
 
-std::optional<IndexRange> rangeOfExpression(
-    QStringView text, QStringView pattern, StringCompareOptions options, qsizetype from)
+// One search of a text for one needle, prepared once so that the search can
+// be repeated from later offsets (ranges()) without compiling or folding again.
+class Searcher
 {
-    const QRegularExpression re = makeRegularExpression(pattern.toString(), options & Opt::caseInsensitive);
-    if (!re.isValid())
-        return std::nullopt;
-    if (!(options & Opt::backwards)) {
-        const auto match = re.match(text, from, QRegularExpression::NormalMatch,
-            options & Opt::anchored ? QRegularExpression::AnchorAtOffsetMatchOption
-                                    : QRegularExpression::NoMatchOption);
-        if (!match.hasMatch())
+public:
+    Searcher(QStringView text, QStringView of, StringCompareOptions options)
+        : m_text(text)
+        , m_options(options)
+    {
+        if (options & Opt::regularExpression) {
+            m_mode = Mode::expression;
+            m_expression = makeRegularExpression(of.toString(), options & Opt::caseInsensitive);
+            if (!m_expression.isValid())
+                m_mode = Mode::none;
+        } else if (of.isEmpty()) {
+            m_mode = Mode::none;
+        } else if ((options & Opt::literal) && !foldsBeyondCase(options)) {
+            m_mode = Mode::units;
+            m_key = of.toString();
+        } else {
+            m_key = foldText(of, options);
+            if (m_key.isEmpty())
+                m_mode = Mode::none;
+            else if (isOneCharacterPerUnit(text) && !foldsBeyondCase(options))
+                m_mode = Mode::units;
+            else
+                m_folded.emplace(text, options);
+        }
+    }
+
+    // The occurrence in the text from offset `from` to the end.
+    std::optional<IndexRange> find(qsizetype from) const
+    {
+        from = std::clamp<qsizetype>(from, 0, m_text.size());
+        switch (m_mode) {
+        case Mode::none:
             return std::nullopt;
-        return IndexRange { match.capturedStart(), match.capturedEnd() };
-    }
-    std::optional<IndexRange> last;
-    auto it = re.globalMatch(text, from);
-    while (it.hasNext()) {
-        const auto match = it.next();
-        if (!(options & Opt::anchored) || match.capturedEnd() == text.size())
-            last = IndexRange { match.capturedStart(), match.capturedEnd() };
-    }
-    return last;
-}
-
-std::optional<IndexRange> rangeOfLiteral(
-    QStringView text, QStringView of, StringCompareOptions options, qsizetype from)
-{
-    const Qt::CaseSensitivity cs = options & Opt::caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const QStringView part = text.sliced(from);
-    qsizetype at = -1;
-    if (options & Opt::anchored) {
-        if (options & Opt::backwards)
-            at = part.endsWith(of, cs) ? part.size() - of.size() : -1;
-        else
-            at = part.startsWith(of, cs) ? 0 : -1;
-    } else {
-        at = options & Opt::backwards ? part.lastIndexOf(of, -1, cs) : part.indexOf(of, 0, cs);
-    }
-    if (at < 0)
+        case Mode::expression:
+            return findExpression(from);
+        case Mode::units:
+            return findUnits(from);
+        case Mode::characters:
+            return findCharacters(from);
+        }
         return std::nullopt;
-    return IndexRange { from + at, from + at + of.size() };
-}
+    }
 
-std::optional<IndexRange> rangeOfCharacters(
-    QStringView text, QStringView of, StringCompareOptions options, qsizetype from)
-{
-    const QStringView part = text.sliced(from);
-    const QString key = foldText(of, options);
-    if (key.isEmpty())
-        return std::nullopt;
-    if (isOneCharacterPerUnit(part) && !foldsBeyondCase(options))
-        return rangeOfLiteral(text, key, options, from);
+private:
+    enum class Mode { none, expression, units, characters };
 
-    const FoldedText f(part, options);
-    const qsizetype n = f.folded.size();
-    const bool backwards = options & Opt::backwards;
-    const bool anchored = options & Opt::anchored;
-    // Candidates are tried until one starts and ends on character boundaries.
-    qsizetype at = backwards ? f.folded.lastIndexOf(key) : f.folded.indexOf(key);
-    while (at >= 0) {
-        if (anchored && (backwards ? at + key.size() != n : at != 0))
+    std::optional<IndexRange> findExpression(qsizetype from) const
+    {
+        if (!(m_options & Opt::backwards)) {
+            const auto match = m_expression.match(m_text, from, QRegularExpression::NormalMatch,
+                m_options & Opt::anchored ? QRegularExpression::AnchorAtOffsetMatchOption
+                                          : QRegularExpression::NoMatchOption);
+            if (!match.hasMatch())
+                return std::nullopt;
+            return IndexRange { match.capturedStart(), match.capturedEnd() };
+        }
+        std::optional<IndexRange> last;
+        auto it = m_expression.globalMatch(m_text, from);
+        while (it.hasNext()) {
+            const auto match = it.next();
+            if (!(m_options & Opt::anchored) || match.capturedEnd() == m_text.size())
+                last = IndexRange { match.capturedStart(), match.capturedEnd() };
+        }
+        return last;
+    }
+
+    std::optional<IndexRange> findUnits(qsizetype from) const
+    {
+        const Qt::CaseSensitivity cs
+            = m_options & Opt::caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const QStringView part = m_text.sliced(from);
+        qsizetype at = -1;
+        if (m_options & Opt::anchored) {
+            if (m_options & Opt::backwards)
+                at = part.endsWith(m_key, cs) ? part.size() - m_key.size() : -1;
+            else
+                at = part.startsWith(m_key, cs) ? 0 : -1;
+        } else {
+            at = m_options & Opt::backwards ? part.lastIndexOf(m_key, -1, cs) : part.indexOf(m_key, 0, cs);
+        }
+        if (at < 0)
             return std::nullopt;
-        const auto start = f.sourceOffset(at);
-        const auto end = f.sourceOffset(at + key.size());
-        if (start && end)
-            return IndexRange { from + *start, from + *end };
-        if (backwards)
-            at = at == 0 ? -1 : f.folded.lastIndexOf(key, at - 1);
-        else
-            at = f.folded.indexOf(key, at + 1);
+        return IndexRange { from + at, from + at + m_key.size() };
     }
-    return std::nullopt;
-}
+
+    std::optional<IndexRange> findCharacters(qsizetype from) const
+    {
+        const FoldedText &f = *m_folded;
+        // The search starts at the first character boundary at or after `from`.
+        const auto first = std::lower_bound(f.source.begin(), f.source.end(), from);
+        const qsizetype lo = f.target[size_t(first - f.source.begin())];
+        const qsizetype n = f.folded.size();
+        const bool backwards = m_options & Opt::backwards;
+        const bool anchored = m_options & Opt::anchored;
+        const qsizetype k = m_key.size();
+        // Candidates are tried until one starts and ends on character boundaries.
+        qsizetype at = backwards ? f.folded.lastIndexOf(m_key) : f.folded.indexOf(m_key, lo);
+        while (at >= lo) {
+            if (anchored && (backwards ? at + k != n : at != lo))
+                return std::nullopt;
+            const auto start = f.sourceOffset(at);
+            const auto end = f.sourceOffset(at + k);
+            if (start && end)
+                return IndexRange { *start, *end };
+            if (backwards)
+                at = at == 0 ? -1 : f.folded.lastIndexOf(m_key, at - 1);
+            else
+                at = f.folded.indexOf(m_key, at + 1);
+        }
+        return std::nullopt;
+    }
+
+    QStringView m_text;
+    StringCompareOptions m_options;
+    Mode m_mode = Mode::characters;
+    QString m_key;
+    QRegularExpression m_expression;
+    std::optional<FoldedText> m_folded;
+};
 
 } // namespace
 
 std::optional<IndexRange> rangeOf(
     QStringView text, QStringView of, StringCompareOptions options, qsizetype from)
 {
-    from = std::clamp<qsizetype>(from, 0, text.size());
-    if (options & Opt::regularExpression)
-        return rangeOfExpression(text, of, options, from);
-    if (of.isEmpty())
-        return std::nullopt;
-    if ((options & Opt::literal) && !foldsBeyondCase(options))
-        return rangeOfLiteral(text, of, options, from);
-    return rangeOfCharacters(text, of, options, from);
+    return Searcher(text, of, options).find(from);
 }
 
 std::optional<qsizetype> indexInt(QStringView text, const Character &of)
@@ -210,10 +253,11 @@ std::vector<IndexRange> ranges(QStringView text, QStringView of, StringCompareOp
     std::vector<IndexRange> found;
     if (text.isEmpty())
         return found;
+    const Searcher searcher(text, of, options);
     std::optional<CharacterBoundaries> chars; // only needed after an empty match
     qsizetype s = 0;
     while (s < text.size()) {
-        const auto r = rangeOf(text, of, options, s);
+        const auto r = searcher.find(s);
         if (!r)
             break;
         found.push_back(*r);

@@ -12,6 +12,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -54,6 +55,9 @@ public:
 
     void update(const T &value)
     {
+        // Storing the value and handing it to the handlers is one step against
+        // subscribe(), so a new subscriber gets a value once and in order.
+        std::lock_guard publishing(m_publishing);
         m_update.write(value);
         const auto handlers = m_updateHandlers.read();
         for (const auto &handler : *handlers)
@@ -75,6 +79,7 @@ public:
     Ptr subscribe(QueuePtr queue, Block block)
     {
         auto handler = std::make_shared<Handler<T>>(queue ? std::move(queue) : m_queue, std::move(block));
+        std::lock_guard publishing(m_publishing);
         m_updateHandlers.access([&](HandlerList &list) {
             auto next = std::make_shared<std::vector<std::shared_ptr<Handler<T>>>>(*list);
             next->push_back(handler);
@@ -252,6 +257,7 @@ private:
 
     LockedVar<std::vector<std::any>> m_retainer;
     LockedVar<std::optional<T>> m_update;
+    std::mutex m_publishing; // taken before the locks of the value and the handlers
     QueuePtr m_queue;
     LockedVar<HandlerList> m_updateHandlers {
         std::make_shared<const std::vector<std::shared_ptr<Handler<T>>>>()

@@ -5,7 +5,7 @@
 
 #include <ctime>
 
-using Vodoziriru::CalendarComponent;
+using CalendarComponent = Vodoziriru::Calendar::Component;
 using Vodoziriru::DateFormatter;
 
 namespace {
@@ -23,6 +23,14 @@ QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0
 }
 
 const QLocale kPosix(QStringLiteral("en_US_POSIX"));
+
+DateFormatter formatter(const QString &format, const QLocale &locale, const QTimeZone &zone)
+{
+    DateFormatter result = DateFormatter::with(format);
+    result.setLocale(locale);
+    result.setTimeZone(zone);
+    return result;
+}
 
 } // namespace
 
@@ -78,10 +86,10 @@ void tst_Date::dayStarts()
     QCOMPARE(Vodoziriru::todayBeginning(now), today);
     QCOMPARE(Vodoziriru::removingTimeStamp(now), today);
     QCOMPARE(Vodoziriru::dateWithoutTime(now), today);
-    QCOMPARE(Vodoziriru::tomorrow(now), tomorrow);
-    QCOMPARE(Vodoziriru::tomorrow(now).time(), QTime(0, 0));
+    QCOMPARE(Vodoziriru::tomorrowBeginning(now), tomorrow);
+    QCOMPARE(Vodoziriru::tomorrowBeginning(now).time(), QTime(0, 0));
     QCOMPARE(Vodoziriru::todayBeginning().date(), QDate::currentDate());
-    QCOMPARE(Vodoziriru::tomorrow().date(), QDate::currentDate().addDays(1));
+    QCOMPARE(Vodoziriru::tomorrowBeginning().date(), QDate::currentDate().addDays(1));
 }
 
 void tst_Date::unitSteps_data()
@@ -234,8 +242,7 @@ void tst_Date::formatting()
     QFETCH(QString, format);
     QFETCH(QString, zone);
     QFETCH(QString, text);
-    const DateFormatter formatter(format, kPosix, QTimeZone(zone.toLatin1()));
-    QCOMPARE(formatter.string(utc(2024, 3, 5, 14, 7, 9, 45)), text);
+    QCOMPARE(formatter(format, kPosix, QTimeZone(zone.toLatin1())).string(utc(2024, 3, 5, 14, 7, 9, 45)), text);
 }
 
 void tst_Date::parsing_data()
@@ -275,11 +282,11 @@ void tst_Date::parsing()
     QFETCH(QString, format);
     QFETCH(QString, text);
     QFETCH(QDateTime, date);
-    const auto parsed = DateFormatter(format, kPosix, QTimeZone("UTC")).date(text);
+    const auto parsed = formatter(format, kPosix, QTimeZone("UTC")).date(text);
     QCOMPARE(parsed.has_value(), date.isValid());
     if (parsed) {
         QCOMPARE(*parsed, date);
-        QCOMPARE(parsed->timeSpec(), Qt::LocalTime);
+        QCOMPARE(parsed->timeZone(), QTimeZone("UTC"));
     }
 }
 

@@ -249,6 +249,8 @@ void tst_DateConstruction::unixTimestamp()
     QCOMPARE(date, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123), QTimeZone::utc()));
     QCOMPARE(Vodoziriru::unixTimestamp(date), 1'709'647'629.123);
     QCOMPARE(dateFromUnixTimestamp(-0.5).toMSecsSinceEpoch(), -500);
+    QVERIFY(!dateFromUnixTimestamp(1e300).isValid());
+    QVERIFY(!dateFromUnixTimestamp(std::nan("")).isValid());
 }
 
 QTEST_GUILESS_MAIN(tst_DateConstruction)

@@ -48,6 +48,8 @@ private:
 void tst_FSObjects::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The trash lives in the data folder, which must exist.
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
 }
 
 void tst_FSObjects::init()

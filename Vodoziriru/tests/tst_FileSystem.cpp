@@ -64,6 +64,8 @@ private:
 void tst_FileSystem::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The trash lives in the data folder, which must exist.
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
 }
 
 void tst_FileSystem::init()
@@ -194,9 +196,12 @@ void tst_FileSystem::fileViewerRequests()
     FS_OLD::showInFinder(url(""));
     FS::openGetInfoWnd(QList<QUrl> { url("f"), url("") });
     QTRY_COMPARE(viewer.calls.size(), 5);
-    QCOMPARE(viewer.calls,
-        QStringList({ "folders " + folder, "items " + file, "items " + folder, "folders " + folder,
-            "info " + file + " " + folder }));
+    // Requests are sent without waiting, so they may arrive in any order.
+    QStringList expected { "folders " + folder, "items " + file, "items " + folder, "folders " + folder,
+        "info " + file + " " + folder };
+    expected.sort();
+    viewer.calls.sort();
+    QCOMPARE(viewer.calls, expected);
     bus.unregisterObject("/org/freedesktop/FileManager1");
     bus.unregisterService("org.freedesktop.FileManager1");
 }

@@ -206,6 +206,7 @@ private slots:
     void writerOutput_data();
     void writerOutput();
     void nonFiniteRefusedWithPath();
+    void longArrays();
     void parsing_data();
     void parsing();
     void nestedScopes();
@@ -591,6 +592,24 @@ void tst_JsonCoding::nonFiniteRefusedWithPath()
 
     // A lone surrogate has no UTF-8 form and is replaced, so the text stays valid.
     QCOMPARE(writeJson(QJsonArray { QString(QChar(0xd800)) }), "[\"\xef\xbf\xbd\"]"_ba);
+}
+
+void tst_JsonCoding::longArrays()
+{
+    // The writer sizes its buffer from the first elements; later ones that are
+    // much longer, or nested long arrays, must still come out whole.
+    QJsonArray outer;
+    for (int i = 0; i < 200; ++i) {
+        QJsonArray inner;
+        for (int j = 0; j < (i < 16 ? 1 : 90); ++j)
+            inner.append(i < 16 ? u"s"_s : QString(i, u'\u00e9'));
+        outer.append(inner);
+    }
+    for (const bool pretty : { false, true }) {
+        const Result<QByteArray> text = writeJson(outer, { .prettyPrinted = pretty });
+        QVERIFY(text);
+        QCOMPARE(parseJson(*text), QJsonValue(outer));
+    }
 }
 
 void tst_JsonCoding::parsing_data()

@@ -47,11 +47,11 @@ void tst_StatsFileMerge::mergeWithItself()
     f.tombstones = { grave(3, "2024-03-07T00:00:00Z") };
     f.droppedRecords = 4;
     const StatsFile m = f.merged(f);
-    QCOMPARE(m.sessions.size(), 2u);
+    QCOMPARE(m.sessions.size(), 2);
     QCOMPARE(m.sessions[0].id, uuid(1));
     QCOMPARE(m.sessions[1].id, uuid(2));
-    QCOMPARE(m.projects.size(), 1u);
-    QCOMPARE(m.tombstones.size(), 1u);
+    QCOMPARE(m.projects.size(), 1);
+    QCOMPARE(m.tombstones.size(), 1);
     QCOMPARE(m.droppedRecords, 0);
 
     StatsFile three = f;
@@ -78,7 +78,7 @@ void tst_StatsFileMerge::laterCopyWinsReceiverOnTie()
     mine.sessions = { a, b, insane };
     mine.sessions[1].updatedAt = a.updatedAt.addSecs(1);
     const StatsFile m = mine.merged({});
-    QCOMPARE(m.sessions.size(), 2u);
+    QCOMPARE(m.sessions.size(), 2);
     QCOMPARE(m.sessions.at(0).label, "theirs");
 }
 
@@ -91,7 +91,7 @@ void tst_StatsFileMerge::deletionsWin()
     const StatsFile m = mine.merged(theirs);
     QVERIFY(m.sessions.empty());
     QVERIFY(m.projects.empty());
-    QCOMPARE(m.tombstones.size(), 2u);
+    QCOMPARE(m.tombstones.size(), 2);
     QVERIFY(theirs.merged(mine).sessions.empty());
 }
 

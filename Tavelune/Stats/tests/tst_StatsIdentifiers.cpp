@@ -46,7 +46,7 @@ void tst_StatsIdentifiers::chainResolution()
     QCOMPARE(StatsFile::resurrectionId(x, {}), (StatsFile::Resolution { x, 0 }));
 
     const QDateTime when = utc("2024-03-05T10:00:00Z");
-    std::vector<SessionTombstone> graves;
+    QList<SessionTombstone> graves;
     std::vector<QUuid> chain { x };
     for (int i = 0; i < 16; ++i) {
         graves.push_back({ chain.back(), when });
