@@ -44,7 +44,7 @@ Stats &Stats::shared()
 }
 
 Stats::Stats(Environment environment, QObject *parent)
-    : QObject(parent)
+    : Vodoziriru::ObservableObject(parent)
     , m_clock(std::move(environment.clock))
     , m_lastHeartbeatAt(StatsTime::distantPast())
 {
@@ -68,7 +68,7 @@ void Stats::noteDataChanged()
 {
     m_dailyCache.clear();
     ++m_dataVersion;
-    emit objectWillChange();
+    sendObjectWillChange();
     Platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(didChangeNotification), this);
     emit statsDidChange();
 }

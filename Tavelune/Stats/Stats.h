@@ -6,6 +6,7 @@
 #include "Tavelune/Stats/StatsRestoreSummary.h"
 #include "Tavelune/Stats/StatsStore.h"
 #include "Tavelune/Stats/UndoManager.h"
+#include "Vodoziriru/Flow/ObservableObject.h"
 
 #include <QHash>
 #include <QObject>
@@ -23,7 +24,7 @@ namespace Tavelune {
 // Lives on the main thread and takes no locks; every change empties the daily
 // cache, bumps dataVersion, announces itself synchronously and hands a copy of
 // the database to the store, which merges and writes it on its own queue.
-class Stats : public QObject
+class Stats : public Vodoziriru::ObservableObject
 {
     Q_OBJECT
 public:
@@ -117,7 +118,6 @@ public:
     static QString signedCount(qint64 value);
 
 Q_SIGNALS:
-    void objectWillChange();
     void statsDidChange();
     void statsDidMergeExternal();
 
