@@ -4,6 +4,8 @@
 
 #include "LogTags/DebugLog.h"
 
+#include "Platform/DispatchQueue.h"
+
 namespace Tavelune {
 
 using DebugKit::LogTag;
@@ -16,7 +18,19 @@ SleepPreventer &SleepPreventer::shared()
 
 SleepPreventer::SleepPreventer(std::shared_ptr<Platform::SleepInhibitor> inhibitor)
     : m_inhibitor(std::move(inhibitor))
-{ }
+    , m_self(std::make_shared<Self>(Self { this }))
+{
+    // The signal replays the current record, so this also runs once right away
+    // (while idle, so nothing begins). The switch is read again when the handler
+    // runs, since a later change may already be stored by then.
+    m_flagSignal = ConfigFile::document()
+                       ->contentSignal()
+                       ->map([](const ConfigFile &config) { return config.proPreventSleep; })
+                       ->distinct();
+    m_flagSignal->onUpdate(m_self, Platform::DispatchQueue::main(), [](Self &self, const bool &) {
+        self.preventer->update(self.preventer->m_timerState, ConfigFile::stored().proPreventSleep);
+    });
+}
 
 SleepPreventer::~SleepPreventer()
 {
