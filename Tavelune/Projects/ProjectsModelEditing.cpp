@@ -82,7 +82,7 @@ void ProjectsModel::rename(const QUuid &id, const QString &to)
     if (title.isEmpty())
         return;
     const auto before = commitEdit(id, [&](StatsProject &p, const QDateTime &) {
-        if (p.title == title)
+        if (StatsTime::canonicallyEqual(p.title, title))
             return false;
         p.title = title;
         return true;

@@ -120,15 +120,19 @@ void tst_ProjectEditing::renameCleansTitle_data()
     QTest::newRow("100 characters") << (eighty + QString(20, QLatin1Char('z'))) << eighty;
     const QString emoji = QStringLiteral("\U0001F600");
     QTest::newRow("characters, not code units") << emoji.repeated(81) << emoji.repeated(80);
-    QTest::newRow("same title") << "Project 1"
+    QTest::newRow("same title") << "Caf\u00E9"
                                 << "";
+    QTest::newRow("same title, decomposed") << "Cafe\u0301"
+                                            << "";
 }
 
 void tst_ProjectEditing::renameCleansTitle()
 {
     QFETCH(QString, title);
     QFETCH(QString, stored);
-    ProjectsTestModel t(threeProjects());
+    StatsFile seed = threeProjects();
+    seed.projects[0].title = QStringLiteral("Caf\u00E9");
+    ProjectsTestModel t(seed);
     const StatsProject before = t.projectIn(uuid(1));
     t.model->rename(uuid(1), title);
     if (stored.isEmpty()) {

@@ -1,6 +1,9 @@
 #include "ProjectsTestModel.h"
 
+#include "Tavelune/Timer/ConfigFile.h"
+
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 using namespace Tavelune;
 using namespace StatsFixtures;
@@ -16,6 +19,10 @@ private slots:
     void startupSettings();
     void setCurrentProject();
     void callbacksOnTheStatisticsModel();
+    void sharedInstanceKeepsItsFieldsInTheSettingsRecord();
+
+private:
+    QTemporaryDir m_sharedDir; // outlives the shared statistics model's last write
 };
 
 void tst_ProjectsModel::initTestCase()
@@ -165,6 +172,35 @@ void tst_ProjectsModel::callbacksOnTheStatisticsModel()
     t.model.reset();
     QVERIFY(!t.stats->currentProjectProvider());
     t.stats->onDatabaseReloaded();
+}
+
+void tst_ProjectsModel::sharedInstanceKeepsItsFieldsInTheSettingsRecord()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    StatsFile seed;
+    seed.projects = { coloredProject(1, 0), coloredProject(2, 1) };
+    QFile file(m_sharedDir.path() + QStringLiteral("/sessions.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(*seed.encode());
+    file.close();
+    Stats::configureShared({ m_sharedDir.path(), StatsTestClock().clock(), {} });
+    ConfigFile::setField(&ConfigFile::freeFlowChipSlot, QStringLiteral("first"));
+    ConfigFile::setField(&ConfigFile::currentProjectId, std::optional<QUuid>(uuid(2)));
+
+    ProjectsModel &model = ProjectsModel::shared();
+    QCOMPARE(&model, &ProjectsModel::shared());
+    QCOMPARE(&model.stats(), &Stats::shared());
+    QCOMPARE(model.projects().size(), 2);
+    QCOMPARE(model.freeFlowSlot(), FreeFlowSlot::first());
+    QCOMPARE(model.currentProjectId(), uuid(2));
+
+    model.setFreeFlowSlot(FreeFlowSlot::after(uuid(1)));
+    model.setCurrentProject(uuid(1), false);
+    QCOMPARE(ConfigFile::stored().freeFlowChipSlot, StatsTime::uuidText(uuid(1)));
+    QCOMPARE(ConfigFile::stored().currentProjectId, uuid(1));
+    model.archive(uuid(1));
+    QVERIFY(!ConfigFile::stored().currentProjectId);
+    QVERIFY(Stats::shared().store().io()->sync([] {}).has_value());
 }
 
 QTEST_GUILESS_MAIN(tst_ProjectsModel)
