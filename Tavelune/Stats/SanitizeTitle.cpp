@@ -1,5 +1,7 @@
 #include "Tavelune/Stats/SanitizeTitle.h"
 
+#include <QTextBoundaryFinder>
+
 namespace Tavelune {
 
 bool isRemovedFromTitles(char32_t c)
@@ -34,6 +36,30 @@ QString sanitizeTitle(const QString &title)
         }
     }
     return kept;
+}
+
+namespace {
+
+constexpr qsizetype maxTitleCharacters = 80;
+
+// The first `count` user-perceived characters.
+QString leftCharacters(const QString &text, qsizetype count)
+{
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype seen = 0;
+    qsizetype end = 0;
+    while (seen < count && (end = finder.toNextBoundary()) > 0)
+        ++seen;
+    return end > 0 ? text.left(end) : text;
+}
+
+} // namespace
+
+QString cleanTitle(const QString &title)
+{
+    return leftCharacters(sanitizeTitle(title).trimmed(), maxTitleCharacters).trimmed();
 }
 
 } // namespace Tavelune

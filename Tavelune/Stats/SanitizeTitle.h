@@ -9,6 +9,11 @@ namespace Tavelune {
 // and U+200D stay so that joined emoji and scripts that need them survive.
 QString sanitizeTitle(const QString &title);
 
+// The title of a project as it is kept: sanitized, trimmed of white space and
+// line breaks, cut to its first 80 user-perceived characters and trimmed again.
+// May be empty.
+QString cleanTitle(const QString &title);
+
 // Whether a scalar is one that sanitizeTitle removes.
 bool isRemovedFromTitles(char32_t scalar);
 

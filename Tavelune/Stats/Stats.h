@@ -64,6 +64,8 @@ public:
     ~Stats() override;
 
     StatsStore &store() const { return *m_store; }
+    // The model's clock: edits made on its behalf stamp with this time.
+    QDateTime now() const { return m_clock.now(); }
     const StatsFile &file() const { return m_file; }
     const SessionsByDay &byDay() const { return m_byDay; }
     const std::optional<TimerSession> &running() const { return m_running; }
@@ -122,7 +124,6 @@ Q_SIGNALS:
     void statsDidMergeExternal();
 
 private:
-    QDateTime now() const { return m_clock.now(); }
     void saveWithReload();
     void writeRunning();
     void applyMerged(StatsFile merged);

@@ -7,7 +7,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTextBoundaryFinder>
 
 namespace Tavelune {
 
@@ -15,25 +14,11 @@ using Vodoziriru::Result;
 
 namespace {
 
-constexpr qsizetype maxTitleCharacters = 80;
 constexpr qint64 sortOrderLimit = 1'000'000;
-
-// The first `count` user-perceived characters.
-QString leftCharacters(const QString &text, qsizetype count)
-{
-    if (text.size() <= count)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype seen = 0;
-    qsizetype end = 0;
-    while (seen < count && (end = finder.toNextBoundary()) > 0)
-        ++seen;
-    return end > 0 ? text.left(end) : text;
-}
 
 StatsProject normalized(StatsProject p)
 {
-    QString title = leftCharacters(sanitizeTitle(p.title).trimmed(), maxTitleCharacters).trimmed();
+    const QString title = cleanTitle(p.title);
     p.title = title.isEmpty() ? QStringLiteral("\u2014") : title;
     if (p.sortOrder)
         p.sortOrder = std::clamp(*p.sortOrder, -sortOrderLimit, sortOrderLimit);
