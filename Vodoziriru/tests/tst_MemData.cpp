@@ -10,7 +10,8 @@ using Platform::DispatchQueue;
 
 namespace {
 // A store that fails reading when empty and refuses to write negative values.
-struct Store
+// Its IO shares it, so writes still under way when a test ends find it alive.
+struct Store : std::enable_shared_from_this<Store>
 {
     std::mutex lock;
     std::vector<int> writes;
@@ -22,9 +23,9 @@ struct Store
                     return *stored;
                 return wtf("nothing stored");
             },
-            [this](const int &v) -> Result<void> {
-                std::lock_guard guard(lock);
-                writes.push_back(v);
+            [self = shared_from_this()](const int &v) -> Result<void> {
+                std::lock_guard guard(self->lock);
+                self->writes.push_back(v);
                 if (v < 0)
                     return wtf("refused");
                 return {};
@@ -78,24 +79,24 @@ void tst_MemData::initialContentIsWrittenBackOnce()
     QFETCH(std::optional<int>, stored);
     QFETCH(int, content);
     ManualWindows windows;
-    Store store;
-    auto data = MemData<int>::create(store.io(stored), 9);
+    const auto store = std::make_shared<Store>();
+    auto data = MemData<int>::create(store->io(stored), 9);
     QCOMPARE(data->content(), content);
     QVERIFY(!data->pool()->hasRecentError()); // a failed read is dropped
-    QTRY_COMPARE(store.written(), std::vector<int> { content });
+    QTRY_COMPARE(store->written(), std::vector<int> { content });
     QTRY_COMPARE(windows.open(), 1u);
     windows.endAll();
     drain(data->pool()->queue());
-    QCOMPARE(store.written(), std::vector<int> { content });
+    QCOMPARE(store->written(), std::vector<int> { content });
     QVERIFY(data->pool()->errorPool()->errors().empty());
 }
 
 void tst_MemData::burstWritesFirstAndLast()
 {
     ManualWindows windows;
-    Store store;
-    auto data = MemData<int>::create(store.io(0), 0);
-    QTRY_COMPARE(store.written(), std::vector<int> { 0 });
+    const auto store = std::make_shared<Store>();
+    auto data = MemData<int>::create(store->io(0), 0);
+    QTRY_COMPARE(store->written(), std::vector<int> { 0 });
     QTRY_COMPARE(windows.open(), 1u);
     QCOMPARE(windows.lastInterval(), std::chrono::microseconds(1000000));
     windows.endAll(); // a quiet period follows the initial write
@@ -103,21 +104,21 @@ void tst_MemData::burstWritesFirstAndLast()
     for (int v : { 1, 2, 3 })
         data->setContent(v);
     QCOMPARE(data->content(), 3);
-    QTRY_COMPARE(store.written(), (std::vector<int> { 0, 1 }));
+    QTRY_COMPARE(store->written(), (std::vector<int> { 0, 1 }));
     QTRY_COMPARE(windows.open(), 1u);
     windows.endAll();
-    QTRY_COMPARE(store.written(), (std::vector<int> { 0, 1, 3 }));
+    QTRY_COMPARE(store->written(), (std::vector<int> { 0, 1, 3 }));
     windows.endAll();
     drain(data->pool()->queue());
-    QCOMPARE(store.written(), (std::vector<int> { 0, 1, 3 }));
+    QCOMPARE(store->written(), (std::vector<int> { 0, 1, 3 }));
 }
 
 void tst_MemData::failedWriteReachesSinkOnMain()
 {
     ManualWindows windows;
-    Store store;
+    const auto store = std::make_shared<Store>();
     auto sink = std::make_shared<Sink>();
-    auto data = MemData<int>::create(store.io(0), 0, sink);
+    auto data = MemData<int>::create(store->io(0), 0, sink);
     QTRY_COMPARE(windows.open(), 1u);
     data->setContent(-1);
     drain(data->pool()->queue());
@@ -125,13 +126,13 @@ void tst_MemData::failedWriteReachesSinkOnMain()
     QTRY_COMPARE(sink->seen.values(), std::vector<QString> { "refused" });
     QCOMPARE(sink->offMain.load(), 0);
     QCOMPARE(data->content(), -1); // the unsaved value stays
-    QCOMPARE(store.written(), (std::vector<int> { 0, -1 }));
+    QCOMPARE(store->written(), (std::vector<int> { 0, -1 }));
 }
 
 void tst_MemData::refreshViewModelFollowsLaterChanges()
 {
-    Store store;
-    auto data = MemData<int>::create(store.io(0), 0);
+    const auto store = std::make_shared<Store>();
+    auto data = MemData<int>::create(store->io(0), 0);
     data->setContent(1);
     data->setContent(2);
     const auto vm = data->newRefreshVM();
@@ -155,9 +156,9 @@ void tst_MemData::refreshViewModelFollowsLaterChanges()
 
 void tst_MemData::queueLabelNamesTypeAndId()
 {
-    Store store;
-    auto one = MemData<int>::create(store.io(0), 0);
-    auto two = MemData<int>::create(store.io(0), 0);
+    const auto store = std::make_shared<Store>();
+    auto one = MemData<int>::create(store->io(0), 0);
+    auto two = MemData<int>::create(store->io(0), 0);
     QCOMPARE(one->pool()->queue()->label(),
         "Flow.MemData.Int." + one->id().toString(QUuid::WithoutBraces).toUpper());
     QVERIFY(one->pool()->queue()->label() != two->pool()->queue()->label());
