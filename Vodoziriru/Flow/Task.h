@@ -21,7 +21,7 @@ namespace Vodoziriru {
 // cancel(). The outcome is kept: wait() hands it back (blocking; on the main
 // thread while serving the main queue), onComplete() delivers it to a queue.
 // A task without a value (Task<>) carries the sleeps.
-template <class T = std::monostate> class Task final
+template <class T = std::monostate> class Task final : public std::enable_shared_from_this<Task<T>>
 {
 public:
     using Ptr = std::shared_ptr<Task>;
@@ -50,11 +50,12 @@ public:
     const std::shared_ptr<Flow::Future<T>> &future() const { return m_future; }
 
     // Awaits the outcome. Refused while the task waits to run on the serial
-    // queue whose work is calling: it could never start.
+    // queue whose work is calling: it could never start. The main queue is
+    // served by the wait itself.
     Result<T> wait() const
     {
         const auto &queue = m_future->queue();
-        if (!m_future->result() && queue->isSerial() && queue->isCurrent())
+        if (!m_future->result() && queue->isSerial() && !queue->isMain() && queue->isCurrent())
             return std::unexpected(
                 WTF(QStringLiteral("waiting for a task on \"%1\" from that queue would never return")
                         .arg(queue->label())));
@@ -62,10 +63,10 @@ public:
     }
 
     // The outcome, on `queue` (the task's own when null).
-    const Task &onComplete(Flow::QueuePtr queue, std::function<void(const Result<T> &)> block) const
+    Ptr onComplete(Flow::QueuePtr queue, std::function<void(const Result<T> &)> block)
     {
         m_future->onComplete(std::move(queue), std::move(block));
-        return *this;
+        return this->shared_from_this();
     }
 
     // --- Sleeps: end after the duration, or at once when the token stops (the

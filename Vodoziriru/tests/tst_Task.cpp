@@ -73,6 +73,9 @@ void tst_Task::asyncFuncHandsBackTheBlocksResult()
     });
     QCOMPARE(ok->wait(), Result<int>(42));
     QVERIFY(offCaller);
+    Recorder<int> delivered;
+    ok->onComplete(DispatchQueue::main(), [&](const Result<int> &r) { delivered.add(r.value_or(-1)); });
+    QTRY_COMPARE(delivered.values(), std::vector<int> { 42 });
 
     auto failed = asyncFunc([]() -> Result<int> { return wtf("no luck", 7); });
     const auto r = failed->wait();
@@ -165,6 +168,12 @@ void tst_Task::mainThreadWaitServesMainQueue()
         return ran ? seen : -2;
     });
     QCOMPARE(task->wait(), Result<int>(5));
+
+    // Also a task that runs on the main queue itself, awaited from main-queue work.
+    std::optional<Result<int>> nested;
+    DispatchQueue::main()->async(
+        [&] { nested = Task<int>::run([] { return 6; }, DispatchQueue::main())->wait(); });
+    QTRY_COMPARE(nested, std::optional(Result<int>(6)));
 }
 
 void tst_Task::waitFromTheTasksOwnSerialQueueIsRefused()
