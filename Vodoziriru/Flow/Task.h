@@ -3,7 +3,6 @@
 #include "Vodoziriru/Flow/Future+awaitResult.h"
 #include "Vodoziriru/Flow/TaskRuntime.h"
 
-#include <cmath>
 #include <concepts>
 #include <limits>
 #include <memory>

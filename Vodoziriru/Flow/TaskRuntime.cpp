@@ -2,7 +2,7 @@
 
 #include "Platform/DispatchQueue.h"
 
-#include <limits>
+#include <algorithm>
 #include <mutex>
 
 namespace Vodoziriru {
