@@ -1,16 +1,25 @@
 #pragma once
 
 #include "Vodoziriru/Flow/ErrorPool.h"
+#include "Vodoziriru/Flow/FCombine2.h"
+#include "Vodoziriru/Flow/FCombine3.h"
 #include "Vodoziriru/Flow/Future.h"
 #include "Vodoziriru/Flow/FutureRef.h"
+#include "Vodoziriru/Flow/SCombineLatest2.h"
+#include "Vodoziriru/Flow/SCombineLatest3.h"
 #include "Vodoziriru/Flow/SignalsService.h"
 #include "Vodoziriru/Locks/LockedVar.h"
 
 #include <any>
 #include <memory>
+#include <tuple>
 #include <unordered_map>
 #include <variant>
 #include <vector>
+
+namespace Vodoziriru {
+template <class T> class Published;
+}
 
 namespace Vodoziriru::Flow {
 
@@ -101,6 +110,56 @@ public:
             });
     }
 
+    // --- Joiners, kept alive by the pool; once it is gone they go quiet. ---
+
+    // The newest value of every input, sent on each input's update once every
+    // input has delivered one.
+    template <class A, class B>
+    std::shared_ptr<Signal<std::tuple<A, B>>> combineLatest(
+        const std::shared_ptr<Signal<A>> &first, const std::shared_ptr<Signal<B>> &second)
+    {
+        auto joiner = SCombineLatest2<A, B>::create(first, second);
+        retain(joiner);
+        return joiner->siganl();
+    }
+    template <class A, class B, class C>
+    std::shared_ptr<Signal<std::tuple<A, B, C>>> combineLatest(const std::shared_ptr<Signal<A>> &first,
+        const std::shared_ptr<Signal<B>> &second, const std::shared_ptr<Signal<C>> &third)
+    {
+        auto joiner = SCombineLatest3<A, B, C>::create(first, second, third);
+        retain(joiner);
+        return joiner->signal();
+    }
+    // Published properties, each first turned into a signal of this pool
+    // (flow(in:)). Defined with flow().
+    template <class A, class B>
+    std::shared_ptr<Signal<std::tuple<A, B>>> combineLatest(Published<A> &first, Published<B> &second);
+    template <class A, class B, class C>
+    std::shared_ptr<Signal<std::tuple<A, B, C>>> combineLatest(
+        Published<A> &first, Published<B> &second, Published<C> &third);
+
+    // Succeeds with every part's value once all succeeded, fails with the first
+    // failure. The parts start if pending. `queue` is the combined future's
+    // (the global default queue when null); the parts are always observed on
+    // the joiner's own serial queue.
+    template <class A, class B>
+    std::shared_ptr<Future<std::tuple<A, B>>> combine(const std::shared_ptr<Future<A>> &first,
+        const std::shared_ptr<Future<B>> &second, QueuePtr queue = nullptr)
+    {
+        auto joiner = FCombine2<A, B>::create(first, second, nullptr, std::move(queue));
+        retain(joiner);
+        return joiner->final();
+    }
+    template <class A, class B, class C>
+    std::shared_ptr<Future<std::tuple<A, B, C>>> combine(const std::shared_ptr<Future<A>> &first,
+        const std::shared_ptr<Future<B>> &second, const std::shared_ptr<Future<C>> &third,
+        QueuePtr queue = nullptr)
+    {
+        auto joiner = FCombine3<A, B, C>::create(first, second, third, nullptr, std::move(queue));
+        retain(joiner);
+        return joiner->final();
+    }
+
 private:
     QueuePtr resolve(const QueuePtr &queue) const { return queue ? queue : m_queue; }
     std::shared_ptr<Future<std::monostate>> starter(const QueuePtr &queue);
@@ -131,3 +190,5 @@ typename Signal<T>::Ptr Signal<T>::onUpdateFuture(const std::shared_ptr<Pool> &i
 }
 
 } // namespace Vodoziriru::Flow
+
+#include "Vodoziriru/Flow/Published+flow.h"

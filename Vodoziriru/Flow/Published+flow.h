@@ -15,4 +15,22 @@ template <class T> std::shared_ptr<Signal<T>> flow(Published<T> &published, cons
     return signal;
 }
 
+template <class A, class B>
+std::shared_ptr<Signal<std::tuple<A, B>>> Pool::combineLatest(Published<A> &first, Published<B> &second)
+{
+    const auto self = shared_from_this();
+    const auto a = flow(first, self);
+    return combineLatest(a, flow(second, self));
+}
+
+template <class A, class B, class C>
+std::shared_ptr<Signal<std::tuple<A, B, C>>> Pool::combineLatest(
+    Published<A> &first, Published<B> &second, Published<C> &third)
+{
+    const auto self = shared_from_this();
+    const auto a = flow(first, self);
+    const auto b = flow(second, self);
+    return combineLatest(a, b, flow(third, self));
+}
+
 } // namespace Vodoziriru::Flow
