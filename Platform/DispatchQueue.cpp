@@ -160,8 +160,8 @@ public:
     {
         m_thread.setObjectName(this->label());
         m_context->moveToThread(&m_thread);
+        // The thread takes its object name as its system name when it starts.
         m_thread.start(threadPriority(qos));
-        QMetaObject::invokeMethod(m_context, [this] { nameThisThread(this->label()); });
     }
 
     ~EventLoopQueue() override
