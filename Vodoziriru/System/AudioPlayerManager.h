@@ -42,8 +42,6 @@ public:
     // "com.app.audio", made on first use and shared by every manager.
     static const Flow::QueuePtr &audioQueue();
 
-    const std::shared_ptr<Flow::Pool> &pool() const { return m_pool; }
-
     // Whether a player of the list is playing; waits for the audio queue.
     bool isPlaying() const;
 
@@ -64,7 +62,7 @@ public:
 private:
     struct State;
 
-    std::shared_ptr<Flow::Pool> m_pool;
+    std::shared_ptr<Flow::Pool> m_pool; // on the audio queue; lives and ends with the manager
     std::shared_ptr<State> m_state; // players, used on the audio queue only
     Sleep m_sleep;
 };

@@ -158,7 +158,6 @@ void tst_AudioPlayerManager::missingResourceIsFalse()
 {
     AudioPlayerManager manager;
     QVERIFY(!manager.isPlaying());
-    QVERIFY(manager.pool());
     const auto future = manager.playSound(u"nothing"_s, u"wav"_s, 1, 1, false);
     QCOMPARE(future->maybeSuccess(), std::optional<bool>(false));
     QVERIFY(!manager.isPlaying());
