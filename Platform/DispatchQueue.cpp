@@ -151,6 +151,56 @@ private:
     bool m_draining = false;
 };
 
+class EventLoopQueue final : public DispatchQueue
+{
+public:
+    EventLoopQueue(QString label, QoS qos)
+        : DispatchQueue(std::move(label), qos)
+        , m_context(new QObject)
+    {
+        m_thread.setObjectName(this->label());
+        m_context->moveToThread(&m_thread);
+        // The thread takes its object name as its system name when it starts.
+        m_thread.start(threadPriority(qos));
+    }
+
+    ~EventLoopQueue() override
+    {
+        // Work still queued runs first; objects made on the thread go with it.
+        QMetaObject::invokeMethod(m_context, [context = m_context] {
+            delete context;
+            QThread::currentThread()->quit();
+        });
+        m_thread.wait();
+    }
+
+    bool isSerial() const override { return true; }
+
+    void async(Work work) override
+    {
+        QMetaObject::invokeMethod(m_context, [this, work = std::move(work)] {
+            CurrentQueueScope scope(this);
+            work();
+        });
+    }
+
+private:
+    static QThread::Priority threadPriority(QoS qos)
+    {
+        switch (qos) {
+        case QoS::background: return QThread::LowestPriority;
+        case QoS::utility: return QThread::LowPriority;
+        case QoS::normal: return QThread::NormalPriority;
+        case QoS::userInitiated: return QThread::HighPriority;
+        case QoS::userInteractive: return QThread::HighestPriority;
+        }
+        return QThread::NormalPriority;
+    }
+
+    QThread m_thread;
+    QObject *m_context;
+};
+
 class MainQueue;
 
 class MainQueueReceiver final : public QObject
@@ -271,6 +321,11 @@ std::shared_ptr<DispatchQueue> DispatchQueue::global(QoS qos)
 std::shared_ptr<DispatchQueue> DispatchQueue::makeSerial(const QString &label, QoS qos)
 {
     return std::shared_ptr<DispatchQueue>(new SerialQueue(label, qos));
+}
+
+std::shared_ptr<DispatchQueue> DispatchQueue::makeSerialWithEventLoop(const QString &label, QoS qos)
+{
+    return std::shared_ptr<DispatchQueue>(new EventLoopQueue(label, qos));
 }
 
 bool DispatchQueue::isMainThread()

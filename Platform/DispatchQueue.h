@@ -46,6 +46,10 @@ public:
     static std::shared_ptr<DispatchQueue> main();
     static std::shared_ptr<DispatchQueue> global(QoS qos = QoS::normal);
     static std::shared_ptr<DispatchQueue> makeSerial(const QString &label, QoS qos = QoS::normal);
+    // A serial queue with a thread of its own that runs a Qt event loop, for
+    // work on objects that need one (media players, sockets): objects made in
+    // its work live on that thread. Release it from another thread than its own.
+    static std::shared_ptr<DispatchQueue> makeSerialWithEventLoop(const QString &label, QoS qos = QoS::normal);
 
     // The queue whose work is running on this thread (the main queue on the
     // main thread), or nullptr.

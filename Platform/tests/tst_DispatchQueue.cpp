@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <mutex>
@@ -22,6 +23,7 @@ private slots:
     void currentQueueAndSpecifics();
     void globalPoolGrowsWhenWorkersBlock();
     void timers();
+    void eventLoopQueueRunsTimersAndSync();
 };
 
 void tst_DispatchQueue::serialQueueRunsInOrderOneAtATime()
@@ -196,6 +198,44 @@ void tst_DispatchQueue::timers()
     QCOMPARE(oneShotFires.load(), 1);
     QCOMPARE(cancelledFires.load(), 0);
     QVERIFY(repeating->isCancelled());
+}
+
+void tst_DispatchQueue::eventLoopQueueRunsTimersAndSync()
+{
+    auto queue = DispatchQueue::makeSerialWithEventLoop("test.loop", QoS::userInitiated);
+    QThread *thread = nullptr;
+    bool wasCurrent = false;
+    bool sameThread = false;
+    bool refusedOwnSync = false;
+    std::vector<int> seen;
+    DispatchSemaphore fired;
+    queue->async([&] {
+        thread = QThread::currentThread();
+        wasCurrent = queue->isCurrent();
+        // A zero timer needs the thread's own event loop to fire.
+        QTimer::singleShot(0, [&] {
+            seen.push_back(2);
+            fired.signal();
+        });
+        seen.push_back(1);
+    });
+    fired.wait();
+    QVERIFY(queue->sync([&] {
+        sameThread = QThread::currentThread() == thread;
+        refusedOwnSync = !queue->sync([] {});
+        seen.push_back(3);
+    }));
+    QVERIFY(wasCurrent);
+    QVERIFY(sameThread);
+    QVERIFY(refusedOwnSync);
+    QCOMPARE(seen, (std::vector<int> { 1, 2, 3 }));
+    QVERIFY(thread != QThread::currentThread());
+
+    // Releasing the queue lets the work already queued run first.
+    bool ranBeforeEnd = false;
+    queue->async([&] { ranBeforeEnd = true; });
+    queue.reset();
+    QVERIFY(ranBeforeEnd);
 }
 
 QTEST_GUILESS_MAIN(tst_DispatchQueue)

@@ -6,6 +6,7 @@
 #include "Vodoziriru/Files/FileViewer.h"
 #include "Vodoziriru/Files/SystemSound.h"
 #include "Vodoziriru/Files/URL+.h"
+#include "Vodoziriru/System/Workspace.h"
 
 #include <QDesktopServices>
 
@@ -116,6 +117,16 @@ void FS::openWithAssociatedApp(const QString &path)
 {
     if (!path.isEmpty())
         QDesktopServices::openUrl(fileUrl(path));
+}
+
+void FS::openUrlWithApp(const QUrl &url, const QUrl &app)
+{
+    (void)Workspace::open({ url }, app);
+}
+
+void FS::openUrlWithApp(const QList<QUrl> &urls, const QUrl &app)
+{
+    (void)Workspace::open(urls, app);
 }
 
 void FS::openTerminal(const QUrl &at)

@@ -38,6 +38,9 @@ public:
 
     static void openWithAssociatedApp(const QUrl &url);
     static void openWithAssociatedApp(const QString &path);
+    // Starts the application (its desktop entry's URL) on the URLs; failures are ignored.
+    static void openUrlWithApp(const QUrl &url, const QUrl &app);
+    static void openUrlWithApp(const QList<QUrl> &urls, const QUrl &app);
     static void openTerminal(const QUrl &at);
     static void showInFinder(const QUrl &url);
     static void showInFinder(const QUrl &url, bool selectLastComponent);

@@ -48,6 +48,11 @@ void FSstr::openWithAssociatedApp() const
     FSurl(fileUrl(m_path)).openWithAssociatedApp();
 }
 
+void FSstr::openUrlWithApp(const QUrl &app) const
+{
+    FSurl(fileUrl(m_path)).openUrlWithApp(app);
+}
+
 void FSstr::openTerminalAt() const
 {
     FSurl(fileUrl(m_path)).openTerminalAt();

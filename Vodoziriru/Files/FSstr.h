@@ -3,6 +3,7 @@
 #include "Vodoziriru/Extensions/Error.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -29,6 +30,8 @@ public:
     void showInFinder() const;
     void showInFinder(bool selectLastComponent) const;
     void openWithAssociatedApp() const;
+    // Starts the application (its desktop entry's URL) on the file; failures are ignored.
+    void openUrlWithApp(const QUrl &app) const;
     void openTerminalAt() const;
 
     virtual std::shared_ptr<FSFileInfo> info() const;

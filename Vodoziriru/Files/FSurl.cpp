@@ -5,6 +5,7 @@
 #include "Vodoziriru/Files/FileViewer.h"
 #include "Vodoziriru/Files/SystemSound.h"
 #include "Vodoziriru/Files/URL+.h"
+#include "Vodoziriru/System/Workspace.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -95,6 +96,11 @@ void FSurl::showInFinder(bool selectLastComponent) const
 void FSurl::openWithAssociatedApp() const
 {
     QDesktopServices::openUrl(fileUrl(urlPath(m_url)));
+}
+
+void FSurl::openUrlWithApp(const QUrl &app) const
+{
+    (void)Workspace::open({ m_url }, app);
 }
 
 void FSurl::openTerminalAt() const

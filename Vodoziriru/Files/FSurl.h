@@ -31,6 +31,8 @@ public:
     void showInFinder() const;
     void showInFinder(bool selectLastComponent) const;
     void openWithAssociatedApp() const;
+    // Starts the application (its desktop entry's URL) on this URL; failures are ignored.
+    void openUrlWithApp(const QUrl &app) const;
     // A terminal window in the folder, when the system names a terminal.
     void openTerminalAt() const;
     // With includingSubdir, everything below at any depth (hidden items

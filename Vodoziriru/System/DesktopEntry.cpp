@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -98,6 +99,70 @@ QString targetText(const QUrl &target, bool asFile)
     return asFile && target.isLocalFile() ? target.toLocalFile() : target.toString(QUrl::FullyEncoded);
 }
 
+// The command line for the targets: the single codes take the first target,
+// the list codes all of them.
+Result<QStringList> expand(const DesktopEntry &entry, const QStringList &tokens, const QList<QUrl> &targets)
+{
+    QStringList args;
+    bool tookTarget = false;
+    for (const QString &token : tokens) {
+        if (token == u"%f" || token == u"%u") {
+            tookTarget = true;
+            if (!targets.isEmpty())
+                args += targetText(targets.first(), token[1] == u'f');
+            continue;
+        }
+        if (token == u"%F" || token == u"%U") {
+            tookTarget = true;
+            for (const QUrl &target : targets)
+                args += targetText(target, token[1] == u'F');
+            continue;
+        }
+        if (token == u"%i") {
+            if (!entry.icon.isEmpty())
+                args << u"--icon"_s << entry.icon;
+            continue;
+        }
+        QString arg;
+        for (qsizetype i = 0; i < token.size(); ++i) {
+            if (token[i] != u'%' || i + 1 == token.size()) {
+                arg += token[i];
+                continue;
+            }
+            switch (token[++i].unicode()) {
+            case '%':
+                arg += u'%';
+                break;
+            case 'c':
+                arg += entry.name;
+                break;
+            case 'k':
+                arg += entry.path;
+                break;
+            case 'f':
+            case 'u':
+                tookTarget = true;
+                if (!targets.isEmpty())
+                    arg += targetText(targets.first(), token[i] == u'f');
+                break;
+            default:
+                break; // list codes inside a word and the deprecated codes expand to nothing
+            }
+        }
+        // A word made only of codes that expanded to nothing is no argument; a quoted "" is.
+        if (!arg.isEmpty() || token.isEmpty())
+            args += arg;
+    }
+    // An Exec line without a file code still gets the file it is asked to open.
+    if (!tookTarget) {
+        for (const QUrl &target : targets)
+            args += targetText(target, true);
+    }
+    if (args.isEmpty() || args.first().isEmpty())
+        return wtf(u"no program in Exec of "_s + entry.id);
+    return args;
+}
+
 } // namespace
 
 std::optional<DesktopEntry> DesktopEntry::load(const QString &path, const QString &id)
@@ -134,6 +199,10 @@ std::optional<DesktopEntry> DesktopEntry::load(const QString &path, const QStrin
             entry.tryExec = value;
         else if (key == u"Icon")
             entry.icon = value;
+        else if (key == u"Path")
+            entry.workingDirectory = value;
+        else if (key == u"Terminal")
+            entry.terminal = value == u"true";
         else if (key == u"MimeType")
             entry.mimeTypes = splitList(value);
         else if (key == u"Hidden")
@@ -222,56 +291,59 @@ Result<QStringList> DesktopEntry::arguments(const QUrl &target) const
     Result<QStringList> tokens = splitExec(exec);
     if (!tokens)
         return tokens;
-    QStringList args;
-    bool tookTarget = false;
-    for (const QString &token : std::as_const(*tokens)) {
-        if (token == u"%f" || token == u"%F" || token == u"%u" || token == u"%U") {
-            tookTarget = true;
-            if (!target.isEmpty())
-                args += targetText(target, token[1].toLower() == u'f');
-            continue;
-        }
-        if (token == u"%i") {
-            if (!icon.isEmpty())
-                args << u"--icon"_s << icon;
-            continue;
-        }
-        QString arg;
-        for (qsizetype i = 0; i < token.size(); ++i) {
-            if (token[i] != u'%' || i + 1 == token.size()) {
-                arg += token[i];
-                continue;
-            }
-            switch (token[++i].unicode()) {
-            case '%':
-                arg += u'%';
-                break;
-            case 'c':
-                arg += name;
-                break;
-            case 'k':
-                arg += path;
-                break;
-            case 'f':
-            case 'u':
-                tookTarget = true;
-                if (!target.isEmpty())
-                    arg += targetText(target, token[i] == u'f');
-                break;
-            default:
-                break; // list codes inside a word and the deprecated codes expand to nothing
-            }
-        }
-        // A word made only of codes that expanded to nothing is no argument; a quoted "" is.
-        if (!arg.isEmpty() || token.isEmpty())
-            args += arg;
+    return expand(*this, *tokens, target.isEmpty() ? QList<QUrl>() : QList<QUrl> { target });
+}
+
+Result<QList<QStringList>> DesktopEntry::commands(const QList<QUrl> &targets) const
+{
+    Result<QStringList> tokens = splitExec(exec);
+    if (!tokens)
+        return std::unexpected(tokens.error());
+    const bool takesList = tokens->contains(u"%F"_s) || tokens->contains(u"%U"_s);
+    QList<QStringList> commands;
+    if (takesList || targets.size() < 2) {
+        Result<QStringList> args = expand(*this, *tokens, targets);
+        if (!args)
+            return std::unexpected(args.error());
+        commands += *args;
+        return commands;
     }
-    // An Exec line without a file code still gets the file it is asked to open.
-    if (!tookTarget && !target.isEmpty())
-        args += targetText(target, true);
-    if (args.isEmpty() || args.first().isEmpty())
-        return wtf(u"no program in Exec of "_s + id);
-    return args;
+    for (const QUrl &target : targets) {
+        Result<QStringList> args = expand(*this, *tokens, { target });
+        if (!args)
+            return std::unexpected(args.error());
+        commands += *args;
+    }
+    return commands;
+}
+
+Result<void> DesktopEntry::launch(const QList<QUrl> &targets) const
+{
+    Result<QList<QStringList>> lines = commands(targets);
+    if (!lines)
+        return std::unexpected(lines.error());
+    for (QStringList line : std::as_const(*lines)) {
+        if (terminal) {
+            // Debian's name for the terminal emulator the system prefers; it takes -e.
+            const QString emulator = QStandardPaths::findExecutable(u"x-terminal-emulator"_s);
+            if (emulator.isEmpty())
+                return wtf(u"no terminal emulator to run "_s + id);
+            line = QStringList { emulator, u"-e"_s } + line;
+        }
+        const QString program = line.takeFirst();
+        const QString resolved
+            = QDir::isAbsolutePath(program) ? program : QStandardPaths::findExecutable(program);
+        if (resolved.isEmpty() || !QFileInfo(resolved).isExecutable())
+            return wtf(u"no program "_s + program + u" to run "_s + id);
+        QProcess process;
+        process.setProgram(resolved);
+        process.setArguments(line);
+        if (!workingDirectory.isEmpty() && QFileInfo(workingDirectory).isDir())
+            process.setWorkingDirectory(workingDirectory);
+        if (!process.startDetached())
+            return wtf(u"can't start "_s + resolved + u": "_s + process.errorString());
+    }
+    return {};
 }
 
 } // namespace Vodoziriru

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <QUrl>
 
 #include <optional>
@@ -21,9 +22,11 @@ struct DesktopEntry
     QString exec;
     QString tryExec;
     QString icon;
+    QString workingDirectory; // the Path key
     QStringList mimeTypes;
     bool hidden = false;
     bool noDisplay = false;
+    bool terminal = false;
 
     // Absent when the file cannot be read or has no [Desktop Entry] group.
     static std::optional<DesktopEntry> load(const QString &path, const QString &id = {});
@@ -39,6 +42,13 @@ struct DesktopEntry
     // The program and its arguments for opening the target, from the Exec field
     // codes; never meant for a shell. Fails for an Exec line that does not parse.
     Result<QStringList> arguments(const QUrl &target) const;
+    // The command lines that open the targets: one for all of them when Exec
+    // takes a list (%F, %U), else one per target. Fails as arguments() does.
+    Result<QList<QStringList>> commands(const QList<QUrl> &targets) const;
+    // Starts the commands detached, without a shell, in a terminal for an
+    // entry that asks for one. Fails when a program cannot be started; the
+    // commands before it have started.
+    Result<void> launch(const QList<QUrl> &targets) const;
 };
 
 } // namespace Vodoziriru

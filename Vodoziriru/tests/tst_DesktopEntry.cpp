@@ -24,6 +24,8 @@ class tst_DesktopEntry : public QObject
 private slots:
     void execArguments_data();
     void execArguments();
+    void commandsPerTarget_data();
+    void commandsPerTarget();
     void lookupAlongDataDirs();
 };
 
@@ -65,6 +67,32 @@ void tst_DesktopEntry::execArguments()
     QVERIFY(!entry.arguments(target));
     entry.exec = u"%f"_s;
     QVERIFY(!entry.arguments(QUrl()));
+}
+
+void tst_DesktopEntry::commandsPerTarget_data()
+{
+    QTest::addColumn<QString>("exec");
+    QTest::addColumn<QList<QStringList>>("commands");
+    QTest::newRow("single code: one each")
+        << u"viewer %f"_s << QList<QStringList> { { u"viewer"_s, u"/a"_s }, { u"viewer"_s, u"/b c"_s } };
+    QTest::newRow("no code: one each")
+        << u"player"_s << QList<QStringList> { { u"player"_s, u"/a"_s }, { u"player"_s, u"/b c"_s } };
+    QTest::newRow("file list: one for all")
+        << u"editor --new %F --end"_s
+        << QList<QStringList> { { u"editor"_s, u"--new"_s, u"/a"_s, u"/b c"_s, u"--end"_s } };
+    QTest::newRow("url list: one for all")
+        << u"browser %U"_s << QList<QStringList> { { u"browser"_s, u"file:///a"_s, u"file:///b%20c"_s } };
+}
+
+void tst_DesktopEntry::commandsPerTarget()
+{
+    QFETCH(QString, exec);
+    QFETCH(QList<QStringList>, commands);
+    DesktopEntry entry;
+    entry.exec = exec;
+    const QList<QUrl> targets { QUrl::fromLocalFile(u"/a"_s), QUrl::fromLocalFile(u"/b c"_s) };
+    QCOMPARE(entry.commands(targets).value(), commands);
+    QCOMPARE(entry.commands({}).value().size(), 1);
 }
 
 void tst_DesktopEntry::lookupAlongDataDirs()
