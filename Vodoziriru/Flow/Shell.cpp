@@ -24,7 +24,7 @@ Shell::Shell(const QString &cmd, const QUrl &workDir)
     : m_cmd(cmd)
     , m_workDir(workDir)
     , m_tail(Tail(), Platform::DispatchQueue::global(Platform::QoS::userInteractive))
-    , m_accumulator(Tail(), Platform::DispatchQueue::global(Platform::QoS::userInteractive))
+    , m_reduce(Reduce<Tail, ShellOutput>::create(Tail(), &Shell::fold))
     , m_process(std::make_shared<Platform::Process>())
     , m_stdEOF(Future<std::monostate>::promise(Platform::DispatchQueue::global(Platform::QoS::normal)))
     , m_errEOF(Future<std::monostate>::promise(Platform::DispatchQueue::global(Platform::QoS::normal)))
@@ -36,7 +36,7 @@ void Shell::setUp()
 {
     const auto self = weak_from_this();
     const auto main = Platform::DispatchQueue::main();
-    m_accumulator.projectedValue()
+    m_reduce->accumulatorSignal()
         ->throttle(kTailInterval, AfterThrottling::sendLast)
         ->onUpdate(self, main, [](Shell &shell, const Tail &tail) {
             shell.setTail(tail);
@@ -60,12 +60,6 @@ Shell::Tail Shell::fold(const Tail &accumulator, const ShellOutput &chunk)
     return next;
 }
 
-void Shell::update(const ShellOutput &chunk)
-{
-    std::lock_guard folding(m_folding);
-    m_accumulator.setWrappedValue(fold(m_accumulator.wrappedValue(), chunk));
-}
-
 Result<void> Shell::run(const QStringList &args)
 {
     bool first = false;
@@ -84,6 +78,8 @@ Result<void> Shell::run(const QStringList &args)
         return std::unexpected(error);
     }
 
+    // One reader takes both streams in arrival order, so the fold sees one
+    // chunk at a time.
     Platform::DispatchQueue::global(Platform::QoS::userInitiated)
         ->async([process = m_process, self = weak_from_this()] {
             using Channel = Platform::Process::Channel;
@@ -100,10 +96,10 @@ Result<void> Shell::run(const QStringList &args)
                     if (!text || text->isEmpty())
                         return;
                     if (!isOut) {
-                        shell->update(ShellOutput::makeErr(*text));
+                        shell->m_reduce->update(ShellOutput::makeErr(*text));
                         return;
                     }
-                    shell->update(ShellOutput::makeStd(*text));
+                    shell->m_reduce->update(ShellOutput::makeStd(*text));
                     IODetail::printLine(Thread::dbgName() + u' ' + truncStart(*text, kTraceLength, u""));
                 },
                 [&](Channel channel) {

@@ -2,6 +2,7 @@
 
 #include "Vodoziriru/Flow/Future.h"
 #include "Vodoziriru/Flow/ObservableObject.h"
+#include "Vodoziriru/Flow/Reduce.h"
 #include "Vodoziriru/Flow/ShellOutput.h"
 #include "Vodoziriru/Flow/Streamed.h"
 
@@ -22,7 +23,7 @@ namespace Vodoziriru::Flow {
 // Runs an external program (a path and an argument list, never a shell) and
 // follows its two output streams while it runs. Every chunk that arrives is
 // folded into the accumulator, which keeps the two newest chunks; the tail
-// follows the accumulator through a three-second throttle and is set on the
+// follows it through a three-second throttle and is set on the
 // main thread, each change followed by objectWillChange(). stdEOF() and
 // errEOF() complete when their stream ends. The runner neither waits for the
 // program nor reports its exit status; releasing the runner leaves the program
@@ -43,8 +44,8 @@ public:
     void setTail(const Tail &tail) { m_tail.setWrappedValue(tail); }
     // $tail: replays the current tail to new subscribers.
     const std::shared_ptr<Signal<Tail>> &tailSignal() const { return m_tail.projectedValue(); }
-    // Every fold of a chunk, unthrottled: the two newest chunks.
-    const std::shared_ptr<Signal<Tail>> &accumulatorSignal() const { return m_accumulator.projectedValue(); }
+    // The fold of the chunks, unthrottled: the two newest.
+    const std::shared_ptr<Reduce<Tail, ShellOutput>> &reduce() const { return m_reduce; }
 
     const EndOfFile &stdEOF() const { return m_stdEOF; }
     const EndOfFile &errEOF() const { return m_errEOF; }
@@ -63,13 +64,11 @@ public:
 
 private:
     void setUp();
-    void update(const ShellOutput &chunk);
 
     QString m_cmd;
     QUrl m_workDir;
     Streamed<Tail> m_tail;
-    Streamed<Tail> m_accumulator;
-    std::mutex m_folding; // the two streams' chunks are folded one at a time
+    std::shared_ptr<Reduce<Tail, ShellOutput>> m_reduce;
     std::shared_ptr<Platform::Process> m_process;
     EndOfFile m_stdEOF;
     EndOfFile m_errEOF;

@@ -45,7 +45,7 @@ private:
 
 std::vector<ShellOutput> accumulated(const Flow::Shell &shell)
 {
-    return shell.accumulatorSignal()->currentValue().value_or(Flow::Shell::Tail());
+    return shell.reduce()->accumulator();
 }
 
 } // namespace
