@@ -38,6 +38,8 @@ ErrorsView::ErrorsView(std::shared_ptr<ErrorsViewModel> model, QWidget *parent)
     QPalette red = title->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     title->setPalette(red);
+    // Inside a button a label would paint in the button's text role.
+    title->setForegroundRole(QPalette::WindowText);
     m_message->setTextFormat(Qt::PlainText);
     auto *caret = new QLabel(tr("^"));
     QFont light = caret->font();
@@ -51,6 +53,7 @@ ErrorsView::ErrorsView(std::shared_ptr<ErrorsViewModel> model, QWidget *parent)
     connect(m_banner, &QPushButton::clicked, this, [this] { setPresented(!m_isPresented); });
     connect(m_dismiss, &QPushButton::clicked, this, [this] { m_model->dismiss(); });
 
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *row = new QHBoxLayout(this);
     row->addWidget(m_banner);
     row->addWidget(m_dismiss);

@@ -3,6 +3,7 @@
 
 #include "FakeChronClock.h"
 
+#include <QDBusMessage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -46,6 +47,9 @@ Q_DECLARE_METATYPE(Vodoziriru::ScheduleType)
 class tst_Chron : public QObject
 {
     Q_OBJECT
+public slots:
+    void sleepSignal(bool start) { m_sleepSignals.append(start); }
+
 private slots:
     void init() { setZone("Europe/Berlin"); }
 
@@ -59,6 +63,10 @@ private slots:
     void everyRunsOncePerPeriod();
     void cancelling();
     void systemClockAlarmsAndZoneChanges();
+    void systemClockHearsTheResumeFromLogind();
+
+private:
+    QList<bool> m_sleepSignals;
 };
 
 void tst_Chron::firstFireOfCalendarKinds_data()
@@ -247,6 +255,39 @@ void tst_Chron::systemClockAlarmsAndZoneChanges()
     file.write("Asia/Tokyo\n");
     file.close();
     QTRY_VERIFY_WITH_TIMEOUT(changes > 0, 10000);
+}
+
+void tst_Chron::systemClockHearsTheResumeFromLogind()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        QSKIP("no session bus");
+    const QString name = QStringLiteral("fake-logind");
+    QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    QVERIFY(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    {
+        QTemporaryDir dir;
+        SystemChronClock clock(bus, { dir.filePath(QStringLiteral("timezone")) });
+        int changes = 0;
+        clock.setTimeChangeHandler([&] { ++changes; });
+        QVERIFY(bus.connect(QStringLiteral("org.freedesktop.login1"),
+            QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+            QStringLiteral("PrepareForSleep"), this, SLOT(sleepSignal(bool))));
+        const auto signal = [&](bool start) {
+            QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
+            message << start;
+            QVERIFY(logind.send(message));
+        };
+        signal(true);
+        signal(false);
+        QTRY_COMPARE(m_sleepSignals, (QList<bool> { true, false }));
+        QTRY_COMPARE(changes, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(changes, 1); // going to sleep is no change
+    }
+    logind.unregisterService(QStringLiteral("org.freedesktop.login1"));
+    QDBusConnection::disconnectFromBus(name);
 }
 
 int main(int argc, char **argv)
