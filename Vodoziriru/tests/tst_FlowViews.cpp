@@ -2,6 +2,8 @@
 #include "Vodoziriru/FlowUI/ErrorsView.h"
 #include "Vodoziriru/FlowUI/HSplit.h"
 
+#include "TestSupport/StdoutCapture.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -73,6 +75,7 @@ private slots:
 
 void tst_FlowViews::splitStartsAtTheDefaultAndKeepsDraggedWidths()
 {
+    TestSupport::StdoutCapture out;
     auto split = makeSplit(QStringLiteral("first"));
     QCOMPARE(split->widget(0)->width(), 200);
 
@@ -91,6 +94,7 @@ void tst_FlowViews::splitStartsAtTheDefaultAndKeepsDraggedWidths()
     drag(*split, 50);
     auto again = makeSplit(QStringLiteral("first"));
     QCOMPARE(again->widget(0)->width(), 150);
+    QCOMPARE(QString::fromUtf8(out.text()).count(QStringLiteral("UserDefaultsJSON: ERROR")), 1);
     split->resize(1000, 300);
     QCOMPARE(split->widget(0)->width(), 150);
 }

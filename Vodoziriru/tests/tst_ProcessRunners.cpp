@@ -3,6 +3,7 @@
 #include "Vodoziriru/System/Utf8ChunkDecoder.h"
 
 #include "FlowTestHelpers.h"
+#include "TestSupport/StdoutCapture.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +70,7 @@ private slots:
     void streamingFoldsChunksInArrivalOrderBehindAThrottledTail();
     void streamingKeepsCharactersCutBetweenChunks();
     void streamingWithoutOutputEndsBothStreams();
+    void streamingTracesTheEndOfEachOutputChunk();
 };
 
 void tst_ProcessRunners::decoderKeepsCharactersCutBetweenChunks_data()
@@ -256,6 +258,20 @@ void tst_ProcessRunners::streamingWithoutOutputEndsBothStreams()
     QTRY_VERIFY(shell->stdEOF()->maybeSuccess() && shell->errEOF()->maybeSuccess());
     QCOMPARE(accumulated(*shell), Flow::Shell::Tail());
     QCOMPARE(shell->tail(), Flow::Shell::Tail());
+}
+
+void tst_ProcessRunners::streamingTracesTheEndOfEachOutputChunk()
+{
+    TestSupport::StdoutCapture out;
+    const auto shell = Flow::Shell::create(kSh, QUrl());
+    const QString chunk = QString(70, u'1') + QString(50, u'2');
+    QVERIFY(shell->run(script(QStringLiteral("printf %1").arg(chunk))));
+    QTRY_VERIFY(shell->stdEOF()->maybeSuccess());
+    QCOMPARE(accumulated(*shell), (std::vector { ShellOutput::makeStd(chunk) }));
+    const QStringList lines = QString::fromUtf8(out.text()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.front().endsWith(u' ' + QString(50, u'2')));
+    QVERIFY(!lines.front().contains(QStringLiteral("12")));
 }
 
 QTEST_GUILESS_MAIN(tst_ProcessRunners)
