@@ -74,6 +74,7 @@ ErrorsView::ErrorsView(std::shared_ptr<ErrorsViewModel> model, QWidget *parent)
     auto *popoverLayout = new QHBoxLayout(m_popover);
     popoverLayout->setContentsMargins(0, 0, 0, 0);
     popoverLayout->addWidget(scroll);
+    m_popover->installEventFilter(this);
 
     connect(m_model.get(), &ObservableObject::objectWillChange, this, &ErrorsView::refresh);
     refresh();
@@ -118,6 +119,15 @@ void ErrorsView::setPresented(bool presented)
     } else {
         m_popover->hide();
     }
+}
+
+// A popup closes itself on a click outside it; the banner then opens it again
+// with one click.
+bool ErrorsView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_popover && event->type() == QEvent::Hide)
+        m_isPresented = false;
+    return QWidget::eventFilter(watched, event);
 }
 
 void ErrorsView::copyDetail()

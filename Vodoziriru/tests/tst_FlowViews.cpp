@@ -184,6 +184,11 @@ void tst_FlowViews::detailClickCopiesTheMultiLineText()
     QCOMPARE(detail->text(), error.detailedDescription_MultiLine());
     QTest::mouseClick(qobject_cast<QPushButton *>(detail->parentWidget()), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), error.detailedDescription_MultiLine());
+
+    detail->window()->close(); // as a click outside the popover does
+    QVERIFY(!view.isPresented());
+    QTest::mouseClick(buttons.front(), Qt::LeftButton);
+    QVERIFY(view.isPresented());
 }
 
 QTEST_MAIN(tst_FlowViews)
