@@ -273,6 +273,11 @@ void tst_Chron::systemClockHearsTheResumeFromLogind()
         QVERIFY(bus.connect(QStringLiteral("org.freedesktop.login1"),
             QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
             QStringLiteral("PrepareForSleep"), this, SLOT(sleepSignal(bool))));
+        // A round trip, so the bus has both match rules before anything is sent.
+        const QDBusMessage id = bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+        QCOMPARE(id.type(), QDBusMessage::ReplyMessage);
         const auto signal = [&](bool start) {
             QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
                 QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));

@@ -22,26 +22,31 @@ QStringList script(const QString &text)
     return { QStringLiteral("-c"), text };
 }
 
-// The child waits at `read x < go` until the test lets it go on, so each of
-// its writes arrives as a chunk of its own whatever the machine's speed.
+// The child waits at `read x < go1`, `read x < go2`, ... until the test lets it
+// go on, so each of its writes arrives as a chunk of its own whatever the
+// machine's speed. One pipe per step: a reader can only meet its own writer.
 class Handshake
 {
 public:
     Handshake()
     {
         QVERIFY(m_dir.isValid());
-        QCOMPARE(::mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("go"))).constData(), 0600), 0);
+        for (int step = 1; step <= 2; ++step)
+            QCOMPARE(::mkfifo(QFile::encodeName(path(step)).constData(), 0600), 0);
     }
     QUrl folder() const { return QUrl::fromLocalFile(m_dir.path()); }
     void release()
     {
-        QFile go(m_dir.filePath(QStringLiteral("go")));
+        QFile go(path(++m_released));
         QVERIFY(go.open(QIODevice::WriteOnly));
         go.write("\n");
     }
 
 private:
+    QString path(int step) const { return m_dir.filePath(QStringLiteral("go%1").arg(step)); }
+
     QTemporaryDir m_dir;
+    int m_released = 0;
 };
 
 std::vector<ShellOutput> accumulated(const Flow::Shell &shell)
@@ -219,7 +224,7 @@ void tst_ProcessRunners::streamingFoldsChunksInArrivalOrderBehindAThrottledTail(
     QTRY_COMPARE(changes, 1);
     QCOMPARE(windows.lastInterval(), std::chrono::microseconds(3'000'000));
 
-    QVERIFY(shell->run(script(QStringLiteral("printf a; read x < go; printf b >&2; read x < go; printf c"))));
+    QVERIFY(shell->run(script(QStringLiteral("printf a; read x < go1; printf b >&2; read x < go2; printf c"))));
     QVERIFY(!shell->run({}));
     const auto a = ShellOutput::makeStd(QStringLiteral("a"));
     const auto b = ShellOutput::makeErr(QStringLiteral("b"));
@@ -231,19 +236,21 @@ void tst_ProcessRunners::streamingFoldsChunksInArrivalOrderBehindAThrottledTail(
     QTRY_COMPARE(accumulated(*shell), (std::vector { b, c }));
     QTRY_VERIFY(shell->stdEOF()->maybeSuccess() && shell->errEOF()->maybeSuccess());
 
+    // Each stream's end is told once.
+    QTRY_COMPARE(changes, 3);
+
     // The window opened by the empty tail is still open: the tail waits for it.
     QCOMPARE(shell->tail(), Flow::Shell::Tail());
-    const int beforeWindowEnd = changes;
     windows.endAll();
     QTRY_COMPARE(shell->tail(), (std::vector { b, c }));
-    QTRY_COMPARE(changes, beforeWindowEnd + 1);
+    QTRY_COMPARE(changes, 4);
 }
 
 void tst_ProcessRunners::streamingKeepsCharactersCutBetweenChunks()
 {
     Handshake handshake;
     const auto shell = Flow::Shell::create(kSh, handshake.folder());
-    QVERIFY(shell->run(script(QStringLiteral("printf 'x\\303'; read x < go; printf '\\251y'"))));
+    QVERIFY(shell->run(script(QStringLiteral("printf 'x\\303'; read x < go1; printf '\\251y'"))));
     QTRY_COMPARE(accumulated(*shell), (std::vector { ShellOutput::makeStd(QStringLiteral("x")) }));
     handshake.release();
     QTRY_COMPARE(accumulated(*shell),
