@@ -145,6 +145,13 @@ void tst_StatsExport::csvRows()
           // Running, of a deleted project, in an unknown zone: shown in the current one.
           "2025-03-06,2025-03-06T11:00:00+01:00,,focus,0.0,10.0,running,,,Mars/Olympus,true\r\n";
     QCOMPARE(csv, expected);
+
+    // Offsets west of UTC and offsets with minutes.
+    const QByteArray zones = StatsExport::csvData(
+        { at(8, "2025-03-05T08:30:00Z", "America/New_York"), at(9, "2025-03-05T09:00:00Z", "Asia/Kolkata") },
+        {});
+    QVERIFY(zones.contains(",2025-03-05T03:30:00-05:00,2025-03-05T03:55:00-05:00,"));
+    QVERIFY(zones.contains(",2025-03-05T14:30:00+05:30,2025-03-05T14:55:00+05:30,"));
 }
 
 void tst_StatsExport::csvOpensInACsvReader()
