@@ -45,7 +45,8 @@ StatsFile generated()
         s.activeDurationSec = 1500;
         s.status = SessionStatus::completed;
         s.stopReason = SessionStopReason::auto_;
-        s.localDateKey = StatsCalendar::dayKey(s.startedAt, QTimeZone::utc());
+        s.localDateKey
+            = StatsCalendar::dayKey(s.startedAt, Vodoziriru::Calendar(QTimeZone::utc(), QLocale::c()));
         s.timezone = QStringLiteral("Europe/Berlin");
         if (i % 3 == 0)
             s.projectId = f.projects[size_t(i % 20)].id;

@@ -9,7 +9,38 @@ DailyStats DailyStats::empty(const QString &dayKey)
     return stats;
 }
 
-DailyStats deriveDailyStats(const std::vector<TimerSession> &sessions, const QString &dateKey)
+size_t qHash(const DailyStats &d, size_t seed)
+{
+    QtPrivate::QHashCombine combine;
+    auto optional = [&](size_t h, const auto &value) {
+        h = combine(h, value.has_value());
+        return value ? combine(h, *value) : h;
+    };
+    auto time = [&](size_t h, const std::optional<QDateTime> &t) {
+        h = combine(h, t.has_value());
+        return t ? combine(h, t->toMSecsSinceEpoch()) : h;
+    };
+    size_t h = combine(seed, d.localDateKey);
+    h = combine(h, d.focusTimeSec);
+    h = combine(h, d.breakTimeSec);
+    h = optional(h, d.plannedFocusSec);
+    h = optional(h, d.plannedBreakSec);
+    h = combine(h, d.focusSessionCount);
+    h = combine(h, d.completedFocusSessionCount);
+    h = combine(h, d.breakSessionCount);
+    h = combine(h, d.cancelledFocusSessionCount);
+    h = optional(h, d.extraFocusSec);
+    h = optional(h, d.maxExtraFocusSec);
+    h = optional(h, d.sessionsWithExtraCount);
+    h = optional(h, d.completionRate);
+    h = optional(h, d.breakBalance);
+    h = time(h, d.firstSessionStartedAt);
+    h = time(h, d.lastSessionEndedAt);
+    h = combine(h, d.longestFocusSessionSec);
+    return combine(h, d.sessionsWithPlanCount);
+}
+
+DailyStats deriveDailyStats(std::span<const TimerSession> sessions, const QString &dateKey)
 {
     DailyStats d = DailyStats::empty(dateKey);
     bool any = false;

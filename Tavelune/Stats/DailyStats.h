@@ -6,11 +6,15 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 namespace Tavelune {
 
 // The figures of one day: time, counts, plans and extras of its sessions.
-// Computed on demand, never stored.
+// Computed on demand, never stored. Times, counts, plan sums, extras, the
+// first and last times and the longest session count the sessions that were
+// not cancelled; cancelledFocusSessionCount, completionRate and
+// sessionsWithPlanCount count cancelled ones too.
 struct DailyStats
 {
     QString localDateKey;
@@ -37,8 +41,11 @@ struct DailyStats
     friend bool operator==(const DailyStats &, const DailyStats &) = default;
 };
 
-// The figures of day `dateKey` over the sessions that carry that key.
-DailyStats deriveDailyStats(const std::vector<TimerSession> &sessions, const QString &dateKey);
+size_t qHash(const DailyStats &daily, size_t seed = 0);
+
+// The figures of day `dateKey` over the sessions that carry that key; sessions
+// of other days are ignored.
+DailyStats deriveDailyStats(std::span<const TimerSession> sessions, const QString &dateKey);
 DailyStats deriveDailyStats(const SessionsByDay &byDay, const QString &dateKey);
 
 } // namespace Tavelune

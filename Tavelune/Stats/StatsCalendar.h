@@ -1,11 +1,11 @@
 #pragma once
 
 #include "Tavelune/Stats/TimerSession.h"
+#include "Vodoziriru/Extensions/Calendar.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
-#include <QTimeZone>
 
 #include <optional>
 #include <vector>
@@ -16,9 +16,18 @@ namespace Tavelune {
 // Sessions keep the key they were recorded under; nothing here recomputes it.
 namespace StatsCalendar {
 
-// The key of the day that contains `date`, in the given zone or, without one,
-// in the zone that is current now (Gregorian calendar).
-QString dayKey(const QDateTime &date, const std::optional<QTimeZone> &zone = std::nullopt);
+// The key of the day that contains `date` in the given calendar or, without
+// one, in the Gregorian calendar of the time zone that is current now.
+QString dayKey(const QDateTime &date, const std::optional<Vodoziriru::Calendar> &calendar = std::nullopt);
+
+// A Gregorian calendar in the current time zone, made afresh on every call so
+// that it follows a change of zone.
+Vodoziriru::Calendar dayCalendar();
+
+// The first instant of the day a key names, in the calendar's time zone. Empty
+// and non-numeric pieces are skipped; out-of-range months and days roll over
+// (2025-13-01 is 2026-01-01). Nothing unless exactly three numbers remain.
+std::optional<QDateTime> date(const QString &fromDayKey, const Vodoziriru::Calendar &calendar);
 
 } // namespace StatsCalendar
 

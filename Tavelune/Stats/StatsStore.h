@@ -122,9 +122,11 @@ public:
     void writeRawSnapshot(const QByteArray &bytes, const QString &name);
 
     // --- to be run on io()
-    void writeBackupSnapshot(const QString &name);
+    // True only when backups/<name>.json now holds a copy of the database; a
+    // missing, empty or unreadable database or a failed write gives false.
+    bool writeBackupSnapshot(const QString &name);
     void makeDailyBackupIfNeeded();
-    void writeSnapshot(const QByteArray &bytes, const QString &name, bool compress);
+    bool writeSnapshot(const QByteArray &bytes, const QString &name, bool compress);
     void pruneBackups();
 
     // Tombstones in the order a save writes them: by deletion time, then identifier text.

@@ -24,24 +24,26 @@ void StatsStore::makeDailyBackupIfNeeded()
     writeSnapshot(*bytes, name, true);
 }
 
-void StatsStore::writeSnapshot(const QByteArray &bytes, const QString &name, bool compress)
+bool StatsStore::writeSnapshot(const QByteArray &bytes, const QString &name, bool compress)
 {
     QString target = backupsPath() + u'/' + name + QStringLiteral(".json");
     std::optional<QByteArray> packed;
     if (compress && (packed = RawDeflate::compress(bytes)))
         target += QStringLiteral(".z");
-    if (auto w = StatsFileIO::writeAtomically(target, packed ? *packed : bytes); !w)
+    auto w = StatsFileIO::writeAtomically(target, packed ? *packed : bytes);
+    if (!w)
         qCCritical(lcStats).noquote()
             << QStringLiteral("не удалось записать снимок %1: %2").arg(target, w.error().localizedDescription());
+    return w.has_value();
 }
 
-void StatsStore::writeBackupSnapshot(const QString &name)
+bool StatsStore::writeBackupSnapshot(const QString &name)
 {
     (void)StatsFileIO::createDirectory(backupsPath());
     auto bytes = StatsFileIO::readAll(databasePath());
     if (!bytes || bytes->isEmpty())
-        return;
-    writeSnapshot(*bytes, name, false);
+        return false;
+    return writeSnapshot(*bytes, name, false);
 }
 
 void StatsStore::writeRawSnapshot(const QByteArray &bytes, const QString &name)

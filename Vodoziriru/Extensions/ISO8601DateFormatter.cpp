@@ -1,6 +1,7 @@
 #include "Vodoziriru/Extensions/ISO8601DateFormatter.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace Vodoziriru {
 
@@ -22,7 +23,8 @@ qsizetype ISO8601DateFormatter::write(const QDateTime &date, char *text) const
 {
     if (!date.isValid())
         return 0;
-    const qint64 msecs = date.toMSecsSinceEpoch();
+    const int offset = m_utc ? 0 : m_timeZone.offsetFromUtc(date);
+    const qint64 msecs = date.toMSecsSinceEpoch() + qint64(offset) * 1000;
     const qint64 days = floorDiv(msecs, 86'400'000);
     const qint64 msOfDay = msecs - days * 86'400'000;
     const year_month_day ymd { sys_days { std::chrono::days { days } } };
@@ -54,7 +56,15 @@ qsizetype ISO8601DateFormatter::write(const QDateTime &date, char *text) const
         *out++ = '.';
         put(int(msOfDay % 1000), 3);
     }
-    *out++ = 'Z';
+    if (offset == 0) {
+        *out++ = 'Z';
+    } else {
+        *out++ = offset < 0 ? '-' : '+';
+        const int minutes = std::abs(offset) / 60;
+        put(minutes / 60, 2);
+        *out++ = ':';
+        put(minutes % 60, 2);
+    }
     return out - text;
 }
 

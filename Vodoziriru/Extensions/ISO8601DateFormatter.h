@@ -3,14 +3,17 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QTimeZone>
 
 #include <optional>
 
 namespace Vodoziriru {
 
-// Internet date-time texts in UTC ("2024-05-01T12:30:05Z", or with
-// ".123" milliseconds before the Z). Stateless after construction, so one
-// instance may serve any number of threads.
+// Internet date-time texts ("2024-05-01T12:30:05Z", or with ".123"
+// milliseconds before the Z). Written in UTC unless a time zone is given, then
+// as that zone's wall time with its offset ("2024-05-01T14:30:05+02:00", "Z"
+// for a zero offset). Stateless after construction, so one instance may serve
+// any number of threads.
 class ISO8601DateFormatter
 {
 public:
@@ -22,8 +25,14 @@ public:
     explicit ISO8601DateFormatter(Fraction fraction = Fraction::none)
         : m_fraction(fraction)
     { }
+    ISO8601DateFormatter(Fraction fraction, QTimeZone timeZone)
+        : m_fraction(fraction)
+        , m_timeZone(std::move(timeZone))
+        , m_utc(!m_timeZone.isValid() || m_timeZone == QTimeZone::utc())
+    { }
 
     Fraction fraction() const { return m_fraction; }
+    QTimeZone timeZone() const { return m_utc ? QTimeZone::utc() : m_timeZone; }
 
     // The text of a valid date; an invalid date gives the empty text.
     QString string(const QDateTime &date) const;
@@ -36,6 +45,8 @@ public:
 
 private:
     Fraction m_fraction;
+    QTimeZone m_timeZone;
+    bool m_utc = true;
 };
 
 } // namespace Vodoziriru

@@ -374,9 +374,23 @@ void tst_StatsStore::rawSnapshotNeverOverwrites()
     drain(*store);
     QCOMPARE(read(dir() + "/backups/snap.json"), QByteArray("first"));
 
-    // A named snapshot without a database writes nothing.
-    QVERIFY(store->io()->sync([&] { store->writeBackupSnapshot("sessions-before-import-5"); }));
+    // A named snapshot without a database writes nothing and says so.
+    auto snapshot = [&](const QString &name) {
+        bool written = false;
+        [&] { QVERIFY(store->io()->sync([&] { written = store->writeBackupSnapshot(name); })); }();
+        return written;
+    };
+    QVERIFY(!snapshot("sessions-before-import-5"));
     QVERIFY(!QFileInfo::exists(dir() + "/backups/sessions-before-import-5.json"));
+
+    write(store->databasePath(), "{}");
+    QVERIFY(snapshot("sessions-before-import-6"));
+    QCOMPARE(read(dir() + "/backups/sessions-before-import-6.json"), QByteArray("{}"));
+
+    // A copy that cannot be written is reported as missing too.
+    QVERIFY(QDir().mkpath(dir() + "/backups/sessions-before-import-7.json/x"));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать снимок .+"));
+    QVERIFY(!snapshot("sessions-before-import-7"));
 }
 
 void tst_StatsStore::pruning()
