@@ -27,7 +27,7 @@ struct TimerControlActionButton
 
 inline size_t qHash(const TimerControlActionButton &button, size_t seed = 0) noexcept
 {
-    return qHash(int(button.btn), seed);
+    return ::qHash(int(button.btn), seed);
 }
 
 QJsonValue toJson(const TimerControlActionButton &button);
