@@ -165,6 +165,8 @@ void MainViewModel::setupSubscriptions()
 {
     const QPointer<MainViewModel> weak(this);
 
+    setupAudio();
+
     m_statsMergedExternallyToken = observing(QString::fromLatin1(Stats::didMergeExternalNotification),
         [weak](const Platform::Notification &notification) {
             if (weak && notification.object == &weak->stats())

@@ -5,6 +5,7 @@
 #include "Tavelune/Stats/SessionType.h"
 #include "Tavelune/Timer/AppState.h"
 #include "Tavelune/Timer/AudioConductor.h"
+#include "Tavelune/Timer/AudioConductorPorts.h"
 #include "Tavelune/Timer/CountDownTimer.h"
 #include "Tavelune/Timer/CountdownEnd.h"
 #include "Tavelune/Timer/PassthroughSubject.h"
@@ -31,7 +32,9 @@ class SystemWakeMonitor;
 
 namespace Tavelune {
 
+class AudioRouteGuard;
 class Chron;
+class LoFiTransport;
 class MainWindowVisibility;
 class Stats;
 
@@ -44,7 +47,7 @@ class Stats;
 // two stages: the transition effects run inside the assignment; the effects of
 // entering the assigned state run on a later turn of the main queue, one turn
 // per assignment, in assignment order. Main thread only.
-class MainViewModel final : public Vodoziriru::ObservableObject
+class MainViewModel final : public Vodoziriru::ObservableObject, public AudioConductorPorts
 {
     Q_OBJECT
 public:
@@ -151,8 +154,33 @@ public:
     void reminderFired();
     void applyReviewOutcome(ReviewOutcome outcome);
 
+    // --- audio: the ports of the audio rules, the sounds command, the streaming
+    // transport's hooks and the wake gate (MainViewModel+Audio.cpp)
+    void openPanel(BottomPanel page) override;
+    void closePanel() override;
+    void noteTimerState(AppState state) override;
+    void pauseLoFi() override;
+    void resumeLoFi() override;
+    void rememberSounds(const std::vector<Murmel> &sounds) override;
+    void markLoFiWanted() override;
+    AudioFacts makeAudioFacts(const AudioEvent &event) override;
+    void userToggledSounds();
+    void handleUserTransport(bool play, const QString &source);
+    QString applyLoFiMute(bool muted);
+    bool remotePlayAllowed(const QString &source) const;
+    LoFiTransport &lofiTransport();
+    AudioRouteGuard &audioRouteGuard();
+    std::optional<QDateTime> lastSystemWake() const;
+
 private:
+    struct AudioSide;
+
     void setupSubscriptions();
+    void setupAudio();
+    void installUserTransportHook();
+    void observeSystemWake();
+    void noteSystemWake(const QString &source);
+    void wireAudioRouteGuard();
     void stateDidSet(AppState to);
     void handleAudioEvent(const AudioEvent &event);
     void stateEntered(AppState state);
@@ -190,6 +218,7 @@ private:
     bool m_panelChangeIsAutomatic = false;
     bool m_panelSetByAutomation = false;
     AudioConductor m_audioConductor;
+    std::shared_ptr<AudioSide> m_audio;
 
     // Set while stopForNewCountdown() runs: the mode of the countdown it ends.
     std::optional<bool> m_interruptedBreak;
