@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+
+class QTimer;
+
+namespace Tavelune {
+
+// Where the main window's saved place comes from: the user's own drags are
+// written to user defaults a quarter of a second after the last one, while the
+// program's own placements of the window are kept out. The statics are shared
+// by the window's position saving and the application shell; main thread only.
+class MainWindowPosition final
+{
+public:
+    MainWindowPosition() = delete;
+
+    static constexpr auto defaultsKey = "mainWndTopLeft";
+    static constexpr double saveDelay = 0.25;
+    static constexpr double settleTime = 0.3;
+
+    // Moves before this moment are not saved. Made on first use, in the distant past.
+    static QDateTime &ignoreMovesUntil();
+    // Placements of the window by the program under way.
+    static inline qint64 placementDepth = 0;
+    // The top-left point of the last user move still to be written.
+    static inline std::optional<QPointF> pendingTopLeft;
+    // The one-shot timer that writes pendingTopLeft.
+    static inline QTimer *saveTimer = nullptr;
+
+    // A move of the main window to `topLeft` (screen coordinates, y up): kept
+    // when it is a drag by the user outside the program's placements and moves
+    // the window by a point or more; then written saveDelay after the last one.
+    static void noteMove(
+        const QPointF &topLeft, const QDateTime &now, bool windowVisible, bool mouseButtonDown);
+    // Around a placement of the window by the program itself.
+    static void beginPlacement();
+    static void endPlacement(const QDateTime &now);
+
+    // The save timer's action.
+    static void saveTimerFired(QTimer *timer);
+    // Writes a pending point now and stops the save timer.
+    static void flush();
+
+    // "{x, y}", and back.
+    static QString pointText(const QPointF &point);
+    static std::optional<QPointF> pointFromText(const QString &text);
+};
+
+} // namespace Tavelune

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Tavelune/Timer/Ports/SharedPort.h"
+
+namespace Tavelune {
+
+// The statistics page's model as the timer drives it: the paused flag of the
+// live session row, and the requests to reload or rebuild the page.
+class StatsPanelViewModel
+{
+public:
+    virtual ~StatsPanelViewModel() = default;
+
+    static StatsPanelViewModel &shared() { return SharedPort<StatsPanelViewModel>::get(); }
+    static void setShared(std::shared_ptr<StatsPanelViewModel> model)
+    {
+        SharedPort<StatsPanelViewModel>::set(std::move(model));
+    }
+
+    bool timerPaused() const { return m_timerPaused; }
+    void setTimerPaused(bool paused) { m_timerPaused = paused; }
+    bool pageIsVisible() const { return m_pageIsVisible; }
+    void setPageIsVisible(bool visible) { m_pageIsVisible = visible; }
+    bool pendingDataReload() const { return m_pendingDataReload; }
+    void setPendingDataReload(bool pending) { m_pendingDataReload = pending; }
+
+    virtual void refreshLiveSession() { }
+    // Coalesces rebuilds of the page into one on a later turn.
+    virtual void scheduleRebuild() { }
+
+private:
+    bool m_timerPaused = false;
+    bool m_pageIsVisible = false;
+    bool m_pendingDataReload = false;
+};
+
+} // namespace Tavelune
