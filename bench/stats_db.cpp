@@ -6,6 +6,8 @@
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Stats/StatsCalendar.h"
 
+#include "bench/StatsBenchDatabase.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
@@ -17,50 +19,10 @@ using namespace Tavelune;
 
 namespace {
 
-constexpr int sessionCount = 100'000;
-
-StatsFile generated()
-{
-    StatsFile f;
-    const QDateTime origin(QDate(1998, 1, 1), QTime(8, 0), Qt::UTC);
-    for (int p = 0; p < 20; ++p) {
-        StatsProject project;
-        project.id = QUuid::createUuid();
-        project.title = QStringLiteral("Project %1").arg(p);
-        project.colorHex = QStringLiteral("#3366CC");
-        project.createdAt = origin.addDays(p);
-        project.updatedAt = project.createdAt;
-        project.sortOrder = p;
-        f.projects.push_back(project);
-    }
-    for (int i = 0; i < sessionCount; ++i) {
-        TimerSession s;
-        s.id = QUuid::createUuid();
-        s.type = i % 2 ? SessionType::break_ : SessionType::work;
-        s.startedAt = origin.addDays(i / 10 + 800).addSecs((i % 10) * 1800);
-        s.endedAt = s.startedAt.addSecs(1500);
-        s.lastSeenAt = *s.endedAt;
-        s.updatedAt = *s.endedAt;
-        s.plannedDurationSec = 1500;
-        s.activeDurationSec = 1500;
-        s.status = SessionStatus::completed;
-        s.stopReason = SessionStopReason::auto_;
-        s.localDateKey
-            = StatsCalendar::dayKey(s.startedAt, Vodoziriru::Calendar(QTimeZone::utc(), QLocale::c()));
-        s.timezone = QStringLiteral("Europe/Berlin");
-        if (i % 3 == 0)
-            s.projectId = f.projects[size_t(i % 20)].id;
-        f.sessions.push_back(std::move(s));
-    }
-    for (int t = 0; t < 200; ++t)
-        f.tombstones.push_back({QUuid::createUuid(), origin.addDays(t)});
-    return f;
-}
-
 struct Fixture
 {
     QTemporaryDir tmp;
-    StatsFile file = generated();
+    StatsFile file = StatsBench::generatedDatabase();
     QByteArray bytes;
     QString dir() const { return tmp.path() + QStringLiteral("/db"); }
 
