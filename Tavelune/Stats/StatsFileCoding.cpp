@@ -62,7 +62,9 @@ Result<StatsFile> StatsFile::decode(const QByteArray &json)
     file.schemaVersion = version;
 
     qsizetype sessionsRead = 0, projectsRead = 0, tombstonesRead = 0;
-    readLenientArray<TimerSession>(top.value(u"sessions"), sessionsRead, [&](TimerSession &&s) {
+    const QJsonValue sessions = top.value(u"sessions");
+    file.sessions.reserve(sessions.toArray().size()); // years of sessions: grow once, not by doubling
+    readLenientArray<TimerSession>(sessions, sessionsRead, [&](TimerSession &&s) {
         if (s.isSane())
             file.sessions.push_back(std::move(s));
     });
