@@ -159,11 +159,11 @@ QString MainViewModel::applyLoFiMute(bool muted)
 
 void MainViewModel::observeSystemWake()
 {
+    const QPointer<MainViewModel> weak(this);
     m_audio->systemWakeTokens.clear();
     if (m_env.wake) {
         // The receiver's lifetime is the subscription's: the token disconnects.
         auto receiver = std::make_shared<QObject>();
-        const QPointer<MainViewModel> weak(this);
         QObject::connect(
             m_env.wake, &Platform::SystemWakeMonitor::woke, receiver.get(), [weak](const QString &source) {
                 if (weak)
@@ -171,7 +171,6 @@ void MainViewModel::observeSystemWake()
             });
         m_audio->systemWakeTokens.push_back(std::move(receiver));
     }
-    const QPointer<MainViewModel> weak(this);
     m_audio->lofiTransport->remotePlayGate
         = [weak](const QString &source) { return weak ? weak->remotePlayAllowed(source) : true; };
 }

@@ -294,7 +294,10 @@ void tst_MainViewModelAudio::timerStatesReachTheRulesThroughTheThrottle()
     vm.appState = AppState::going;
     vm.appState = AppState::paused;
     vm.appState = AppState::going;
-    QTRY_COMPARE(calls, (QStringList { u"guard timer going"_s, u"sounds play"_s, u"guard forget"_s }));
+    const QStringList started { u"guard timer going"_s, u"sounds play"_s, u"guard forget"_s };
+    QTRY_COMPARE(calls, started);
+    Rig::settle();
+    QCOMPARE(calls, started);
     QCOMPARE(vm.audioConductor().core().previousAppState, std::optional(AppState::going));
     QVERIFY(!windows.empty());
     calls.clear();
