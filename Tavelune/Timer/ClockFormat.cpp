@@ -1,5 +1,7 @@
 #include "Tavelune/Timer/ClockFormat.h"
 
+#include <atomic>
+
 #include "LogTags/DebugLog.h"
 #include "Platform/SystemTimeZoneWatcher.h"
 
@@ -145,8 +147,24 @@ std::shared_ptr<const DateFormatter> ClockFormat::meridiemFormatter()
     return s.meridiemFormatter;
 }
 
+namespace {
+
+std::atomic<quint64> &invalidations()
+{
+    static std::atomic<quint64> count { 0 };
+    return count;
+}
+
+} // namespace
+
+quint64 ClockFormat::generation()
+{
+    return invalidations().load(std::memory_order_acquire);
+}
+
 void ClockFormat::invalidate()
 {
+    invalidations().fetch_add(1, std::memory_order_acq_rel);
     State &s = state();
     {
         std::lock_guard guard(s.lock);

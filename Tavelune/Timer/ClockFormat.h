@@ -26,6 +26,8 @@ public:
     static std::shared_ptr<const DateFormatter> meridiemFormatter();
     // Forgets the preference and the formatters; run when the locale or the time zone changes.
     static void invalidate();
+    // Counts the invalidations, so that callers keeping texts know when to remake them.
+    static quint64 generation();
 
     // Whether a time format (Qt's pattern letters) shows a 12-hour clock: it has an
     // AM/PM field outside quoted text.

@@ -67,8 +67,16 @@ void CountDownTimer::refresh()
     changed |= assign(m_mainSec, std::optional<int>(int(std::abs(std::trunc(std::fmod(shown, 60))))));
 
     const QDateTime now = m_wallClock();
-    changed |= assign(m_clockHr, ClockFormat::hourText(now));
-    changed |= assign(m_clockMin, twoDigits(now.toLocalTime().time().minute()));
+    // The wall-clock texts change with the minute or the clock format only; the
+    // key reads the clock's own fields, which costs no time-zone conversion.
+    const qint64 minuteKey = now.date().toJulianDay() * 1440 + now.time().hour() * 60 + now.time().minute();
+    const quint64 generation = ClockFormat::generation();
+    if (minuteKey != m_clockMinuteKey || generation != m_clockGeneration) {
+        m_clockMinuteKey = minuteKey;
+        m_clockGeneration = generation;
+        changed |= assign(m_clockHr, ClockFormat::hourText(now));
+        changed |= assign(m_clockMin, twoDigits(now.toLocalTime().time().minute()));
+    }
 
     if (!m_st->isGoing()) {
         const QDateTime end = now.addSecs(qint64(std::trunc(std::max(base - elapsed, 0.0))));

@@ -74,6 +74,8 @@ private:
     std::optional<int> m_timePassedUpSec;
     bool m_publishesToViews = true;
     WallClock m_wallClock;
+    qint64 m_clockMinuteKey = -1; // the minute the wall-clock texts were made for
+    quint64 m_clockGeneration = 0;
 };
 
 } // namespace Tavelune

@@ -44,6 +44,7 @@ private slots:
     void displayRounding();
     void pausedCountdownMovesItsEndTime();
     void runningCountdownKeepsItsEndTime();
+    void wallClockFollowsEachMinute();
     void adjustRunning_data();
     void adjustRunning();
     void copiesShareTheStopwatch();
@@ -140,6 +141,25 @@ void tst_CountDownTimer::runningCountdownKeepsItsEndTime()
     timer->refresh();
     QCOMPARE(timer->endTimeHr() + ':' + timer->endTimeMin(), "12:25");
     QCOMPARE(timer->clockHr() + ':' + timer->clockMin(), "12:20");
+}
+
+void tst_CountDownTimer::wallClockFollowsEachMinute()
+{
+    Clocks clocks;
+    clocks.wall = QDateTime(QDate(2024, 5, 1), QTime(12, 59, 58));
+    auto timer = clocks.make(25);
+    clocks.wall = clocks.wall.addSecs(1);
+    timer->refresh();
+    QCOMPARE(timer->clockHr() + ':' + timer->clockMin(), "12:59");
+    clocks.wall = clocks.wall.addSecs(1);
+    timer->refresh();
+    QCOMPARE(timer->clockHr() + ':' + timer->clockMin(), ClockFormat::hourText(clocks.wall) + ":00");
+    // A change of the clock format remakes the texts within the same minute.
+    const quint64 before = ClockFormat::generation();
+    ClockFormat::invalidate();
+    QCOMPARE(ClockFormat::generation(), before + 1);
+    timer->refresh();
+    QCOMPARE(timer->clockHr(), ClockFormat::hourText(clocks.wall));
 }
 
 void tst_CountDownTimer::adjustRunning_data()
