@@ -6,7 +6,7 @@
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/MainViewModel.h"
-#include "Tavelune/Timer/Ports/Chron.h"
+#include "Vodoziriru/Timers/Chron.h"
 
 #include "Platform/SystemWakeMonitor.h"
 
@@ -70,10 +70,10 @@ public:
     Cancellable subscribe(const TimerPublisher &, std::function<void()>) override { return nullptr; }
 };
 
-class StillChron final : public Chron
+class StillChron final : public Vodoziriru::Chron
 {
 public:
-    QString schedule(ScheduleType, std::function<void()>) override { return QString(); }
+    QString schedule(const Vodoziriru::ScheduleType &, Action) override { return QString(); }
     void cancelAll() override { }
 };
 

@@ -2,7 +2,7 @@
 
 #include "Tavelune/MainWindow/PomodoroIndicators.h"
 #include "Tavelune/Stats/Stats.h"
-#include "Tavelune/Timer/Ports/Chron.h"
+#include "Vodoziriru/Timers/Chron.h"
 #include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
 
 #include "Platform/SystemWakeMonitor.h"
@@ -44,7 +44,7 @@ void MainViewModel::setupDayRefresh()
 {
     const QPointer<MainViewModel> weak(this);
     m_env.chron->cancelAll();
-    m_env.chron->schedule(Chron::ScheduleType::everyDayBeginning, [weak] {
+    m_env.chron->schedule(Vodoziriru::ScheduleType::everyDayBeginning(), [weak] {
         if (!weak)
             return;
         weak->refreshPomodoros();

@@ -8,7 +8,7 @@
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/SleepPreventer.h"
 #include "Tavelune/Timer/Ports/AppIconPresenter.h"
-#include "Tavelune/Timer/Ports/Chron.h"
+#include "Vodoziriru/Timers/Chron.h"
 #include "Tavelune/Timer/Ports/MainWindowVisibility.h"
 
 #include "Platform/DispatchQueue.h"
@@ -32,7 +32,7 @@ MainViewModel::Environment completed(MainViewModel::Environment env)
     if (!env.timers)
         env.timers = &TimerScheduler::mainLoop();
     if (!env.chron)
-        env.chron = &Chron::shared();
+        env.chron = Vodoziriru::Chron::shared().get();
     if (!env.wake)
         env.wake = &Platform::SystemWakeMonitor::shared();
     if (!env.visibility)

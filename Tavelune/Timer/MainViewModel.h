@@ -26,6 +26,10 @@
 #include <optional>
 #include <vector>
 
+namespace Vodoziriru {
+class Chron;
+}
+
 namespace Platform {
 class SystemWakeMonitor;
 }
@@ -33,7 +37,6 @@ class SystemWakeMonitor;
 namespace Tavelune {
 
 class AudioRouteGuard;
-class Chron;
 class LoFiTransport;
 class MainWindowVisibility;
 class Stats;
@@ -67,7 +70,7 @@ public:
         CountDownTimer::WallClock wallClock;
         Stats *stats = nullptr;
         TimerScheduler *timers = nullptr;
-        Chron *chron = nullptr;
+        Vodoziriru::Chron *chron = nullptr;
         Platform::SystemWakeMonitor *wake = nullptr;
         MainWindowVisibility *visibility = nullptr;
         Sounds sounds;

@@ -4,21 +4,10 @@ namespace Vodoziriru {
 
 QJsonValue KeyedDecoder::value(QStringView key) const
 {
-    // Records mostly read their fields in the object's own sorted order, and
-    // checking the next element's key costs half of a search.
-    const auto begin = m_object.constBegin();
-    if (m_next < m_object.size()) {
-        const auto guess = begin + m_next;
-        if (guess.key() == key) {
-            ++m_next;
-            return guess.value();
-        }
-    }
+    // A binary search over the stored keys, compared in place: reading an
+    // iterator's key() would make a string for every field of every record.
     const auto found = m_object.constFind(key);
-    if (found == m_object.constEnd())
-        return QJsonValue(QJsonValue::Undefined);
-    m_next = (found - begin) + 1;
-    return found.value();
+    return found == m_object.constEnd() ? QJsonValue(QJsonValue::Undefined) : found.value();
 }
 
 Result<KeyedDecoder> keyedDecoder(const QJsonValue &json)

@@ -40,7 +40,6 @@ private:
     QJsonValue value(QStringView key) const;
 
     QJsonObject m_object;
-    mutable qsizetype m_next = 0; // the element tried first by the next lookup
 };
 
 // The keyed view of a value: valueNotFound for null, typeMismatch for anything

@@ -9,7 +9,7 @@
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/Ports/AppDelegate.h"
 #include "Tavelune/Timer/Ports/AppIconPresenter.h"
-#include "Tavelune/Timer/Ports/Chron.h"
+#include "Vodoziriru/Timers/Chron.h"
 #include "Tavelune/Timer/Ports/MainWindowModeController.h"
 #include "Tavelune/Timer/Ports/MainWindowVisibility.h"
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
@@ -80,10 +80,10 @@ public:
     std::vector<std::shared_ptr<Entry>> entries;
 };
 
-class FakeChron final : public Chron
+class FakeChron final : public Vodoziriru::Chron
 {
 public:
-    QString schedule(ScheduleType, std::function<void()> action) override
+    QString schedule(const Vodoziriru::ScheduleType &, Action action) override
     {
         actions.push_back(std::move(action));
         return QString::number(actions.size());
