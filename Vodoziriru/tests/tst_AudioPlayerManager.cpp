@@ -1,19 +1,19 @@
 #include "Vodoziriru/System/AudioPlayerManager.h"
 
+#include "TestSupport/StdoutCapture.h"
+
 #include <QAudioDevice>
 #include <QDir>
 #include <QFile>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QtEndian>
 
 #include <atomic>
 #include <mutex>
-
-#include <unistd.h>
+#include <optional>
 
 using namespace Vodoziriru;
 using namespace Qt::StringLiterals;
@@ -51,41 +51,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
-
-// Collects what goes to standard output while it lives.
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        std::fflush(stdout);
-        QVERIFY(m_file.open());
-        m_saved = ::dup(STDOUT_FILENO);
-        ::dup2(m_file.handle(), STDOUT_FILENO);
-    }
-    ~StdoutCapture() { restore(); }
-    QStringList lines()
-    {
-        std::fflush(stdout);
-        QFile reader(m_file.fileName());
-        if (!reader.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(reader.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    }
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(m_saved, STDOUT_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 // Stands in for the clock of the duration wait: records each wait and lets
 // the test end it.
@@ -174,7 +139,8 @@ void tst_AudioPlayerManager::unplayableFilesFail()
 {
     QFETCH(QString, file);
     AudioPlayerManager manager;
-    StdoutCapture out;
+    std::optional<TestSupport::StdoutCapture> out;
+    out.emplace();
     const auto player = manager.playSound(QUrl::fromLocalFile(m_data + u'/' + file), 1, 1, false);
     QTRY_VERIFY_WITH_TIMEOUT(completed(*player), 10000);
     QVERIFY(player->maybeFailure());
@@ -182,8 +148,8 @@ void tst_AudioPlayerManager::unplayableFilesFail()
     QVERIFY2(message.startsWith(m_hasOutput ? u"can't play "_s : u"no audio output device"_s),
         qPrintable(message));
     // Qt Test writes its own warnings there too; the failure is one line of its own.
-    QTRY_COMPARE(out.lines().count(message), 1);
-    out.restore();
+    QTRY_COMPARE(QString::fromUtf8(out->text()).split(u'\n', Qt::SkipEmptyParts).count(message), 1);
+    out.reset();
 
     // The name form ends with the same failure instead of waiting forever.
     if (file == u"broken.wav") {
