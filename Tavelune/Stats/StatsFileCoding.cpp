@@ -1,6 +1,5 @@
 #include "Tavelune/Stats/StatsFile.h"
 
-#include "Tavelune/Stats/Lenient.h"
 #include "Tavelune/Stats/SanitizeTitle.h"
 #include "Tavelune/Stats/StatsJson.h"
 #include "Tavelune/Stats/StatsTime.h"
@@ -25,20 +24,23 @@ StatsProject normalized(StatsProject p)
     return p;
 }
 
-// Each element of the array that decodes, or nothing at all when the value is
-// not an array; `read` counts the elements seen.
+// Appends each element of the array that decodes and that `keep` accepts (it
+// may also adjust the record); nothing at all when the value is not an array.
+// Records are decoded in place at the end of the list, so years of sessions
+// are never moved; `read` counts the elements seen.
 template <class T, class Keep>
-void readLenientArray(const QJsonValue &value, qsizetype &read, Keep keep)
+void readLenientArray(const QJsonValue &value, qsizetype &read, QList<T> &into, Keep keep)
 {
     if (!value.isArray())
         return;
     const QJsonArray array = value.toArray();
     read = array.size();
+    into.reserve(into.size() + array.size());
+    using Vodoziriru::fromJson;
     for (const QJsonValue element : array) {
-        Lenient<T> record;
-        (void)fromJson(element, record);
-        if (record.value)
-            keep(std::move(*record.value));
+        T &record = into.emplace_back();
+        if (!fromJson(element, record) || !keep(record))
+            into.removeLast();
     }
 }
 
@@ -62,19 +64,17 @@ Result<StatsFile> StatsFile::decode(const QByteArray &json)
     file.schemaVersion = version;
 
     qsizetype sessionsRead = 0, projectsRead = 0, tombstonesRead = 0;
-    const QJsonValue sessions = top.value(u"sessions");
-    file.sessions.reserve(sessions.toArray().size()); // years of sessions: grow once, not by doubling
-    readLenientArray<TimerSession>(sessions, sessionsRead, [&](TimerSession &&s) {
-        if (s.isSane())
-            file.sessions.push_back(std::move(s));
+    readLenientArray(top.value(u"sessions"), sessionsRead, file.sessions,
+                     [](const TimerSession &s) { return s.isSane(); });
+    readLenientArray(top.value(u"projects"), projectsRead, file.projects, [](StatsProject &p) {
+        p = normalized(std::move(p));
+        return true;
     });
-    readLenientArray<StatsProject>(top.value(u"projects"), projectsRead,
-                                   [&](StatsProject &&p) { file.projects.push_back(normalized(std::move(p))); });
     const qsizetype projectsKept = qsizetype(file.projects.size());
     if (auto unique = dedupeProjects(file.projects))
         file.projects = std::move(*unique);
-    readLenientArray<SessionTombstone>(top.value(u"tombstones"), tombstonesRead,
-                                       [&](SessionTombstone &&t) { file.tombstones.push_back(std::move(t)); });
+    readLenientArray(top.value(u"tombstones"), tombstonesRead, file.tombstones,
+                     [](const SessionTombstone &) { return true; });
 
     file.droppedRecords = (sessionsRead - qsizetype(file.sessions.size())) + (projectsRead - projectsKept)
         + (tombstonesRead - qsizetype(file.tombstones.size()));

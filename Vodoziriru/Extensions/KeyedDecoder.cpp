@@ -4,9 +4,18 @@ namespace Vodoziriru {
 
 QJsonValue KeyedDecoder::value(QStringView key) const
 {
-    // A binary search over the stored keys, compared in place: reading an
-    // iterator's key() would make a string for every field of every record.
-    const auto found = m_object.constFind(key);
+    // A binary search over the stored keys, compared in place (an iterator's
+    // key() would make a string for every field of every record). Field names
+    // are short ASCII, which the object stores as bytes: searched as Latin-1
+    // they compare byte for byte.
+    char latin1[32];
+    bool ascii = key.size() <= qsizetype(sizeof latin1);
+    for (qsizetype i = 0; ascii && i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        ascii = c < 0x80;
+        latin1[i] = char(c);
+    }
+    const auto found = ascii ? m_object.constFind(QLatin1StringView(latin1, key.size())) : m_object.constFind(key);
     return found == m_object.constEnd() ? QJsonValue(QJsonValue::Undefined) : found.value();
 }
 
