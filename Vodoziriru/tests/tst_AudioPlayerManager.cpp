@@ -1,5 +1,7 @@
 #include "Vodoziriru/System/AudioPlayerManager.h"
 
+#include "TestSupport/WriteFile.h"
+
 #include "TestSupport/StdoutCapture.h"
 
 #include <QAudioDevice>
@@ -18,6 +20,8 @@
 using namespace Vodoziriru;
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+
+using TestSupport::writeFile;
 
 namespace {
 
@@ -42,14 +46,6 @@ QByteArray wav(int sampleRate, int seconds)
     u32(qToLittleEndian(data));
     bytes += QByteArray(qsizetype(data), '\0');
     return bytes;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // Stands in for the clock of the duration wait: records each wait and lets

@@ -1,5 +1,7 @@
 #include "Vodoziriru/System/DesktopEntry.h"
 
+#include "TestSupport/WriteFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,15 +10,7 @@
 using namespace Vodoziriru;
 using namespace Qt::StringLiterals;
 
-namespace {
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-} // namespace
+using TestSupport::writeFile;
 
 class tst_DesktopEntry : public QObject
 {

@@ -1,4 +1,6 @@
 #include "Vodoziriru/Files/FS.h"
+
+#include "TestSupport/WriteFile.h"
 #include "Vodoziriru/Files/FSstr.h"
 #include "Vodoziriru/Files/FSurl.h"
 #include "Vodoziriru/Flow/Pool.h"
@@ -19,15 +21,9 @@
 using namespace Vodoziriru;
 using namespace Qt::StringLiterals;
 
-namespace {
+using TestSupport::writeFile;
 
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
+namespace {
 
 QStringList readLines(const QString &path)
 {

@@ -1,5 +1,7 @@
 #include "Tavelune/Stats/tests/StatsFixtures.h"
 
+#include "TestSupport/WriteFile.h"
+
 #include "Tavelune/StatsExport/StatsExport.h"
 
 #include <QJsonArray>
@@ -17,6 +19,8 @@ using namespace Tavelune;
 using namespace StatsExport;
 using namespace StatsFixtures;
 
+using TestSupport::writeFile;
+
 namespace {
 
 const QDateTime importTime = utc("2025-04-01T12:00:00Z");
@@ -33,13 +37,6 @@ void makeSparse(const QString &path, qint64 size)
     QVERIFY(fd >= 0);
     QCOMPARE(::ftruncate(fd, size), 0);
     ::close(fd);
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 std::optional<ImportError> refusal(const std::expected<ImportedDatabase, ImportFailure> &result)
