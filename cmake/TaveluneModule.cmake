@@ -53,11 +53,15 @@ function(tavelune_add_tests_in module dir)
     if(NOT tests)
         return()
     endif()
-    # One precompiled header per test folder: Qt Test's definitions name the folder.
-    set(pch "${module}_TestPch")
-    add_library(${pch} OBJECT "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.cpp")
-    target_link_libraries(${pch} PRIVATE TestSupport ${T_LIBS})
-    target_precompile_headers(${pch} PRIVATE "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.h")
+    # One precompiled header per CMake folder: Qt Test's definitions name the
+    # folder, so the test folders below one CMake folder share it.
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(MAKE_C_IDENTIFIER "${folder}_TestPch" pch)
+    if(NOT TARGET ${pch})
+        add_library(${pch} OBJECT "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.cpp")
+        target_link_libraries(${pch} PRIVATE TestSupport ${T_LIBS})
+        target_precompile_headers(${pch} PRIVATE "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.h")
+    endif()
     foreach(src IN LISTS tests)
         get_filename_component(name "${src}" NAME_WE)
         set(target "${module}_${name}")
@@ -67,6 +71,10 @@ function(tavelune_add_tests_in module dir)
             TAVELUNE_FIXTURES="${dir}/tests/fixtures")
         target_link_libraries(${target} PRIVATE TestSupport ${T_LIBS})
         target_precompile_headers(${target} REUSE_FROM ${pch})
+        # Each test includes its own moc output, so the target's moc unit is
+        # empty: loading the precompiled header there would cost seconds for nothing.
+        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         set(platform offscreen)
         if(name IN_LIST T_X11)
             set(platform xcb)
