@@ -1,12 +1,9 @@
 #pragma once
 
 #include "Vodoziriru/Flow/SignalDispatcher.h"
+#include "Vodoziriru/Flow/TypeKeyedTable.h"
 
 #include <memory>
-#include <mutex>
-#include <typeindex>
-#include <unordered_map>
-#include <variant>
 
 namespace Vodoziriru::Flow {
 
@@ -15,7 +12,7 @@ namespace Vodoziriru::Flow {
 class Notifications
 {
 public:
-    using Notifier = Signal<std::monostate>;
+    using Notifier = TypeKeyedTable::Notifier;
 
     Notifications() = default;
 
@@ -27,29 +24,22 @@ public:
 
     template <class T> std::shared_ptr<Signal<T>> subscribeFor()
     {
-        if (const auto notifier = existingNotifier(typeid(T)))
-            notifier->update(std::monostate());
+        m_table.notifySubscribed(typeid(T));
         return dispatcherFor<T>()->dispatcher();
     }
 
-    template <class T> std::shared_ptr<Notifier> onSubscribe() { return notifierFor(typeid(T)); }
+    template <class T> std::shared_ptr<Notifier> onSubscribe()
+    {
+        return m_table.notifier(typeid(T), Platform::DispatchQueue::global(Platform::QoS::normal));
+    }
 
     template <class T> std::shared_ptr<SignalDispatcher<T>> dispatcherFor()
     {
-        std::lock_guard guard(m_lock);
-        auto &slot = m_dispatchers[typeid(T)];
-        if (!slot)
-            slot = std::make_shared<SignalDispatcher<T>>();
-        return std::static_pointer_cast<SignalDispatcher<T>>(slot);
+        return m_table.entry<SignalDispatcher<T>>([] { return std::make_shared<SignalDispatcher<T>>(); });
     }
 
 private:
-    std::shared_ptr<Notifier> existingNotifier(std::type_index type);
-    std::shared_ptr<Notifier> notifierFor(std::type_index type);
-
-    std::mutex m_lock;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_dispatchers;
-    std::unordered_map<std::type_index, std::shared_ptr<Notifier>> m_subscribeNotifiers;
+    TypeKeyedTable m_table;
 };
 
 } // namespace Vodoziriru::Flow

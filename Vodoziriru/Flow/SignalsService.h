@@ -1,12 +1,8 @@
 #pragma once
 
-#include "Vodoziriru/Flow/Signal.h"
+#include "Vodoziriru/Flow/TypeKeyedTable.h"
 
 #include <memory>
-#include <mutex>
-#include <typeindex>
-#include <unordered_map>
-#include <variant>
 
 namespace Vodoziriru::Flow {
 
@@ -19,7 +15,7 @@ namespace Vodoziriru::Flow {
 class SignalsService
 {
 public:
-    using Notifier = Signal<std::monostate>;
+    using Notifier = TypeKeyedTable::Notifier;
 
     explicit SignalsService(QueuePtr queue);
 
@@ -34,30 +30,20 @@ public:
     // Fires the type's subscribe notifier, if any, then returns the type's signal.
     template <class T> std::shared_ptr<Signal<T>> subscribeFor()
     {
-        if (const auto notifier = existingNotifier(typeid(T)))
-            notifier->update(std::monostate());
+        m_table.notifySubscribed(typeid(T));
         return signalFor<T>();
     }
 
-    template <class T> std::shared_ptr<Notifier> onSubscribe() { return notifierFor(typeid(T)); }
+    template <class T> std::shared_ptr<Notifier> onSubscribe() { return m_table.notifier(typeid(T), m_queue); }
 
 private:
     template <class T> std::shared_ptr<Signal<T>> signalFor()
     {
-        std::lock_guard guard(m_lock);
-        auto &slot = m_dispatchers[typeid(T)];
-        if (!slot)
-            slot = Signal<T>::create(m_queue);
-        return std::static_pointer_cast<Signal<T>>(slot);
+        return m_table.entry<Signal<T>>([this] { return Signal<T>::create(m_queue); });
     }
 
-    std::shared_ptr<Notifier> existingNotifier(std::type_index type);
-    std::shared_ptr<Notifier> notifierFor(std::type_index type);
-
     QueuePtr m_queue;
-    std::mutex m_lock;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> m_dispatchers;
-    std::unordered_map<std::type_index, std::shared_ptr<Notifier>> m_subscribeNotifiers;
+    TypeKeyedTable m_table;
 };
 
 } // namespace Vodoziriru::Flow
