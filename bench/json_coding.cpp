@@ -1,8 +1,9 @@
 // Loading and saving a statistics-sized file (100,000 session records) through
-// the coding layer, side by side with the bare document reader and writer.
+// the generic coding layer, side by side with the bare document reader and writer.
+#include "Tavelune/Stats/StatsJson.h"
 #include "Vodoziriru/Extensions/JsonCoding.h"
-#include "Vodoziriru/Extensions/KeyedDecoder.h"
-#include "Vodoziriru/Extensions/KeyedEncoder.h"
+
+#include "bench/StatsBenchDatabase.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -17,110 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace bench {
 
-enum class Kind { focus, breakTime };
-
-QString toString(Kind k)
-{
-    return k == Kind::focus ? u"focus"_s : u"break"_s;
-}
-
-Kind fromString(const QString &text, Kind fallback)
-{
-    return text == u"focus" ? Kind::focus : text == u"break" ? Kind::breakTime : fallback;
-}
-
-enum class Status { running, completed, shortened, cancelled };
-
-QString toString(Status s)
-{
-    switch (s) {
-    case Status::running:
-        return u"running"_s;
-    case Status::completed:
-        return u"completed"_s;
-    case Status::shortened:
-        return u"shortened"_s;
-    case Status::cancelled:
-        break;
-    }
-    return u"cancelled"_s;
-}
-
-Status fromString(const QString &text, Status fallback)
-{
-    for (Status s : { Status::running, Status::completed, Status::shortened, Status::cancelled }) {
-        if (text == toString(s))
-            return s;
-    }
-    return fallback;
-}
-
-// Shaped like a stored timer session: fifteen fields, four of them optional.
-struct Session
-{
-    QUuid id;
-    Kind type = Kind::focus;
-    QDateTime startedAt;
-    std::optional<QDateTime> endedAt;
-    int plannedDurationSec = 0;
-    std::optional<int> activeDurationSec;
-    Status status = Status::completed;
-    std::optional<QString> stopReason;
-    std::optional<QUuid> projectId;
-    std::optional<QString> label;
-    QString localDateKey;
-    QString timezone;
-    QDateTime lastSeenAt;
-    QDateTime updatedAt;
-    bool legacy = false;
-};
-
-QJsonValue toJson(const Session &s)
-{
-    KeyedEncoder e;
-    e.encode(u"activeDurationSec", s.activeDurationSec);
-    e.encode(u"endedAt", s.endedAt);
-    e.encode(u"id", s.id);
-    e.encode(u"label", s.label);
-    e.encode(u"lastSeenAt", s.lastSeenAt);
-    e.encode(u"legacy", s.legacy);
-    e.encode(u"localDateKey", s.localDateKey);
-    e.encode(u"plannedDurationSec", s.plannedDurationSec);
-    e.encode(u"projectId", s.projectId);
-    e.encode(u"startedAt", s.startedAt);
-    e.encode(u"status", s.status);
-    e.encode(u"stopReason", s.stopReason);
-    e.encode(u"timezone", s.timezone);
-    e.encode(u"type", s.type);
-    e.encode(u"updatedAt", s.updatedAt);
-    return std::move(e).object();
-}
-
-Result<void> fromJson(const QJsonValue &json, Session &s)
-{
-    auto d = keyedDecoder(json);
-    if (!d)
-        return std::unexpected(std::move(d.error()));
-    Result<void> r = d->decodeIfPresent(u"activeDurationSec", s.activeDurationSec);
-    r = r ? d->decodeIfPresent(u"endedAt", s.endedAt) : r;
-    r = r ? d->decode(u"id", s.id) : r;
-    r = r ? d->decodeIfPresent(u"label", s.label) : r;
-    r = r ? d->decode(u"lastSeenAt", s.lastSeenAt) : r;
-    r = r ? d->decode(u"legacy", s.legacy) : r;
-    r = r ? d->decode(u"localDateKey", s.localDateKey) : r;
-    r = r ? d->decode(u"plannedDurationSec", s.plannedDurationSec) : r;
-    r = r ? d->decodeIfPresent(u"projectId", s.projectId) : r;
-    r = r ? d->decode(u"startedAt", s.startedAt) : r;
-    r = r ? d->decode(u"status", s.status) : r;
-    r = r ? d->decodeIfPresent(u"stopReason", s.stopReason) : r;
-    r = r ? d->decode(u"timezone", s.timezone) : r;
-    r = r ? d->decode(u"type", s.type) : r;
-    return r ? d->decode(u"updatedAt", s.updatedAt) : r;
-}
+using Tavelune::TimerSession;
 
 struct Data
 {
-    std::vector<Session> sessions;
+    std::vector<TimerSession> sessions;
     QByteArray text;
     QJsonDocument document;
     QTemporaryDir dir;
@@ -130,29 +32,8 @@ const Data &data()
 {
     static const Data *shared = [] {
         auto *d = new Data;
-        const QUuid project = QUuid::createUuid();
-        const qint64 base = 1'735'689'600'000; // 2025-01-01T00:00:00Z
-        d->sessions.resize(100'000);
-        for (int i = 0; i < 100'000; ++i) {
-            Session &s = d->sessions[size_t(i)];
-            s.id = QUuid::createUuid();
-            s.type = i % 5 == 4 ? Kind::breakTime : Kind::focus;
-            s.startedAt = QDateTime::fromMSecsSinceEpoch(base + qint64(i) * 1'800'000, Qt::UTC);
-            s.endedAt = s.startedAt.addSecs(1500);
-            s.plannedDurationSec = 1500;
-            s.activeDurationSec = 1490 + i % 10;
-            s.status = i % 7 == 0 ? Status::shortened : Status::completed;
-            if (i % 3 == 0)
-                s.stopReason = u"manual"_s;
-            if (i % 2 == 0)
-                s.projectId = project;
-            if (i % 4 == 0)
-                s.label = u"Writing \"chapter\" %1"_s.arg(i);
-            s.localDateKey = s.startedAt.toString(u"yyyyMMdd"_s);
-            s.timezone = u"Europe/Berlin"_s;
-            s.lastSeenAt = *s.endedAt;
-            s.updatedAt = *s.endedAt;
-        }
+        Tavelune::StatsFile file = StatsBench::generatedDatabase();
+        d->sessions.assign(file.sessions.begin(), file.sessions.end());
         d->text = encodeJson(
             d->sessions, { .prettyPrinted = true, .sortedKeys = true }, JsonDateStrategy::iso8601)
                       .value();
@@ -183,9 +64,9 @@ void loadRecords(benchmark::State &state)
 {
     const QByteArray &text = data().text;
     for (auto _ : state) {
-        Result<std::vector<Session>> sessions
-            = decodeJson<std::vector<Session>>(text, JsonDateStrategy::iso8601);
-        if (!sessions || sessions->size() != 100'000)
+        Result<std::vector<TimerSession>> sessions
+            = decodeJson<std::vector<TimerSession>>(text, JsonDateStrategy::iso8601);
+        if (!sessions || sessions->size() != size_t(StatsBench::sessionCount))
             state.SkipWithError("decoding failed");
         benchmark::DoNotOptimize(sessions);
     }
@@ -201,7 +82,7 @@ void saveBareDocument(benchmark::State &state)
 
 void saveRecords(benchmark::State &state)
 {
-    const std::vector<Session> &sessions = data().sessions;
+    const std::vector<TimerSession> &sessions = data().sessions;
     for (auto _ : state) {
         Result<QByteArray> text
             = encodeJson(sessions, { .prettyPrinted = true, .sortedKeys = true }, JsonDateStrategy::iso8601);

@@ -9,7 +9,9 @@ namespace Vodoziriru {
 
 namespace {
 
+#ifndef NDEBUG
 Q_LOGGING_CATEGORY(lcStopwatch, "vodoziriru.stopwatch")
+#endif
 
 // 2001-01-01 00:00:00 UTC in Unix time.
 constexpr double kReferenceDate = 978307200.0;
