@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 
 #include <optional>
@@ -26,7 +27,7 @@ inline QString toString(SessionStatus status)
 }
 
 // Exact, case-sensitive match of the stored text; nothing for any other text.
-inline std::optional<SessionStatus> sessionStatusFromRaw(QStringView text)
+inline std::optional<SessionStatus> sessionStatusFromRaw(QAnyStringView text)
 {
     if (text == u"running")
         return SessionStatus::running;

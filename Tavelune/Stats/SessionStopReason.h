@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 
 #include <optional>
@@ -26,7 +27,7 @@ inline QString toString(SessionStopReason reason)
 }
 
 // Exact, case-sensitive match of the stored text; nothing for any other text.
-inline std::optional<SessionStopReason> sessionStopReasonFromRaw(QStringView text)
+inline std::optional<SessionStopReason> sessionStopReasonFromRaw(QAnyStringView text)
 {
     if (text == u"manual")
         return SessionStopReason::manual;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 
 #include <optional>
@@ -16,7 +17,7 @@ inline QString toString(SessionType type)
 }
 
 // Exact, case-sensitive match of the stored text; nothing for any other text.
-inline std::optional<SessionType> sessionTypeFromRaw(QStringView text)
+inline std::optional<SessionType> sessionTypeFromRaw(QAnyStringView text)
 {
     if (text == u"focus")
         return SessionType::work;

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace Tavelune {
 
 using Vodoziriru::Result;
@@ -24,22 +26,25 @@ StatsProject normalized(StatsProject p)
     return p;
 }
 
-// Appends each element of the array that decodes and that `keep` accepts (it
-// may also adjust the record); nothing at all when the value is not an array.
-// Records are decoded in place at the end of the list, so years of sessions
-// are never moved; `read` counts the elements seen.
-template <class T, class Keep>
-void readLenientArray(const QJsonValue &value, qsizetype &read, QList<T> &into, Keep keep)
+// Reads the list under one top-level key: each element that decodes and that
+// `keep` accepts (it may also adjust the record); nothing at all when the value
+// is not an array. `read` counts the elements seen. A key written twice counts
+// with its last value, as in a parsed document.
+template <class T, class Read, class Keep>
+void readLenientArray(
+    Vodoziriru::JsonPullReader &reader, qsizetype &read, QList<T> &into, Read readOne, Keep keep)
 {
-    if (!value.isArray())
+    into.clear();
+    read = 0;
+    if (reader.peek() != Vodoziriru::JsonPullReader::Type::array) {
+        reader.skipValue();
         return;
-    const QJsonArray array = value.toArray();
-    read = array.size();
-    into.reserve(into.size() + array.size());
-    using Vodoziriru::fromJson;
-    for (const QJsonValue element : array) {
+    }
+    reader.enterArray();
+    while (reader.nextElement()) {
+        ++read;
         T &record = into.emplace_back();
-        if (!fromJson(element, record) || !keep(record))
+        if (!readOne(record) || !keep(record))
             into.removeLast();
     }
 }
@@ -48,34 +53,63 @@ void readLenientArray(const QJsonValue &value, qsizetype &read, QList<T> &into, 
 
 Result<StatsFile> StatsFile::decode(const QByteArray &json)
 {
-    Result<QJsonValue> parsed = Vodoziriru::parseJson(json);
-    if (!parsed)
-        return std::unexpected(std::move(parsed.error()));
-    if (!parsed->isObject())
-        return std::unexpected(Vodoziriru::typeMismatchError(Vodoziriru::jsonTypeName<QJsonObject>(), *parsed));
-    const QJsonObject top = parsed->toObject();
-    Vodoziriru::JsonCodingScope scope(Vodoziriru::JsonDateStrategy::iso8601);
+    using Vodoziriru::JsonPullReader;
+    const auto first = std::find_if(
+        json.begin(), json.end(), [](char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'; });
+    if (first == json.end() || *first != '{') {
+        // Not an object: fails either way; the parser tells text that is not
+        // JSON from JSON of another type.
+        Result<QJsonValue> parsed = Vodoziriru::parseJson(json);
+        if (!parsed)
+            return std::unexpected(std::move(parsed.error()));
+        return std::unexpected(
+            Vodoziriru::typeMismatchError(Vodoziriru::jsonTypeName<QJsonObject>(), *parsed));
+    }
 
     StatsFile file;
-    qint64 version = 1;
-    using Vodoziriru::fromJson;
-    if (!fromJson(top.value(u"schemaVersion"), version))
-        version = 1;
-    file.schemaVersion = version;
-
     qsizetype sessionsRead = 0, projectsRead = 0, tombstonesRead = 0;
-    readLenientArray(top.value(u"sessions"), sessionsRead, file.sessions,
-                     [](const TimerSession &s) { return s.isSane(); });
-    readLenientArray(top.value(u"projects"), projectsRead, file.projects, [](StatsProject &p) {
-        p = normalized(std::move(p));
-        return true;
-    });
+    SessionTexts texts;
+    JsonPullReader reader(json);
+    reader.enterObject();
+    JsonPullReader::String key;
+    while (reader.nextMember(key)) {
+        using namespace Qt::StringLiterals;
+        const QLatin1StringView name = key.ascii().value_or(QLatin1StringView());
+        if (name == "sessions"_L1) {
+            readLenientArray(
+                reader, sessionsRead, file.sessions, [&](TimerSession &s) { return read(reader, s, texts); },
+                [](const TimerSession &s) { return s.isSane(); });
+        } else if (name == "projects"_L1) {
+            readLenientArray(
+                reader, projectsRead, file.projects, [&](StatsProject &p) { return read(reader, p); },
+                [](StatsProject &p) {
+                    p = normalized(std::move(p));
+                    return true;
+                });
+        } else if (name == "tombstones"_L1) {
+            readLenientArray(
+                reader, tombstonesRead, file.tombstones, [&](SessionTombstone &t) { return read(reader, t); },
+                [](const SessionTombstone &) { return true; });
+        } else if (name == "schemaVersion"_L1) {
+            JsonPullReader::Number version;
+            std::optional<qint64> whole;
+            if (reader.peek() == JsonPullReader::Type::number) {
+                if (reader.readNumber(version))
+                    whole = version.exactInteger();
+            } else {
+                reader.skipValue();
+            }
+            file.schemaVersion = whole.value_or(1);
+        } else {
+            reader.skipValue();
+        }
+    }
+    if (Result<void> read = reader.finish(); !read)
+        return std::unexpected(std::move(read.error()));
+
     const qsizetype projectsKept = qsizetype(file.projects.size());
     if (auto unique = dedupeProjects(file.projects))
         file.projects = std::move(*unique);
-    readLenientArray(top.value(u"tombstones"), tombstonesRead, file.tombstones,
-                     [](const SessionTombstone &) { return true; });
-
     file.droppedRecords = (sessionsRead - qsizetype(file.sessions.size())) + (projectsRead - projectsKept)
         + (tombstonesRead - qsizetype(file.tombstones.size()));
     return file;

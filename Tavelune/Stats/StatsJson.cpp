@@ -1,10 +1,14 @@
 #include "Tavelune/Stats/StatsJson.h"
 
+#include "Vodoziriru/Extensions/ISO8601DateFormatter.h"
 #include "Vodoziriru/Extensions/KeyedDecoder.h"
 #include "Vodoziriru/Extensions/KeyedEncoder.h"
 
+#include <array>
+
 namespace Tavelune {
 
+using Vodoziriru::JsonPullReader;
 using Vodoziriru::KeyedDecoder;
 using Vodoziriru::KeyedEncoder;
 using Vodoziriru::Result;
@@ -20,7 +24,231 @@ Result<void> all(Steps &&...steps)
     return r;
 }
 
+using Type = JsonPullReader::Type;
+using namespace Qt::StringLiterals;
+
+// Whether the next value has this type; any other value is skipped.
+bool expect(JsonPullReader &r, Type type)
+{
+    const std::optional<Type> found = r.peek();
+    if (found == type)
+        return true;
+    if (found)
+        r.skipValue();
+    return false;
+}
+
+// The next value's text when it is an ASCII string; nothing, after skipping
+// the value, otherwise.
+std::optional<QLatin1StringView> readAscii(JsonPullReader &r, JsonPullReader::String &string)
+{
+    if (!expect(r, Type::string) || !r.readString(string))
+        return std::nullopt;
+    return string.ascii();
+}
+
+bool readValue(JsonPullReader &r, QUuid &out)
+{
+    JsonPullReader::String string;
+    const std::optional<QLatin1StringView> text = readAscii(r, string);
+    const std::optional<QUuid> id = text ? Vodoziriru::uuidFromText(*text) : std::nullopt;
+    if (id)
+        out = *id;
+    return id.has_value();
+}
+
+bool readValue(JsonPullReader &r, QDateTime &out)
+{
+    static const Vodoziriru::ISO8601DateFormatter wholeSeconds(
+        Vodoziriru::ISO8601DateFormatter::Fraction::none);
+    JsonPullReader::String string;
+    const std::optional<QLatin1StringView> text = readAscii(r, string);
+    std::optional<QDateTime> date = text ? wholeSeconds.date(*text) : std::nullopt;
+    if (date)
+        out = std::move(*date);
+    return date.has_value();
+}
+
+bool readValue(JsonPullReader &r, qint64 &out)
+{
+    JsonPullReader::Number number;
+    if (!expect(r, Type::number) || !r.readNumber(number))
+        return false;
+    const std::optional<qint64> integer = number.exactInteger();
+    if (integer)
+        out = *integer;
+    return integer.has_value();
+}
+
+bool readValue(JsonPullReader &r, bool &out)
+{
+    return expect(r, Type::boolean) && r.readBool(out);
+}
+
+bool readValue(JsonPullReader &r, QString &out, RepeatedTexts *repeated = nullptr)
+{
+    JsonPullReader::String string;
+    if (!expect(r, Type::string) || !r.readString(string))
+        return false;
+    out = repeated ? repeated->text(string) : string.toString();
+    return true;
+}
+
+template <class E> bool readValue(JsonPullReader &r, E &out, std::optional<E> (*fromRaw)(QAnyStringView))
+{
+    JsonPullReader::String string;
+    const std::optional<QLatin1StringView> text = readAscii(r, string);
+    const std::optional<E> value = text ? fromRaw(*text) : std::nullopt;
+    if (value)
+        out = *value;
+    return value.has_value();
+}
+
+// Absent (the record starts without it) or null reads as nothing.
+template <class T, class... Extra> bool readValue(JsonPullReader &r, std::optional<T> &out, Extra... extra)
+{
+    if (r.peek() == Type::null) {
+        out.reset();
+        return r.readNull();
+    }
+    if (readValue(r, out.emplace(), extra...))
+        return true;
+    out.reset();
+    return false;
+}
+
+// Reads one object whose known keys are `keys`, in the order the writer sorts
+// them: `field(i)` reads the value of keys[i] and answers whether it decoded;
+// unknown keys are skipped. Keys in `required` must be present; every value
+// read must decode, the last of a repeated key replacing the earlier.
+template <size_t N, class Field>
+bool readObject(
+    JsonPullReader &r, const std::array<QLatin1StringView, N> &keys, quint32 required, Field field)
+{
+    static_assert(N <= 32);
+    if (!expect(r, Type::object) || !r.enterObject())
+        return false;
+    quint32 seen = 0, failed = 0;
+    size_t expected = 0;
+    JsonPullReader::String key;
+    while (r.nextMember(key)) {
+        const std::optional<QLatin1StringView> name = key.ascii();
+        size_t i = 0;
+        while (name && i < N && keys[(expected + i) % N] != *name)
+            ++i;
+        if (!name || i == N) {
+            r.skipValue();
+            continue;
+        }
+        const size_t index = (expected + i) % N;
+        const quint32 bit = 1u << index;
+        seen |= bit;
+        if (field(index))
+            failed &= ~bit;
+        else
+            failed |= bit;
+        expected = index + 1;
+    }
+    return !r.failed() && (seen & required) == required && failed == 0;
+}
+
+template <class... Keys> constexpr quint32 bits(Keys... indexes)
+{
+    return ((1u << indexes) | ...);
+}
+
 } // namespace
+
+QString RepeatedTexts::text(const JsonPullReader::String &string)
+{
+    constexpr size_t capacity = 8;
+    const QByteArrayView written = string.written();
+    for (const Entry &entry : m_recent) {
+        if (entry.written == written)
+            return entry.text;
+    }
+    Entry made { written.toByteArray(), string.toString() };
+    if (m_recent.size() < capacity) {
+        m_recent.push_back(std::move(made));
+        return m_recent.back().text;
+    }
+    Entry &slot = m_recent[m_next];
+    m_next = (m_next + 1) % capacity;
+    slot = std::move(made);
+    return slot.text;
+}
+
+bool read(JsonPullReader &r, TimerSession &s, SessionTexts &texts)
+{
+    static constexpr std::array keys { "activeDurationSec"_L1, "endedAt"_L1, "id"_L1, "label"_L1,
+        "lastSeenAt"_L1, "legacy"_L1, "localDateKey"_L1, "plannedDurationSec"_L1, "projectId"_L1,
+        "startedAt"_L1, "status"_L1, "stopReason"_L1, "timezone"_L1, "type"_L1, "updatedAt"_L1 };
+    return readObject(r, keys, bits(2, 4, 5, 6, 7, 9, 10, 12, 13, 14), [&](size_t field) {
+        switch (field) {
+        case 0:
+            return readValue(r, s.activeDurationSec);
+        case 1:
+            return readValue(r, s.endedAt);
+        case 2:
+            return readValue(r, s.id);
+        case 3:
+            return readValue(r, s.label, &texts.labels);
+        case 4:
+            return readValue(r, s.lastSeenAt);
+        case 5:
+            return readValue(r, s.legacy);
+        case 6:
+            return readValue(r, s.localDateKey, &texts.dayKeys);
+        case 7:
+            return readValue(r, s.plannedDurationSec);
+        case 8:
+            return readValue(r, s.projectId);
+        case 9:
+            return readValue(r, s.startedAt);
+        case 10:
+            return readValue(r, s.status, &sessionStatusFromRaw);
+        case 11:
+            return readValue(r, s.stopReason, &sessionStopReasonFromRaw);
+        case 12:
+            return readValue(r, s.timezone, &texts.zones);
+        case 13:
+            return readValue(r, s.type, &sessionTypeFromRaw);
+        default:
+            return readValue(r, s.updatedAt);
+        }
+    });
+}
+
+bool read(JsonPullReader &r, StatsProject &p)
+{
+    static constexpr std::array keys { "archivedAt"_L1, "colorHex"_L1, "createdAt"_L1, "id"_L1,
+        "sortOrder"_L1, "title"_L1, "updatedAt"_L1 };
+    return readObject(r, keys, bits(2, 3, 5, 6), [&](size_t field) {
+        switch (field) {
+        case 0:
+            return readValue(r, p.archivedAt);
+        case 1:
+            return readValue(r, p.colorHex);
+        case 2:
+            return readValue(r, p.createdAt);
+        case 3:
+            return readValue(r, p.id);
+        case 4:
+            return readValue(r, p.sortOrder);
+        case 5:
+            return readValue(r, p.title);
+        default:
+            return readValue(r, p.updatedAt);
+        }
+    });
+}
+
+bool read(JsonPullReader &r, SessionTombstone &t)
+{
+    static constexpr std::array keys { "deletedAt"_L1, "id"_L1 };
+    return readObject(r, keys, bits(0, 1),
+        [&](size_t field) { return field == 0 ? readValue(r, t.deletedAt) : readValue(r, t.id); });
+}
 
 QJsonValue toJson(const TimerSession &s)
 {

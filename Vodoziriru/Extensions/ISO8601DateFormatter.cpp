@@ -70,9 +70,9 @@ qsizetype ISO8601DateFormatter::write(const QDateTime &date, char *text) const
 
 namespace {
 // Reads fixed-width digit fields from the front of a text.
-struct Cursor
+template <class View> struct Cursor
 {
-    QStringView text;
+    View text;
     qsizetype at = 0;
 
     bool digits(int count, int &value)
@@ -103,11 +103,11 @@ struct Cursor
         return at < text.size() && text[at].unicode() >= u'0' && text[at].unicode() <= u'9';
     }
 };
-} // namespace
 
-std::optional<QDateTime> ISO8601DateFormatter::date(QStringView text) const
+template <class View> std::optional<QDateTime> readDate(View text, ISO8601DateFormatter::Fraction fraction)
 {
-    Cursor c { text };
+    using Fraction = ISO8601DateFormatter::Fraction;
+    Cursor<View> c { text };
     int y, mo, d, h, mi, s;
     if (!c.digits(4, y) || !c.literal(u'-') || !c.digits(2, mo) || !c.literal(u'-') || !c.digits(2, d)
         || !c.literal(u'T') || !c.digits(2, h) || !c.literal(u':') || !c.digits(2, mi) || !c.literal(u':')
@@ -116,7 +116,7 @@ std::optional<QDateTime> ISO8601DateFormatter::date(QStringView text) const
 
     int ms = 0;
     if (c.literal(u'.')) {
-        if (m_fraction == Fraction::none)
+        if (fraction == Fraction::none)
             return std::nullopt;
         int count = 0;
         while (c.atDigit()) {
@@ -130,7 +130,7 @@ std::optional<QDateTime> ISO8601DateFormatter::date(QStringView text) const
             return std::nullopt;
         for (; count < 3; ++count)
             ms *= 10;
-    } else if (m_fraction == Fraction::milliseconds) {
+    } else if (fraction == Fraction::milliseconds) {
         return std::nullopt;
     }
 
@@ -153,6 +153,18 @@ std::optional<QDateTime> ISO8601DateFormatter::date(QStringView text) const
     const qint64 days = sys_days { ymd }.time_since_epoch().count();
     const qint64 seconds = days * 86'400 + h * 3600 + mi * 60 + s - offsetMinutes * 60;
     return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + ms, Qt::UTC);
+}
+
+} // namespace
+
+std::optional<QDateTime> ISO8601DateFormatter::date(QStringView text) const
+{
+    return readDate(text, m_fraction);
+}
+
+std::optional<QDateTime> ISO8601DateFormatter::date(QLatin1StringView text) const
+{
+    return readDate(text, m_fraction);
 }
 
 } // namespace Vodoziriru

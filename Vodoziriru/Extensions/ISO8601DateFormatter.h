@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <QTimeZone>
@@ -42,6 +43,7 @@ public:
     qsizetype write(const QDateTime &date, char *out) const;
     // Reads "Z" or a "+hh:mm"/"-hh:mm" offset; the date returned is in UTC.
     std::optional<QDateTime> date(QStringView text) const;
+    std::optional<QDateTime> date(QLatin1StringView text) const;
 
 private:
     Fraction m_fraction;

@@ -229,7 +229,8 @@ Result<void> fromJson(const QJsonValue &json, QByteArray &out)
     return {};
 }
 
-static int hexValue(char16_t c)
+namespace {
+int hexValue(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
@@ -240,33 +241,48 @@ static int hexValue(char16_t c)
     return -1;
 }
 
-Result<void> fromJson(const QJsonValue &json, QUuid &out)
+template <class View> std::optional<QUuid> readUuid(View text)
 {
-    if (auto e = expect(json, QJsonValue::String, jsonTypeName<QString>()))
-        return std::unexpected(std::move(*e));
-    const QString text = json.toString();
-    const auto invalid = [] {
-        return std::unexpected(dataCorruptedError(u"Attempted to decode UUID from invalid UUID string."_s));
-    };
     if (text.size() != 36)
-        return invalid();
+        return std::nullopt;
     char bytes[16];
     int n = 0;
     for (qsizetype i = 0; i < 36;) {
         if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != u'-')
-                return invalid();
+            if (text[i].unicode() != u'-')
+                return std::nullopt;
             ++i;
             continue;
         }
         const int high = hexValue(text[i].unicode());
         const int low = hexValue(text[i + 1].unicode());
         if (high < 0 || low < 0)
-            return invalid();
+            return std::nullopt;
         bytes[n++] = char(high << 4 | low);
         i += 2;
     }
-    out = QUuid::fromRfc4122(QByteArrayView(bytes, 16));
+    return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
+}
+} // namespace
+
+std::optional<QUuid> uuidFromText(QStringView text)
+{
+    return readUuid(text);
+}
+
+std::optional<QUuid> uuidFromText(QLatin1StringView text)
+{
+    return readUuid(text);
+}
+
+Result<void> fromJson(const QJsonValue &json, QUuid &out)
+{
+    if (auto e = expect(json, QJsonValue::String, jsonTypeName<QString>()))
+        return std::unexpected(std::move(*e));
+    const std::optional<QUuid> id = uuidFromText(json.toString());
+    if (!id)
+        return std::unexpected(dataCorruptedError(u"Attempted to decode UUID from invalid UUID string."_s));
+    out = *id;
     return {};
 }
 
@@ -414,12 +430,8 @@ Result<QJsonValue> parseJson(const QByteArray &data)
         }
         error.offset = std::max(0, error.offset - 1);
     }
-    if (error.error != QJsonParseError::NoError) {
-        Error failure = dataCorruptedError(u"The given data was not valid JSON."_s);
-        QVariantMap info = failure.userInfo();
-        info.insert(u"parseError"_s, u"%1 at offset %2"_s.arg(error.errorString()).arg(error.offset));
-        return std::unexpected(Error(failure.domain(), failure.code(), std::move(info)));
-    }
+    if (error.error != QJsonParseError::NoError)
+        return std::unexpected(jsonSyntaxError(error));
     return value;
 }
 

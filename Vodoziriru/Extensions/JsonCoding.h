@@ -65,6 +65,10 @@ Result<void> fromJson(const QJsonValue &json, QJsonValue &out);
 Result<void> fromJson(const QJsonValue &json, QJsonObject &out);
 Result<void> fromJson(const QJsonValue &json, QJsonArray &out);
 
+// The UUID form the coders read: 8-4-4-4-12 hexadecimal digits in either case, no braces.
+std::optional<QUuid> uuidFromText(QStringView text);
+std::optional<QUuid> uuidFromText(QLatin1StringView text);
+
 // Integers: a number with a fraction or outside the type's range is dataCorrupted.
 template <class I>
 concept JsonInteger = std::integral<I> && !std::same_as<I, bool>;

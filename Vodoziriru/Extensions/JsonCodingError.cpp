@@ -127,4 +127,12 @@ Error dataCorruptedError(QString debugDescription)
     return decodingError(DecodingErrorKind::dataCorrupted, {}, std::move(debugDescription));
 }
 
+Error jsonSyntaxError(const QJsonParseError &error)
+{
+    Error failure = dataCorruptedError(u"The given data was not valid JSON."_s);
+    QVariantMap info = failure.userInfo();
+    info.insert(u"parseError"_s, u"%1 at offset %2"_s.arg(error.errorString()).arg(error.offset));
+    return Error(failure.domain(), failure.code(), std::move(info));
+}
+
 } // namespace Vodoziriru

@@ -2,6 +2,7 @@
 
 #include "Vodoziriru/Extensions/Error.h"
 
+#include <QJsonParseError>
 #include <QJsonValue>
 #include <QLatin1StringView>
 #include <QString>
@@ -52,6 +53,8 @@ Error typeMismatchError(QLatin1StringView expectedType, const QJsonValue &found)
 Error valueNotFoundError(QLatin1StringView expectedType);
 Error keyNotFoundError(QStringView key);
 Error dataCorruptedError(QString debugDescription);
+// dataCorrupted "The given data was not valid JSON.", with the reader's reason and offset in the user info.
+Error jsonSyntaxError(const QJsonParseError &error);
 
 // "a string", "a number", "a dictionary", ...: how a found JSON value is named in texts.
 QLatin1StringView jsonValueKindName(const QJsonValue &value);
