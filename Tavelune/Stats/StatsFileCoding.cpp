@@ -3,9 +3,7 @@
 #include "Tavelune/Stats/SanitizeTitle.h"
 #include "Tavelune/Stats/StatsJson.h"
 #include "Tavelune/Stats/StatsTime.h"
-
-#include <QJsonArray>
-#include <QJsonObject>
+#include "Vodoziriru/Extensions/JsonTextWriter.h"
 
 #include <algorithm>
 
@@ -16,6 +14,8 @@ using Vodoziriru::Result;
 namespace {
 
 constexpr qint64 sortOrderLimit = 1'000'000;
+// Records written before the text's final size is estimated.
+constexpr qsizetype sampleSize = 16;
 
 StatsProject normalized(StatsProject p)
 {
@@ -152,22 +152,44 @@ StatsFile StatsFile::asReadBack() const
 
 Result<QByteArray> StatsFile::encode() const
 {
-    Vodoziriru::JsonCodingScope scope(Vodoziriru::JsonDateStrategy::iso8601);
-    QJsonArray sessionArray, projectArray, tombstoneArray;
-    for (const auto &s : sessions)
-        sessionArray.append(toJson(s));
-    for (const auto &p : projects)
-        projectArray.append(toJson(p));
-    for (const auto &t : tombstones)
-        tombstoneArray.append(toJson(t));
-    QJsonObject top;
-    top.insert(u"projects", projectArray);
-    top.insert(u"schemaVersion", schemaVersion);
-    top.insert(u"sessions", sessionArray);
-    top.insert(u"tombstones", tombstoneArray);
-    if (std::optional<Vodoziriru::Error> failure = scope.takeEncodingFailure())
-        return std::unexpected(std::move(*failure));
-    return Vodoziriru::writeJson(top, {.prettyPrinted = true, .sortedKeys = true});
+    using namespace Qt::StringLiterals;
+    Vodoziriru::JsonTextWriter w({ .prettyPrinted = true, .sortedKeys = true });
+    // Writes one list. After the first few records it makes room for `more`
+    // records of their average size, so that the buffer grows once.
+    auto writeAll = [&w](const auto &records, qsizetype more) -> Result<void> {
+        w.beginArray();
+        const qsizetype start = w.size();
+        qsizetype index = 0;
+        for (const auto &record : records) {
+            if (index == sampleSize && more > 0) {
+                const qsizetype rest = (w.size() - start) / sampleSize * more;
+                w.reserve(rest + rest / 8);
+            }
+            if (Result<void> r = write(w, record); !r)
+                return r;
+            ++index;
+        }
+        w.endArray();
+        return {};
+    };
+    // Sessions are nearly all of the text; the few tombstones after them are
+    // counted as sessions.
+    const qsizetype afterSample = qsizetype(sessions.size()) - sampleSize + qsizetype(tombstones.size());
+
+    w.beginObject();
+    w.plainKey("projects"_L1);
+    if (Result<void> r = writeAll(projects, 0); !r)
+        return std::unexpected(std::move(r.error()));
+    w.plainKey("schemaVersion"_L1);
+    w.integer(schemaVersion);
+    w.plainKey("sessions"_L1);
+    if (Result<void> r = writeAll(sessions, afterSample); !r)
+        return std::unexpected(std::move(r.error()));
+    w.plainKey("tombstones"_L1);
+    if (Result<void> r = writeAll(tombstones, 0); !r)
+        return std::unexpected(std::move(r.error()));
+    w.endObject();
+    return std::move(w).finish();
 }
 
 } // namespace Tavelune

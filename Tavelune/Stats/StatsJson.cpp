@@ -9,6 +9,7 @@
 namespace Tavelune {
 
 using Vodoziriru::JsonPullReader;
+using Vodoziriru::JsonTextWriter;
 using Vodoziriru::KeyedDecoder;
 using Vodoziriru::KeyedEncoder;
 using Vodoziriru::Result;
@@ -57,13 +58,17 @@ bool readValue(JsonPullReader &r, QUuid &out)
     return id.has_value();
 }
 
+const Vodoziriru::ISO8601DateFormatter &wholeSeconds()
+{
+    static const Vodoziriru::ISO8601DateFormatter formatter(Vodoziriru::ISO8601DateFormatter::Fraction::none);
+    return formatter;
+}
+
 bool readValue(JsonPullReader &r, QDateTime &out)
 {
-    static const Vodoziriru::ISO8601DateFormatter wholeSeconds(
-        Vodoziriru::ISO8601DateFormatter::Fraction::none);
     JsonPullReader::String string;
     const std::optional<QLatin1StringView> text = readAscii(r, string);
-    std::optional<QDateTime> date = text ? wholeSeconds.date(*text) : std::nullopt;
+    std::optional<QDateTime> date = text ? wholeSeconds().date(*text) : std::nullopt;
     if (date)
         out = std::move(*date);
     return date.has_value();
@@ -155,6 +160,66 @@ bool readObject(
 template <class... Keys> constexpr quint32 bits(Keys... indexes)
 {
     return ((1u << indexes) | ...);
+}
+
+// Members of the written records. Keys are the field names, which need no escaping.
+void writeMember(JsonTextWriter &w, QLatin1StringView key, const QDateTime &date)
+{
+    char text[Vodoziriru::ISO8601DateFormatter::maxLength];
+    w.plainKey(key);
+    w.plainString(QLatin1StringView(text, wholeSeconds().write(date, text)));
+}
+
+void writeMember(JsonTextWriter &w, QLatin1StringView key, const QUuid &id)
+{
+    const std::array<char, 36> text = Vodoziriru::uuidText(id);
+    w.plainKey(key);
+    w.plainString(QLatin1StringView(text.data(), qsizetype(text.size())));
+}
+
+void writeMember(JsonTextWriter &w, QLatin1StringView key, const QString &text)
+{
+    w.plainKey(key);
+    w.string(text);
+}
+
+void writeMember(JsonTextWriter &w, QLatin1StringView key, qint64 value)
+{
+    w.plainKey(key);
+    w.integer(value);
+}
+
+void writeMember(JsonTextWriter &w, QLatin1StringView key, bool value)
+{
+    w.plainKey(key);
+    w.boolean(value);
+}
+
+template <Vodoziriru::RawTextEnum E> void writeMember(JsonTextWriter &w, QLatin1StringView key, E value)
+{
+    w.plainKey(key);
+    w.string(toString(value));
+}
+
+template <class T> void writeMember(JsonTextWriter &w, QLatin1StringView key, const std::optional<T> &value)
+{
+    if (value)
+        writeMember(w, key, *value);
+}
+
+// Checked before anything of the record is written.
+Result<void> validDates(std::initializer_list<const QDateTime *> dates)
+{
+    for (const QDateTime *date : dates) {
+        if (date && !date->isValid())
+            return std::unexpected(Vodoziriru::invalidDateEncodingError());
+    }
+    return {};
+}
+
+const QDateTime *ifPresent(const std::optional<QDateTime> &date)
+{
+    return date ? &*date : nullptr;
 }
 
 } // namespace
@@ -271,6 +336,31 @@ QJsonValue toJson(const TimerSession &s)
     return std::move(e).object();
 }
 
+Result<void> write(JsonTextWriter &w, const TimerSession &s)
+{
+    if (Result<void> dates = validDates({ &s.startedAt, ifPresent(s.endedAt), &s.lastSeenAt, &s.updatedAt });
+        !dates)
+        return dates;
+    w.beginObject();
+    writeMember(w, "activeDurationSec"_L1, s.activeDurationSec);
+    writeMember(w, "endedAt"_L1, s.endedAt);
+    writeMember(w, "id"_L1, s.id);
+    writeMember(w, "label"_L1, s.label);
+    writeMember(w, "lastSeenAt"_L1, s.lastSeenAt);
+    writeMember(w, "legacy"_L1, s.legacy);
+    writeMember(w, "localDateKey"_L1, s.localDateKey);
+    writeMember(w, "plannedDurationSec"_L1, s.plannedDurationSec);
+    writeMember(w, "projectId"_L1, s.projectId);
+    writeMember(w, "startedAt"_L1, s.startedAt);
+    writeMember(w, "status"_L1, s.status);
+    writeMember(w, "stopReason"_L1, s.stopReason);
+    writeMember(w, "timezone"_L1, s.timezone);
+    writeMember(w, "type"_L1, s.type);
+    writeMember(w, "updatedAt"_L1, s.updatedAt);
+    w.endObject();
+    return {};
+}
+
 Result<void> fromJson(const QJsonValue &json, TimerSession &s)
 {
     auto d = Vodoziriru::keyedDecoder(json);
@@ -305,6 +395,22 @@ QJsonValue toJson(const StatsProject &p)
     return std::move(e).object();
 }
 
+Result<void> write(JsonTextWriter &w, const StatsProject &p)
+{
+    if (Result<void> dates = validDates({ ifPresent(p.archivedAt), &p.createdAt, &p.updatedAt }); !dates)
+        return dates;
+    w.beginObject();
+    writeMember(w, "archivedAt"_L1, p.archivedAt);
+    writeMember(w, "colorHex"_L1, p.colorHex);
+    writeMember(w, "createdAt"_L1, p.createdAt);
+    writeMember(w, "id"_L1, p.id);
+    writeMember(w, "sortOrder"_L1, p.sortOrder);
+    writeMember(w, "title"_L1, p.title);
+    writeMember(w, "updatedAt"_L1, p.updatedAt);
+    w.endObject();
+    return {};
+}
+
 Result<void> fromJson(const QJsonValue &json, StatsProject &p)
 {
     auto d = Vodoziriru::keyedDecoder(json);
@@ -324,6 +430,17 @@ QJsonValue toJson(const SessionTombstone &t)
     e.encode(u"deletedAt", t.deletedAt);
     e.encode(u"id", t.id);
     return std::move(e).object();
+}
+
+Result<void> write(JsonTextWriter &w, const SessionTombstone &t)
+{
+    if (Result<void> dates = validDates({ &t.deletedAt }); !dates)
+        return dates;
+    w.beginObject();
+    writeMember(w, "deletedAt"_L1, t.deletedAt);
+    writeMember(w, "id"_L1, t.id);
+    w.endObject();
+    return {};
 }
 
 Result<void> fromJson(const QJsonValue &json, SessionTombstone &t)

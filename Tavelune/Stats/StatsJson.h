@@ -6,6 +6,7 @@
 #include "Tavelune/Stats/TimerSession.h"
 #include "Vodoziriru/Extensions/JsonCoding.h"
 #include "Vodoziriru/Extensions/JsonPullReader.h"
+#include "Vodoziriru/Extensions/JsonTextWriter.h"
 
 #include <QByteArray>
 
@@ -58,6 +59,13 @@ struct SessionTexts
 {
     RepeatedTexts zones, dayKeys, labels;
 };
+
+// The same records written straight as text, members as toJson has them and
+// dates always as iso8601. A record with an invalid date is not written and
+// fails with invalidDateEncodingError(), the failure toJson's coding pass ends with.
+Vodoziriru::Result<void> write(Vodoziriru::JsonTextWriter &writer, const TimerSession &session);
+Vodoziriru::Result<void> write(Vodoziriru::JsonTextWriter &writer, const StatsProject &project);
+Vodoziriru::Result<void> write(Vodoziriru::JsonTextWriter &writer, const SessionTombstone &tombstone);
 
 QJsonValue toJson(LegacySessionType type);
 Vodoziriru::Result<void> fromJson(const QJsonValue &json, LegacySessionType &out);

@@ -116,29 +116,39 @@ QJsonValue toJson(const QByteArray &value)
     return QJsonValue(QString::fromLatin1(value.toBase64()));
 }
 
-QJsonValue toJson(const QUuid &value)
+std::array<char, 36> uuidText(const QUuid &value)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     const uchar bytes[16] = { uchar(value.data1 >> 24), uchar(value.data1 >> 16), uchar(value.data1 >> 8),
         uchar(value.data1), uchar(value.data2 >> 8), uchar(value.data2), uchar(value.data3 >> 8),
         uchar(value.data3), value.data4[0], value.data4[1], value.data4[2], value.data4[3], value.data4[4],
         value.data4[5], value.data4[6], value.data4[7] };
-    char text[36];
-    char *p = text;
+    std::array<char, 36> text;
+    char *p = text.data();
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             *p++ = '-';
         *p++ = hex[bytes[i] >> 4];
         *p++ = hex[bytes[i] & 0xf];
     }
-    return QJsonValue(QLatin1StringView(text, 36));
+    return text;
+}
+
+QJsonValue toJson(const QUuid &value)
+{
+    const std::array<char, 36> text = uuidText(value);
+    return QJsonValue(QLatin1StringView(text.data(), qsizetype(text.size())));
+}
+
+Error invalidDateEncodingError()
+{
+    return encodingError(EncodingErrorKind::invalidValue, {}, u"Unable to encode an invalid date."_s);
 }
 
 QJsonValue toJson(const QDateTime &value)
 {
     if (!value.isValid()) {
-        reportJsonEncodingFailure(
-            encodingError(EncodingErrorKind::invalidValue, {}, u"Unable to encode an invalid date."_s));
+        reportJsonEncodingFailure(invalidDateEncodingError());
         return QJsonValue(QJsonValue::Null);
     }
     switch (currentJsonDateStrategy()) {

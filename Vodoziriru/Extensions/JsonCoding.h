@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <array>
 #include <concepts>
 #include <limits>
 #include <map>
@@ -64,6 +65,11 @@ Result<void> fromJson(const QJsonValue &json, QUrl &out);
 Result<void> fromJson(const QJsonValue &json, QJsonValue &out);
 Result<void> fromJson(const QJsonValue &json, QJsonObject &out);
 Result<void> fromJson(const QJsonValue &json, QJsonArray &out);
+
+// The text toJson writes for a UUID.
+std::array<char, 36> uuidText(const QUuid &value);
+// The failure toJson reports for an invalid date.
+Error invalidDateEncodingError();
 
 // The UUID form the coders read: 8-4-4-4-12 hexadecimal digits in either case, no braces.
 std::optional<QUuid> uuidFromText(QStringView text);
