@@ -8,7 +8,7 @@ namespace Tavelune::RawDeflate {
 
 std::optional<QByteArray> compress(const QByteArray &bytes)
 {
-    z_stream z{};
+    z_stream z {};
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
     QByteArray out;
@@ -30,7 +30,7 @@ qsizetype inflate(const QByteArray &input, qsizetype skipping, QByteArray &out, 
 {
     if (skipping >= input.size() || capacity <= 0)
         return 0;
-    z_stream z{};
+    z_stream z {};
     if (inflateInit2(&z, -15) != Z_OK)
         return 0;
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData() + skipping));

@@ -24,7 +24,7 @@ std::optional<Stats::Environment> &sharedEnvironment()
 // Without a settings record there is nothing to migrate.
 Stats::SettingsBinding noSettings()
 {
-    return {[] { return LegacyStatsSettings{{}, true}; }, [](const LegacyStatsSettings &) {}};
+    return { [] { return LegacyStatsSettings { {}, true }; }, [](const LegacyStatsSettings &) {} };
 }
 
 } // namespace
@@ -37,7 +37,7 @@ void Stats::configureShared(Environment environment)
 Stats &Stats::shared()
 {
     static Stats *instance = [] {
-        Environment environment = sharedEnvironment().value_or(Environment{});
+        Environment environment = sharedEnvironment().value_or(Environment {});
         return new Stats(std::move(environment));
     }();
     return *instance;
@@ -128,13 +128,14 @@ bool Stats::contains(const TimerSession &session) const
 void Stats::insertOrReplace(const TimerSession &session)
 {
     std::vector<TimerSession> &day = m_byDay[session.localDateKey];
-    const auto found = std::find_if(day.begin(), day.end(), [&](const TimerSession &s) { return s.id == session.id; });
+    const auto found
+        = std::find_if(day.begin(), day.end(), [&](const TimerSession &s) { return s.id == session.id; });
     if (found != day.end()) {
         if (!(session.updatedAt > found->updatedAt))
             return;
         const auto &sessions = std::as_const(m_file.sessions);
-        const auto inFile
-            = std::find_if(sessions.begin(), sessions.end(), [&](const TimerSession &s) { return s.id == session.id; });
+        const auto inFile = std::find_if(
+            sessions.begin(), sessions.end(), [&](const TimerSession &s) { return s.id == session.id; });
         if (inFile != sessions.end())
             m_file.sessions[inFile - sessions.begin()] = session;
         *found = session;
@@ -152,7 +153,8 @@ void Stats::reloadIndexes(const StatsFile &merging)
     noteDataChanged();
     if (onDatabaseReloaded)
         onDatabaseReloaded();
-    Platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(didMergeExternalNotification), this);
+    Platform::NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(didMergeExternalNotification), this);
     emit statsDidMergeExternal();
 }
 
@@ -209,7 +211,7 @@ void Stats::migrateLegacySessions(const SettingsBinding &settings)
     for (const TimerSession &s : convertLegacySessions(record.stats))
         insertOrReplace(s);
     std::stable_sort(m_file.sessions.begin(), m_file.sessions.end(),
-                     [](const TimerSession &a, const TimerSession &b) { return a.startedAt < b.startedAt; });
+        [](const TimerSession &a, const TimerSession &b) { return a.startedAt < b.startedAt; });
     m_byDay = groupSessionsByDay(m_file.sessions);
     noteDataChanged();
     saveWithReload();

@@ -97,7 +97,8 @@ public:
     void finishRunningSession(qint64 activeSec, SessionStopReason stopReason);
 
     // --- launch recovery of a session left in the running file (once per process)
-    std::optional<RecoveredCountdown> recoverAbandonedSession(bool restoreWanted, bool firstRun, const QDateTime &now);
+    std::optional<RecoveredCountdown> recoverAbandonedSession(
+        bool restoreWanted, bool firstRun, const QDateTime &now);
     void closeAbandonedSession(const TimerSession &session, const QDateTime &now);
 
     // --- deleting, re-tagging and putting back

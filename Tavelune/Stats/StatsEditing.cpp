@@ -23,7 +23,7 @@ std::optional<QDateTime> Stats::deleteSessions(const QSet<QUuid> &ids)
             m_byDay.erase(it);
     }
     for (const QUuid &id : ids)
-        m_file.tombstones.push_back({id, stamp});
+        m_file.tombstones.push_back({ id, stamp });
     noteDataChanged();
     saveWithReload();
     return stamp;
@@ -36,16 +36,16 @@ std::optional<QDateTime> Stats::deleteSession(const QUuid &id)
         = std::any_of(sessions.begin(), sessions.end(), [&](const TimerSession &s) { return s.id == id; });
     if (!recorded)
         return std::nullopt;
-    return deleteSessions({id});
+    return deleteSessions({ id });
 }
 
 void Stats::deleteLastTodaySession(SessionType type)
 {
     std::vector<TimerSession> today = sessions(now(), type);
     std::stable_sort(today.begin(), today.end(),
-                     [](const TimerSession &a, const TimerSession &b) { return a.startedAt < b.startedAt; });
+        [](const TimerSession &a, const TimerSession &b) { return a.startedAt < b.startedAt; });
     if (!today.empty())
-        deleteSessions({today.back().id});
+        deleteSessions({ today.back().id });
 }
 
 void Stats::deleteTodaySessions(SessionType type)
@@ -77,7 +77,8 @@ void Stats::upsertProjects(const std::vector<StatsProject> &projects)
         return;
     for (const StatsProject &p : projects) {
         const auto &projects = std::as_const(m_file.projects);
-        const auto it = std::find_if(projects.begin(), projects.end(), [&](const StatsProject &q) { return q.id == p.id; });
+        const auto it = std::find_if(
+            projects.begin(), projects.end(), [&](const StatsProject &q) { return q.id == p.id; });
         if (it != projects.end())
             m_file.projects[it - projects.begin()] = p;
         else
@@ -94,7 +95,7 @@ std::optional<QDateTime> Stats::deleteProject(const QUuid &id)
         return std::nullopt;
     m_file.projects.removeIf(sameId);
     const QDateTime stamp = StatsTime::truncatedToSecond(now());
-    m_file.tombstones.push_back({id, stamp});
+    m_file.tombstones.push_back({ id, stamp });
     detachSessions(id);
     noteDataChanged();
     saveWithReload();
@@ -159,7 +160,8 @@ bool Stats::assignSession(const QUuid &id, const std::optional<QUuid> &toProject
         return true;
     }
     const auto &sessions = std::as_const(m_file.sessions);
-    const auto found = std::find_if(sessions.begin(), sessions.end(), [&](const TimerSession &s) { return s.id == id; });
+    const auto found
+        = std::find_if(sessions.begin(), sessions.end(), [&](const TimerSession &s) { return s.id == id; });
     if (found == sessions.end())
         return false;
     auto it = m_file.sessions.begin() + (found - sessions.begin());
@@ -176,7 +178,8 @@ void Stats::replaceInDayIndex(const TimerSession &session)
     auto day = m_byDay.find(session.localDateKey);
     if (day == m_byDay.end())
         return;
-    auto it = std::find_if(day->begin(), day->end(), [&](const TimerSession &s) { return s.id == session.id; });
+    auto it
+        = std::find_if(day->begin(), day->end(), [&](const TimerSession &s) { return s.id == session.id; });
     if (it != day->end())
         *it = session;
 }

@@ -145,7 +145,7 @@ StatsFile StatsFile::asReadBack() const
         file.projects = std::move(*unique);
     file.tombstones.reserve(tombstones.size());
     for (const SessionTombstone &t : tombstones)
-        file.tombstones.push_back({t.id, whole(t.deletedAt)});
+        file.tombstones.push_back({ t.id, whole(t.deletedAt) });
     file.droppedRecords = qint64(sessions.size() - file.sessions.size());
     return file;
 }

@@ -18,8 +18,8 @@ namespace {
 
 FileSignature signatureFromStat(const struct stat &st)
 {
-    return {st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-            qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+    return { st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+        qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec };
 }
 
 void syncDirectoryOf(const QString &path)
@@ -53,7 +53,9 @@ bool writeFully(int fd, const QByteArray &bytes)
 
 Error systemError(int error, const QString &path)
 {
-    return Error::make(error, QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error))));
+    return Error::make(error,
+        QStringLiteral("%1: %2").arg(
+            QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error))));
 }
 
 Result<QByteArray> readAll(const QString &path, FileSignature *signature)

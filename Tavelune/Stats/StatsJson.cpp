@@ -17,8 +17,7 @@ using Vodoziriru::Result;
 namespace {
 
 // Runs the field reads in order and stops at the first failure.
-template <class... Steps>
-Result<void> all(Steps &&...steps)
+template <class... Steps> Result<void> all(Steps &&...steps)
 {
     Result<void> r;
     ((r = steps()) && ...);
@@ -367,19 +366,18 @@ Result<void> fromJson(const QJsonValue &json, TimerSession &s)
     if (!d)
         return std::unexpected(std::move(d.error()));
     return all([&] { return d->decode(u"id", s.id); }, [&] { return d->decode(u"type", s.type); },
-               [&] { return d->decode(u"startedAt", s.startedAt); },
-               [&] { return d->decodeIfPresent(u"endedAt", s.endedAt); },
-               [&] { return d->decode(u"lastSeenAt", s.lastSeenAt); },
-               [&] { return d->decode(u"updatedAt", s.updatedAt); },
-               [&] { return d->decode(u"plannedDurationSec", s.plannedDurationSec); },
-               [&] { return d->decodeIfPresent(u"activeDurationSec", s.activeDurationSec); },
-               [&] { return d->decode(u"status", s.status); },
-               [&] { return d->decodeIfPresent(u"stopReason", s.stopReason); },
-               [&] { return d->decode(u"localDateKey", s.localDateKey); },
-               [&] { return d->decode(u"timezone", s.timezone); },
-               [&] { return d->decode(u"legacy", s.legacy); },
-               [&] { return d->decodeIfPresent(u"projectId", s.projectId); },
-               [&] { return d->decodeIfPresent(u"label", s.label); });
+        [&] { return d->decode(u"startedAt", s.startedAt); },
+        [&] { return d->decodeIfPresent(u"endedAt", s.endedAt); },
+        [&] { return d->decode(u"lastSeenAt", s.lastSeenAt); },
+        [&] { return d->decode(u"updatedAt", s.updatedAt); },
+        [&] { return d->decode(u"plannedDurationSec", s.plannedDurationSec); },
+        [&] { return d->decodeIfPresent(u"activeDurationSec", s.activeDurationSec); },
+        [&] { return d->decode(u"status", s.status); },
+        [&] { return d->decodeIfPresent(u"stopReason", s.stopReason); },
+        [&] { return d->decode(u"localDateKey", s.localDateKey); },
+        [&] { return d->decode(u"timezone", s.timezone); }, [&] { return d->decode(u"legacy", s.legacy); },
+        [&] { return d->decodeIfPresent(u"projectId", s.projectId); },
+        [&] { return d->decodeIfPresent(u"label", s.label); });
 }
 
 QJsonValue toJson(const StatsProject &p)
@@ -417,11 +415,11 @@ Result<void> fromJson(const QJsonValue &json, StatsProject &p)
     if (!d)
         return std::unexpected(std::move(d.error()));
     return all([&] { return d->decode(u"id", p.id); }, [&] { return d->decode(u"title", p.title); },
-               [&] { return d->decodeIfPresent(u"colorHex", p.colorHex); },
-               [&] { return d->decodeIfPresent(u"archivedAt", p.archivedAt); },
-               [&] { return d->decode(u"createdAt", p.createdAt); },
-               [&] { return d->decode(u"updatedAt", p.updatedAt); },
-               [&] { return d->decodeIfPresent(u"sortOrder", p.sortOrder); });
+        [&] { return d->decodeIfPresent(u"colorHex", p.colorHex); },
+        [&] { return d->decodeIfPresent(u"archivedAt", p.archivedAt); },
+        [&] { return d->decode(u"createdAt", p.createdAt); },
+        [&] { return d->decode(u"updatedAt", p.updatedAt); },
+        [&] { return d->decodeIfPresent(u"sortOrder", p.sortOrder); });
 }
 
 QJsonValue toJson(const SessionTombstone &t)
@@ -484,7 +482,7 @@ Result<void> fromJson(const QJsonValue &json, LegacySession &l)
     if (!d)
         return std::unexpected(std::move(d.error()));
     return all([&] { return d->decode(u"date", l.date); }, [&] { return d->decode(u"duration", l.duration); },
-               [&] { return d->decode(u"type", l.type); });
+        [&] { return d->decode(u"type", l.type); });
 }
 
 } // namespace Tavelune

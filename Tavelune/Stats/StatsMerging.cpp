@@ -60,7 +60,8 @@ void Stats::applyMerged(StatsFile merged)
     saveWithReload();
     if (onDatabaseReloaded)
         onDatabaseReloaded();
-    Platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(didMergeExternalNotification), this);
+    Platform::NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(didMergeExternalNotification), this);
     emit statsDidMergeExternal();
 }
 
@@ -70,15 +71,18 @@ StatsMergeSummary Stats::mergeExternal(const StatsFile &external, const QString 
     clock.start();
     StatsFile merged = m_file.merged(external);
     if (merged == m_file) {
-        qCInfo(lcSync).noquote() << QStringLiteral("stats: merge %1: +0 sessions +0 projects +0 graves \u2192 no-op (%2 ms)")
+        qCInfo(lcSync).noquote() << QStringLiteral(
+            "stats: merge %1: +0 sessions +0 projects +0 graves \u2192 no-op (%2 ms)")
                                         .arg(source, elapsedMs(clock));
         return {};
     }
     const StatsMergeSummary summary = mergeSummary(m_file, merged);
     applyMerged(std::move(merged));
-    qCInfo(lcSync).noquote() << QStringLiteral("stats: merge %1: %2 sessions %3 projects %4 graves \u2192 changed (%5 ms)")
-                                    .arg(source, signedCount(summary.sessionsAdded), signedCount(summary.projectsDelta),
-                                         signedCount(summary.tombstonesDelta), elapsedMs(clock));
+    qCInfo(lcSync).noquote() << QStringLiteral(
+        "stats: merge %1: %2 sessions %3 projects %4 graves \u2192 changed (%5 ms)")
+                                    .arg(source, signedCount(summary.sessionsAdded),
+                                        signedCount(summary.projectsDelta),
+                                        signedCount(summary.tombstonesDelta), elapsedMs(clock));
     return summary;
 }
 
@@ -89,17 +93,18 @@ StatsRestoreSummary Stats::restore(const StatsFile &from, const QString &source)
     const StatsFile::RestorePlan plan = m_file.makeRestorePlan(from, now());
     StatsFile merged = m_file.merged(plan.backup);
     const StatsMergeSummary m = mergeSummary(m_file, merged);
-    const StatsRestoreSummary summary{m.changed,           m.sessionsAdded,        m.projectsDelta,
-                                      m.tombstonesDelta,   m.sessionsChanged,      m.sessionsRemoved,
-                                      plan.resurrectedProjects, plan.resurrectedSessions, plan.relinkedSessions,
-                                      plan.skipped,        plan.maxHops};
+    const StatsRestoreSummary summary { m.changed, m.sessionsAdded, m.projectsDelta, m.tombstonesDelta,
+        m.sessionsChanged, m.sessionsRemoved, plan.resurrectedProjects, plan.resurrectedSessions,
+        plan.relinkedSessions, plan.skipped, plan.maxHops };
     if (merged == m_file) {
-        qCInfo(lcSync).noquote() << QStringLiteral("stats: restore %1: no-op (%2 ms)").arg(source, elapsedMs(clock));
+        qCInfo(lcSync).noquote()
+            << QStringLiteral("stats: restore %1: no-op (%2 ms)").arg(source, elapsedMs(clock));
         return summary;
     }
     applyMerged(std::move(merged));
-    qCInfo(lcSync).noquote() << QStringLiteral("stats: restore %1: resurrected %2 projects %3 sessions relinked %4 "
-                                               "\u2192 changed (%5 ms)")
+    qCInfo(lcSync).noquote() << QStringLiteral(
+        "stats: restore %1: resurrected %2 projects %3 sessions relinked %4 "
+        "\u2192 changed (%5 ms)")
                                     .arg(source)
                                     .arg(plan.resurrectedProjects)
                                     .arg(plan.resurrectedSessions)

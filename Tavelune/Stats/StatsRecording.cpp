@@ -103,8 +103,8 @@ void Stats::finishRunningSession(qint64 activeSec, SessionStopReason stopReason)
     m_store->removeRunningFileIfWriteSucceeded();
 }
 
-std::optional<Stats::RecoveredCountdown> Stats::recoverAbandonedSession(bool restoreWanted, bool firstRun,
-                                                                        const QDateTime &now)
+std::optional<Stats::RecoveredCountdown> Stats::recoverAbandonedSession(
+    bool restoreWanted, bool firstRun, const QDateTime &now)
 {
     if (m_abandonedRecoveryDone)
         return std::nullopt;
@@ -117,20 +117,21 @@ std::optional<Stats::RecoveredCountdown> Stats::recoverAbandonedSession(bool res
     if (contains(r)) {
         m_running.reset();
         m_store->discardRunningFile();
-        DiagLog::shared().log(QStringLiteral("restore"), found + QStringLiteral("dropped, already in database"));
+        DiagLog::shared().log(
+            QStringLiteral("restore"), found + QStringLiteral("dropped, already in database"));
         return std::nullopt;
     }
     auto close = [&](const RecoveryVerdict &verdict) {
         closeAbandonedSession(r, now);
         DiagLog::shared().log(QStringLiteral("restore"),
-                              found + QStringLiteral("closed as app_closed (%1)").arg(verdict.text()));
+            found + QStringLiteral("closed as app_closed (%1)").arg(verdict.text()));
         return std::nullopt;
     };
     using Kind = RecoveryVerdict::Kind;
     if (!restoreWanted)
-        return close({Kind::toggleOff});
+        return close({ Kind::toggleOff });
     if (firstRun)
-        return close({Kind::firstRun});
+        return close({ Kind::firstRun });
 
     const qint64 startMs = r.startedAt.isValid() ? r.startedAt.toMSecsSinceEpoch() : 0;
     const bool sane = quint64(r.plannedDurationSec) <= 86400
@@ -138,30 +139,33 @@ std::optional<Stats::RecoveredCountdown> Stats::recoverAbandonedSession(bool res
         && startMs > 946684800LL * 1000 && startMs < 4102444800LL * 1000 && r.localDateKey.size() == 10
         && r.hasPlausibleDateKey();
     if (!sane)
-        return close({Kind::insaneRecord});
+        return close({ Kind::insaneRecord });
 
     const qint64 gapMs = r.lastSeenAt.msecsTo(now);
     if (gapMs < 0 || gapMs >= staleAfterSec * 1000)
-        return close({Kind::stale, gapMs / 1000});
+        return close({ Kind::stale, gapMs / 1000 });
 
     const qint64 elapsed = secondsBetween(r.startedAt, r.lastSeenAt);
-    qint64 used = r.activeDurationSec ? std::clamp<qint64>(elapsed, 0, std::max<qint64>(0, *r.activeDurationSec))
-                                      : elapsed;
+    qint64 used = r.activeDurationSec
+        ? std::clamp<qint64>(elapsed, 0, std::max<qint64>(0, *r.activeDurationSec))
+        : elapsed;
     used = std::max<qint64>(used, 0);
     const qint64 remaining = r.plannedDurationSec - used;
     if (remaining < minimumRestoreSec)
-        return close({Kind::remaining, remaining});
+        return close({ Kind::remaining, remaining });
 
-    DiagLog::shared().log(QStringLiteral("restore"), found + QStringLiteral("restore %1s remaining").arg(remaining));
-    return RecoveredCountdown{r.type, r.plannedDurationSec, used};
+    DiagLog::shared().log(
+        QStringLiteral("restore"), found + QStringLiteral("restore %1s remaining").arg(remaining));
+    return RecoveredCountdown { r.type, r.plannedDurationSec, used };
 }
 
 void Stats::closeAbandonedSession(const TimerSession &session, const QDateTime &now)
 {
     TimerSession s = session;
     const qint64 elapsed = secondsBetween(s.startedAt, s.lastSeenAt);
-    const qint64 a = s.activeDurationSec ? std::clamp<qint64>(elapsed, 0, std::max<qint64>(0, *s.activeDurationSec))
-                                         : elapsed;
+    const qint64 a = s.activeDurationSec
+        ? std::clamp<qint64>(elapsed, 0, std::max<qint64>(0, *s.activeDurationSec))
+        : elapsed;
     s.endedAt = s.lastSeenAt;
     s.updatedAt = StatsTime::bumped(s.updatedAt, now);
     s.activeDurationSec = std::max<qint64>(a, 0);

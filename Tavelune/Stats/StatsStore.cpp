@@ -69,8 +69,8 @@ std::optional<QString> privateFolder(const QString &path)
 
 StatsStore::Clock StatsStore::Clock::system()
 {
-    return {[] { return QDateTime::currentDateTimeUtc(); },
-            [](std::chrono::microseconds d) { std::this_thread::sleep_for(d); }};
+    return { [] { return QDateTime::currentDateTimeUtc(); },
+        [](std::chrono::microseconds d) { std::this_thread::sleep_for(d); } };
 }
 
 void StatsStore::PrefetchGroup::enter()
@@ -117,14 +117,14 @@ StatsStore::StatsStore(QString dir, Clock clock)
     : m_io(Platform::DispatchQueue::makeSerial(QStringLiteral("Tavelune.StatsStore"), Platform::QoS::utility))
     , m_dir(std::move(dir))
     , m_clock(std::move(clock))
-{
-}
+{ }
 
 StatsStore::~StatsStore() = default;
 
 std::shared_ptr<StatsStore> StatsStore::make(const std::optional<QString> &directory, Clock clock)
 {
-    return std::shared_ptr<StatsStore>(new StatsStore(directory ? *directory : defaultDirectory(), std::move(clock)));
+    return std::shared_ptr<StatsStore>(
+        new StatsStore(directory ? *directory : defaultDirectory(), std::move(clock)));
 }
 
 QString StatsStore::defaultDirectory()
@@ -215,14 +215,15 @@ bool StatsStore::writeLegacyBackup(const std::vector<LegacySession> &sessions)
         }
         Vodoziriru::Result<void> result = StatsFileIO::createDirectory(m_dir);
         if (result) {
-            auto bytes = Vodoziriru::encodeJson(sessions, {.prettyPrinted = true, .sortedKeys = true},
-                                                JsonDateStrategy::iso8601);
+            auto bytes = Vodoziriru::encodeJson(
+                sessions, { .prettyPrinted = true, .sortedKeys = true }, JsonDateStrategy::iso8601);
             result = bytes ? StatsFileIO::writeWithoutOverwriting(path, *bytes)
                            : Vodoziriru::Result<void>(std::unexpected(bytes.error()));
         }
         if (!result) {
-            qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2")
-                                                 .arg(QFileInfo(path).fileName(), result.error().localizedDescription());
+            qCCritical(lcStats).noquote()
+                << QStringLiteral("не удалось записать %1: %2")
+                       .arg(QFileInfo(path).fileName(), result.error().localizedDescription());
             return;
         }
         ok = true;
@@ -235,14 +236,14 @@ void StatsStore::writeRunningSession(const TimerSession &session, const QString 
     m_io->async([dir = m_dir, session, path] {
         Vodoziriru::Result<void> result = StatsFileIO::createDirectory(dir);
         if (result) {
-            auto bytes = Vodoziriru::encodeJson(session, {.prettyPrinted = true, .sortedKeys = true},
-                                                JsonDateStrategy::iso8601);
+            auto bytes = Vodoziriru::encodeJson(
+                session, { .prettyPrinted = true, .sortedKeys = true }, JsonDateStrategy::iso8601);
             result = bytes ? StatsFileIO::writeAtomically(path, *bytes)
                            : Vodoziriru::Result<void>(std::unexpected(bytes.error()));
         }
         if (!result)
-            qCCritical(lcStats).noquote()
-                << QStringLiteral("не удалось записать %1: %2").arg(path, result.error().localizedDescription());
+            qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2")
+                                                 .arg(path, result.error().localizedDescription());
     });
 }
 
@@ -255,8 +256,8 @@ std::optional<TimerSession> StatsStore::readRunningSession()
     if (!session)
         return std::nullopt;
     if (!session->isSane()) {
-        qCCritical(lcStats).noquote()
-            << QStringLiteral("running.json не прошёл проверку достоверности, брошенная сессия не восстановлена");
+        qCCritical(lcStats).noquote() << QStringLiteral(
+            "running.json не прошёл проверку достоверности, брошенная сессия не восстановлена");
         return std::nullopt;
     }
     return std::move(*session);
@@ -269,8 +270,9 @@ void StatsStore::removeRunningFileIfWriteSucceeded()
         if (!self)
             return;
         if (!self->m_lastDatabaseWriteSucceeded) {
-            qCCritical(lcStats).noquote() << QStringLiteral(
-                "запись базы не удалась — running.json оставлен на диске, сессия восстановится на следующем старте");
+            qCCritical(lcStats).noquote()
+                << QStringLiteral("запись базы не удалась — running.json оставлен на диске, сессия "
+                                  "восстановится на следующем старте");
             return;
         }
         QFile::remove(self->runningPath());

@@ -74,11 +74,11 @@ public:
     };
 
     static constexpr qsizetype maxSnapshotBytes = 67108864;
-    static constexpr std::chrono::milliseconds lockTimeout{2000};
-    static constexpr std::chrono::microseconds lockPollInterval{20000};
+    static constexpr std::chrono::milliseconds lockTimeout { 2000 };
+    static constexpr std::chrono::microseconds lockPollInterval { 20000 };
 
-    static std::shared_ptr<StatsStore> make(const std::optional<QString> &directory = std::nullopt,
-                                            Clock clock = Clock::system());
+    static std::shared_ptr<StatsStore> make(
+        const std::optional<QString> &directory = std::nullopt, Clock clock = Clock::system());
     ~StatsStore();
 
     // The XDG data folder of the application; when there is none, a private
@@ -105,7 +105,8 @@ public:
     RawDatabase takePrefetchedDatabase();
     StatsFile restoreNewestDecodableSnapshot();
     QStringList listBackups() const;
-    static qsizetype inflate(const QByteArray &input, qsizetype skipping, QByteArray &out, qsizetype capacity);
+    static qsizetype inflate(
+        const QByteArray &input, qsizetype skipping, QByteArray &out, qsizetype capacity);
     std::optional<TimerSession> readRunningSession();
 
     // Synchronous on io(); true when the backup exists afterwards. Never call it from io().
@@ -144,9 +145,9 @@ private:
 
     std::shared_ptr<Platform::DispatchQueue> m_io;
     QString m_dir;
-    std::atomic<qint64> m_lastWrittenSessionCount{0};
-    std::atomic<qint64> m_droppedRecordsAtLoad{0};
-    std::atomic<bool> m_lastDatabaseWriteSucceeded{true};
+    std::atomic<qint64> m_lastWrittenSessionCount { 0 };
+    std::atomic<qint64> m_droppedRecordsAtLoad { 0 };
+    std::atomic<bool> m_lastDatabaseWriteSucceeded { true };
     Clock m_clock;
 
     // The file as this store last wrote it, so that the next save need not read

@@ -16,7 +16,8 @@ void StatsStore::makeDailyBackupIfNeeded()
 {
     const QString name = QStringLiteral("sessions-") + StatsCalendar::dayKey(m_clock.now());
     const QString base = backupsPath() + u'/' + name;
-    if (StatsFileIO::exists(base + QStringLiteral(".json.z")) || StatsFileIO::exists(base + QStringLiteral(".json")))
+    if (StatsFileIO::exists(base + QStringLiteral(".json.z"))
+        || StatsFileIO::exists(base + QStringLiteral(".json")))
         return;
     auto bytes = StatsFileIO::readAll(databasePath());
     if (!bytes || bytes->isEmpty())
@@ -32,8 +33,8 @@ bool StatsStore::writeSnapshot(const QByteArray &bytes, const QString &name, boo
         target += QStringLiteral(".z");
     auto w = StatsFileIO::writeAtomically(target, packed ? *packed : bytes);
     if (!w)
-        qCCritical(lcStats).noquote()
-            << QStringLiteral("не удалось записать снимок %1: %2").arg(target, w.error().localizedDescription());
+        qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать снимок %1: %2")
+                                             .arg(target, w.error().localizedDescription());
     return w.has_value();
 }
 
@@ -51,10 +52,11 @@ void StatsStore::writeRawSnapshot(const QByteArray &bytes, const QString &name)
     m_io->async([backups = backupsPath(), bytes, name] {
         Vodoziriru::Result<void> result = StatsFileIO::createDirectory(backups);
         if (result)
-            result = StatsFileIO::writeWithoutOverwriting(backups + u'/' + name + QStringLiteral(".json"), bytes);
+            result = StatsFileIO::writeWithoutOverwriting(
+                backups + u'/' + name + QStringLiteral(".json"), bytes);
         if (!result)
-            qCCritical(lcStats).noquote()
-                << QStringLiteral("не удалось сохранить %1: %2").arg(name, result.error().localizedDescription());
+            qCCritical(lcStats).noquote() << QStringLiteral("не удалось сохранить %1: %2")
+                                                 .arg(name, result.error().localizedDescription());
     });
 }
 
@@ -63,8 +65,8 @@ void StatsStore::pruneBackups()
     QDir dir(backupsPath());
     if (!dir.exists())
         return;
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Unsorted);
+    const QStringList names = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     std::vector<std::pair<QString, QString>> daily; // (day key, name)
     std::vector<std::pair<qint64, QString>> shrink; // (seconds, name)
     const QString shrinkPrefix = QStringLiteral("sessions-before-shrink-");
@@ -86,7 +88,8 @@ void StatsStore::pruneBackups()
         }
     }
 
-    std::stable_sort(daily.begin(), daily.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(
+        daily.begin(), daily.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     QSet<QString> retained;
     for (size_t i = 0; i < daily.size() && i < 7; ++i)
         retained.insert(daily[i].second);
@@ -103,7 +106,8 @@ void StatsStore::pruneBackups()
         if (!retained.contains(name))
             dir.remove(name);
 
-    std::stable_sort(shrink.begin(), shrink.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(
+        shrink.begin(), shrink.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (size_t i = 3; i < shrink.size(); ++i)
         dir.remove(shrink[i].second);
 }

@@ -45,9 +45,10 @@ StatsFile StatsStore::load()
                 qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2")
                                                      .arg(target, kept.error().localizedDescription());
         }
-        qCCritical(lcStats).noquote() << QStringLiteral("sessions.json не читается, файл уведён в %1").arg(name);
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("sessions.json не читается, файл уведён в %1").arg(name);
         DiagLog::shared().log(QStringLiteral("stats"),
-                              QStringLiteral("sessions.json unreadable, quarantined \u2192 %1").arg(name));
+            QStringLiteral("sessions.json unreadable, quarantined \u2192 %1").arg(name));
         return restoreNewestDecodableSnapshot();
     }
 
@@ -57,15 +58,16 @@ StatsFile StatsStore::load()
     if (file.droppedRecords <= 0 && file.schemaVersion < 2)
         return file;
     qCCritical(lcStats).noquote() << QStringLiteral(
-                                         "sessions.json прочитан не полностью: отброшено записей %1, схема файла %2 "
-                                         "при поддерживаемой %3")
+        "sessions.json прочитан не полностью: отброшено записей %1, схема файла %2 "
+        "при поддерживаемой %3")
                                          .arg(file.droppedRecords)
                                          .arg(file.schemaVersion)
                                          .arg(supportedSchemaVersion);
-    DiagLog::shared().log(QStringLiteral("stats"), QStringLiteral("load: dropped=%1 fileSchema=%2 supported=%3")
-                                                       .arg(file.droppedRecords)
-                                                       .arg(file.schemaVersion)
-                                                       .arg(supportedSchemaVersion));
+    DiagLog::shared().log(QStringLiteral("stats"),
+        QStringLiteral("load: dropped=%1 fileSchema=%2 supported=%3")
+            .arg(file.droppedRecords)
+            .arg(file.schemaVersion)
+            .arg(supportedSchemaVersion));
     const QString name = file.droppedRecords > 0
         ? QStringLiteral("sessions-before-lenient-drop-%1").arg(nowSeconds())
         : QStringLiteral("sessions-before-lenient-drop-schema%1").arg(file.schemaVersion);
@@ -78,8 +80,8 @@ QStringList StatsStore::listBackups() const
     QDir dir(backupsPath());
     if (!dir.exists())
         return {};
-    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                            QDir::Unsorted);
+    const QStringList names = dir.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     struct Candidate
     {
         QString path;
@@ -89,10 +91,10 @@ QStringList StatsStore::listBackups() const
     candidates.reserve(size_t(names.size()));
     for (const QString &name : names) {
         const QString path = dir.filePath(name);
-        candidates.push_back({path, modificationNs(path)});
+        candidates.push_back({ path, modificationNs(path) });
     }
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.modified > b.modified; });
+        [](const Candidate &a, const Candidate &b) { return a.modified > b.modified; });
     QStringList paths;
     paths.reserve(qsizetype(candidates.size()));
     for (const auto &c : candidates)
@@ -100,7 +102,8 @@ QStringList StatsStore::listBackups() const
     return paths;
 }
 
-qsizetype StatsStore::inflate(const QByteArray &input, qsizetype skipping, QByteArray &out, qsizetype capacity)
+qsizetype StatsStore::inflate(
+    const QByteArray &input, qsizetype skipping, QByteArray &out, qsizetype capacity)
 {
     return RawDeflate::inflate(input, skipping, out, capacity);
 }
@@ -137,7 +140,8 @@ StatsFile StatsStore::restoreNewestDecodableSnapshot()
             const QString description = placed.error().localizedDescription();
             qCCritical(lcStats).noquote()
                 << QStringLiteral("не удалось положить снимок %1 на место базы: %2").arg(name, description);
-            DiagLog::shared().log(QStringLiteral("stats"), QStringLiteral("snapshot rollback failed: %1").arg(description));
+            DiagLog::shared().log(
+                QStringLiteral("stats"), QStringLiteral("snapshot rollback failed: %1").arg(description));
             // The decoded history is returned all the same: the next good save
             // writes it, instead of an empty database overwriting it.
             m_lastWrittenSessionCount = qint64(file->sessions.size());
@@ -149,12 +153,12 @@ StatsFile StatsStore::restoreNewestDecodableSnapshot()
         qCInfo(lcStats).noquote() << QStringLiteral("база восстановлена из снимка %1, записей %2")
                                          .arg(name)
                                          .arg(file->sessions.size());
-        DiagLog::shared().log(QStringLiteral("stats"), QStringLiteral("restored from snapshot %1, records=%2")
-                                                           .arg(name)
-                                                           .arg(file->sessions.size()));
+        DiagLog::shared().log(QStringLiteral("stats"),
+            QStringLiteral("restored from snapshot %1, records=%2").arg(name).arg(file->sessions.size()));
         return std::move(*file);
     }
-    qCCritical(lcStats).noquote() << QStringLiteral("ни один снимок из backups/ не декодируется, база стартует пустой");
+    qCCritical(lcStats).noquote() << QStringLiteral(
+        "ни один снимок из backups/ не декодируется, база стартует пустой");
     return {};
 }
 

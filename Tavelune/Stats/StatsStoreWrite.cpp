@@ -14,11 +14,12 @@ namespace Tavelune {
 
 void StatsStore::sortTombstones(QList<SessionTombstone> &tombstones)
 {
-    std::stable_sort(tombstones.begin(), tombstones.end(), [](const SessionTombstone &a, const SessionTombstone &b) {
-        if (a.deletedAt != b.deletedAt)
-            return a.deletedAt < b.deletedAt;
-        return StatsTime::uuidTextLess(a.id, b.id);
-    });
+    std::stable_sort(
+        tombstones.begin(), tombstones.end(), [](const SessionTombstone &a, const SessionTombstone &b) {
+            if (a.deletedAt != b.deletedAt)
+                return a.deletedAt < b.deletedAt;
+            return StatsTime::uuidTextLess(a.id, b.id);
+        });
 }
 
 void StatsStore::save(const StatsFile &file, std::function<void(const StatsFile &)> completion)
@@ -36,12 +37,15 @@ void StatsStore::performSave(const StatsFile &file, const std::function<void(con
     Vodoziriru::Result<void> prepared = StatsFileIO::createDirectory(m_dir);
     if (prepared)
         prepared = StatsFileIO::createDirectory(backupsPath());
-    Vodoziriru::Result<StatsFile> written = prepared ? writeUnderFileLock(file)
-                                                     : Vodoziriru::Result<StatsFile>(std::unexpected(prepared.error()));
+    Vodoziriru::Result<StatsFile> written = prepared
+        ? writeUnderFileLock(file)
+        : Vodoziriru::Result<StatsFile>(std::unexpected(prepared.error()));
     if (!written) {
         const QString description = written.error().localizedDescription();
-        qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2").arg(databasePath(), description);
-        DiagLog::shared().log(QStringLiteral("stats"), QStringLiteral("db write failed: %1").arg(description));
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("не удалось записать %1: %2").arg(databasePath(), description);
+        DiagLog::shared().log(
+            QStringLiteral("stats"), QStringLiteral("db write failed: %1").arg(description));
         m_lastDatabaseWriteSucceeded = false;
         return;
     }
@@ -68,13 +72,14 @@ Vodoziriru::Result<StatsFile> StatsStore::writeUnderFileLock(const StatsFile &fi
     while (!locked) {
         if (errno != EWOULDBLOCK) {
             qCCritical(lcStats).noquote()
-                << QStringLiteral("flock на sessions.lock не взят (errno %1), пишем без блокировки").arg(errno);
+                << QStringLiteral("flock на sessions.lock не взят (errno %1), пишем без блокировки")
+                       .arg(errno);
             break;
         }
         if (m_clock.now() >= deadline) {
             qCCritical(lcStats).noquote()
                 << QString::asprintf("sessions.lock занят дольше %f c, пишем без блокировки",
-                                     std::chrono::duration<double>(lockTimeout).count());
+                       std::chrono::duration<double>(lockTimeout).count());
             break;
         }
         m_clock.sleep(lockPollInterval);

@@ -8,8 +8,7 @@ namespace Tavelune {
 
 UndoManager::UndoManager(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 UndoManager::~UndoManager() = default;
 
@@ -82,7 +81,7 @@ void UndoManager::registerUndo(const void *target, Action action)
     if (!isUndoRegistrationEnabled() || !action)
         return;
     if (m_state != State::idle) {
-        m_collecting.entries.push_back({target, std::move(action)});
+        m_collecting.entries.push_back({ target, std::move(action) });
         return;
     }
     Group *group = openGroupFor(m_undo);
@@ -90,7 +89,7 @@ void UndoManager::registerUndo(const void *target, Action action)
         m_undo.push_back({});
         group = &m_undo.back();
     }
-    group->entries.push_back({target, std::move(action)});
+    group->entries.push_back({ target, std::move(action) });
     m_redo.clear();
     if (!m_eventGroupOpen && m_groupingLevel == 0)
         trim();
@@ -134,7 +133,7 @@ void UndoManager::undo()
     Group group = std::move(m_undo.back());
     m_undo.pop_back();
     m_state = State::undoing;
-    m_collecting = {{}, group.name};
+    m_collecting = { {}, group.name };
     for (auto it = group.entries.rbegin(); it != group.entries.rend(); ++it)
         it->action();
     m_state = State::idle;
@@ -153,7 +152,7 @@ void UndoManager::redo()
     Group group = std::move(m_redo.back());
     m_redo.pop_back();
     m_state = State::redoing;
-    m_collecting = {{}, group.name};
+    m_collecting = { {}, group.name };
     for (auto it = group.entries.rbegin(); it != group.entries.rend(); ++it)
         it->action();
     m_state = State::idle;
@@ -207,7 +206,7 @@ void UndoManager::removeAllActions(const void *target)
     };
     const bool openGroupGoes = m_eventGroupOpen && !m_undo.empty()
         && std::all_of(m_undo.back().entries.begin(), m_undo.back().entries.end(),
-                       [target](const Entry &e) { return e.target == target; });
+            [target](const Entry &e) { return e.target == target; });
     strip(m_undo);
     strip(m_redo);
     if (openGroupGoes)
