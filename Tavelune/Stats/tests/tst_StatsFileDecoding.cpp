@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,8 @@ private slots:
     void initTestCase() { qputenv("TZ", "UTC"); }
     void agreesWithTheDocumentDecoding_data();
     void agreesWithTheDocumentDecoding();
+    void agreesOnDamagedText_data();
+    void agreesOnDamagedText() { agreesWithTheDocumentDecoding(); }
     void repeatedTextsAreShared();
 };
 
@@ -294,6 +297,41 @@ void tst_StatsFileDecoding::agreesWithTheDocumentDecoding()
     QCOMPARE(decoded->tombstones, expected->tombstones);
     for (const TimerSession &s : decoded->sessions)
         QCOMPARE(s.startedAt.timeSpec(), Qt::UTC);
+}
+
+// A small database with escapes and multi-byte text, damaged at seeded
+// random places the way a torn write or a hostile import file might be: a
+// byte replaced by one that matters to the grammar, a byte removed, the text
+// cut short, or a piece of it repeated.
+void tst_StatsFileDecoding::agreesOnDamagedText_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray base = database(object(sessionFields) + ","
+            + object(sessionFields, "label", "\"caf\\u00e9 \\\\ \\ud83d\\ude00 \xE2\x82\xAC\""),
+        object(projectFields, "title", "\"\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB8\""));
+    static constexpr char significant[]
+        = "\"\\{}[],:0-.eE+u/tfn \x00\x1F\x7F\x80\xBF\xC3\xE2\xED\xF0\xF8\xFF";
+    std::mt19937 random(20261217);
+    auto below = [&](qsizetype n) { return qsizetype(random() % quint32(n)); };
+    for (int row = 0; row < 1500; ++row) {
+        QByteArray text = base;
+        const qsizetype at = below(text.size());
+        switch (row % 4) {
+        case 0:
+            text[at] = significant[below(sizeof(significant) - 1)];
+            break;
+        case 1:
+            text.remove(at, 1);
+            break;
+        case 2:
+            text.truncate(at);
+            break;
+        default:
+            text.insert(at, text.mid(below(text.size()), 1 + below(24)));
+            break;
+        }
+        QTest::addRow("damage %d", row) << text;
+    }
 }
 
 void tst_StatsFileDecoding::repeatedTextsAreShared()
