@@ -51,6 +51,13 @@ private:
     QDBusConnection m_bus;
 };
 
+// A call on the monitor's connection: once it returns, the bus has taken the
+// monitor's match rules and owner look-ups, which were sent before it.
+void roundTrip()
+{
+    QDBusConnection::sessionBus().interface()->isServiceRegistered(u"org.freedesktop.DBus"_s);
+}
+
 } // namespace
 
 class tst_SystemWakeMonitor : public QObject
@@ -71,6 +78,7 @@ void tst_SystemWakeMonitor::wakesFromTheServiceOwners()
     SystemWakeMonitor monitor(QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
     QVERIFY(monitor.listensForSleep());
     QVERIFY(monitor.listensForScreens());
+    roundTrip();
     QSignalSpy woke(&monitor, &SystemWakeMonitor::woke);
 
     desktop.prepareForSleep(true);
@@ -78,8 +86,11 @@ void tst_SystemWakeMonitor::wakesFromTheServiceOwners()
     desktop.prepareForSleep(false);
     desktop.screenSaverActive(false);
     QTRY_COMPARE(woke.size(), 2);
-    QCOMPARE(woke.at(0).at(0).toString(), u"didWake"_s);
-    QCOMPARE(woke.at(1).at(0).toString(), u"screensDidWake"_s);
+    // The two come from different services (on different buses in real use),
+    // so nothing orders one before the other.
+    QStringList names { woke.at(0).at(0).toString(), woke.at(1).at(0).toString() };
+    names.sort();
+    QCOMPARE(names, (QStringList { u"didWake"_s, u"screensDidWake"_s }));
 }
 
 void tst_SystemWakeMonitor::ignoresOtherSenders()
@@ -89,6 +100,7 @@ void tst_SystemWakeMonitor::ignoresOtherSenders()
     FakeDesktop owner(u"fake-owner"_s, true);
     FakeDesktop impostor(u"fake-impostor"_s, false);
     SystemWakeMonitor monitor(QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
+    roundTrip();
     QSignalSpy woke(&monitor, &SystemWakeMonitor::woke);
 
     impostor.prepareForSleep(false);
