@@ -40,10 +40,10 @@ QRectF centredSquare(const QRectF &rect)
 QHash<QString, QString> readMapping(const QByteArray &mapping)
 {
     static const QRegularExpression iconName(QStringLiteral("^[a-z0-9]+(-[a-z0-9]+)*$"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QHash<QString, QString> entries;
     for (const QByteArray &raw : mapping.split('\n')) {
-        const QStringList fields
-            = QString::fromUtf8(raw).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const QStringList fields = QString::fromUtf8(raw).split(blanks, Qt::SkipEmptyParts);
         if (fields.size() != 2 || fields[0].startsWith(u'#') || !isSafeSymbolName(fields[0])
             || !iconName.match(fields[1]).hasMatch())
             continue;
