@@ -1,6 +1,7 @@
 #include "ProjectsTestModel.h"
 
 #include "Tavelune/Projects/UndoManagerProvider.h"
+
 #include "MoreUI/Localization/Locale.h"
 
 using namespace Tavelune;
