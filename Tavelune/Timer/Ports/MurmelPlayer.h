@@ -21,6 +21,10 @@ public:
     // Fades every sound out over `over` seconds, then stops it.
     virtual void fadeOut(double over) = 0;
 
+    // The deferred start-up step, run once a second after launch: reads the
+    // sound panel's tiles and hands the player's set-up to its own queue.
+    virtual void startDeferred() { }
+
     Vodoziriru::Published<bool> isPlaying { this, false };
 
     // The one player of the application, made on first use; the ambient-sound
