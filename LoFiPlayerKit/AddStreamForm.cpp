@@ -1,7 +1,6 @@
 #include "LoFiPlayerKit/AddStreamForm.h"
 
 #include "LoFiPlayerKit/LoFiText.h"
-#include "LoFiPlayerKit/VideoIdentifiers.h"
 #include "LoFiPlayerKit/YouTubeOEmbed.h"
 
 #include <QTimer>
@@ -51,11 +50,7 @@ bool AddStreamForm::isDuplicate(const QString &videoId) const
 
 void AddStreamForm::linkEdited(const QString &link)
 {
-    StreamPreviewCard *preview = m_frame->preview();
-    m_check->evaluate(link,
-        { [this](const QString &videoId) { return isDuplicate(videoId); }, [preview] { return preview->title(); },
-            [preview](const QString &title) { preview->setTitle(title); },
-            [preview] { preview->setShouldFocusTitle(true); } });
+    m_check->evaluate(link, m_frame->checkCallbacks([this](const QString &videoId) { return isDuplicate(videoId); }));
     refresh();
 }
 
@@ -83,20 +78,10 @@ void AddStreamForm::resetForm()
 
 void AddStreamForm::addStream()
 {
-    m_check->setErrorText(std::nullopt);
-    const auto videoId = extractVideoID(m_frame->urlRow()->url());
-    if (!videoId) {
-        m_check->setErrorText(StreamURLCheck::invalidURL);
+    const auto videoId
+        = m_frame->confirmedVideoId(*m_check, [this](const QString &videoId) { return isDuplicate(videoId); });
+    if (!videoId)
         return;
-    }
-    if (m_check->isVideoValid() != true) {
-        m_check->setErrorText(StreamURLCheck::videoNotFound);
-        return;
-    }
-    if (isDuplicate(*videoId)) {
-        m_check->setErrorText(StreamURLCheck::alreadyInPlaylist);
-        return;
-    }
     const QString title = m_frame->preview()->title().trimmed();
     if (!title.isEmpty()) {
         commitNewStream(title, *videoId);

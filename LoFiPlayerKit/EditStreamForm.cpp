@@ -1,7 +1,6 @@
 #include "LoFiPlayerKit/EditStreamForm.h"
 
 #include "LoFiPlayerKit/LoFiText.h"
-#include "LoFiPlayerKit/VideoIdentifiers.h"
 #include "LoFiPlayerKit/YouTubeOEmbed.h"
 
 #include <QTimer>
@@ -51,11 +50,7 @@ bool EditStreamForm::isDuplicate(const QString &videoId) const
 
 void EditStreamForm::linkEdited(const QString &link)
 {
-    StreamPreviewCard *preview = m_frame->preview();
-    m_check->evaluate(link,
-        { [this](const QString &videoId) { return isDuplicate(videoId); }, [preview] { return preview->title(); },
-            [preview](const QString &title) { preview->setTitle(title); },
-            [preview] { preview->setShouldFocusTitle(true); } });
+    m_check->evaluate(link, m_frame->checkCallbacks([this](const QString &videoId) { return isDuplicate(videoId); }));
     refresh();
 }
 
@@ -79,20 +74,11 @@ void EditStreamForm::cancel()
 
 void EditStreamForm::save()
 {
-    m_check->setErrorText(std::nullopt);
-    const auto videoId = extractVideoID(m_frame->urlRow()->url());
-    if (!videoId) {
-        m_check->setErrorText(StreamURLCheck::invalidURL);
+    // An unchanged id is never a duplicate, though the entry is in the list.
+    const auto videoId = m_frame->confirmedVideoId(*m_check,
+        [this](const QString &videoId) { return videoId != m_original.videoId && isDuplicate(videoId); });
+    if (!videoId)
         return;
-    }
-    if (m_check->isVideoValid() != true) {
-        m_check->setErrorText(StreamURLCheck::videoNotFound);
-        return;
-    }
-    if (*videoId != m_original.videoId && isDuplicate(*videoId)) {
-        m_check->setErrorText(StreamURLCheck::alreadyInPlaylist);
-        return;
-    }
     QString title = m_frame->preview()->title().trimmed();
     if (title.isEmpty())
         title = m_original.title;

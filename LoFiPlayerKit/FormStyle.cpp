@@ -1,5 +1,7 @@
 #include "LoFiPlayerKit/FormStyle.h"
 
+#include "MoreUI/Painting/SystemColors.h"
+
 #include <QApplication>
 
 #include <cmath>
@@ -12,7 +14,7 @@ FormStyle FormStyle::from(const QPalette &palette)
     style.text = palette.color(QPalette::WindowText);
     style.secondaryText = palette.color(QPalette::PlaceholderText);
     // Status colours: the system's red, green and yellow.
-    style.error = QColor::fromRgb(255, 69, 58);
+    style.error = MoreUI::SystemColors::red();
     style.valid = QColor::fromRgb(48, 209, 88);
     style.warning = QColor::fromRgb(255, 214, 10);
     return style;

@@ -67,6 +67,7 @@ StreamFormFrame::StreamFormFrame(
     header->setSpacing(6);
     header->addWidget(new HeadingGlyph(glyph, m_card));
     auto *title = new QLabel(heading, m_card);
+    title->setTextFormat(Qt::PlainText);
     title->setFont(FormStyle::font(12, QFont::DemiBold));
     QPalette dimmed = title->palette();
     dimmed.setColor(QPalette::WindowText, FormStyle::from(palette()).surface(0.9));
@@ -120,6 +121,38 @@ void StreamFormFrame::refresh(const QString &link, const StreamURLCheck &check, 
     m_preview->setPreviewAuthor(check.previewAuthor());
     m_confirm->setEnabled(state.canConfirm);
     m_confirmSpinner->setVisible(busy);
+}
+
+} // namespace LoFiPlayerKit
+
+namespace LoFiPlayerKit {
+
+StreamURLCheck::Callbacks StreamFormFrame::checkCallbacks(std::function<bool(const QString &)> isDuplicate) const
+{
+    StreamPreviewCard *preview = m_preview;
+    return { std::move(isDuplicate), [preview] { return preview->title(); },
+        [preview](const QString &title) { preview->setTitle(title); },
+        [preview] { preview->setShouldFocusTitle(true); } };
+}
+
+std::optional<QString> StreamFormFrame::confirmedVideoId(
+    StreamURLCheck &check, const std::function<bool(const QString &)> &isDuplicate) const
+{
+    check.setErrorText(std::nullopt);
+    const auto videoId = extractVideoID(m_urlRow->url());
+    if (!videoId) {
+        check.setErrorText(StreamURLCheck::invalidURL);
+        return std::nullopt;
+    }
+    if (check.isVideoValid() != true) {
+        check.setErrorText(StreamURLCheck::videoNotFound);
+        return std::nullopt;
+    }
+    if (isDuplicate(*videoId)) {
+        check.setErrorText(StreamURLCheck::alreadyInPlaylist);
+        return std::nullopt;
+    }
+    return videoId;
 }
 
 } // namespace LoFiPlayerKit

@@ -38,6 +38,15 @@ public:
     // confirming button.
     void refresh(const QString &link, const StreamURLCheck &check, bool busy);
 
+    // The check's callbacks on this frame's title field: a found title goes
+    // into it and moves the focus there.
+    StreamURLCheck::Callbacks checkCallbacks(std::function<bool(const QString &)> isDuplicate) const;
+
+    // The confirming button's own test of the link: the video id, or none
+    // with the reason left in the check's error text.
+    std::optional<QString> confirmedVideoId(
+        StreamURLCheck &check, const std::function<bool(const QString &)> &isDuplicate) const;
+
     StreamURLFieldRow *urlRow() const { return m_urlRow; }
     StreamPreviewCard *preview() const { return m_preview; }
     QPushButton *cancelButton() const { return m_cancel; }

@@ -86,6 +86,7 @@ StreamURLFieldRow::StreamURLFieldRow(bool showsPasteAccessibilityLabel, int erro
     column->setSpacing(4);
 
     auto *label = new QLabel(lofiText("YouTube URL"), this);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(FormStyle::font(11));
     QPalette secondary = label->palette();
     secondary.setColor(QPalette::WindowText, style.secondaryText);
