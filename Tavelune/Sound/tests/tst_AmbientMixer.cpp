@@ -58,6 +58,7 @@ private slots:
     void int16OutputClamps();
     void tableHoldsSixteenSources();
     void playsOnTheAudioServer();
+    void withoutAnAudioServerStaysSilent();
 };
 
 void tst_AmbientMixer::loopFiles_data()
@@ -172,6 +173,21 @@ void tst_AmbientMixer::playsOnTheAudioServer()
     QCOMPARE(mixer.outputStatus().underruns, 0);
     voice->stop();
     QVERIFY(!mixer.isRunning());
+}
+
+void tst_AmbientMixer::withoutAnAudioServerStaysSilent()
+{
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        QSKIP("an audio server is running");
+    auto mixer = std::make_unique<AmbientMixer>();
+    MurmelSynth synth(*mixer);
+    const auto voice = synth.voice(Murmel::brownNoise);
+    voice->setVolume(0.5f);
+    voice->play();
+    QVERIFY(mixer->isRunning());
+    voice->stop();
+    voice->play();
+    mixer.reset(); // waits for the output thread's attempts to open
 }
 
 QTEST_MAIN(tst_AmbientMixer)
