@@ -48,6 +48,9 @@ public:
         Q_UNUSED(murmel)
         return nullptr;
     }
+    // The deferred start-up step, run once a second after launch: loads the
+    // tiles that are on.
+    virtual void startDeferred() { preloadTiles(); }
 
     Vodoziriru::Published<bool> isPlaying { this, false };
 
