@@ -19,6 +19,32 @@ template <class Sample> void eachFrame(float *left, float *right, int frames, Ga
     }
 }
 
+// White noise through a filter per channel, scaled. Works on copies of the
+// states and writes them back once at the end.
+template <class Noise, class Filter>
+void renderNoise(float *left, float *right, int frames, GainGlide::Cursor &gain, Noise &noiseL, Noise &noiseR,
+    Filter &filterL, Filter &filterR, float scale)
+{
+    Noise rngL = noiseL;
+    Noise rngR = noiseR;
+    Filter fl = filterL;
+    Filter fr = filterR;
+    eachFrame(left, right, frames, gain, [&](float &l, float &r, float g) {
+        l = fl.next(rngL.next()) * scale * g;
+        r = fr.next(rngR.next()) * scale * g;
+    });
+    noiseL = rngL;
+    noiseR = rngR;
+    filterL = fl;
+    filterR = fr;
+}
+
+// White noise as it is.
+struct Unfiltered
+{
+    float next(float w) const { return w; }
+};
+
 } // namespace
 
 MurmelSynth::Voice::Voice(Kind kind, AmbientMixer &engine, double beatHz)
@@ -52,49 +78,18 @@ float MurmelSynth::Voice::Tone::next(double increment)
 
 void MurmelSynth::Voice::renderSound(float *left, float *right, int frames, GainGlide::Cursor &gain) noexcept
 {
-    // Work on copies; the used state goes back once at the end.
     switch (m_kind) {
     case Kind::white: {
-        Noise rngL = m_rngL;
-        Noise rngR = m_rngR;
-        eachFrame(left, right, frames, gain, [&](float &l, float &r, float g) {
-            l = rngL.next() * 0.0173f * g;
-            r = rngR.next() * 0.0173f * g;
-        });
-        m_rngL = rngL;
-        m_rngR = rngR;
+        Unfiltered plain;
+        renderNoise(left, right, frames, gain, m_rngL, m_rngR, plain, plain, 0.0173f);
         break;
     }
-    case Kind::pink: {
-        Noise rngL = m_rngL;
-        Noise rngR = m_rngR;
-        Pink pinkL = m_pinkL;
-        Pink pinkR = m_pinkR;
-        eachFrame(left, right, frames, gain, [&](float &l, float &r, float g) {
-            l = pinkL.next(rngL.next()) * 0.0072f * g;
-            r = pinkR.next(rngR.next()) * 0.0072f * g;
-        });
-        m_rngL = rngL;
-        m_rngR = rngR;
-        m_pinkL = pinkL;
-        m_pinkR = pinkR;
+    case Kind::pink:
+        renderNoise(left, right, frames, gain, m_rngL, m_rngR, m_pinkL, m_pinkR, 0.0072f);
         break;
-    }
-    case Kind::brown: {
-        Noise rngL = m_rngL;
-        Noise rngR = m_rngR;
-        Brown brownL = m_brownL;
-        Brown brownR = m_brownR;
-        eachFrame(left, right, frames, gain, [&](float &l, float &r, float g) {
-            l = brownL.next(rngL.next()) * 0.277f * g;
-            r = brownR.next(rngR.next()) * 0.277f * g;
-        });
-        m_rngL = rngL;
-        m_rngR = rngR;
-        m_brownL = brownL;
-        m_brownR = brownR;
+    case Kind::brown:
+        renderNoise(left, right, frames, gain, m_rngL, m_rngR, m_brownL, m_brownR, 0.277f);
         break;
-    }
     case Kind::binaural: {
         Tone toneL = m_toneL;
         Tone toneR = m_toneR;
