@@ -1,6 +1,7 @@
 #include "MoreUI/Helpers/CornerCloseButton.h"
 
 #include "MoreUI/Helpers/EscapeKeyHandler.h"
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SystemColors.h"
 
 #include <QPainter>
@@ -62,6 +63,7 @@ CornerCloseButton::CornerCloseButton(QWidget *content, double diameter, double p
     move(qRound(padding), qRound(padding));
     raise();
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(localized(QStringLiteral("moreui_close_a11y")));
     connect(this, &QAbstractButton::clicked, this, [action] { action(); });
     m_escape = new EscapeKeyHandler(this, action, false, closeOnEsc);
     show();

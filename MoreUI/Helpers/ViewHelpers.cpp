@@ -1,8 +1,8 @@
 #include "MoreUI/Helpers/ViewHelpers.h"
 
 #include "MoreUI/Helpers/HexColor.h"
+#include "MoreUI/Helpers/ParentSizedLayer.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -10,31 +10,17 @@ namespace MoreUI {
 
 namespace {
 
-// A layer over its parent's whole rectangle, kept on top and in size.
 class ClickableOverlay final : public QWidget
 {
 public:
     explicit ClickableOverlay(QWidget *view)
         : QWidget(view)
     {
-        view->installEventFilter(this);
-        setGeometry(view->rect());
-        raise();
-        show();
+        followParentRect(this, true);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), clickableAlpha()); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parentWidget()) {
-            if (event->type() == QEvent::Resize)
-                setGeometry(parentWidget()->rect());
-            else if (event->type() == QEvent::ChildAdded)
-                raise();
-        }
-        return false;
-    }
 };
 
 } // namespace
