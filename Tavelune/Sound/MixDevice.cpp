@@ -4,10 +4,11 @@
 
 namespace Tavelune {
 
-MixDevice::MixDevice(AmbientMixer &mixer, bool int16Samples, QObject *parent)
+MixDevice::MixDevice(AmbientMixer &mixer, bool int16Samples, std::atomic<qint64> &rendered, QObject *parent)
     : QIODevice(parent)
     , m_mixer(mixer)
     , m_int16Samples(int16Samples)
+    , m_rendered(rendered)
 { }
 
 qint64 MixDevice::bytesAvailable() const
@@ -24,7 +25,7 @@ qint64 MixDevice::readData(char *data, qint64 maxSize)
         m_mixer.render(reinterpret_cast<qint16 *>(data), frames);
     else
         m_mixer.render(reinterpret_cast<float *>(data), frames);
-    m_renderedFrames.fetch_add(frames, std::memory_order_relaxed);
+    m_rendered.fetch_add(frames, std::memory_order_relaxed);
     return frames * frameBytes;
 }
 

@@ -83,7 +83,7 @@ void MixerOutput::open()
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     const bool int16 = !device.isNull() && !device.isFormatSupported(mixFormat(QAudioFormat::Float));
     m_sink = new QAudioSink(device, mixFormat(int16 ? QAudioFormat::Int16 : QAudioFormat::Float), this);
-    m_device = new MixDevice(m_mixer, int16, this);
+    m_device = new MixDevice(m_mixer, int16, m_renderedFrames, this);
     m_device->open(QIODevice::ReadOnly);
     connect(m_sink, &QAudioSink::stateChanged, this, &MixerOutput::stateChanged);
     m_sink->start(m_device);
@@ -102,7 +102,6 @@ void MixerOutput::close()
         return;
     m_sink->disconnect(this);
     m_sink->stop();
-    m_renderedBefore += m_device->renderedFrames();
     delete m_sink;
     delete m_device;
     m_sink = nullptr;
@@ -115,7 +114,9 @@ void MixerOutput::stateChanged(QAudio::State state)
     const QAudio::Error error = m_sink->error();
     if (state == QAudio::IdleState && error == QAudio::UnderrunError)
         ++m_underruns;
-    if (state == QAudio::StoppedState && error != QAudio::NoError && m_mixer.anyPlaying()) {
+    // A device that cannot be opened stays closed; one that fails later is reopened.
+    const bool failed = error != QAudio::NoError && error != QAudio::OpenError;
+    if (state == QAudio::StoppedState && failed && m_mixer.anyPlaying()) {
         qCDebug(lcMixer) << "audio output failed, reopening:" << error;
         QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
     }
@@ -127,14 +128,7 @@ AmbientMixer::OutputStatus MixerOutput::status() const
     status.open = m_open;
     status.int16Samples = m_int16Samples;
     status.underruns = m_underruns;
-    status.renderedFrames = m_renderedBefore;
-    if (status.open) {
-        qint64 frames = 0;
-        QMetaObject::invokeMethod(
-            const_cast<MixerOutput *>(this), [this, &frames] { frames = m_device ? m_device->renderedFrames() : 0; },
-            Qt::BlockingQueuedConnection);
-        status.renderedFrames += frames;
-    }
+    status.renderedFrames = m_renderedFrames;
     return status;
 }
 

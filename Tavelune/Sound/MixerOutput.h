@@ -47,7 +47,7 @@ private:
     MixDevice *m_device = nullptr; // output thread
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_int16Samples { false };
-    std::atomic<qint64> m_renderedBefore { 0 }; // by sinks made earlier
+    std::atomic<qint64> m_renderedFrames { 0 };
     std::atomic<int> m_underruns { 0 };
 };
 
