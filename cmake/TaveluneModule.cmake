@@ -41,6 +41,7 @@ endfunction()
 set(TAVELUNE_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/run-test.sh")
 
 # tavelune_add_tests(<module> LIBS <libs...> [X11 <tst names needing a real X server>]
+#                    [WINDOW_MANAGER <tst names needing a window manager on it>]
 #                    [LOCKS <tst name>=<resource> ...])
 function(tavelune_add_tests module)
     tavelune_add_tests_in(${module} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
@@ -48,7 +49,7 @@ endfunction()
 
 # The same for the tests/ folder below <dir>, for modules with tests in several folders.
 function(tavelune_add_tests_in module dir)
-    cmake_parse_arguments(T "" "" "LIBS;X11;LOCKS;NO_LEAK_CHECK" ${ARGN})
+    cmake_parse_arguments(T "" "" "LIBS;X11;WINDOW_MANAGER;LOCKS;NO_LEAK_CHECK" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS "${dir}/tests/tst_*.cpp")
     if(NOT tests)
         return()
@@ -76,7 +77,7 @@ function(tavelune_add_tests_in module dir)
         set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
             TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         set(platform offscreen)
-        if(name IN_LIST T_X11)
+        if(name IN_LIST T_X11 OR name IN_LIST T_WINDOW_MANAGER)
             set(platform xcb)
         endif()
         add_test(NAME "${module}.${name}"
@@ -84,12 +85,17 @@ function(tavelune_add_tests_in module dir)
         set_tests_properties("${module}.${name}" PROPERTIES
             LABELS "${module}"
             TIMEOUT 300
-            ENVIRONMENT "QT_QPA_PLATFORM=${platform};TAVELUNE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}")
+            ENVIRONMENT "QT_QPA_PLATFORM=${platform};TAVELUNE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XCTestConfigurationFilePath=ctest")
         if(name IN_LIST T_NO_LEAK_CHECK)
             # Qt Multimedia keeps its decoder and loader objects past the end
             # of main(); leak reports there name Qt's memory, not ours.
             set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
                 "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1")
+        endif()
+        if(name IN_LIST T_WINDOW_MANAGER)
+            tavelune_add_window_manager_fixture()
+            set_property(TEST "${module}.${name}" PROPERTY FIXTURES_REQUIRED window-manager)
+            set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK window-manager)
         endif()
         foreach(lock IN LISTS T_LOCKS)
             string(REPLACE "=" ";" pair "${lock}")
@@ -100,4 +106,18 @@ function(tavelune_add_tests_in module dir)
             endif()
         endforeach()
     endforeach()
+endfunction()
+
+# openbox runs on the tests' X server only while the tests that need it run;
+# they take turns on it.
+function(tavelune_add_window_manager_fixture)
+    get_property(done GLOBAL PROPERTY TAVELUNE_WINDOW_MANAGER_FIXTURE)
+    if(done)
+        return()
+    endif()
+    set_property(GLOBAL PROPERTY TAVELUNE_WINDOW_MANAGER_FIXTURE ON)
+    add_test(NAME window-manager.start COMMAND "${PROJECT_SOURCE_DIR}/scripts/window-manager.sh" start)
+    add_test(NAME window-manager.stop COMMAND "${PROJECT_SOURCE_DIR}/scripts/window-manager.sh" stop)
+    set_tests_properties(window-manager.start PROPERTIES FIXTURES_SETUP window-manager RESOURCE_LOCK window-manager)
+    set_tests_properties(window-manager.stop PROPERTIES FIXTURES_CLEANUP window-manager RESOURCE_LOCK window-manager)
 endfunction()

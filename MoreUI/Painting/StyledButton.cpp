@@ -100,9 +100,9 @@ double StyledButton::animatedValue(const char *key, double fallback) const
     return found == m_animated.end() ? fallback : found->second->value();
 }
 
-void StyledButton::keepStyleValue(const char *key, const QVariant &value)
+void StyledButton::setStyleValue(const char *key, const QVariant &value)
 {
-    m_styleValues.try_emplace(QByteArray(key), value);
+    m_styleValues[QByteArray(key)] = value;
 }
 
 QVariant StyledButton::styleValue(const char *key) const

@@ -39,8 +39,8 @@ public:
     // The button's animated value under `key`, made with `initial` on first use.
     AnimatedValue &animated(const char *key, double initial = 0);
     double animatedValue(const char *key, double fallback = 0) const;
-    // A value a style keeps for this button: the first one stored stays.
-    void keepStyleValue(const char *key, const QVariant &value);
+    // A value a style keeps for this button; invalid until it is set.
+    void setStyleValue(const char *key, const QVariant &value);
     QVariant styleValue(const char *key) const;
     void setAnimationClock(const AnimationClock &clock);
     const AnimationClock &animationClock() const { return *m_clock; }

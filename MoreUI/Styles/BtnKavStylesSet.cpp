@@ -72,7 +72,8 @@ BtnKavStylesSet::Highlight::Highlight(const QColor &color)
 
 void BtnKavStylesSet::Highlight::attached(StyledButton &button, const ButtonState &state)
 {
-    button.keepStyleValue(colorKey, m_color);
+    if (!button.styleValue(colorKey).isValid())
+        button.setStyleValue(colorKey, m_color);
     button.animated(scaleKey, 1);
     button.animated(hoverKey).setValue(state.hovered ? 1 : 0);
 }

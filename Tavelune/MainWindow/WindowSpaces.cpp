@@ -73,6 +73,9 @@ void WindowSpaces::orderFrontRegardless(QWidget &window)
     if (window.windowState() & Qt::WindowMinimized)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
+    // Mapping a window puts it on the current desktop: claim every desktop again.
+    if (collectionBehavior(window) & canJoinAllSpaces)
+        X11Desktop::shared().setDesktop(handle(window), X11Desktop::allDesktops);
     window.raise();
 }
 

@@ -224,6 +224,7 @@ void AppDelegate::applicationShouldTerminate()
             stats.finishRunningSession(activeSec, SessionStopReason::appClosed);
     }
     ConfigFile::flushStored();
+    Platform::UserDefaults::standard().synchronize();
     Q_UNUSED(stats.store().io()->sync([] {}))
 }
 
