@@ -20,10 +20,9 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
 };
 
-QNetworkRequest makeRequest(const QUrl &url, std::chrono::milliseconds timeout)
+QNetworkRequest makeRequest(const QUrl &url)
 {
     QNetworkRequest request(url);
-    request.setTransferTimeout(int(timeout.count()));
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -43,6 +42,28 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
+// Aborts the reply once it made no progress for `timeout` on the endpoints'
+// clock; `failed` is raised when it did.
+void watchProgress(QNetworkReply *reply, std::chrono::milliseconds timeout, std::shared_ptr<bool> failed)
+{
+    struct Watch
+    {
+        LoFiClock::Ticket ticket;
+    };
+    auto watch = std::make_shared<Watch>();
+    const auto clock = LoFiEndpoints::current().clock;
+    const auto arm = [reply, watch, clock, timeout, failed] {
+        watch->ticket = clock->after(timeout, [reply, failed] {
+            *failed = true;
+            reply->abort();
+        });
+    };
+    arm();
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, arm);
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, arm);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [watch] { watch->ticket.reset(); });
+}
+
 } // namespace
 
 QNetworkAccessManager &lofiHTTPSession()
@@ -58,22 +79,23 @@ QNetworkAccessManager &lofiHTTPSession()
 
 void lofiGet(const QUrl &url, std::function<void(const HttpResult &)> done)
 {
-    QNetworkReply *reply = lofiHTTPSession().get(makeRequest(url, LoFiEndpoints::current().requestTimeout));
-    auto oversized = std::make_shared<bool>(false);
-    const auto abortIfOversized = [reply, oversized] {
+    QNetworkReply *reply = lofiHTTPSession().get(makeRequest(url));
+    auto failed = std::make_shared<bool>(false);
+    watchProgress(reply, LoFiEndpoints::current().requestTimeout, failed);
+    const auto abortIfOversized = [reply, failed] {
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (announced > lofiMaxBodyBytes || reply->bytesAvailable() > lofiMaxBodyBytes) {
-            *oversized = true;
+            *failed = true;
             reply->abort();
         }
     };
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, abortIfOversized);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, abortIfOversized);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, oversized, done = std::move(done)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, failed, done = std::move(done)] {
         reply->deleteLater();
         HttpResult result;
         result.status = httpStatus(reply);
-        result.transportOk = result.status != 0 && !*oversized && !isTransportError(reply->error());
+        result.transportOk = result.status != 0 && !*failed && !isTransportError(reply->error());
         if (result.transportOk)
             result.body = reply->readAll();
         done(result);
@@ -82,10 +104,12 @@ void lofiGet(const QUrl &url, std::function<void(const HttpResult &)> done)
 
 void lofiHead(const QUrl &url, std::function<void(bool answered)> done)
 {
-    QNetworkReply *reply = lofiHTTPSession().head(makeRequest(url, LoFiEndpoints::current().probeTimeout));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+    QNetworkReply *reply = lofiHTTPSession().head(makeRequest(url));
+    auto failed = std::make_shared<bool>(false);
+    watchProgress(reply, LoFiEndpoints::current().probeTimeout, failed);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, failed, done = std::move(done)] {
         reply->deleteLater();
-        done(httpStatus(reply) != 0 && !isTransportError(reply->error()));
+        done(httpStatus(reply) != 0 && !*failed && !isTransportError(reply->error()));
     });
 }
 

@@ -9,8 +9,9 @@
 namespace LoFiPlayerKit {
 
 // The module's one network session, made on first use on the main thread and
-// owned by the application object: no cookies kept or sent, no disk cache,
-// each transfer ended after LoFiEndpoints::requestTimeout without progress.
+// owned by the application object: no cookies kept or sent, no disk cache.
+// Requests sent through lofiGet and lofiHead end after the endpoints'
+// time-out without progress.
 QNetworkAccessManager &lofiHTTPSession();
 
 // What one request brought back. `transportOk` is false for every failure

@@ -43,10 +43,9 @@ public:
     // HEAD "/generate_204" on the probe endpoint through the module's session.
     static Prober headProber();
 
+private:
     void handlePathUpdate(bool satisfied);
     void handleProbeResult(bool ok, quint64 generation);
-
-private:
     template <class T> void assign(T &field, T value);
     void probe(quint64 generation);
     void scheduleProbe(quint64 generation, double seconds);

@@ -49,7 +49,6 @@ public:
 
     StreamURLFieldRow *urlRow() const { return m_urlRow; }
     StreamPreviewCard *preview() const { return m_preview; }
-    QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *confirmButton() const { return m_confirm; }
 
 Q_SIGNALS:

@@ -160,6 +160,9 @@ std::vector<Stream> StreamsStore::load()
     auto &defaults = lofiDefaults();
     const auto stored = defaults.data(streamsKey);
     if (!stored) {
+        // A value of another type than data is kept aside as it is.
+        if (defaults.contains(streamsKey))
+            defaults.set(backupKey, defaults.object(streamsKey));
         auto streams = builtInStreams();
         save(streams);
         return streams;

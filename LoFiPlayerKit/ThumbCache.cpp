@@ -14,6 +14,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 
 namespace LoFiPlayerKit {
 

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,8 +22,8 @@ namespace LoFiPlayerKit {
 class ThumbCache final : public std::enable_shared_from_this<ThumbCache>
 {
 public:
+    // The longer side in pixels.
     enum class Size { row = 128, form = 192, poster = 736 };
-    static constexpr std::array<Size, 3> allSizes { Size::row, Size::form, Size::poster };
 
     using Completion = std::function<void(const std::optional<QImage> &)>;
 

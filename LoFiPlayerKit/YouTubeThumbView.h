@@ -18,7 +18,6 @@ public:
     YouTubeThumbView(ThumbCache::Size size, qreal cornerRadius, QWidget *parent = nullptr);
 
     void setVideoId(const QString &videoId);
-    const QString &videoId() const { return m_videoId; }
     bool hasImage() const { return !m_image.isNull(); }
 
 protected:

@@ -67,14 +67,15 @@ private:
     std::vector<std::weak_ptr<Entry>> m_entries;
 };
 
-// Every endpoint the module sends requests to on one loopback base. The watch
-// page keeps its real host: it is only ever a link, never fetched.
-inline void useEndpoints(
-    const QUrl &base, std::chrono::milliseconds requestTimeout = std::chrono::milliseconds(15000))
+// Every endpoint the module sends requests to on one loopback base, with
+// transfers timed out on `clock` when one is given. The watch page keeps its
+// real host: it is only ever a link, never fetched.
+inline void useEndpoints(const QUrl &base, std::shared_ptr<LoFiPlayerKit::LoFiClock> clock = nullptr)
 {
     LoFiPlayerKit::LoFiEndpoints endpoints;
     endpoints.oembed = endpoints.probe = endpoints.images = base;
-    endpoints.requestTimeout = requestTimeout;
+    if (clock)
+        endpoints.clock = std::move(clock);
     LoFiPlayerKit::LoFiEndpoints::setCurrent(endpoints);
 }
 

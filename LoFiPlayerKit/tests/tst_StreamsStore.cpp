@@ -181,6 +181,10 @@ void tst_StreamsStore::invalidIdsAreDroppedNotRewritten()
     QCOMPARE(videoIds(StreamsStore::load()), QStringList { "aaaaaaaaaaa" });
     QCOMPARE(defaults().data(StreamsStore::streamsKey), stored);
 
+    defaults().setString(StreamsStore::streamsKey, "a text, not data");
+    QCOMPARE(StreamsStore::load().size(), size_t(20));
+    QCOMPARE(defaults().string(StreamsStore::backupKey), std::optional<QString>("a text, not data"));
+
     for (const QByteArray &garbage : { QByteArray("not json"), QByteArray(R"({"a":1})"), QByteArray("[1,2]") }) {
         defaults().setData(StreamsStore::streamsKey, garbage);
         if (garbage == "[1,2]")

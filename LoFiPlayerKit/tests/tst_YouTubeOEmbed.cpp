@@ -116,11 +116,17 @@ void tst_YouTubeOEmbed::oversizedBodyIsRefused()
 
 void tst_YouTubeOEmbed::timeout()
 {
-    // The server never answers within the session's time-out.
-    LoFiTest::useEndpoints(m_stub->baseUrl(), std::chrono::milliseconds(300));
+    // The server takes the request and never answers.
+    const auto clock = std::make_shared<LoFiTest::FakeLoFiClock>();
+    LoFiTest::useEndpoints(m_stub->baseUrl(), clock);
     m_stub->setHolding(true);
-    const auto meta = fetchNow("dQw4w9WgXcQ", this);
-    QVERIFY(meta);
+    std::optional<YouTubeOEmbed::Meta> meta;
+    YouTubeOEmbed::fetch("dQw4w9WgXcQ", this, [&](const YouTubeOEmbed::Meta &m) { meta = m; });
+    QTRY_COMPARE(m_stub->heldCount(), 1);
+    clock->advance(std::chrono::milliseconds(14999));
+    QVERIFY(!meta);
+    clock->advance(std::chrono::milliseconds(1));
+    QTRY_VERIFY(meta.has_value());
     QVERIFY(!meta->title && !meta->author);
 }
 
