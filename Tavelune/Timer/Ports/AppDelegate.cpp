@@ -4,7 +4,7 @@ namespace Tavelune {
 
 namespace {
 
-AppDelegate *&installed()
+AppDelegate *&installedDelegate()
 {
     static AppDelegate *delegate = nullptr;
     return delegate;
@@ -14,12 +14,12 @@ AppDelegate *&installed()
 
 AppDelegate *AppDelegate::shared()
 {
-    return installed();
+    return installedDelegate();
 }
 
 void AppDelegate::setShared(AppDelegate *delegate)
 {
-    installed() = delegate;
+    installedDelegate() = delegate;
 }
 
 } // namespace Tavelune

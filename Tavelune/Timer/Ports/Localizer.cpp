@@ -18,7 +18,7 @@ public:
     }
 };
 
-std::shared_ptr<const Localizer> &installed()
+std::shared_ptr<const Localizer> &installedLocalizer()
 {
     static std::shared_ptr<const Localizer> localizer = std::make_shared<TranslatorLocalizer>();
     return localizer;
@@ -28,12 +28,12 @@ std::shared_ptr<const Localizer> &installed()
 
 const Localizer &Localizer::shared()
 {
-    return *std::atomic_load(&installed());
+    return *std::atomic_load(&installedLocalizer());
 }
 
 void Localizer::setShared(std::shared_ptr<const Localizer> localizer)
 {
-    std::atomic_store(&installed(), std::move(localizer));
+    std::atomic_store(&installedLocalizer(), std::move(localizer));
 }
 
 } // namespace Tavelune
