@@ -60,11 +60,12 @@ endfunction()
 set(TAVELUNE_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/run-test.sh")
 
 # tavelune_add_tests(<module> LIBS <libs...> [X11 <tst names needing a real X server>]
+#                    [WINDOW_MANAGER <tst names needing a window manager on it>]
 #                    [LOCKS <tst name>=<resource> ...] [NO_LEAK_CHECK <tst names>]
 #                    [GROUPS <group>=<tst name>,<tst name>... ...])
 # A group is one executable and one CTest test running several test classes
 # that share a fixture: it links and starts once. Its classes must not need
-# X11, a lock or a leak-check exception of their own.
+# X11, a window manager, a lock or a leak-check exception of their own.
 function(tavelune_add_tests module)
     tavelune_add_tests_in(${module} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
 endfunction()
@@ -87,13 +88,13 @@ function(tavelune_add_test_executable module dir name pch platform)
     set_tests_properties("${module}.${name}" PROPERTIES
         LABELS "${module}"
         TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=${platform};TAVELUNE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=${platform};TAVELUNE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XCTestConfigurationFilePath=ctest")
     set(test_target ${target} PARENT_SCOPE)
 endfunction()
 
 # The same for the tests/ folder below <dir>, for modules with tests in several folders.
 function(tavelune_add_tests_in module dir)
-    cmake_parse_arguments(T "" "" "LIBS;X11;LOCKS;NO_LEAK_CHECK;GROUPS" ${ARGN})
+    cmake_parse_arguments(T "" "" "LIBS;X11;WINDOW_MANAGER;LOCKS;NO_LEAK_CHECK;GROUPS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS "${dir}/tests/tst_*.cpp")
     if(NOT tests)
         return()
@@ -135,7 +136,7 @@ function(tavelune_add_tests_in module dir)
             continue()
         endif()
         set(platform offscreen)
-        if(name IN_LIST T_X11)
+        if(name IN_LIST T_X11 OR name IN_LIST T_WINDOW_MANAGER)
             set(platform xcb)
         endif()
         tavelune_add_test_executable(${module} "${dir}" ${name} ${pch} ${platform} "${src}")
@@ -144,6 +145,11 @@ function(tavelune_add_tests_in module dir)
             # of main(); leak reports there name Qt's memory, not ours.
             set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
                 "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1")
+        endif()
+        if(name IN_LIST T_WINDOW_MANAGER)
+            tavelune_add_window_manager_fixture()
+            set_property(TEST "${module}.${name}" PROPERTY FIXTURES_REQUIRED window-manager)
+            set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK window-manager)
         endif()
         foreach(lock IN LISTS T_LOCKS)
             string(REPLACE "=" ";" pair "${lock}")
@@ -154,4 +160,18 @@ function(tavelune_add_tests_in module dir)
             endif()
         endforeach()
     endforeach()
+endfunction()
+
+# openbox runs on the tests' X server only while the tests that need it run;
+# they take turns on it.
+function(tavelune_add_window_manager_fixture)
+    get_property(done GLOBAL PROPERTY TAVELUNE_WINDOW_MANAGER_FIXTURE)
+    if(done)
+        return()
+    endif()
+    set_property(GLOBAL PROPERTY TAVELUNE_WINDOW_MANAGER_FIXTURE ON)
+    add_test(NAME window-manager.start COMMAND "${PROJECT_SOURCE_DIR}/scripts/window-manager.sh" start)
+    add_test(NAME window-manager.stop COMMAND "${PROJECT_SOURCE_DIR}/scripts/window-manager.sh" stop)
+    set_tests_properties(window-manager.start PROPERTIES FIXTURES_SETUP window-manager RESOURCE_LOCK window-manager)
+    set_tests_properties(window-manager.stop PROPERTIES FIXTURES_CLEANUP window-manager RESOURCE_LOCK window-manager)
 endfunction()

@@ -1,11 +1,17 @@
 #include "Tavelune/MainWindow/MainWindowPosition.h"
 
+#include "Tavelune/MainWindow/ScreenCoordinates.h"
+
 #include "Platform/UserDefaults.h"
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tavelune {
@@ -29,6 +35,7 @@ void MainWindowPosition::noteMove(
     if (last && std::abs(topLeft.x() - last->x()) < 1.0 && std::abs(topLeft.y() - last->y()) < 1.0)
         return;
 
+    mainWindowAtDefaultPosition = false;
     pendingTopLeft = topLeft;
     delete std::exchange(saveTimer, nullptr);
     auto *timer = new QTimer;
@@ -38,6 +45,60 @@ void MainWindowPosition::noteMove(
     QObject::connect(timer, &QTimer::timeout, timer, [timer] { saveTimerFired(timer); });
     saveTimer = timer;
     timer->start();
+}
+
+void MainWindowPosition::noteMoved(const QWidget &window)
+{
+    const QPointF topLeft = ScreenCoordinates::current().pointFromQt(window.frameGeometry().topLeft());
+    noteMove(topLeft, QDateTime::currentDateTimeUtc(), window.isVisible(),
+        QGuiApplication::mouseButtons() != Qt::NoButton);
+}
+
+bool MainWindowPosition::restore(QWidget &window)
+{
+    const auto stored = Platform::UserDefaults::standard().string(QString::fromLatin1(defaultsKey));
+    if (!stored)
+        return false;
+    const std::optional<QPointF> point = pointFromText(*stored);
+    if (!point || !isOnScreen(*point, screenFrames()))
+        return false;
+    const QPoint topLeft = ScreenCoordinates::current().pointToQt(*point).toPoint();
+    QRect frame = window.frameGeometry();
+    frame.moveTopLeft(topLeft);
+    if (const QScreen *screen = QGuiApplication::screenAt(topLeft))
+        frame = constrained(frame, screen->availableGeometry());
+    window.move(frame.topLeft());
+    return true;
+}
+
+std::vector<QRectF> MainWindowPosition::screenFrames()
+{
+    const ScreenCoordinates coordinates = ScreenCoordinates::current();
+    std::vector<QRectF> frames;
+    for (const QScreen *screen : ScreenCoordinates::screensPrimaryFirst())
+        frames.push_back(coordinates.rectFromQt(QRectF(screen->availableGeometry())));
+    return frames;
+}
+
+bool MainWindowPosition::isOnScreen(const QPointF &point, const std::vector<QRectF> &frames)
+{
+    for (const QRectF &r : frames) {
+        // y grows upwards here: top() is the lower edge, bottom() the upper one.
+        if (r.left() <= point.x() && point.x() <= r.right() - 24 && r.top() + 24 <= point.y()
+            && point.y() <= r.bottom())
+            return true;
+    }
+    return false;
+}
+
+QRect MainWindowPosition::constrained(const QRect &frame, const QRect &area)
+{
+    QRect result = frame;
+    result.setWidth(std::min(frame.width(), area.width()));
+    result.setHeight(std::min(frame.height(), area.height()));
+    result.moveLeft(std::clamp(result.left(), area.left(), area.left() + area.width() - result.width()));
+    result.moveTop(std::clamp(result.top(), area.top(), area.top() + area.height() - result.height()));
+    return result;
 }
 
 void MainWindowPosition::beginPlacement()

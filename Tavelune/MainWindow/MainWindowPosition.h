@@ -2,11 +2,14 @@
 
 #include <QDateTime>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QTimer;
+class QWidget;
 
 namespace Tavelune {
 
@@ -27,6 +30,8 @@ public:
     static QDateTime &ignoreMovesUntil();
     // Placements of the window by the program under way.
     static inline qint64 placementDepth = 0;
+    // The main window stands where the program centred it; a user move clears it.
+    static inline bool mainWindowAtDefaultPosition = false;
     // The top-left point of the last user move still to be written.
     static inline std::optional<QPointF> pendingTopLeft;
     // The one-shot timer that writes pendingTopLeft.
@@ -37,6 +42,8 @@ public:
     // the window by a point or more; then written saveDelay after the last one.
     static void noteMove(
         const QPointF &topLeft, const QDateTime &now, bool windowVisible, bool mouseButtonDown);
+    // The window moved: noteMove() with its top-left, visibility and the mouse buttons now.
+    static void noteMoved(const QWidget &window);
     // Around a placement of the window by the program itself.
     static void beginPlacement();
     static void endPlacement(const QDateTime &now);
@@ -45,6 +52,16 @@ public:
     static void saveTimerFired(QTimer *timer);
     // Writes a pending point now and stops the save timer.
     static void flush();
+
+    // Puts the window's top-left on the saved point when that lies on a screen
+    // and moves the window wholly onto that screen; false when nothing applies.
+    static bool restore(QWidget &window);
+    // The available frames of all screens, the primary first, y up.
+    static std::vector<QRectF> screenFrames();
+    // `point` (y up) lies on a frame, at least 24 from its right and bottom edges.
+    static bool isOnScreen(const QPointF &point, const std::vector<QRectF> &frames);
+    // The frame moved and, if need be, shrunk to lie wholly within `area`.
+    static QRect constrained(const QRect &frame, const QRect &area);
 
     // "{x, y}", and back.
     static QString pointText(const QPointF &point);

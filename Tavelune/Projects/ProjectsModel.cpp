@@ -4,7 +4,8 @@
 #include "Tavelune/Projects/ProjectColors.h"
 #include "Tavelune/Stats/StatsTime.h"
 #include "Tavelune/Timer/ConfigFile.h"
-#include "Tavelune/Timer/Ports/Localizer.h"
+
+#include "MoreUI/Localization/Localized.h"
 
 #include <QPointer>
 
@@ -202,8 +203,8 @@ bool ProjectsModel::hasSession(const QUuid &id) const
 
 QString ProjectsModel::actionName(const char *key, const std::optional<QString> &title)
 {
-    const QString text = localized(QString::fromLatin1(key));
-    return title && text.contains(QLatin1String("%1")) ? text.arg(*title) : text;
+    const QString name = QString::fromLatin1(key);
+    return title ? MoreUI::localized(name, *title) : MoreUI::localized(name);
 }
 
 QString ProjectsModel::shortId(const QUuid &id)

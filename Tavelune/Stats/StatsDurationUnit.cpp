@@ -1,8 +1,6 @@
 #include "Tavelune/Stats/StatsDurationUnit.h"
 
-#include "Tavelune/Timer/Ports/Localizer.h"
-
-#include <QLocale>
+#include "MoreUI/Localization/Localized.h"
 
 #include <algorithm>
 #include <mutex>
@@ -14,11 +12,11 @@ StatsDurationUnit::Units StatsDurationUnit::units()
 {
     static std::mutex lock;
     static std::optional<Units> cached;
-    const QString identifier = QLocale().name();
+    const QString identifier = MoreUI::defaultLocale().identifier();
     std::lock_guard guard(lock);
     if (!cached || cached->localeIdentifier != identifier)
-        cached = Units { identifier, localized(QStringLiteral("stats_unit_hour_short")),
-            localized(QStringLiteral("stats_unit_minute_short")) };
+        cached = Units { identifier, MoreUI::localized(QStringLiteral("stats_unit_hour_short")),
+            MoreUI::localized(QStringLiteral("stats_unit_minute_short")) };
     return *cached;
 }
 

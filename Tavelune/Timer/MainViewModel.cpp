@@ -9,7 +9,7 @@
 #include "Tavelune/Timer/SleepPreventer.h"
 #include "Tavelune/Timer/Ports/AppIconPresenter.h"
 #include "Vodoziriru/Timers/Chron.h"
-#include "Tavelune/Timer/Ports/MainWindowVisibility.h"
+#include "Tavelune/MainWindow/MainWindowVisibility.h"
 
 #include "Platform/DispatchQueue.h"
 #include "Platform/NotificationCenter.h"
@@ -159,6 +159,21 @@ void MainViewModel::panelFollowTimer(AppState from, AppState to)
         showBottomPanel = reopen;
         m_panelChangeIsAutomatic = false;
     }
+}
+
+void MainViewModel::restoreBottomPanelAtLaunch()
+{
+    const ConfigFile config = ConfigFile::stored();
+    const BottomPanel page = config.bottomPanelPage;
+    if (page == BottomPanel::none)
+        return;
+    if (config.hidePanelOnTimerStart && appState() != AppState::idle) {
+        m_hiddenPanelByTimer = page;
+        return;
+    }
+    m_panelChangeIsAutomatic = true;
+    showBottomPanel = page;
+    m_panelChangeIsAutomatic = false;
 }
 
 void MainViewModel::setupSubscriptions()

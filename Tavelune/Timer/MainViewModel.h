@@ -142,6 +142,9 @@ public:
 
     // --- the bottom panel following the timer
     void panelFollowTimer(AppState from, AppState to);
+    // Opens the page the settings keep, once at launch; after a countdown was
+    // restored paused with the page following the timer, only when it stops.
+    void restoreBottomPanelAtLaunch();
 
     // --- effects
     TimerFacts timerFacts() const;

@@ -3,8 +3,9 @@
 #include "Tavelune/Timer/AppSignalBus.h"
 #include "Tavelune/Timer/AudioPlayer.h"
 #include "Tavelune/Timer/ConfigFile.h"
-#include "Tavelune/Timer/Ports/Localizer.h"
 #include "Tavelune/Timer/TimerControlActionButton.h"
+
+#include "MoreUI/Localization/Localized.h"
 
 #include "Vodoziriru/Extensions/KeyedDecoder.h"
 #include "Vodoziriru/Extensions/KeyedEncoder.h"
@@ -104,15 +105,15 @@ QString TimerControlActionButton::title() const
 {
     switch (btn) {
     case TimerControlAction::reset:
-        return localized(QStringLiteral("key_reset"));
+        return MoreUI::localized(QStringLiteral("key_reset"));
     case TimerControlAction::plus5:
         return QStringLiteral("+");
     case TimerControlAction::minus5:
         return QStringLiteral("-");
     case TimerControlAction::stop:
-        return localized(QStringLiteral("key_stop"));
+        return MoreUI::localized(QStringLiteral("key_stop"));
     case TimerControlAction::restart:
-        return localized(QStringLiteral("key_restart"));
+        return MoreUI::localized(QStringLiteral("key_restart"));
     }
     return {};
 }

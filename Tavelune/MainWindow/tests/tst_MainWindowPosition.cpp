@@ -2,9 +2,12 @@
 
 #include "Platform/UserDefaults.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 using namespace Tavelune;
 
@@ -20,6 +23,12 @@ private slots:
     void smallDragKeepsTheRunningTimer();
     void flushWritesAtOnceAndOnlyAPendingPoint();
     void pointTextRoundTrips();
+    void onScreenAsScreensComeAndGo_data();
+    void onScreenAsScreensComeAndGo();
+    void restorePutsTheTopLeftOnTheSavedPoint();
+    void restoreIgnoresPointsOffEveryScreen();
+    void constrainedKeepsTheFrameOnItsScreen();
+    void userMoveEndsTheDefaultPlace();
 
 private:
     static QString stored() { return Platform::UserDefaults::standard().string(key()).value_or(QString()); }
@@ -131,5 +140,83 @@ void tst_MainWindowPosition::pointTextRoundTrips()
     QVERIFY(!MainWindowPosition::pointFromText(QStringLiteral("{x, 4}")));
 }
 
-QTEST_GUILESS_MAIN(tst_MainWindowPosition)
+using Frames = std::vector<QRectF>;
+
+void tst_MainWindowPosition::onScreenAsScreensComeAndGo_data()
+{
+    QTest::addColumn<Frames>("frames");
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("onScreen");
+    // y grows upwards: the laptop's available frame is 0..1440 by 0..876.
+    const QRectF laptop(0, 0, 1440, 876);
+    const QRectF rightMonitor(1440, -200, 1920, 1080);
+    QTest::newRow("on the only screen") << Frames { laptop } << QPointF(100, 800) << true;
+    QTest::newRow("20 from the right edge") << Frames { laptop } << QPointF(1420, 800) << false;
+    QTest::newRow("24 from the right edge") << Frames { laptop } << QPointF(1416, 800) << true;
+    QTest::newRow("10 above the bottom") << Frames { laptop } << QPointF(100, 10) << false;
+    QTest::newRow("24 above the bottom") << Frames { laptop } << QPointF(100, 24) << true;
+    QTest::newRow("on the top edge") << Frames { laptop } << QPointF(100, 876) << true;
+    QTest::newRow("on a monitor added") << Frames { laptop, rightMonitor } << QPointF(2000, 600) << true;
+    QTest::newRow("that monitor removed") << Frames { laptop } << QPointF(2000, 600) << false;
+    QTest::newRow("no screens") << Frames {} << QPointF(100, 800) << false;
+}
+
+void tst_MainWindowPosition::onScreenAsScreensComeAndGo()
+{
+    QFETCH(Frames, frames);
+    QFETCH(QPointF, point);
+    QFETCH(bool, onScreen);
+    QCOMPARE(MainWindowPosition::isOnScreen(point, frames), onScreen);
+}
+
+void tst_MainWindowPosition::restorePutsTheTopLeftOnTheSavedPoint()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int primaryHeight = QGuiApplication::primaryScreen()->geometry().height();
+    QWidget window;
+    window.resize(200, 100);
+    Platform::UserDefaults::standard().setString(key(), QStringLiteral("{120, %1}").arg(primaryHeight - 80));
+    QVERIFY(MainWindowPosition::restore(window));
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(120, 80));
+
+    // A top-left near the bottom-right corner: the whole frame is moved onto the screen.
+    Platform::UserDefaults::standard().setString(
+        key(), MainWindowPosition::pointText(QPointF(area.right() - 30, primaryHeight - (area.bottom() - 30))));
+    QVERIFY(MainWindowPosition::restore(window));
+    QVERIFY(area.contains(window.frameGeometry()));
+}
+
+void tst_MainWindowPosition::restoreIgnoresPointsOffEveryScreen()
+{
+    QWidget window;
+    window.move(5, 6);
+    QVERIFY(!MainWindowPosition::restore(window)); // nothing saved
+    for (const QString &saved : { QStringLiteral("{-500, 300}"), QStringLiteral("{100, 99999}"),
+             QStringLiteral("not a point") }) {
+        Platform::UserDefaults::standard().setString(key(), saved);
+        QVERIFY2(!MainWindowPosition::restore(window), qPrintable(saved));
+        QCOMPARE(Platform::UserDefaults::standard().string(key()), saved); // kept for a later screen
+    }
+    QCOMPARE(window.pos(), QPoint(5, 6));
+}
+
+void tst_MainWindowPosition::constrainedKeepsTheFrameOnItsScreen()
+{
+    const QRect area(0, 30, 1000, 700);
+    QCOMPARE(MainWindowPosition::constrained({ 900, 600, 200, 200 }, area), QRect(800, 530, 200, 200));
+    QCOMPARE(MainWindowPosition::constrained({ -50, 0, 200, 200 }, area), QRect(0, 30, 200, 200));
+    QCOMPARE(MainWindowPosition::constrained({ 10, 40, 2000, 100 }, area), QRect(0, 40, 1000, 100));
+    QCOMPARE(MainWindowPosition::constrained({ 10, 40, 20, 20 }, area), QRect(10, 40, 20, 20));
+}
+
+void tst_MainWindowPosition::userMoveEndsTheDefaultPlace()
+{
+    MainWindowPosition::mainWindowAtDefaultPosition = true;
+    MainWindowPosition::noteMove(QPointF(40, 700), t0, true, false);
+    QVERIFY(MainWindowPosition::mainWindowAtDefaultPosition); // no button: the program moved it
+    MainWindowPosition::noteMove(QPointF(40, 700), t0, true, true);
+    QVERIFY(!MainWindowPosition::mainWindowAtDefaultPosition);
+}
+
+QTEST_MAIN(tst_MainWindowPosition)
 #include "tst_MainWindowPosition.moc"

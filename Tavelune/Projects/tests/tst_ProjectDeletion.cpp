@@ -1,5 +1,7 @@
 #include "ProjectsTestModel.h"
 
+#include "MoreUI/Localization/Locale.h"
+
 using namespace Tavelune;
 using namespace StatsFixtures;
 
@@ -50,6 +52,7 @@ private slots:
 void tst_ProjectDeletion::initTestCase()
 {
     qputenv("TZ", "UTC");
+    MoreUI::setForceCurrentLocale(QStringLiteral("en"));
 }
 
 void tst_ProjectDeletion::deleteProjectAndUndo()
@@ -67,7 +70,7 @@ void tst_ProjectDeletion::deleteProjectAndUndo()
     QVERIFY(!t.storedSession(uuid(11))->projectId);
     QVERIFY(!t.stats->running()->projectId);
     QCOMPARE(t.model->freeFlowSlot(), FreeFlowSlot::after(uuid(1))); // left as it is
-    QCOMPARE(t.undo().undoActionName(), "undo_projects_delete");
+    QCOMPARE(t.undo().undoActionName(), QStringLiteral("Delete \u201CProject 1\u201D"));
 
     t.clock.advance(60'000);
     t.undo().undo();
@@ -136,7 +139,7 @@ void tst_ProjectDeletion::undoRedoUndoDerivesAThirdId()
     t.undo().redo();
     QVERIFY(!t.model->project(first));
     QVERIFY(!t.storedSession(uuid(11))->projectId);
-    QCOMPARE(t.undo().undoActionName(), "undo_projects_delete");
+    QCOMPARE(t.undo().undoActionName(), QStringLiteral("Delete \u201CProject 1\u201D"));
     t.clock.advance(10'000);
     t.undo().undo();
     const QUuid second = StatsFile::stableUUID(first, utc("2024-03-05T10:00:20Z"));
@@ -267,7 +270,7 @@ void tst_ProjectDeletion::moveSession()
     t.model->moveSession(uuid(11), uuid(2));
     t.endEvent();
     QCOMPARE(t.storedSession(uuid(11))->projectId, uuid(2));
-    QCOMPARE(t.undo().undoActionName(), "undo_stats_move_to_project");
+    QCOMPARE(t.undo().undoActionName(), "Move Session to Project");
     t.undo().undo();
     QCOMPARE(t.storedSession(uuid(11))->projectId, uuid(1));
     t.undo().redo();

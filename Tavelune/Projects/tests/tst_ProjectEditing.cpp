@@ -1,24 +1,13 @@
 #include "ProjectsTestModel.h"
 
 #include "Tavelune/Projects/UndoManagerProvider.h"
-#include "Tavelune/Timer/Ports/Localizer.h"
+
+#include "MoreUI/Localization/Locale.h"
 
 using namespace Tavelune;
 using namespace StatsFixtures;
 
 namespace {
-
-// Gives the archive action names a format, so that filling in the title shows.
-class TestLocalizer final : public Localizer
-{
-public:
-    QString localized(const QString &key) const override
-    {
-        if (key == u"undo_projects_archive")
-            return QStringLiteral("Archive \u201C%1\u201D");
-        return key;
-    }
-};
 
 class StatsWindow final : public UndoManagerProvider
 {
@@ -65,7 +54,7 @@ private slots:
 void tst_ProjectEditing::initTestCase()
 {
     qputenv("TZ", "UTC");
-    Localizer::setShared(std::make_shared<TestLocalizer>());
+    MoreUI::setForceCurrentLocale(QStringLiteral("en"));
 }
 
 void tst_ProjectEditing::createProject()
@@ -142,7 +131,7 @@ void tst_ProjectEditing::renameCleansTitle()
     }
     QCOMPARE(t.projectIn(uuid(1)).title, stored);
     QCOMPARE(t.onDisk().projects.first().title, stored);
-    QCOMPARE(t.undo().undoActionName(), "undo_projects_rename");
+    QCOMPARE(t.undo().undoActionName(), "Rename Project");
 }
 
 void tst_ProjectEditing::editStampsMoveForward()
@@ -176,7 +165,7 @@ void tst_ProjectEditing::setColor()
 
     t.model->setColor(uuid(1), QStringLiteral("ff80bf"));
     QCOMPARE(t.projectIn(uuid(1)).colorHex, "#FF80BF");
-    QCOMPARE(t.undo().undoActionName(), "undo_projects_color");
+    QCOMPARE(t.undo().undoActionName(), "Change Project Color");
     t.undo().undo();
     QCOMPARE(t.projectIn(uuid(1)).colorHex, "#FFCA80");
 }
@@ -251,7 +240,7 @@ void tst_ProjectEditing::freeFlowSlot()
     t.model->setFreeFlowSlot(FreeFlowSlot::after(uuid(2)));
     QCOMPARE(t.model->freeFlowSlot(), FreeFlowSlot::after(uuid(2)));
     QCOMPARE(t.savedSlots, QStringList { "00000000-0000-4000-8000-000000000002" });
-    QCOMPARE(t.undo().undoActionName(), "undo_projects_reorder");
+    QCOMPARE(t.undo().undoActionName(), "Reorder Projects");
     t.undo().undo();
     QCOMPARE(t.model->freeFlowSlot(), FreeFlowSlot::last());
     QCOMPARE(t.savedSlots.last(), "last");
@@ -279,8 +268,8 @@ void tst_ProjectEditing::undoRedoSequence()
     QCOMPARE(t.projectIn(uuid(1)).title, "Renamed");
     QCOMPARE(t.projectIn(uuid(2)).sortOrder, 0);
 
-    const QStringList names { "undo_projects_reorder", "undo_projects_reorder",
-        QStringLiteral("Archive \u201CProject 3\u201D"), "undo_projects_color", "undo_projects_rename" };
+    const QStringList names { "Reorder Projects", "Reorder Projects",
+        QStringLiteral("Archive \u201CProject 3\u201D"), "Change Project Color", "Rename Project" };
     for (const QString &name : names) {
         QCOMPARE(t.undo().undoActionName(), name);
         t.undo().undo();

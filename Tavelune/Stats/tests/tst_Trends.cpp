@@ -3,32 +3,16 @@
 #include "Tavelune/Stats/StatsDurationUnit.h"
 #include "Tavelune/Stats/TrendPeriodSummary.h"
 #include "Tavelune/Stats/TrendSeries.h"
-#include "Tavelune/Timer/Ports/Localizer.h"
+#include "MoreUI/Localization/Locale.h"
 
 #include <QTest>
 
-#include <atomic>
 #include <ctime>
 
 using namespace Tavelune;
 using namespace StatsFixtures;
 
 namespace {
-
-// Short units by language; counts its lookups.
-class UnitLocalizer final : public Localizer
-{
-public:
-    QString localized(const QString &key) const override
-    {
-        ++lookups;
-        const bool russian = QLocale().language() == QLocale::Russian;
-        if (key == u"stats_unit_hour_short")
-            return russian ? QStringLiteral("ч") : QStringLiteral("h");
-        return russian ? QStringLiteral("мин") : QStringLiteral("min");
-    }
-    mutable std::atomic<int> lookups { 0 };
-};
 
 DailyStats day(
     int n, qint64 focus, qint64 focusSessions = 0, qint64 breakTime = 0, std::optional<qint64> extra = {})
@@ -164,24 +148,22 @@ void tst_Trends::durationTexts()
 {
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    Localizer::setShared(std::make_shared<UnitLocalizer>());
+    MoreUI::setForceCurrentLocale(QStringLiteral("en_US"));
     QCOMPARE(formatDuration(seconds), text);
 }
 
 void tst_Trends::unitTextsFollowTheLocale()
 {
-    auto localizer = std::make_shared<UnitLocalizer>();
-    Localizer::setShared(localizer);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    MoreUI::setForceCurrentLocale(QStringLiteral("de_DE")); // no German tables: English
     QCOMPARE(formatDuration(3660), "1h 1min");
-    QCOMPARE(formatDuration(120), "2min");
-    QCOMPARE(localizer->lookups.load(), 2); // once per locale, not per text
     QCOMPARE(StatsDurationUnit::units().localeIdentifier, "de_DE");
 
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    MoreUI::setForceCurrentLocale(QStringLiteral("ru_RU"));
     QCOMPARE(formatDuration(3660), "1ч 1мин");
-    QCOMPARE(localizer->lookups.load(), 4);
+    MoreUI::setForceCurrentLocale(QStringLiteral("uk"));
+    QCOMPARE(formatDuration(7200), "2год");
+    QCOMPARE(StatsDurationUnit::units().localeIdentifier, "uk");
+    MoreUI::setForceCurrentLocale(std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(tst_Trends)

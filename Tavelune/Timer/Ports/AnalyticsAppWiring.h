@@ -23,6 +23,13 @@ public:
     bool isStarted() const { return m_isStarted; }
     void setIsStarted(bool started) { m_isStarted = started; }
 
+    // Starts analytics as the user chose in the settings (sets isStarted then).
+    virtual void start() { }
+    // Starts following sleep and wake, window and day changes and the settings.
+    virtual void startUsageObservers() { }
+    // Sends the previous day's usage once per calendar day.
+    virtual void sendDailyUsageIfDue(const QDateTime &now) { Q_UNUSED(now) }
+
     // Notes the feature for the day of `at`; true when it is new for that day.
     virtual bool noteFeature(AnalyticsDayFeature feature, const QDateTime &at)
     {

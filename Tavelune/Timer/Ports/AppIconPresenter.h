@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tavelune/MainWindow/AppIconLocation.h"
 #include "Tavelune/MainWindow/TimeWrapper.h"
 #include "Tavelune/Timer/Ports/SharedPort.h"
 
@@ -26,6 +27,10 @@ public:
     void setIsStarted(bool started) { m_isStarted = started; }
 
     virtual void refresh() { }
+    // Takes the icon location from the settings and shows the tray and task-bar icons.
+    virtual void start() { setIsStarted(true); }
+    // Once started, takes `location` and refreshes both icons on a later turn.
+    virtual void scheduleRefresh(AppIconLocation location) { Q_UNUSED(location) }
 
 private:
     std::optional<TimeWrapper> m_time;

@@ -7,11 +7,11 @@
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/MainViewModel.h"
-#include "Tavelune/Timer/Ports/AppDelegate.h"
+#include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Timer/Ports/AppIconPresenter.h"
 #include "Vodoziriru/Timers/Chron.h"
-#include "Tavelune/Timer/Ports/MainWindowModeController.h"
-#include "Tavelune/Timer/Ports/MainWindowVisibility.h"
+#include "Tavelune/MainWindow/MainWindowModeController.h"
+#include "Tavelune/MainWindow/MainWindowVisibility.h"
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
 #include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
 
@@ -131,6 +131,7 @@ public:
 class FakeWindowController final : public MainWindowController
 {
 public:
+    using MainWindowController::MainWindowController;
     void hideMainWindow() override
     {
         ++hides;
@@ -155,7 +156,7 @@ public:
     }
     void showNotificationPanel() override { ++notificationPanels; }
 
-    FakeWindowController controller;
+    FakeWindowController controller { *this };
     int panelShows = 0;
     int notificationPanels = 0;
 };

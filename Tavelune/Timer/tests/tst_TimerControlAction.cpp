@@ -1,3 +1,4 @@
+#include "MoreUI/Localization/Locale.h"
 #include "Tavelune/Timer/AppSignalBus.h"
 #include "Tavelune/Timer/AudioPlayer.h"
 #include "Tavelune/Timer/ConfigFile.h"
@@ -100,8 +101,11 @@ void tst_TimerControlAction::buttons()
     QVERIFY(TimerControlActionButton().id != TimerControlActionButton().id);
     QCOMPARE((TimerControlActionButton { "x", TimerControlAction::plus5 }).title(), "+");
     QCOMPARE((TimerControlActionButton { "x", TimerControlAction::minus5 }).title(), "-");
-    QCOMPARE(
-        (TimerControlActionButton { "x", TimerControlAction::stop }).title(), "key_stop"); // no table loaded
+    MoreUI::setForceCurrentLocale(QStringLiteral("en"));
+    QCOMPARE((TimerControlActionButton { "x", TimerControlAction::stop }).title(), "Stop");
+    MoreUI::setForceCurrentLocale(QStringLiteral("ru"));
+    QCOMPARE((TimerControlActionButton { "x", TimerControlAction::restart }).title(), "Заново");
+    MoreUI::setForceCurrentLocale(std::nullopt);
     QVERIFY((TimerControlActionButton { "x", TimerControlAction::restart }).icon());
     QVERIFY(!(TimerControlActionButton { "x", TimerControlAction::reset }).icon());
 

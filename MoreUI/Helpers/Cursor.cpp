@@ -1,0 +1,54 @@
+#include "MoreUI/Helpers/Cursor.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <QTimer>
+#include <QWidget>
+
+namespace MoreUI {
+
+namespace {
+
+class HoverCursor final : public QObject
+{
+public:
+    HoverCursor(QWidget *view, const QCursor &cursor)
+        : QObject(view)
+        , m_cursor(cursor)
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter)
+            QTimer::singleShot(0, this, [this] { QGuiApplication::setOverrideCursor(m_cursor); });
+        else if (event->type() == QEvent::Leave)
+            QTimer::singleShot(0, this, [] { QGuiApplication::restoreOverrideCursor(); });
+        return false;
+    }
+
+private:
+    QCursor m_cursor;
+};
+
+} // namespace
+
+void setHoverCursor(QWidget *view, const QCursor &cursor)
+{
+    new HoverCursor(view, cursor);
+}
+
+void setHoverCursorPointingHand(QWidget *view)
+{
+    setHoverCursor(view, QCursor(Qt::PointingHandCursor));
+}
+
+void setHelpVerbatim(QWidget *view, const QString &text)
+{
+    view->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+}
+
+} // namespace MoreUI

@@ -1,0 +1,87 @@
+#include "MoreUI/Painting/Blur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace MoreUI {
+
+namespace {
+
+constexpr double largestDirectRadius = 6;
+
+// One box pass of half-width `r` along rows (or columns when `vertical`),
+// over premultiplied ARGB so that transparent pixels do not darken edges.
+void boxPass(const QImage &source, QImage &target, int r, bool vertical)
+{
+    const int w = source.width();
+    const int h = source.height();
+    const int lines = vertical ? w : h;
+    const int length = vertical ? h : w;
+    const int window = 2 * r + 1;
+    std::vector<quint32> line(static_cast<size_t>(length));
+    for (int l = 0; l < lines; ++l) {
+        auto pixel = [&](int i) -> quint32 {
+            i = std::clamp(i, 0, length - 1);
+            return vertical ? reinterpret_cast<const quint32 *>(source.constScanLine(i))[l]
+                            : reinterpret_cast<const quint32 *>(source.constScanLine(l))[i];
+        };
+        int sum[4] = { 0, 0, 0, 0 };
+        for (int i = -r; i <= r; ++i) {
+            const quint32 p = pixel(i);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += int((p >> (8 * c)) & 0xFF);
+        }
+        for (int i = 0; i < length; ++i) {
+            quint32 out = 0;
+            for (int c = 0; c < 4; ++c)
+                out |= quint32((sum[c] + window / 2) / window) << (8 * c);
+            line[size_t(i)] = out;
+            const quint32 incoming = pixel(i + r + 1);
+            const quint32 outgoing = pixel(i - r);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += int((incoming >> (8 * c)) & 0xFF) - int((outgoing >> (8 * c)) & 0xFF);
+        }
+        for (int i = 0; i < length; ++i) {
+            if (vertical)
+                reinterpret_cast<quint32 *>(target.scanLine(i))[l] = line[size_t(i)];
+            else
+                reinterpret_cast<quint32 *>(target.scanLine(l))[i] = line[size_t(i)];
+        }
+    }
+}
+
+QImage boxBlurThreeTimes(QImage image, double radius)
+{
+    // Three box passes of width w approximate a Gaussian of deviation
+    // sqrt(3 (w^2 - 1) / 12); pick the half-width that matches `radius`.
+    const int r = std::max(1, int(std::lround((std::sqrt(4 * radius * radius + 1) - 1) / 2)));
+    QImage scratch(image.size(), image.format());
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(image, scratch, r, false);
+        boxPass(scratch, image, r, true);
+    }
+    return image;
+}
+
+} // namespace
+
+QImage blurred(const QImage &image, double radius)
+{
+    if (radius <= 0 || image.isNull())
+        return image;
+    const QImage::Format original = image.format();
+    QImage work = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (radius <= largestDirectRadius)
+        return boxBlurThreeTimes(std::move(work), radius).convertToFormat(original);
+    const double scale = largestDirectRadius / radius;
+    const QSize small(std::max(1, int(std::lround(work.width() * scale))),
+        std::max(1, int(std::lround(work.height() * scale))));
+    QImage reduced = work.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    reduced = boxBlurThreeTimes(std::move(reduced), largestDirectRadius);
+    QImage result = reduced.scaled(work.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    result.setDevicePixelRatio(image.devicePixelRatio());
+    return result.convertToFormat(original);
+}
+
+} // namespace MoreUI

@@ -1,0 +1,123 @@
+#include "MoreUI/Painting/SymbolIcons.h"
+
+#include <QFile>
+#include <QSvgRenderer>
+#include <QTest>
+
+using namespace MoreUI;
+
+class tst_SymbolIcons : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mappingLines();
+    void everyMappedSymbolHasItsFile();
+    void unsafeOrUnknownNames_data();
+    void unsafeOrUnknownNames();
+    void imageInColourAtRatio();
+    void iconAtAnyRatio();
+    void paintsAtThePaintersRatio();
+};
+
+void tst_SymbolIcons::mappingLines()
+{
+    const QByteArray text = "# comment line\n"
+                            "play.fill   play\n"
+                            "gearshape\tgear\n"
+                            "\n"
+                            "bad.icon    ../../etc/passwd\n"
+                            "bad/symbol  gear\n"
+                            "up..one     gear\n"
+                            "three       fields here\n"
+                            "upper       Gear\n";
+    const QHash<QString, QString> expected {
+        { "play.fill", "fill/play-fill.svg" },
+        { "gearshape", "regular/gear.svg" },
+    };
+    QCOMPARE(SymbolIcons::readMapping(text), expected);
+}
+
+void tst_SymbolIcons::everyMappedSymbolHasItsFile()
+{
+    QFile file(QStringLiteral(":/icons/symbols.txt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QHash<QString, QString> mapping = SymbolIcons::readMapping(file.readAll());
+    QVERIFY(mapping.contains(QStringLiteral("play.fill")));
+    QVERIFY(mapping.contains(QStringLiteral("gearshape")));
+    for (auto it = mapping.begin(); it != mapping.end(); ++it) {
+        QVERIFY2(SymbolIcons::contains(it.key()), qPrintable(it.key()));
+        QSvgRenderer renderer(SymbolIcons::svg(it.key()));
+        QVERIFY2(renderer.isValid(), qPrintable(it.key() + QStringLiteral(" -> ") + it.value()));
+    }
+    QVERIFY(QFile::exists(QStringLiteral(":/icons/LICENSE")));
+}
+
+void tst_SymbolIcons::unsafeOrUnknownNames_data()
+{
+    QTest::addColumn<QString>("symbol");
+    QTest::newRow("empty") << "";
+    QTest::newRow("not mapped") << "no.such.symbol";
+    QTest::newRow("a resource path") << "fill/play-fill.svg";
+    QTest::newRow("a parent folder") << "../icons/symbols.txt";
+    QTest::newRow("the mapping file") << "symbols.txt";
+}
+
+void tst_SymbolIcons::unsafeOrUnknownNames()
+{
+    QFETCH(QString, symbol);
+    QVERIFY(!SymbolIcons::contains(symbol));
+    QVERIFY(SymbolIcons::svg(symbol).isEmpty());
+    QVERIFY(SymbolIcons::icon(symbol, Qt::red).isNull());
+    QVERIFY(SymbolIcons::image(symbol, QSizeF(16, 16), Qt::red, 1).isNull());
+}
+
+void tst_SymbolIcons::imageInColourAtRatio()
+{
+    const QColor red(255, 0, 0);
+    const QImage filled = SymbolIcons::image(QStringLiteral("stop.fill"), QSizeF(16, 16), red, 2.0);
+    QCOMPARE(filled.size(), QSize(32, 32));
+    QCOMPARE(filled.devicePixelRatio(), 2.0);
+    QCOMPARE(filled.pixelColor(16, 16), red);
+    QCOMPARE(filled.pixelColor(0, 0).alpha(), 0);
+
+    // The regular weight is an outline: its middle stays clear.
+    const QImage outline = SymbolIcons::image(QStringLiteral("stop"), QSizeF(16, 16), red, 2.0);
+    QCOMPARE(outline.pixelColor(16, 16).alpha(), 0);
+
+    // A wide area draws the square symbol centred.
+    const QImage wide = SymbolIcons::image(QStringLiteral("stop.fill"), QSizeF(40, 10), red, 1.0);
+    QCOMPARE(wide.pixelColor(20, 5), red);
+    QCOMPARE(wide.pixelColor(2, 5).alpha(), 0);
+}
+
+void tst_SymbolIcons::iconAtAnyRatio()
+{
+    const QColor blue(0, 0, 255);
+    const QIcon icon = SymbolIcons::icon(QStringLiteral("stop.fill"), blue);
+    QVERIFY(!icon.isNull());
+    for (const qreal ratio : { 1.0, 1.5, 3.0 }) {
+        const QPixmap pixmap = icon.pixmap(QSize(20, 20), ratio);
+        QCOMPARE(pixmap.size(), QSize(20, 20) * ratio);
+        QCOMPARE(pixmap.devicePixelRatio(), ratio);
+        const QImage image = pixmap.toImage();
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), blue);
+    }
+    const QImage disabled = icon.pixmap(QSize(20, 20), 1.0, QIcon::Disabled).toImage();
+    QVERIFY(qAbs(disabled.pixelColor(10, 10).alpha() - 128) <= 2);
+}
+
+void tst_SymbolIcons::paintsAtThePaintersRatio()
+{
+    QImage target(40, 40, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(2.0);
+    target.fill(Qt::white);
+    {
+        QPainter p(&target);
+        SymbolIcons::paint(p, QRectF(0, 0, 20, 20), QStringLiteral("circle.fill"), Qt::black);
+    }
+    QCOMPARE(target.pixelColor(20, 20), QColor(Qt::black));
+    QCOMPARE(target.pixelColor(1, 1), QColor(Qt::white));
+}
+
+QTEST_MAIN(tst_SymbolIcons)
+#include "tst_SymbolIcons.moc"

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Tavelune/MainWindow/WindowInfo.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+#include <optional>
+#include <vector>
+
+class QWindow;
+
+namespace Tavelune {
+
+// The desktop facts the main window needs from an X11 window manager, read and
+// set through the EWMH properties: desktops (virtual workspaces), the window
+// list and the active window. Without an X server (offscreen, Wayland) every
+// query answers as a single-desktop system with no other windows would.
+// Main thread.
+class X11Desktop final : public QObject, public QAbstractNativeEventFilter
+{
+    Q_OBJECT
+public:
+    static X11Desktop &shared();
+
+    // _NET_WM_DESKTOP's value for "every desktop".
+    static constexpr quint32 allDesktops = 0xFFFFFFFF;
+
+    bool isAvailable() const { return m_available; }
+
+    std::optional<quint32> currentDesktop() const;
+    std::optional<quint32> desktopOf(const QWindow *window) const;
+    // True without a desktop to tell, and for a window on every desktop.
+    bool isOnCurrentDesktop(const QWindow *window) const;
+    void setDesktop(const QWindow *window, quint32 desktop) const;
+    void moveToCurrentDesktop(const QWindow *window) const;
+    // The managed windows on screen, front to back, with their owner and place.
+    std::vector<WindowInfo> windowList() const;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+Q_SIGNALS:
+    // The user switched to another desktop.
+    void currentDesktopChanged();
+
+private:
+    X11Desktop();
+
+    bool m_available = false;
+    quint32 m_currentDesktopAtom = 0;
+};
+
+} // namespace Tavelune

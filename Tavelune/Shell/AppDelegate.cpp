@@ -1,0 +1,372 @@
+#include "Tavelune/Shell/AppDelegate.h"
+
+#include "Tavelune/MainWindow/CountdownTextView.h"
+#include "Tavelune/MainWindow/MainWindowModeController.h"
+#include "Tavelune/MainWindow/MainWindowPosition.h"
+#include "Tavelune/MainWindow/MainWindowVisibility.h"
+#include "Tavelune/MainWindow/ScreenCoordinates.h"
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/MainWindow/WindowKind.h"
+#include "Tavelune/MainWindow/WindowSpaces.h"
+#include "Tavelune/Shell/AppPanel.h"
+#include "Tavelune/Shell/CenterWindow.h"
+#include "Tavelune/Shell/Ports/AnalyticsService.h"
+#include "Tavelune/Shell/Ports/GlobalShortcuts.h"
+#include "Tavelune/Shell/Ports/OnboardingPresenter.h"
+#include "Tavelune/Shell/Ports/PerfSampler.h"
+#include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
+#include "Tavelune/Stats/Stats.h"
+#include "Tavelune/Sync/RunningUnitTests.h"
+#include "Tavelune/Timer/ConfigFile.h"
+#include "Tavelune/Timer/LabFeatures.h"
+#include "Tavelune/Timer/MainViewModel.h"
+#include "Tavelune/Timer/SleepPreventer.h"
+#include "Tavelune/Timer/Ports/AnalyticsAppWiring.h"
+#include "Tavelune/Timer/Ports/AppIconPresenter.h"
+#include "Tavelune/Timer/Ports/MurmelPlayer.h"
+#include "Tavelune/Timer/Ports/ReviewPromptService.h"
+
+#include "Platform/DispatchQueue.h"
+#include "Platform/UserDefaults.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Tavelune {
+
+namespace {
+
+AppDelegate *&installed()
+{
+    static AppDelegate *delegate = nullptr;
+    return delegate;
+}
+
+double systemUptimeSeconds()
+{
+    QFile file(QStringLiteral("/proc/uptime"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readLine().split(' ').value(0).toDouble();
+}
+
+AppDelegate::Environment completed(AppDelegate::Environment env)
+{
+    if (!env.now)
+        env.now = [] { return QDateTime::currentDateTime(); };
+    if (!env.uptimeSeconds)
+        env.uptimeSeconds = &systemUptimeSeconds;
+    if (!env.isRunningUnitTests)
+        env.isRunningUnitTests = &isRunningUnitTests;
+    if (!env.performOnMainAfter) {
+        env.performOnMainAfter = [](double seconds, std::function<void()> work) {
+            Platform::DispatchQueue::main()->asyncAfter(
+                std::chrono::nanoseconds(std::llround(seconds * 1e9)), std::move(work));
+        };
+    }
+    return env;
+}
+
+constexpr double defaultOffsetY = 15;
+
+} // namespace
+
+AppDelegate::AppDelegate()
+    : AppDelegate(Environment())
+{ }
+
+AppDelegate::AppDelegate(Environment environment)
+    : m_env(completed(std::move(environment)))
+    , m_appStartTime(m_env.now())
+{
+    m_screenRelayoutTimer.setSingleShot(true);
+    m_screenRelayoutTimer.setInterval(500);
+    connect(&m_screenRelayoutTimer, &QTimer::timeout, this, &AppDelegate::relayoutAfterScreenChange);
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (installed() == this)
+        installed() = nullptr;
+    delete m_mainWnd.data();
+    delete m_notifWnd.data();
+}
+
+AppDelegate *AppDelegate::shared()
+{
+    return installed();
+}
+
+void AppDelegate::setShared(AppDelegate *delegate)
+{
+    installed() = delegate;
+}
+
+QWidget *AppDelegate::mainWnd() const
+{
+    return m_mainWnd.data();
+}
+
+MainWindowController &AppDelegate::mainWindowController()
+{
+    if (!m_mainWindowController)
+        m_mainWindowController = std::make_unique<MainWindowController>(*this);
+    return *m_mainWindowController;
+}
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    WhatsNewCoordinator::shared().setHadExistingConfigAtLaunch(
+        Platform::UserDefaults::standard().contains(ConfigFile::defaultsKey()));
+}
+
+void AppDelegate::launch()
+{
+    setShared(this);
+    observeScreenChanges();
+    AnalyticsAppWiring::shared().start();
+    ThemeManager::shared().start();
+    bindWindowBackgroundToTheme();
+    AppIconPresenter::shared().start();
+
+    const bool harness = m_env.isRunningUnitTests();
+    const bool isFirstLaunch = ConfigFile::stored().firstRun && !harness;
+    const bool mayRestore = ConfigFile::stored().restoreTimerAfterQuit && !harness;
+    const bool firstRun = ConfigFile::stored().firstRun;
+    const QDateTime at = now();
+    if (const auto countdown = Stats::shared().recoverAbandonedSession(mayRestore, firstRun, at)) {
+        MainViewModel::shared().restoreTimerAtLaunch(countdown->type, countdown->plannedSec, countdown->elapsedSec);
+        if (AnalyticsAppWiring::shared().isStarted())
+            AnalyticsAppWiring::shared().noteFeature(AnalyticsDayFeature::restored, now());
+    }
+
+    if (isFirstLaunch) {
+        GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
+        const QString toggle = QString::fromLatin1(GlobalShortcuts::toggleMainWindow);
+        if (!shortcuts.hasEntry(toggle))
+            shortcuts.setShortcut(toggle, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+        showMainPanel(false);
+        AnalyticsService::shared().track(QStringLiteral("onboarding_started"), now());
+        OnboardingPresenter::shared().showPrelude(0);
+    } else {
+        if (!harness)
+            MainViewModel::shared().restoreBottomPanelAtLaunch();
+        const auto uptimeMinutes = qint64(std::trunc(m_env.uptimeSeconds() / 60));
+        if (uptimeMinutes <= 1) {
+            showMainPanel(false);
+            m_pendingWhatsNewCheck = true;
+        } else {
+            if (!mainWindowController().appShown())
+                showMainPanel(true);
+            m_env.performOnMainAfter(0.5, [] { WhatsNewCoordinator::shared().checkOnLaunch(); });
+        }
+    }
+    m_env.performOnMainAfter(1.0, [] { MurmelPlayer::shared().startDeferred(); });
+    if (!harness)
+        PerfSampler::shared().start();
+    AnalyticsAppWiring::shared().startUsageObservers();
+}
+
+void AppDelegate::bindWindowBackgroundToTheme()
+{
+    m_themeSubscription = ThemeManager::shared().palette.signal()->distinct()->onUpdate(
+        this, Platform::DispatchQueue::main(), [](AppDelegate &self, const FocusPalette &palette) {
+            if (!self.m_mainWnd)
+                return;
+            QPalette colours = self.m_mainWnd->palette();
+            colours.setColor(QPalette::Window, palette.background);
+            self.m_mainWnd->setPalette(colours);
+        });
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    didBecomeActiveWork();
+}
+
+void AppDelegate::didBecomeActiveWork()
+{
+    AnalyticsAppWiring::shared().sendDailyUsageIfDue(now());
+    if (std::exchange(m_pendingWhatsNewCheck, false))
+        m_env.performOnMainAfter(0.5, [] { WhatsNewCoordinator::shared().checkOnLaunch(); });
+    ReviewPromptService &review = ReviewPromptService::shared();
+    if (MainViewModel::shared().appState() == AppState::idle && review.pendingPeak())
+        review.setPendingPeak(std::nullopt);
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    if (m_appStartTime.msecsTo(now()) <= qint64(reopenGuardSeconds * 1000))
+        return false;
+    mainWindowController().bringToActiveSpace(true, false);
+    AppIconPresenter::shared().scheduleRefresh(ConfigFile::stored().appIconLocation);
+    return false;
+}
+
+void AppDelegate::applicationShouldTerminate()
+{
+    if (std::exchange(m_terminated, true))
+        return;
+    SleepPreventer::shared().endActivity();
+    MainWindowPosition::flush();
+    Stats &stats = Stats::shared();
+    if (stats.isRunning()) {
+        MainViewModel &model = MainViewModel::shared();
+        const auto activeSec = qint64(std::trunc(model.cdTimer().st()->elapsed()));
+        if (ConfigFile::stored().restoreTimerAfterQuit && model.appState() != AppState::idle)
+            stats.heartbeat(activeSec, true);
+        else
+            stats.finishRunningSession(activeSec, SessionStopReason::appClosed);
+    }
+    ConfigFile::flushStored();
+    Platform::UserDefaults::standard().synchronize();
+    Q_UNUSED(stats.store().io()->sync([] {}))
+}
+
+void AppDelegate::buildMainPanel()
+{
+    auto *panel = new AppPanel;
+    GlobalShortcuts::shared().onKeyDown(QString::fromLatin1(GlobalShortcuts::toggleMainWindow), [] {
+        if (AppDelegate *delegate = AppDelegate::shared())
+            delegate->mainWindowController().bringToActiveSpace(true, true);
+    });
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new CountdownTextView(MainViewModel::shared(), panel));
+    panel->setWindowTitle(QString());
+    QPalette colours = panel->palette();
+    colours.setColor(QPalette::Window, ThemeManager::shared().palette().background);
+    panel->setPalette(colours);
+    panel->adjustSize();
+
+    MainWindowModeController::shared().apply(*panel);
+    WindowKind::apply(WindowKind::main, *panel);
+    m_mainWnd = panel;
+    MainWindowVisibility::shared().track(*panel);
+    panel->installEventFilter(this);
+
+    MainWindowPosition::beginPlacement();
+    if (!MainWindowPosition::restore(*panel)) {
+        centerWindow(*panel, 0, defaultOffsetY);
+        MainWindowPosition::mainWindowAtDefaultPosition = true;
+    }
+    MainWindowPosition::endPlacement(QDateTime::currentDateTimeUtc());
+
+    if (LabFeatures::shared().isOn())
+        showNotificationPanel();
+}
+
+void AppDelegate::placeAtDefault(QWidget &panel)
+{
+    MainWindowPosition::beginPlacement();
+    centerWindow(panel, 0, defaultOffsetY);
+    MainWindowPosition::endPlacement(QDateTime::currentDateTimeUtc());
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mainWnd) {
+        if (event->type() == QEvent::Move) {
+            MainWindowPosition::noteMoved(*m_mainWnd);
+        } else if (event->type() == QEvent::Resize && MainWindowPosition::mainWindowAtDefaultPosition
+            && m_mainWnd->isVisible()) {
+            MainWindowPosition::mainWindowAtDefaultPosition = false;
+            placeAtDefault(*m_mainWnd);
+        }
+    }
+    return false;
+}
+
+void AppDelegate::showMainPanel(bool show)
+{
+    if (!m_mainWnd)
+        buildMainPanel();
+    MainWindowModeController &modes = MainWindowModeController::shared();
+    if (show) {
+        CountDownTimer &countdown = MainViewModel::shared().cdTimer();
+        if (!countdown.publishesToViews()) {
+            countdown.refresh();
+            Q_EMIT countdown.objectWillChange();
+        }
+        const int joinCurrent = WindowSpaces::moveToActiveSpace | WindowSpaces::fullScreenAuxiliary;
+        if (modes.mode() == MainWindowMode::normal && WindowSpaces::collectionBehavior(*m_mainWnd) != joinCurrent)
+            WindowSpaces::setCollectionBehavior(*m_mainWnd, joinCurrent);
+        WindowSpaces::orderFrontRegardless(*m_mainWnd);
+        mainWindowController().setAppShown(true);
+        mainWindowController().setHiddenOnTimerStart(false);
+        return;
+    }
+    if (modes.isAlarmActive()) {
+        modes.setIsAlarmActive(false);
+        modes.applyToMainWindow();
+    }
+    MainWindowPosition::flush();
+    m_mainWnd->hide();
+    if (modes.mode() == MainWindowMode::normal && WindowSpaces::collectionBehavior(*m_mainWnd) != WindowSpaces::managed)
+        WindowSpaces::setCollectionBehavior(*m_mainWnd, WindowSpaces::managed);
+    mainWindowController().setAppShown(false);
+}
+
+void AppDelegate::showNotificationPanel()
+{
+    if (!m_notifWnd) {
+        auto *panel = new AppPanel;
+        panel->setAttribute(Qt::WA_TranslucentBackground);
+        panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        panel->setAttribute(Qt::WA_ShowWithoutActivating);
+        WindowSpaces::setLevel(*panel, WindowSpaces::floatingLevel);
+        WindowSpaces::setCollectionBehavior(*panel, WindowSpaces::canJoinAllSpaces | WindowSpaces::fullScreenAuxiliary);
+        m_notifWnd = panel;
+    }
+    if (m_mainWnd && m_mainWnd->screen()) {
+        // The top-right corner of the main panel's screen.
+        const QRect area = m_mainWnd->screen()->availableGeometry();
+        m_notifWnd->move(area.right() + 1 - 220, area.top() + 20);
+        m_notifWnd->update();
+    }
+    m_notifWnd->show();
+    m_notifWnd->raise();
+}
+
+void AppDelegate::observeScreenChanges()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    const auto watch = [this](QScreen *screen) {
+        connect(screen, &QScreen::geometryChanged, this, &AppDelegate::scheduleScreenRelayout);
+        connect(screen, &QScreen::availableGeometryChanged, this, &AppDelegate::scheduleScreenRelayout);
+    };
+    for (QScreen *screen : QGuiApplication::screens())
+        watch(screen);
+    connect(app, &QGuiApplication::screenAdded, this, [this, watch](QScreen *screen) {
+        watch(screen);
+        scheduleScreenRelayout();
+    });
+    connect(app, &QGuiApplication::screenRemoved, this, &AppDelegate::scheduleScreenRelayout);
+    connect(app, &QGuiApplication::primaryScreenChanged, this, &AppDelegate::scheduleScreenRelayout);
+}
+
+void AppDelegate::scheduleScreenRelayout()
+{
+    m_screenRelayoutTimer.start();
+}
+
+void AppDelegate::relayoutAfterScreenChange()
+{
+    if (!m_mainWnd)
+        return;
+    const std::vector<QRectF> frames = MainWindowPosition::screenFrames();
+    const QPointF topLeft = ScreenCoordinates::current().pointFromQt(m_mainWnd->frameGeometry().topLeft());
+    MainWindowPosition::beginPlacement();
+    if (!MainWindowPosition::isOnScreen(topLeft, frames))
+        centerWindow(*m_mainWnd, 0, defaultOffsetY);
+    MainWindowPosition::endPlacement(QDateTime::currentDateTimeUtc());
+}
+
+} // namespace Tavelune

@@ -1,0 +1,111 @@
+#include "Tavelune/Shell/TaveluneApp.h"
+
+#include "Tavelune/Shell/InstallServices.h"
+#include "Tavelune/Shell/QuitSignals.h"
+#include "Tavelune/Shell/SingleInstance.h"
+#include "Tavelune/Stats/StatsStore.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QTextStream>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+namespace Tavelune {
+
+namespace {
+
+// Prints the monotonic time of the first exposure of a window once.
+class FirstExposeReporter final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose || event->type() == QEvent::Paint) {
+            timespec now {};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("first-expose %lld\n", qint64(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TaveluneApp::TaveluneApp(const std::function<void()> &install, AppDelegate::Environment environment)
+{
+    install();
+    m_delegate = std::make_unique<AppDelegate>(std::move(environment));
+    StatsStore::prefetch(StatsStore::defaultDirectory());
+}
+
+void TaveluneApp::finishLaunching()
+{
+    m_delegate->applicationWillFinishLaunching();
+    m_delegate->launch();
+}
+
+void TaveluneApp::quit()
+{
+    m_delegate->applicationShouldTerminate();
+    QCoreApplication::quit();
+}
+
+std::optional<QString> TaveluneApp::choosePlatform()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return std::nullopt;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return QStringLiteral("tavelune: no X11 display to show the timer on (DISPLAY is not set). "
+                              "Start it inside an X11 session, or under XWayland.");
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return std::nullopt;
+}
+
+int TaveluneApp::main(int argc, char **argv)
+{
+    if (const std::optional<QString> error = choosePlatform()) {
+        QTextStream(stderr) << *error << Qt::endl;
+        return 1;
+    }
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavelune"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance;
+    if (!instance.claim())
+        return SingleInstance::activateRunningInstance() ? 0 : 1;
+
+    TaveluneApp app(&installServices);
+    AppDelegate &delegate = app.delegate();
+    QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
+        [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, [&app] { app.quit(); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
+        [&app](QSessionManager &) { app.quit(); });
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate,
+        [&delegate] { delegate.applicationShouldTerminate(); });
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, &delegate,
+        [&delegate](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                delegate.applicationDidBecomeActive();
+        });
+
+    const bool reportExpose = qEnvironmentVariableIsSet(firstExposeVariable);
+    app.finishLaunching();
+    if (reportExpose && delegate.mainWnd())
+        delegate.mainWnd()->installEventFilter(new FirstExposeReporter(delegate.mainWnd()));
+    return QApplication::exec();
+}
+
+} // namespace Tavelune

@@ -1,0 +1,75 @@
+#include "LaunchFakes.h"
+
+#include "Tavelune/Shell/QuitSignals.h"
+#include "Tavelune/Timer/MainViewModel.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+
+using namespace LaunchTest;
+
+// A first launch with a session file left behind: nothing is restored, the
+// panel is built hidden and the onboarding opens; a countdown started then and
+// quit by SIGTERM with restoring off is closed and stored.
+class tst_FirstLaunch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void firstLaunchOpensTheOnboarding();
+    void sigtermClosesTheSessionWhenRestoringIsOff();
+
+private:
+    std::unique_ptr<TaveluneApp> m_app;
+};
+
+void tst_FirstLaunch::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    leaveRunningSession();
+}
+
+void tst_FirstLaunch::firstLaunchOpensTheOnboarding()
+{
+    m_app = std::make_unique<TaveluneApp>(&installFakes, environment(300));
+    m_app->finishLaunching();
+    const QStringList expected { QStringLiteral("install"), QStringLiteral("analytics.start"),
+        QStringLiteral("icons.start"), QStringLiteral("shortcut:Ctrl+Shift+T"), QStringLiteral("viewModel.made"),
+        QStringLiteral("track:onboarding_started"), QStringLiteral("prelude:0"), QStringLiteral("after 1 s"),
+        QStringLiteral("murmel.startDeferred"), QStringLiteral("perf.start"), QStringLiteral("analytics.observers") };
+    QCOMPARE(log(), expected);
+    QVERIFY(MainViewModel::shared().appState() == AppState::idle);
+    QVERIFY(m_app->delegate().mainWnd());
+    QVERIFY(!m_app->delegate().mainWnd()->isVisible());
+    QVERIFY(!m_app->delegate().mainWindowController().appShown());
+}
+
+void tst_FirstLaunch::sigtermClosesTheSessionWhenRestoringIsOff()
+{
+    ConfigFile::setField(&ConfigFile::restoreTimerAfterQuit, false);
+    MainViewModel &model = MainViewModel::shared();
+    model.startPause();
+    QVERIFY(model.appState() == AppState::going);
+    QTRY_VERIFY(Stats::shared().isRunning());
+
+    QuitSignals quitSignals;
+    QSignalSpy quit(&quitSignals, &QuitSignals::quitRequested);
+    connect(&quitSignals, &QuitSignals::quitRequested, this, [this] { m_app->delegate().applicationShouldTerminate(); });
+    ::raise(SIGTERM);
+    QTRY_COMPARE(quit.count(), 1);
+
+    Stats::Environment statsEnvironment;
+    statsEnvironment.directory = StatsStore::defaultDirectory();
+    Stats next(statsEnvironment);
+    QVERIFY(!next.store().readRunningSession());
+    const std::vector<TimerSession> stored = next.sessions(QDateTime::currentDateTime(), SessionType::work);
+    QVERIFY(!stored.empty());
+    QVERIFY(stored.back().stopReason == SessionStopReason::appClosed);
+    QVERIFY(!ConfigFile::stored().restoreTimerAfterQuit); // the settings reached the disk
+}
+
+QTEST_MAIN(tst_FirstLaunch)
+#include "tst_FirstLaunch.moc"

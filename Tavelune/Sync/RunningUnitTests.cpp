@@ -1,0 +1,12 @@
+#include "Tavelune/Sync/RunningUnitTests.h"
+
+#include <QtGlobal>
+
+namespace Tavelune {
+
+bool isRunningUnitTests()
+{
+    return qEnvironmentVariableIsSet("XCTestConfigurationFilePath");
+}
+
+} // namespace Tavelune

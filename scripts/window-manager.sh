@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Starts or stops openbox on the tests' X server, for the tests that need a
+# window manager (stacking, desktops, focus). Run by CTest as the setup and
+# cleanup of their fixture.
+#   scripts/window-manager.sh start|stop
+set -u
+pidfile="${XDG_RUNTIME_DIR:-/tmp}/tavelune-openbox.pid"
+case "${1:-}" in
+start)
+    openbox --sm-disable >/dev/null 2>&1 &
+    echo $! >"$pidfile"
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && exit 0
+        sleep 0.05
+    done
+    echo "openbox did not start" >&2
+    exit 1
+    ;;
+stop)
+    if [ -f "$pidfile" ]; then
+        pid=$(cat "$pidfile")
+        kill "$pid" 2>/dev/null
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        rm -f "$pidfile"
+    fi
+    # Clients started later must not take a stale check window for a running manager.
+    xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null
+    exit 0
+    ;;
+*)
+    echo "usage: $0 start|stop" >&2
+    exit 2
+    ;;
+esac
