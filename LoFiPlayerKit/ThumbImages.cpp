@@ -1,9 +1,10 @@
 #include "LoFiPlayerKit/ThumbImages.h"
 
+#include "Platform/AtomicFile.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace LoFiPlayerKit {
 
@@ -47,15 +48,7 @@ std::optional<QByteArray> jpegData(const QImage &image, int quality)
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    // Unbuffered, so a failing write is reported here and not lost inside commit().
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Platform::AtomicFile::write(path, bytes).has_value();
 }
 
 } // namespace LoFiPlayerKit
