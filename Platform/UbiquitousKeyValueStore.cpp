@@ -1,11 +1,12 @@
 #include "Platform/UbiquitousKeyValueStore.h"
 
+#include "Platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <mutex>
@@ -69,10 +70,7 @@ bool UbiquitousKeyValueStore::synchronize()
         bytes = QJsonDocument(m_state->values).toJson(QJsonDocument::Indented);
     }
     QDir().mkpath(QFileInfo(m_state->filePath).absolutePath());
-    QSaveFile file(m_state->filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return AtomicFile::write(m_state->filePath, bytes).has_value();
 }
 
 QString UbiquitousKeyValueStore::filePath() const

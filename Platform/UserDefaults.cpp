@@ -1,5 +1,6 @@
 #include "Platform/UserDefaults.h"
 
+#include "Platform/AtomicFile.h"
 #include "Platform/DispatchQueue.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -294,10 +294,10 @@ bool UserDefaults::synchronize()
         m_state->dirty = false;
     }
     QDir().mkpath(QFileInfo(m_state->path).absolutePath());
-    QSaveFile file(m_state->path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const auto written = AtomicFile::write(m_state->path, bytes);
+    if (written)
         return true;
-    qCWarning(lcDefaults) << "cannot write defaults file" << m_state->path << file.errorString();
+    qCWarning(lcDefaults) << "cannot write defaults file" << m_state->path << written.error().description();
     std::lock_guard lock(m_state->mutex);
     m_state->dirty = true;
     return false;

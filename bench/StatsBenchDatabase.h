@@ -1,53 +1,89 @@
 #pragma once
 
-// A statistics database of about 27 years of heavy use (100,000 sessions,
-// 20 projects, 200 tombstones), the same for every statistics benchmark.
+// A statistics database as a long-time user has it, the same for every
+// statistics benchmark: ten sessions a day ending yesterday, so a session
+// recorded now sorts after all of them; labels, projects, cancelled and
+// shortened sessions, several time zones and non-ASCII titles. Seeded, so
+// every run measures the same data.
 #include "Tavelune/Stats/StatsCalendar.h"
 #include "Tavelune/Stats/StatsFile.h"
+
+#include <QRandomGenerator>
+#include <QTimeZone>
 
 namespace StatsBench {
 
 constexpr int sessionCount = 100'000;
 
-inline Tavelune::StatsFile generatedDatabase()
+inline Tavelune::StatsFile generatedDatabase(int sessions = sessionCount)
 {
     using namespace Tavelune;
+    QRandomGenerator random(20240305);
+    auto uuid = [&random] {
+        QUuid id;
+        id.data1 = random.generate();
+        id.data2 = ushort(random.generate());
+        id.data3 = ushort((random.generate() & 0x0FFF) | 0x4000);
+        for (uchar &b : id.data4)
+            b = uchar(random.generate());
+        id.data4[0] = uchar((id.data4[0] & 0x3F) | 0x80);
+        return id;
+    };
     StatsFile f;
-    const QDateTime origin(QDate(1998, 1, 1), QTime(8, 0), Qt::UTC);
+    const int days = (sessions + 9) / 10;
+    const QDate lastDay = QDate::currentDate().addDays(-1);
+    const QDateTime origin(lastDay.addDays(-days + 1), QTime(0, 0), Qt::UTC);
+    const QString titles[] = { QStringLiteral("Reading, notes"), QStringLiteral("Диплом"),
+        QStringLiteral("Übungen"), QStringLiteral("日本語の勉強"), QStringLiteral("Side project \"Q\"") };
     for (int p = 0; p < 20; ++p) {
         StatsProject project;
-        project.id = QUuid::createUuid();
-        project.title = p == 3 ? QStringLiteral("Reading, notes") : QStringLiteral("Project %1").arg(p);
+        project.id = uuid();
+        project.title = p < 5 ? titles[p] : QStringLiteral("Project %1").arg(p);
         project.colorHex = QStringLiteral("#3366CC");
         project.createdAt = origin.addDays(p);
         project.updatedAt = project.createdAt;
         project.sortOrder = p;
+        if (p == 19)
+            project.archivedAt = origin.addDays(400);
         f.projects.push_back(project);
     }
-    // Most users record in one zone; some travel.
+    const QString labels[] = { QStringLiteral("deep work"), QStringLiteral("чтение"), QStringLiteral("mails"),
+        QStringLiteral("café ☕") };
+    // Most sessions are recorded at home; travel moves some to other zones.
     const QString zones[] = { QStringLiteral("Europe/Berlin"), QStringLiteral("Europe/Berlin"),
-        QStringLiteral("Europe/Berlin"), QStringLiteral("America/New_York") };
-    const Vodoziriru::Calendar utc(QTimeZone::utc(), QLocale::c());
-    for (int i = 0; i < sessionCount; ++i) {
+        QStringLiteral("Europe/Berlin"), QStringLiteral("America/New_York"), QStringLiteral("Asia/Tokyo"),
+        QStringLiteral("America/Sao_Paulo") };
+    for (int i = 0; i < sessions; ++i) {
         TimerSession s;
-        s.id = QUuid::createUuid();
+        s.id = uuid();
         s.type = i % 2 ? SessionType::break_ : SessionType::work;
-        s.startedAt = origin.addDays(i / 10 + 800).addSecs((i % 10) * 1800);
-        s.endedAt = s.startedAt.addSecs(1500);
+        const QTimeZone zone(zones[(i / 700) % 6].toLatin1());
+        const QDateTime localStart(origin.date().addDays(i / 10),
+            QTime(8, 0).addSecs((i % 10) * 1800 + int(random.bounded(600))), zone);
+        s.startedAt = localStart.toUTC();
+        s.plannedDurationSec = s.type == SessionType::work ? 1500 : 300;
+        const quint32 roll = random.bounded(100);
+        s.status = roll < 80 ? SessionStatus::completed
+            : roll < 92      ? SessionStatus::shortened
+                             : SessionStatus::cancelled;
+        s.activeDurationSec = s.status == SessionStatus::completed
+            ? s.plannedDurationSec + qint64(random.bounded(30))
+            : qint64(random.bounded(quint32(s.plannedDurationSec)));
+        s.endedAt = s.startedAt.addSecs(*s.activeDurationSec);
         s.lastSeenAt = *s.endedAt;
         s.updatedAt = *s.endedAt;
-        s.plannedDurationSec = 1500;
-        s.activeDurationSec = 1489;
-        s.status = SessionStatus::completed;
-        s.stopReason = SessionStopReason::auto_;
-        s.localDateKey = StatsCalendar::dayKey(s.startedAt, utc);
-        s.timezone = zones[(i / 500) % 4];
+        s.stopReason
+            = s.status == SessionStatus::completed ? SessionStopReason::auto_ : SessionStopReason::manual;
+        s.localDateKey = localStart.date().toString(Qt::ISODate);
+        s.timezone = zones[(i / 700) % 6];
         if (i % 3 == 0)
-            s.projectId = f.projects[size_t(i % 20)].id;
+            s.projectId = f.projects[size_t(random.bounded(20))].id;
+        if (i % 7 == 0)
+            s.label = labels[random.bounded(4)];
         f.sessions.push_back(std::move(s));
     }
     for (int t = 0; t < 200; ++t)
-        f.tombstones.push_back({ QUuid::createUuid(), origin.addDays(t) });
+        f.tombstones.push_back({ uuid(), origin.addDays(t) });
     return f;
 }
 

@@ -1,7 +1,9 @@
-// The statistics database at about 27 years of heavy use (100,000 sessions):
-// load (read, decode, index) and save (merge under the lock, atomic write)
-// beside a bare parse and a bare serialize-and-write of the same bytes, and the
-// main thread's share of finishing a session.
+// The statistics database: load (read, decode, index) beside a bare
+// QJsonDocument parse of the same bytes; save (merge under the lock, atomic
+// durable write) of a loaded store beside a bare serialize with the same
+// durable write; the daily backup on its own; the main thread's share of
+// finishing a session, with what the save posts back; and how load time and
+// peak memory grow with the number of sessions.
 #include "Platform/DispatchQueue.h"
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Stats/StatsCalendar.h"
@@ -9,11 +11,16 @@
 #include "bench/StatsBenchDatabase.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
 
 using namespace Tavelune;
 
@@ -22,11 +29,12 @@ namespace {
 struct Fixture
 {
     QTemporaryDir tmp;
-    StatsFile file = StatsBench::generatedDatabase();
+    StatsFile file;
     QByteArray bytes;
     QString dir() const { return tmp.path() + QStringLiteral("/db"); }
 
-    Fixture()
+    explicit Fixture(int sessions)
+        : file(StatsBench::generatedDatabase(sessions))
     {
         auto store = StatsStore::make(dir());
         store->save(file);
@@ -35,12 +43,37 @@ struct Fixture
         f.open(QIODevice::ReadOnly);
         bytes = f.readAll();
     }
-    static Fixture &shared()
+    static Fixture &shared(int sessions = StatsBench::sessionCount)
     {
-        static Fixture fixture;
-        return fixture;
+        static std::map<int, std::unique_ptr<Fixture>> fixtures;
+        auto &fixture = fixtures[sessions];
+        if (!fixture)
+            fixture = std::make_unique<Fixture>(sessions);
+        return *fixture;
     }
 };
+
+// A figure of this process from /proc, in the unit the file gives.
+qint64 procFigure(const char *file, const QByteArray &key)
+{
+    QFile f(QString::fromLatin1(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Resets the peak resident size, so VmHWM then tells the peak from here on.
+void resetPeakMemory()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+    if (fd >= 0) {
+        (void)!::write(fd, "5", 1);
+        ::close(fd);
+    }
+}
 
 void BM_BareParse(benchmark::State &state)
 {
@@ -60,42 +93,110 @@ void BM_Load(benchmark::State &state)
     }
 }
 
+// What a durable replacement costs without the store: the text of a ready
+// document, a temporary file, fsync, rename, and fsync of the folder.
 void BM_BareSerializeAndWrite(benchmark::State &state)
 {
     auto &fx = Fixture::shared();
     const QJsonDocument doc = QJsonDocument::fromJson(fx.bytes);
-    const QString path = fx.tmp.path() + QStringLiteral("/plain.json");
+    const QByteArray folder = QFile::encodeName(fx.tmp.path());
+    const QByteArray temporary = folder + "/.plain.json.tmp";
+    const QByteArray path = folder + "/plain.json";
     for (auto _ : state) {
         const QByteArray text = doc.toJson(QJsonDocument::Indented);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(text);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        for (qsizetype done = 0; done < text.size();) {
+            const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::fdatasync(fd);
+        ::close(fd);
+        ::rename(temporary.constData(), path.constData());
+        const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(dir);
+        ::close(dir);
     }
 }
 
+// A store loaded once, which has written the file itself and made today's
+// backup before timing starts: each save merges with the version it wrote.
 void BM_Save(benchmark::State &state)
 {
     auto &fx = Fixture::shared();
     auto store = StatsStore::make(fx.dir());
     StatsFile file = store->load();
+    store->save(file);
+    (void)store->io()->sync([] {});
     for (auto _ : state) {
         store->save(file);
         (void)store->io()->sync([] {});
     }
 }
 
-void BM_FinishSessionOnMainThread(benchmark::State &state)
+void BM_DailyBackup(benchmark::State &state)
 {
     auto &fx = Fixture::shared();
-    Stats stats(Stats::Environment{fx.dir(), StatsStore::Clock::system(), {}});
+    const QString backup = fx.dir() + QStringLiteral("/backups/sessions-")
+        + StatsCalendar::dayKey(QDateTime::currentDateTimeUtc()) + QStringLiteral(".json.z");
     for (auto _ : state) {
         state.PauseTiming();
-        (void)stats.store().io()->sync([] {});
-        stats.beginSession(SessionType::work, 1500);
+        QFile::remove(backup);
+        auto store = StatsStore::make(fx.dir());
         state.ResumeTiming();
-        stats.finishRunningSession(1500, SessionStopReason::manual);
+        (void)store->io()->sync([&] { benchmark::DoNotOptimize(store->makeDailyBackupIfNeeded()); });
     }
+}
+
+// The main thread's time: the finish call, and the events the save posts back
+// once it is on disk (a merge or a reload), run by the main event loop. The
+// bytes this process wrote per finished session are counted too.
+void BM_FinishSession(benchmark::State &state)
+{
+    auto &fx = Fixture::shared();
+    Stats stats(Stats::Environment { fx.dir(), StatsStore::Clock::system(), {} });
     (void)stats.store().io()->sync([] {});
+    QCoreApplication::processEvents();
+    const qint64 writtenBefore = procFigure("/proc/self/io", "wchar:");
+    for (auto _ : state) {
+        stats.beginSession(SessionType::work, 1500);
+        (void)stats.store().io()->sync([] {});
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        stats.finishRunningSession(1500, SessionStopReason::manual);
+        qint64 ns = timer.nsecsElapsed();
+        (void)stats.store().io()->sync([] {});
+        timer.restart();
+        QCoreApplication::processEvents();
+        ns += timer.nsecsElapsed();
+        state.SetIterationTime(double(ns) / 1e9);
+    }
+    state.counters["MiB written/session"] = double(procFigure("/proc/self/io", "wchar:") - writtenBefore)
+        / double(state.iterations()) / (1 << 20);
+}
+
+void BM_LoadGrowth(benchmark::State &state)
+{
+    auto &fx = Fixture::shared(int(state.range(0)));
+    qint64 peakKiB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 residentBefore = procFigure("/proc/self/status", "VmRSS:");
+        resetPeakMemory();
+        state.ResumeTiming();
+        {
+            auto store = StatsStore::make(fx.dir());
+            StatsFile file = store->load();
+            benchmark::DoNotOptimize(groupSessionsByDay(file.sessions));
+        }
+        state.PauseTiming();
+        peakKiB = std::max(peakKiB, procFigure("/proc/self/status", "VmHWM:") - residentBefore);
+        state.ResumeTiming();
+    }
+    state.counters["peak MiB"] = double(peakKiB) / 1024;
+    state.counters["file MiB"] = double(fx.bytes.size()) / (1 << 20);
 }
 
 } // namespace
@@ -104,7 +205,9 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSerializeAndWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FinishSessionOnMainThread)->Unit(benchmark::kMicrosecond)->Iterations(5);
+BENCHMARK(BM_DailyBackup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinishSession)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_LoadGrowth)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(300'000);
 
 int main(int argc, char **argv)
 {

@@ -1,7 +1,10 @@
 // One display tick of a running countdown: the countdown refresh, the icon
-// snapshot, the tick planner and its heartbeat, when no figure changed and when
-// the seconds changed. Heap allocations are counted by replacing the global
-// operator new; the goal is none at all when no figure changed.
+// snapshot, the tick planner and its heartbeat, when no figure changed, when
+// the seconds changed and when the minute changed, with the wall clock moving
+// as the countdown does. Every allocation of the measured thread is counted:
+// the malloc family is replaced (Qt's containers allocate through malloc, and
+// operator new, aligned or not, ends there too). The goal is none at all when
+// no figure changed.
 
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Timer/ConfigFile.h"
@@ -16,48 +19,64 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <cerrno>
 #include <cstdlib>
-#include <new>
+
+extern "C" {
+void *__libc_malloc(size_t);
+void *__libc_calloc(size_t, size_t);
+void *__libc_realloc(void *, size_t);
+void *__libc_memalign(size_t, size_t);
+}
 
 namespace {
 
-std::atomic<long long> g_allocations { 0 };
+// Allocations of this thread; initial-exec TLS, so reading it allocates nothing.
+thread_local long long t_allocations = 0;
 
 } // namespace
 
-void *operator new(std::size_t size)
+extern "C" {
+
+void *malloc(size_t size)
 {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    ++t_allocations;
+    return __libc_malloc(size);
 }
 
-void *operator new[](std::size_t size)
+void *calloc(size_t count, size_t size)
 {
-    return operator new(size);
+    ++t_allocations;
+    return __libc_calloc(count, size);
 }
 
-void operator delete(void *p) noexcept
+void *realloc(void *p, size_t size)
 {
-    std::free(p);
+    ++t_allocations;
+    return __libc_realloc(p, size);
 }
 
-void operator delete[](void *p) noexcept
+void *memalign(size_t alignment, size_t size)
 {
-    std::free(p);
+    ++t_allocations;
+    return __libc_memalign(alignment, size);
 }
 
-void operator delete(void *p, std::size_t) noexcept
+void *aligned_alloc(size_t alignment, size_t size)
 {
-    std::free(p);
+    return memalign(alignment, size);
 }
 
-void operator delete[](void *p, std::size_t) noexcept
+int posix_memalign(void **out, size_t alignment, size_t size)
 {
-    std::free(p);
+    void *p = memalign(alignment, size);
+    if (!p)
+        return ENOMEM;
+    *out = p;
+    return 0;
 }
+
+} // extern "C"
 
 namespace {
 
@@ -125,14 +144,29 @@ Running &running()
 void reportAllocations(benchmark::State &state, long long before)
 {
     state.counters["allocs/tick"]
-        = benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+        = benchmark::Counter(double(t_allocations - before) / double(state.iterations()));
+}
+
+// Ticks that move the countdown by `step` seconds, back and forth so that it
+// never nears its end, while the wall clock only moves on.
+void tickBackAndForth(benchmark::State &state, double step)
+{
+    Running &r = running();
+    const long long before = t_allocations;
+    for (auto _ : state) {
+        r.media += step;
+        r.wall = r.wall.addMSecs(qint64(std::abs(step) * 1000));
+        step = -step;
+        r.vm->tick();
+    }
+    reportAllocations(state, before);
 }
 
 void BM_TickNoFigureChanged(benchmark::State &state)
 {
     Running &r = running();
     r.vm->tick();
-    const long long before = g_allocations.load();
+    const long long before = t_allocations;
     for (auto _ : state)
         r.vm->tick();
     reportAllocations(state, before);
@@ -141,18 +175,15 @@ BENCHMARK(BM_TickNoFigureChanged);
 
 void BM_TickSecondsChanged(benchmark::State &state)
 {
-    Running &r = running();
-    double step = 1.0;
-    const long long before = g_allocations.load();
-    for (auto _ : state) {
-        // Back and forth between two seconds, so the countdown never nears its end.
-        r.media += step;
-        step = -step;
-        r.vm->tick();
-    }
-    reportAllocations(state, before);
+    tickBackAndForth(state, 1.0);
 }
 BENCHMARK(BM_TickSecondsChanged);
+
+void BM_TickMinuteChanged(benchmark::State &state)
+{
+    tickBackAndForth(state, 60.0);
+}
+BENCHMARK(BM_TickMinuteChanged);
 
 } // namespace
 

@@ -12,7 +12,17 @@ function(tavelune_collect_sources out dir)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# tavelune_add_module(<target> <SHARED|STATIC> LIBS <libs...>)
+# Every library is a unity build: a batch of its sources compiles as one
+# translation unit, which parses the shared headers once per batch instead of
+# once per file. So names in anonymous namespaces and static functions must
+# differ between the .cpp files of one module. Turn it off for quicker
+# rebuilds of single files while developing.
+option(TAVELUNE_UNITY "Build the libraries as unity builds" OFF)
+set(TAVELUNE_UNITY_BATCH_SIZE 12)
+# The precompiled header of a module that names none of its own.
+set(TAVELUNE_DEFAULT_PCH <QtCore> <functional> <memory> <optional> <expected> <vector> <map> <chrono>)
+
+# tavelune_add_module(<target> <SHARED|STATIC> LIBS <libs...> [PCH <headers...>] [EXCLUDE main])
 function(tavelune_add_module target kind)
     cmake_parse_arguments(M "" "" "LIBS;PCH;EXCLUDE" ${ARGN})
     tavelune_collect_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -32,24 +42,59 @@ function(tavelune_add_module target kind)
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_compile_options(${target} PRIVATE ${TAVELUNE_WARNINGS})
     target_link_libraries(${target} PUBLIC ${M_LIBS})
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    if(M_PCH)
-        target_precompile_headers(${target} PRIVATE ${M_PCH})
+    set_target_properties(${target} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        UNITY_BUILD ${TAVELUNE_UNITY}
+        UNITY_BUILD_BATCH_SIZE ${TAVELUNE_UNITY_BATCH_SIZE})
+    if(TAVELUNE_UNITY)
+        # In a batch every source but the first counts as an included file, so
+        # a class there holding a type of its file's anonymous namespace would warn.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
+    if(NOT M_PCH)
+        set(M_PCH ${TAVELUNE_DEFAULT_PCH})
+    endif()
+    target_precompile_headers(${target} PRIVATE ${M_PCH})
 endfunction()
 
 set(TAVELUNE_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/run-test.sh")
 
 # tavelune_add_tests(<module> LIBS <libs...> [X11 <tst names needing a real X server>]
 #                    [WINDOW_MANAGER <tst names needing a window manager on it>]
-#                    [LOCKS <tst name>=<resource> ...])
+#                    [LOCKS <tst name>=<resource> ...] [NO_LEAK_CHECK <tst names>]
+#                    [GROUPS <group>=<tst name>,<tst name>... ...])
+# A group is one executable and one CTest test running several test classes
+# that share a fixture: it links and starts once. Its classes must not need
+# X11, a window manager, a lock or a leak-check exception of their own.
 function(tavelune_add_tests module)
     tavelune_add_tests_in(${module} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
 endfunction()
 
+# One test executable of the folder `dir`, registered with CTest as <module>.<name>.
+function(tavelune_add_test_executable module dir name pch platform)
+    set(target "${module}_${name}")
+    add_executable(${target} ${ARGN})
+    target_compile_options(${target} PRIVATE ${TAVELUNE_WARNINGS})
+    target_compile_definitions(${target} PRIVATE
+        TAVELUNE_FIXTURES="${dir}/tests/fixtures")
+    target_link_libraries(${target} PRIVATE TestSupport ${T_LIBS})
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+    # Each test includes its own moc output, so the target's moc unit is
+    # empty: loading the precompiled header there would cost seconds for nothing.
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    add_test(NAME "${module}.${name}"
+             COMMAND "${TAVELUNE_TEST_LAUNCHER}" $<TARGET_FILE:${target}>)
+    set_tests_properties("${module}.${name}" PROPERTIES
+        LABELS "${module}"
+        TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=${platform};TAVELUNE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XCTestConfigurationFilePath=ctest")
+    set(test_target ${target} PARENT_SCOPE)
+endfunction()
+
 # The same for the tests/ folder below <dir>, for modules with tests in several folders.
 function(tavelune_add_tests_in module dir)
-    cmake_parse_arguments(T "" "" "LIBS;X11;WINDOW_MANAGER;LOCKS;NO_LEAK_CHECK" ${ARGN})
+    cmake_parse_arguments(T "" "" "LIBS;X11;WINDOW_MANAGER;LOCKS;NO_LEAK_CHECK;GROUPS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS "${dir}/tests/tst_*.cpp")
     if(NOT tests)
         return()
@@ -63,29 +108,38 @@ function(tavelune_add_tests_in module dir)
         target_link_libraries(${pch} PRIVATE TestSupport ${T_LIBS})
         target_precompile_headers(${pch} PRIVATE "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.h")
     endif()
+
+    set(grouped)
+    foreach(group IN LISTS T_GROUPS)
+        string(REPLACE "=" ";" pair "${group}")
+        list(GET pair 0 groupName)
+        list(GET pair 1 members)
+        string(REPLACE "," ";" members "${members}")
+        set(groupSources)
+        foreach(member IN LISTS members)
+            if(EXISTS "${dir}/tests/${member}.cpp")
+                list(APPEND groupSources "${dir}/tests/${member}.cpp")
+                list(APPEND grouped "${member}")
+            endif()
+        endforeach()
+        if(groupSources)
+            tavelune_add_test_executable(${module} "${dir}" ${groupName} ${pch} offscreen ${groupSources})
+            target_link_libraries(${test_target} PRIVATE TestGroupMain)
+            target_compile_options(${test_target} PRIVATE
+                -include "${PROJECT_SOURCE_DIR}/TestSupport/TestGroup.h")
+        endif()
+    endforeach()
+
     foreach(src IN LISTS tests)
         get_filename_component(name "${src}" NAME_WE)
-        set(target "${module}_${name}")
-        add_executable(${target} "${src}")
-        target_compile_options(${target} PRIVATE ${TAVELUNE_WARNINGS})
-        target_compile_definitions(${target} PRIVATE
-            TAVELUNE_FIXTURES="${dir}/tests/fixtures")
-        target_link_libraries(${target} PRIVATE TestSupport ${T_LIBS})
-        target_precompile_headers(${target} REUSE_FROM ${pch})
-        # Each test includes its own moc output, so the target's moc unit is
-        # empty: loading the precompiled header there would cost seconds for nothing.
-        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
-            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        if(name IN_LIST grouped)
+            continue()
+        endif()
         set(platform offscreen)
         if(name IN_LIST T_X11 OR name IN_LIST T_WINDOW_MANAGER)
             set(platform xcb)
         endif()
-        add_test(NAME "${module}.${name}"
-                 COMMAND "${TAVELUNE_TEST_LAUNCHER}" $<TARGET_FILE:${target}>)
-        set_tests_properties("${module}.${name}" PROPERTIES
-            LABELS "${module}"
-            TIMEOUT 300
-            ENVIRONMENT "QT_QPA_PLATFORM=${platform};TAVELUNE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XCTestConfigurationFilePath=ctest")
+        tavelune_add_test_executable(${module} "${dir}" ${name} ${pch} ${platform} "${src}")
         if(name IN_LIST T_NO_LEAK_CHECK)
             # Qt Multimedia keeps its decoder and loader objects past the end
             # of main(); leak reports there name Qt's memory, not ours.

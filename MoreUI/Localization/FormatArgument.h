@@ -39,7 +39,6 @@ public:
     { }
 
     bool isText() const { return std::holds_alternative<QString>(m_value); }
-    bool isFloating() const { return std::holds_alternative<double>(m_value); }
 
     // The argument as "%@" shows it: a text as it is, a number in its plain form.
     QString text(const QLocale &numbers) const;

@@ -48,12 +48,6 @@ std::shared_ptr<const Table> readFolder(const QString &path)
 
 } // namespace
 
-QString root()
-{
-    std::lock_guard guard(loaded().lock);
-    return loaded().root;
-}
-
 void setRoot(const QString &root)
 {
     std::lock_guard guard(loaded().lock);

@@ -15,7 +15,6 @@ namespace StringTables {
 
 using Table = QHash<QString, QString>;
 
-QString root();
 void setRoot(const QString &root);
 
 // The table of one language, or null when the root has no folder for it or

@@ -11,10 +11,10 @@
 
 namespace MoreUI::SymbolIcons {
 
-// The program's symbols by their design names ("play.fill", "gearshape"),
-// each an SVG of the Phosphor set compiled in under :/icons. A name ending in
-// ".fill" shows the icon's fill weight. The list is the mapping file
-// :/icons/symbols.txt; names holding "/" or ".." are never looked up.
+// The program's symbols by name ("play.fill", "gearshape"), each an SVG of the
+// Phosphor set compiled in under :/icons. A name ending in ".fill" shows the
+// icon's fill weight. The list is the mapping file :/icons/symbols.txt; names
+// holding "/" or ".." are never looked up.
 
 // The mapping file's entries: symbol name -> SVG resource path. Comment lines
 // start with "#"; a line whose icon name is not plain letters, digits and

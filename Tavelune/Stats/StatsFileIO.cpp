@@ -1,12 +1,14 @@
 #include "Tavelune/Stats/StatsFileIO.h"
 
+#include "Platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tavelune::StatsFileIO {
@@ -22,33 +24,6 @@ FileSignature signatureFromStat(const struct stat &st)
         qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec };
 }
 
-void syncDirectoryOf(const QString &path)
-{
-    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-bool writeFully(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 } // namespace
 
 Error systemError(int error, const QString &path)
@@ -58,17 +33,23 @@ Error systemError(int error, const QString &path)
             QFileInfo(path).fileName(), QString::fromLocal8Bit(std::strerror(error))));
 }
 
-Result<QByteArray> readAll(const QString &path, FileSignature *signature)
+Result<QByteArray> readAll(const QString &path, qint64 maxBytes, FileSignature *signature)
 {
+    // Neither a link nor a pipe or device is read: O_NONBLOCK keeps a FIFO
+    // from blocking the open, and the type is checked before the first byte.
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::unexpected(systemError(errno, path));
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    int error = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (!error && !S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (!error && st.st_size > maxBytes)
+        error = EFBIG;
+    if (error) {
         ::close(fd);
-        return std::unexpected(systemError(error ? error : EINVAL, path));
+        return std::unexpected(systemError(error, path));
     }
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size));
@@ -78,12 +59,16 @@ Result<QByteArray> readAll(const QString &path, FileSignature *signature)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
+            const int readError = errno;
             ::close(fd);
-            return std::unexpected(systemError(error, path));
+            return std::unexpected(systemError(readError, path));
         }
         if (n == 0)
             break;
+        if (bytes.size() + n > maxBytes) {
+            ::close(fd);
+            return std::unexpected(systemError(EFBIG, path));
+        }
         bytes.append(chunk, n);
     }
     if (signature)
@@ -102,7 +87,10 @@ FileSignature signatureOf(const QString &path)
 
 Result<void> createDirectory(const QString &path)
 {
-    if (QFileInfo(path).isDir() || QDir().mkpath(path))
+    if (QFileInfo(path).isDir())
+        return {};
+    // Only this user may write the store's folders.
+    if (QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), 0700) == 0)
         return {};
     const int error = errno ? errno : EACCES;
     return std::unexpected(systemError(error, path));
@@ -110,41 +98,21 @@ Result<void> createDirectory(const QString &path)
 
 Result<void> writeAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(Error::make(file.error(), file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString message = file.errorString();
-        file.cancelWriting();
-        return std::unexpected(Error::make(file.error(), message));
-    }
-    if (!file.commit())
-        return std::unexpected(Error::make(file.error(), file.errorString()));
-    syncDirectoryOf(path);
+    if (auto written = Platform::AtomicFile::write(path, bytes); !written)
+        return std::unexpected(systemError(written.error().code, path));
     return {};
 }
 
 Result<void> writeWithoutOverwriting(const QString &path, const QByteArray &bytes)
 {
-    if (exists(path))
-        return std::unexpected(systemError(EEXIST, path));
-    const QString dir = QFileInfo(path).absolutePath();
-    QByteArray tmpl = QFile::encodeName(dir + QStringLiteral("/.incoming-XXXXXX"));
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(systemError(errno, path));
-    const bool written = writeFully(fd, bytes) && ::fsync(fd) == 0;
-    int error = written ? 0 : errno;
-    ::close(fd);
-    // link() refuses an existing target, so the file appears whole or not at all.
-    if (written && ::link(tmpl.constData(), QFile::encodeName(path).constData()) != 0)
-        error = errno;
-    ::unlink(tmpl.constData());
-    if (error != 0)
-        return std::unexpected(systemError(error, path));
-    syncDirectoryOf(path);
+    if (auto written = Platform::AtomicFile::write(path, bytes, { .withoutOverwriting = true }); !written)
+        return std::unexpected(systemError(written.error().code, path));
     return {};
+}
+
+bool isMissing(const Vodoziriru::Error &error)
+{
+    return error.code() == ENOENT;
 }
 
 bool exists(const QString &path)

@@ -27,10 +27,13 @@ struct FileSignature
     friend bool operator==(const FileSignature &, const FileSignature &) = default;
 };
 
-Vodoziriru::Result<QByteArray> readAll(const QString &path, FileSignature *signature = nullptr);
+// Reads a regular file whole. A link, folder, pipe or device, and a file larger
+// than maxBytes, fail before any byte is read.
+Vodoziriru::Result<QByteArray> readAll(
+    const QString &path, qint64 maxBytes, FileSignature *signature = nullptr);
 FileSignature signatureOf(const QString &path);
 
-// Creates the directory and any missing parents.
+// Creates the directory, closed to other users, and any missing parents.
 Vodoziriru::Result<void> createDirectory(const QString &path);
 
 // Replaces the file atomically, synced to disk with its directory entry.
@@ -39,6 +42,9 @@ Vodoziriru::Result<void> writeAtomically(const QString &path, const QByteArray &
 // Writes a new file; fails when one exists at the path. The file appears whole
 // or not at all.
 Vodoziriru::Result<void> writeWithoutOverwriting(const QString &path, const QByteArray &bytes);
+
+// True for the error of a read whose file does not exist.
+bool isMissing(const Vodoziriru::Error &error);
 
 bool exists(const QString &path);
 bool isRegularFile(const QString &path);

@@ -3,6 +3,7 @@
 #include "Platform/DispatchQueue.h"
 #include "Tavelune/Stats/StatsJson.h"
 #include "Tavelune/Stats/StatsLog.h"
+#include "Tavelune/WhatsNew/DiagLog.h"
 
 #include <QDir>
 #include <QHash>
@@ -42,9 +43,11 @@ struct PrefetchRegistry
 StatsStore::RawDatabase readAndDecode(const QString &path)
 {
     StatsStore::RawDatabase raw;
-    auto bytes = StatsFileIO::readAll(path);
-    if (!bytes)
+    auto bytes = StatsFileIO::readAll(path, StatsStore::maxDatabaseBytes);
+    if (!bytes) {
+        raw.readError = int(bytes.error().code());
         return raw;
+    }
     raw.data = std::move(*bytes);
     if (auto file = StatsFile::decode(*raw.data))
         raw.file = std::move(*file);
@@ -70,7 +73,8 @@ std::optional<QString> privateFolder(const QString &path)
 StatsStore::Clock StatsStore::Clock::system()
 {
     return { [] { return QDateTime::currentDateTimeUtc(); },
-        [](std::chrono::microseconds d) { std::this_thread::sleep_for(d); } };
+        [](std::chrono::microseconds d) { std::this_thread::sleep_for(d); },
+        [] { return std::chrono::steady_clock::now().time_since_epoch(); } };
 }
 
 void StatsStore::PrefetchGroup::enter()
@@ -123,8 +127,29 @@ StatsStore::~StatsStore() = default;
 
 std::shared_ptr<StatsStore> StatsStore::make(const std::optional<QString> &directory, Clock clock)
 {
-    return std::shared_ptr<StatsStore>(
-        new StatsStore(directory ? *directory : defaultDirectory(), std::move(clock)));
+    QString dir = directory ? *directory : defaultDirectory();
+    if (!isSafeDirectory(dir)) {
+        const QString fallback = privateFallbackDirectory();
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("папка %1 не принадлежит пользователю или открыта на запись другим, "
+                              "статистика пишется в %2")
+                   .arg(dir, fallback);
+        DiagLog::shared().log(
+            QStringLiteral("stats"), QStringLiteral("unsafe folder %1, using %2").arg(dir, fallback));
+        dir = fallback;
+    }
+    return std::shared_ptr<StatsStore>(new StatsStore(dir, std::move(clock)));
+}
+
+bool StatsStore::isSafeDirectory(const QString &directory)
+{
+    const QFileInfo info(directory);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    const QString resolved = info.canonicalFilePath();
+    struct stat st;
+    return !resolved.isEmpty() && ::stat(QFile::encodeName(resolved).constData(), &st) == 0
+        && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 QString StatsStore::defaultDirectory()
@@ -132,6 +157,11 @@ QString StatsStore::defaultDirectory()
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!data.isEmpty())
         return QDir::cleanPath(data);
+    return privateFallbackDirectory();
+}
+
+QString StatsStore::privateFallbackDirectory()
+{
     const QString base = QDir::tempPath() + QStringLiteral("/Tavelune-%1").arg(::getuid());
     if (auto folder = privateFolder(base))
         return *folder;
@@ -233,7 +263,7 @@ bool StatsStore::writeLegacyBackup(const std::vector<LegacySession> &sessions)
 
 void StatsStore::writeRunningSession(const TimerSession &session, const QString &path)
 {
-    m_io->async([dir = m_dir, session, path] {
+    m_io->async([weak = weak_from_this(), dir = m_dir, session, path] {
         Vodoziriru::Result<void> result = StatsFileIO::createDirectory(dir);
         if (result) {
             auto bytes = Vodoziriru::encodeJson(
@@ -241,6 +271,8 @@ void StatsStore::writeRunningSession(const TimerSession &session, const QString 
             result = bytes ? StatsFileIO::writeAtomically(path, *bytes)
                            : Vodoziriru::Result<void>(std::unexpected(bytes.error()));
         }
+        if (const auto self = weak.lock())
+            self->m_lastRunningWriteSucceeded = result.has_value();
         if (!result)
             qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2")
                                                  .arg(path, result.error().localizedDescription());
@@ -249,7 +281,7 @@ void StatsStore::writeRunningSession(const TimerSession &session, const QString 
 
 std::optional<TimerSession> StatsStore::readRunningSession()
 {
-    auto bytes = StatsFileIO::readAll(runningPath());
+    auto bytes = StatsFileIO::readAll(runningPath(), maxDatabaseBytes);
     if (!bytes)
         return std::nullopt;
     auto session = Vodoziriru::decodeJson<TimerSession>(*bytes, JsonDateStrategy::iso8601);

@@ -32,19 +32,32 @@ class StatsStore : public std::enable_shared_from_this<StatsStore>
 {
 public:
     // Time as the store sees it; tests replace it so that nothing sleeps.
+    // Waits are timed on the monotonic clock, which a step of the wall clock
+    // does not move.
     struct Clock
     {
         std::function<QDateTime()> now; // UTC wall clock
         std::function<void(std::chrono::microseconds)> sleep;
+        std::function<std::chrono::nanoseconds()> uptime; // monotonic
 
         static Clock system();
     };
 
-    // The bytes of "sessions.json" as read, and what they decoded to.
+    // The bytes of "sessions.json" as read, and what they decoded to; when
+    // there are no bytes, the errno of the failed read.
     struct RawDatabase
     {
         std::optional<QByteArray> data;
         std::optional<StatsFile> file;
+        int readError = 0;
+    };
+
+    // What a restore from the backups found and did.
+    struct RestoreOutcome
+    {
+        enum class Kind { nothingDecodable, written, notWritten };
+        Kind kind = Kind::nothingDecodable;
+        StatsFile file; // the restored history, also when it could not be written
     };
 
     // Completion of a launch-time read; wait() returns once it has ended.
@@ -74,6 +87,9 @@ public:
     };
 
     static constexpr qsizetype maxSnapshotBytes = 67108864;
+    // Far above any real history (100,000 sessions are about 50 MB): a larger
+    // "sessions.json" is taken as damaged without reading it.
+    static constexpr qint64 maxDatabaseBytes = qint64(1) << 30;
     static constexpr std::chrono::milliseconds lockTimeout { 2000 };
     static constexpr std::chrono::microseconds lockPollInterval { 20000 };
 
@@ -84,6 +100,11 @@ public:
     // The XDG data folder of the application; when there is none, a private
     // per-user folder in the temporary directory.
     static QString defaultDirectory();
+    // The private per-user folder in the temporary directory.
+    static QString privateFallbackDirectory();
+    // True when the folder, links resolved, is a folder of this user that no
+    // one else can write, or does not exist yet.
+    static bool isSafeDirectory(const QString &directory);
 
     // Starts reading "sessions.json" of the directory on a background queue; the
     // first load of that directory takes the result.
@@ -99,11 +120,12 @@ public:
     qint64 droppedRecordsAtLoad() const { return m_droppedRecordsAtLoad; }
     // Read it inside a synchronous block on io() after the saves of interest.
     bool lastDatabaseWriteSucceeded() const { return m_lastDatabaseWriteSucceeded; }
+    bool lastRunningWriteSucceeded() const { return m_lastRunningWriteSucceeded; }
 
     // --- load and restore, on the calling thread before any queued work
     StatsFile load();
     RawDatabase takePrefetchedDatabase();
-    StatsFile restoreNewestDecodableSnapshot();
+    RestoreOutcome restoreNewestDecodableSnapshot();
     QStringList listBackups() const;
     static qsizetype inflate(
         const QByteArray &input, qsizetype skipping, QByteArray &out, qsizetype capacity);
@@ -126,7 +148,8 @@ public:
     // True only when backups/<name>.json now holds a copy of the database; a
     // missing, empty or unreadable database or a failed write gives false.
     bool writeBackupSnapshot(const QString &name);
-    void makeDailyBackupIfNeeded();
+    // True when today's backup exists and inflates to a database, or was made now.
+    bool makeDailyBackupIfNeeded();
     bool writeSnapshot(const QByteArray &bytes, const QString &name, bool compress);
     void pruneBackups();
 
@@ -141,6 +164,12 @@ private:
     Vodoziriru::Result<StatsFile> mergeAndWrite(const StatsFile &file);
     void snapshotBeforeShrink(qint64 newSessionCount);
     RawDatabase readDatabase() const;
+    StatsFile quarantineAndRestore(const RawDatabase &raw);
+    std::optional<QString> keepAside(const RawDatabase &raw, bool &stillAtItsName);
+    bool hasBackupsOrQuarantinedCopies() const;
+    bool backupHoldsADatabase(const QString &path);
+    void removeLeftovers() const;
+    std::optional<QByteArray> readBackup(const QString &path);
     qint64 nowSeconds() const;
 
     std::shared_ptr<Platform::DispatchQueue> m_io;
@@ -148,6 +177,8 @@ private:
     std::atomic<qint64> m_lastWrittenSessionCount { 0 };
     std::atomic<qint64> m_droppedRecordsAtLoad { 0 };
     std::atomic<bool> m_lastDatabaseWriteSucceeded { true };
+    std::atomic<bool> m_lastRunningWriteSucceeded { true };
+    QString m_verifiedBackupDay; // on io(): the day whose backup is known good
     Clock m_clock;
 
     // The file as this store last wrote it, so that the next save need not read

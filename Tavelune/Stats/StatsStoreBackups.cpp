@@ -12,17 +12,47 @@
 
 namespace Tavelune {
 
-void StatsStore::makeDailyBackupIfNeeded()
+bool StatsStore::makeDailyBackupIfNeeded()
 {
-    const QString name = QStringLiteral("sessions-") + StatsCalendar::dayKey(m_clock.now());
+    const QString day = StatsCalendar::dayKey(m_clock.now());
+    if (m_verifiedBackupDay == day)
+        return true;
+    const QString name = QStringLiteral("sessions-") + day;
     const QString base = backupsPath() + u'/' + name;
-    if (StatsFileIO::exists(base + QStringLiteral(".json.z"))
-        || StatsFileIO::exists(base + QStringLiteral(".json")))
-        return;
-    auto bytes = StatsFileIO::readAll(databasePath());
+    QStringList unusable;
+    for (const QString &path : { base + QStringLiteral(".json.z"), base + QStringLiteral(".json") }) {
+        if (!StatsFileIO::exists(path))
+            continue;
+        if (backupHoldsADatabase(path)) {
+            m_verifiedBackupDay = day;
+            return true;
+        }
+        unusable.append(path);
+    }
+    auto bytes = StatsFileIO::readAll(databasePath(), maxDatabaseBytes);
     if (!bytes || bytes->isEmpty())
-        return;
-    writeSnapshot(*bytes, name, true);
+        return false;
+    if (!unusable.isEmpty())
+        qCCritical(lcStats).noquote() << QStringLiteral("снимок %1 пуст или не читается, делаем заново")
+                                             .arg(QFileInfo(unusable.first()).fileName());
+    if (!writeSnapshot(*bytes, name, true))
+        return false;
+    // It counts only once it reads back as the database it was made from.
+    const bool compressed = StatsFileIO::exists(base + QStringLiteral(".json.z"));
+    const QString written = base + (compressed ? QStringLiteral(".json.z") : QStringLiteral(".json"));
+    if (readBackup(written) != *bytes)
+        return false;
+    for (const QString &path : std::as_const(unusable))
+        if (path != written)
+            QFile::remove(path);
+    m_verifiedBackupDay = day;
+    return true;
+}
+
+bool StatsStore::backupHoldsADatabase(const QString &path)
+{
+    const auto bytes = readBackup(path);
+    return bytes && !bytes->isEmpty() && StatsFile::decode(*bytes).has_value();
 }
 
 bool StatsStore::writeSnapshot(const QByteArray &bytes, const QString &name, bool compress)
@@ -41,7 +71,7 @@ bool StatsStore::writeSnapshot(const QByteArray &bytes, const QString &name, boo
 bool StatsStore::writeBackupSnapshot(const QString &name)
 {
     (void)StatsFileIO::createDirectory(backupsPath());
-    auto bytes = StatsFileIO::readAll(databasePath());
+    auto bytes = StatsFileIO::readAll(databasePath(), maxDatabaseBytes);
     if (!bytes || bytes->isEmpty())
         return false;
     return writeSnapshot(*bytes, name, false);

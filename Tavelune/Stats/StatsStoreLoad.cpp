@@ -1,5 +1,6 @@
 #include "Tavelune/Stats/StatsStore.h"
 
+#include "Platform/AtomicFile.h"
 #include "Tavelune/Stats/RawDeflate.h"
 #include "Tavelune/Stats/StatsLog.h"
 #include "Tavelune/WhatsNew/DiagLog.h"
@@ -8,7 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Tavelune {
 
@@ -16,41 +19,26 @@ namespace {
 
 constexpr qint64 supportedSchemaVersion = 1;
 
-qint64 modificationNs(const QString &path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::numeric_limits<qint64>::min(); // the distant past
-    return qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-}
-
 } // namespace
 
 StatsFile StatsStore::load()
 {
     m_droppedRecordsAtLoad = 0;
+    removeLeftovers();
     RawDatabase raw = takePrefetchedDatabase();
-    if (!raw.data) {
+    if (!raw.data && raw.readError == ENOENT) {
         m_lastWrittenSessionCount = 0;
-        return {};
-    }
-    if (!raw.file) {
-        const QString name = QStringLiteral("sessions-corrupt-%1.json").arg(nowSeconds());
-        const QString target = m_dir + u'/' + name;
-        if (!QFile::rename(databasePath(), target)) {
-            // The move failed: keep the bytes already read under the quarantine
-            // name before a restore replaces "sessions.json", so the only copy of
-            // the damaged file survives.
-            if (auto kept = StatsFileIO::writeWithoutOverwriting(target, *raw.data); !kept)
-                qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2")
-                                                     .arg(target, kept.error().localizedDescription());
-        }
+        if (!hasBackupsOrQuarantinedCopies())
+            return {};
+        // Backups without a database: the database was lost, not never made.
         qCCritical(lcStats).noquote()
-            << QStringLiteral("sessions.json не читается, файл уведён в %1").arg(name);
-        DiagLog::shared().log(QStringLiteral("stats"),
-            QStringLiteral("sessions.json unreadable, quarantined \u2192 %1").arg(name));
-        return restoreNewestDecodableSnapshot();
+            << QStringLiteral("sessions.json нет, но есть снимки — восстанавливаем");
+        DiagLog::shared().log(
+            QStringLiteral("stats"), QStringLiteral("sessions.json missing beside backups"));
+        return restoreNewestDecodableSnapshot().file;
     }
+    if (!raw.file)
+        return quarantineAndRestore(raw);
 
     StatsFile file = std::move(*raw.file);
     m_lastWrittenSessionCount = qint64(file.sessions.size());
@@ -75,6 +63,80 @@ StatsFile StatsStore::load()
     return file;
 }
 
+StatsFile StatsStore::quarantineAndRestore(const RawDatabase &raw)
+{
+    const QString why = raw.data
+        ? QStringLiteral("не читается")
+        : QStringLiteral("не читается (%1)")
+              .arg(StatsFileIO::systemError(raw.readError, databasePath()).localizedDescription());
+    bool stillAtItsName = false;
+    const std::optional<QString> name = keepAside(raw, stillAtItsName);
+    if (!name) {
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("sessions.json %1 и не уводится в сторону, база не восстановлена").arg(why);
+        DiagLog::shared().log(
+            QStringLiteral("stats"), QStringLiteral("sessions.json unreadable, not quarantined"));
+        return {};
+    }
+    qCCritical(lcStats).noquote() << QStringLiteral("sessions.json %1, файл уведён в %2").arg(why, *name);
+    DiagLog::shared().log(QStringLiteral("stats"),
+        QStringLiteral("sessions.json unreadable, quarantined \u2192 %1").arg(*name));
+    RestoreOutcome restored = restoreNewestDecodableSnapshot();
+    // With nothing to restore the damaged entry leaves its name, so that the
+    // next save writes a database there; its bytes are safe under the new name.
+    if (restored.kind == RestoreOutcome::Kind::nothingDecodable && stillAtItsName)
+        ::unlink(QFile::encodeName(databasePath()).constData());
+    return std::move(restored.file);
+}
+
+std::optional<QString> StatsStore::keepAside(const RawDatabase &raw, bool &stillAtItsName)
+{
+    // The entry itself gets the quarantine name, a link as the link and never
+    // its target. A file whose bytes were read stays at its name until the
+    // restore replaces it: when it cannot be linked, its bytes are copied.
+    // Anything else is moved. A taken name gets a counter.
+    const QString stem = QStringLiteral("sessions-corrupt-%1").arg(nowSeconds());
+    auto nameAt = [&](int counter) {
+        return stem + (counter ? QStringLiteral("-%1").arg(counter) : QString()) + QStringLiteral(".json");
+    };
+    constexpr int tries = 1000;
+    for (int counter = 0; counter < tries; ++counter) {
+        const auto kept = Platform::AtomicFile::keepUnderSecondName(
+            databasePath(), m_dir + u'/' + nameAt(counter), !raw.data);
+        if (kept) {
+            stillAtItsName = *kept;
+            return nameAt(counter);
+        }
+        if (kept.error().code != EEXIST)
+            break;
+    }
+    for (int counter = 0; raw.data && counter < tries; ++counter) {
+        const auto copied = StatsFileIO::writeWithoutOverwriting(m_dir + u'/' + nameAt(counter), *raw.data);
+        if (copied) {
+            stillAtItsName = StatsFileIO::exists(databasePath());
+            return nameAt(counter);
+        }
+        if (copied.error().code() != EEXIST) {
+            qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2")
+                                                 .arg(nameAt(counter), copied.error().localizedDescription());
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+bool StatsStore::hasBackupsOrQuarantinedCopies() const
+{
+    return !listBackups().isEmpty()
+        || !QDir(m_dir).entryList({ QStringLiteral("sessions-corrupt-*.json") }, QDir::Files).isEmpty();
+}
+
+void StatsStore::removeLeftovers() const
+{
+    Platform::AtomicFile::removeLeftovers(m_dir);
+    Platform::AtomicFile::removeLeftovers(backupsPath());
+}
+
 QStringList StatsStore::listBackups() const
 {
     QDir dir(backupsPath());
@@ -90,8 +152,13 @@ QStringList StatsStore::listBackups() const
     std::vector<Candidate> candidates;
     candidates.reserve(size_t(names.size()));
     for (const QString &name : names) {
+        if (Platform::AtomicFile::isTemporaryName(name))
+            continue;
         const QString path = dir.filePath(name);
-        candidates.push_back({ path, modificationNs(path) });
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        candidates.push_back({ path, qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec });
     }
     std::stable_sort(candidates.begin(), candidates.end(),
         [](const Candidate &a, const Candidate &b) { return a.modified > b.modified; });
@@ -108,7 +175,24 @@ qsizetype StatsStore::inflate(
     return RawDeflate::inflate(input, skipping, out, capacity);
 }
 
-StatsFile StatsStore::restoreNewestDecodableSnapshot()
+std::optional<QByteArray> StatsStore::readBackup(const QString &path)
+{
+    // A compressed backup larger than the cap cannot inflate to less than it.
+    auto bytes = StatsFileIO::readAll(path, maxSnapshotBytes - 1);
+    if (!bytes)
+        return std::nullopt;
+    if (QFileInfo(path).suffix() != QStringLiteral("z"))
+        return std::move(*bytes);
+    QByteArray unpacked;
+    qsizetype n = inflate(*bytes, 0, unpacked, maxSnapshotBytes);
+    if (n == 0)
+        n = inflate(*bytes, 2, unpacked, maxSnapshotBytes);
+    if (n < 1 || n >= maxSnapshotBytes)
+        return std::nullopt;
+    return unpacked;
+}
+
+StatsStore::RestoreOutcome StatsStore::restoreNewestDecodableSnapshot()
 {
     m_lastWrittenSessionCount = 0;
     const QStringList candidates = listBackups();
@@ -117,22 +201,15 @@ StatsFile StatsStore::restoreNewestDecodableSnapshot()
         return {};
     }
     for (const QString &candidate : candidates) {
-        auto bytes = StatsFileIO::readAll(candidate);
+        auto bytes = readBackup(candidate);
         if (!bytes)
-            continue; // unreadable
-        if (QFileInfo(candidate).suffix() == QStringLiteral("z")) {
-            QByteArray unpacked;
-            qsizetype n = inflate(*bytes, 0, unpacked, maxSnapshotBytes);
-            if (n == 0)
-                n = inflate(*bytes, 2, unpacked, maxSnapshotBytes);
-            if (n < 1 || n >= maxSnapshotBytes)
-                continue; // inflateFailed or tooLarge
-            bytes = std::move(unpacked);
-        }
+            continue; // unreadable, too large or not inflatable
         auto file = StatsFile::decode(*bytes);
         if (!file)
             continue;
         const QString name = QFileInfo(candidate).fileName();
+        m_lastWrittenSessionCount = qint64(file->sessions.size());
+        m_droppedRecordsAtLoad = file->droppedRecords;
         Vodoziriru::Result<void> placed = StatsFileIO::createDirectory(m_dir);
         if (placed)
             placed = StatsFileIO::writeAtomically(databasePath(), *bytes);
@@ -144,18 +221,14 @@ StatsFile StatsStore::restoreNewestDecodableSnapshot()
                 QStringLiteral("stats"), QStringLiteral("snapshot rollback failed: %1").arg(description));
             // The decoded history is returned all the same: the next good save
             // writes it, instead of an empty database overwriting it.
-            m_lastWrittenSessionCount = qint64(file->sessions.size());
-            m_droppedRecordsAtLoad = file->droppedRecords;
-            return std::move(*file);
+            return { RestoreOutcome::Kind::notWritten, std::move(*file) };
         }
-        m_lastWrittenSessionCount = qint64(file->sessions.size());
-        m_droppedRecordsAtLoad = file->droppedRecords;
         qCInfo(lcStats).noquote() << QStringLiteral("база восстановлена из снимка %1, записей %2")
                                          .arg(name)
                                          .arg(file->sessions.size());
         DiagLog::shared().log(QStringLiteral("stats"),
             QStringLiteral("restored from snapshot %1, records=%2").arg(name).arg(file->sessions.size()));
-        return std::move(*file);
+        return { RestoreOutcome::Kind::written, std::move(*file) };
     }
     qCCritical(lcStats).noquote() << QStringLiteral(
         "ни один снимок из backups/ не декодируется, база стартует пустой");

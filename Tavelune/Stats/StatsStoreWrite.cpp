@@ -67,7 +67,7 @@ Vodoziriru::Result<StatsFile> StatsStore::writeUnderFileLock(const StatsFile &fi
             << QStringLiteral("sessions.lock не открыть (errno %1), пишем без блокировки").arg(errno);
         return mergeAndWrite(file);
     }
-    const QDateTime deadline = m_clock.now().addMSecs(lockTimeout.count());
+    const auto deadline = m_clock.uptime() + lockTimeout;
     bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     while (!locked) {
         if (errno != EWOULDBLOCK) {
@@ -76,7 +76,7 @@ Vodoziriru::Result<StatsFile> StatsStore::writeUnderFileLock(const StatsFile &fi
                        .arg(errno);
             break;
         }
-        if (m_clock.now() >= deadline) {
+        if (m_clock.uptime() >= deadline) {
             qCCritical(lcStats).noquote()
                 << QString::asprintf("sessions.lock занят дольше %f c, пишем без блокировки",
                        std::chrono::duration<double>(lockTimeout).count());
@@ -104,11 +104,15 @@ Vodoziriru::Result<StatsFile> StatsStore::mergeAndWrite(const StatsFile &file)
     const StatsFileIO::FileSignature onDisk = StatsFileIO::signatureOf(path);
     if (m_written && onDisk.isValid() && onDisk == m_writtenSignature) {
         result = file.merged(*m_written);
-    } else if (auto bytes = StatsFileIO::readAll(path)) {
+    } else if (auto bytes = StatsFileIO::readAll(path, maxDatabaseBytes)) {
         auto disk = StatsFile::decode(*bytes);
         result = disk ? file.merged(*disk) : file;
-    } else {
+    } else if (StatsFileIO::isMissing(bytes.error())) {
         result = file;
+    } else {
+        // Sessions another process stored there would be lost: the file that
+        // could not be read is left alone, and the next launch moves it aside.
+        return std::unexpected(std::move(bytes.error()));
     }
     m_written.reset();
 
@@ -132,7 +136,7 @@ void StatsStore::snapshotBeforeShrink(qint64 newSessionCount)
     const qint64 lost = last - newSessionCount;
     if (lost < 1 || last >= lost * 10)
         return;
-    auto bytes = StatsFileIO::readAll(databasePath());
+    auto bytes = StatsFileIO::readAll(databasePath(), maxDatabaseBytes);
     if (!bytes || bytes->isEmpty())
         return;
     writeSnapshot(*bytes, QStringLiteral("sessions-before-shrink-%1").arg(nowSeconds()), true);

@@ -1,6 +1,6 @@
 #include "Vodoziriru/Crypto/CryptoKav.h"
 
-#include <QSaveFile>
+#include "Platform/AtomicFile.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -141,12 +141,9 @@ Result<QByteArray> decrypted(const QByteArray &data, const SymmetricKey &key)
 
 Result<void> writePrivateFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(Error::make(0, file.errorString()));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(Error::make(0, file.errorString()));
+    const auto written = Platform::AtomicFile::write(path, bytes, { .permissions = 0600 });
+    if (!written)
+        return std::unexpected(Error::make(written.error().code, written.error().description()));
     return {};
 }
 

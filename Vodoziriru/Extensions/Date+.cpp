@@ -37,9 +37,11 @@ QDateTime todayBeginning(const QDateTime &now)
     return removingTimeStamp(now);
 }
 
+// The start of the next calendar day: a day whose midnight does not exist
+// starts later, so today's start plus one day may not be a start at all.
 QDateTime tomorrowBeginning(const QDateTime &now)
 {
-    return tomorrow(removingTimeStamp(now));
+    return Calendar::current().startOfDay(tomorrow(removingTimeStamp(now)));
 }
 
 QDateTime removingTimeStamp(const QDateTime &date)

@@ -7,7 +7,7 @@ namespace Vodoziriru {
 
 using namespace std::chrono;
 
-static qint64 floorDiv(qint64 a, qint64 b)
+static qint64 floorDivision(qint64 a, qint64 b)
 {
     const qint64 q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -25,7 +25,7 @@ qsizetype ISO8601DateFormatter::write(const QDateTime &date, char *text) const
         return 0;
     const int offset = m_utc ? 0 : m_timeZone.offsetFromUtc(date);
     const qint64 msecs = date.toMSecsSinceEpoch() + qint64(offset) * 1000;
-    const qint64 days = floorDiv(msecs, 86'400'000);
+    const qint64 days = floorDivision(msecs, 86'400'000);
     const qint64 msOfDay = msecs - days * 86'400'000;
     const year_month_day ymd { sys_days { std::chrono::days { days } } };
     const int seconds = int(msOfDay / 1000);

@@ -141,6 +141,15 @@ std::optional<JsonPullReader::Type> JsonPullReader::peek()
         return Type::object;
     case '[':
         return Type::array;
+    default:
+        break;
+    }
+    if (m_depth == 0) {
+        // As for a document, the outermost value is an object or an array.
+        fail(QJsonParseError::IllegalValue);
+        return std::nullopt;
+    }
+    switch (*m_at) {
     case '"':
         return Type::string;
     case 't':
@@ -235,7 +244,7 @@ bool JsonPullReader::readString(String &out)
     if (failed())
         return false;
     skipSpace();
-    if (m_at == m_end || *m_at != '"')
+    if (m_depth == 0 || m_at == m_end || *m_at != '"')
         return fail(QJsonParseError::IllegalValue);
     return scanString(out);
 }
@@ -376,6 +385,8 @@ bool JsonPullReader::readNumber(Number &out)
     if (failed())
         return false;
     skipSpace();
+    if (m_depth == 0)
+        return fail(QJsonParseError::IllegalValue);
     // The forms the document reader scans: a sign, then "0" or digits, then an
     // optional fraction and exponent whose digits may be missing; the
     // conversion rejects what is not a number after all.
@@ -430,7 +441,7 @@ bool JsonPullReader::literal(QLatin1StringView word)
     if (failed())
         return false;
     skipSpace();
-    if (m_end - m_at < word.size() || QLatin1StringView(m_at, word.size()) != word)
+    if (m_depth == 0 || m_end - m_at < word.size() || QLatin1StringView(m_at, word.size()) != word)
         return fail(QJsonParseError::IllegalValue);
     m_at += word.size();
     return true;

@@ -17,8 +17,9 @@ namespace Vodoziriru {
 // straight from the bytes instead of from a parsed document. It accepts exactly
 // the texts QJsonDocument accepts: its number forms (".5", "1."), an unknown
 // escape read as the escaped byte, any control character inside a string,
-// nesting to 1024 levels. Repeated keys are all reported; a document keeps the
-// last, and callers that want the same let each one overwrite the earlier.
+// nesting to 1024 levels, and an object or array as the outermost value.
+// Repeated keys are all reported; a document keeps the last, and callers that
+// want the same let each one overwrite the earlier.
 //
 // The first syntax error stops the reader: every later call fails, and
 // finish() reports it.

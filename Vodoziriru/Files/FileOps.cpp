@@ -1,5 +1,7 @@
 #include "Vodoziriru/Files/FileOps.h"
 
+#include "Platform/AtomicFile.h"
+
 #include <QFile>
 #include <QFileDevice>
 #include <QRandomGenerator>
@@ -404,25 +406,8 @@ Result<void> writeAll(const QString &path, const QByteArray &data)
 
 Result<void> writeAtomically(const QString &path, const QByteArray &data)
 {
-    const QString staged = temporaryBeside(path);
-    const QByteArray s = native(staged);
-    Fd fd(::open(s.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd.get() < 0)
-        return fail(path);
-    auto cleanUp = [&](Result<void> r) {
-        ::unlink(s.constData());
-        return r;
-    };
-    // A replaced file keeps its permissions.
-    struct stat st;
-    if (::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        ::fchmod(fd.get(), st.st_mode & 07777);
-    if (auto written = writeFully(fd.get(), data.constData(), data.size(), path); !written)
-        return cleanUp(written);
-    if (::fsync(fd.get()) != 0 || fd.close() != 0)
-        return cleanUp(fail(path));
-    if (::rename(s.constData(), native(path).constData()) != 0)
-        return cleanUp(fail(path));
+    if (auto written = Platform::AtomicFile::write(path, data); !written)
+        return std::unexpected(posixError(written.error().code, path));
     return {};
 }
 

@@ -48,7 +48,7 @@ Result<void> placeItem(const QString &source, const QString &destination, bool r
 Result<QByteArray> readAll(const QString &path);
 // Writes in place, creating or truncating the file.
 Result<void> writeAll(const QString &path, const QByteArray &data);
-// Writes a temporary file beside the target and renames it over the target.
+// Replaces the file atomically; see Platform::AtomicFile.
 Result<void> writeAtomically(const QString &path, const QByteArray &data);
 
 } // namespace FileOps

@@ -1,7 +1,8 @@
 #include "Vodoziriru/Flow/IOMakers.h"
 
+#include "Vodoziriru/Files/FileOps.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace Vodoziriru::Flow {
 
@@ -27,13 +28,7 @@ Result<QString> readText(const QUrl &url)
 
 Result<void> writeText(const QUrl &url, const QString &text)
 {
-    QSaveFile file(url.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(fileError(file));
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return std::unexpected(fileError(file));
-    return {};
+    return FileOps::writeAtomically(url.toLocalFile(), text.toUtf8());
 }
 
 void printLine(const QString &text)

@@ -13,7 +13,7 @@
 namespace Vodoziriru::FlowUI {
 
 namespace {
-constexpr qsizetype kShortLength = 100;
+constexpr qsizetype kShortDescriptionLength = 100;
 constexpr int kPopoverWidth = 900;
 constexpr int kPopoverHeight = 500;
 constexpr qreal kCornerRadius = 5;
@@ -87,7 +87,7 @@ QString ErrorsView::bannerText(const ErrorsViewModel &model)
     if (!model.recentError())
         return QString();
     const QString description = model.recentError()->localizedDescription();
-    if (CharacterBoundaries(description).count() < kShortLength)
+    if (CharacterBoundaries(description).count() < kShortDescriptionLength)
         return description;
     return model.shortDescription() + QStringLiteral("...");
 }

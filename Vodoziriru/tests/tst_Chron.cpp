@@ -104,25 +104,33 @@ void tst_Chron::firstFireOfCalendarKinds()
     QCOMPARE(f.chron.isScheduled(token), type.kind != ScheduleType::Kind::singleTimeAt);
 }
 
-// Spring forward on 2026-03-29 and fall back on 2026-10-25 in Berlin.
+// Spring forward on 2026-03-29 and fall back on 2026-10-25 in Berlin; in São
+// Paulo, 2018-11-04 began at 01:00, its midnight skipped.
 void tst_Chron::dailyFiresKeepTheLocalTimeOfDay_data()
 {
+    QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<ScheduleType>("type");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("fires");
     QTest::newRow("time of day, spring")
-        << ScheduleType::everyDay(9, 0, 0) << "2026-03-28 10:00:00"
+        << QByteArray("Europe/Berlin") << ScheduleType::everyDay(9, 0, 0) << "2026-03-28 10:00:00"
         << "2026-03-31 10:00:00"
         << QStringList { "2026-03-29 09:00:00", "2026-03-30 09:00:00", "2026-03-31 09:00:00" };
     QTest::newRow("start of day, autumn")
-        << ScheduleType::everyDayBeginning() << "2026-10-24 12:00:00"
+        << QByteArray("Europe/Berlin") << ScheduleType::everyDayBeginning() << "2026-10-24 12:00:00"
         << "2026-10-27 12:00:00"
         << QStringList { "2026-10-25 00:00:00", "2026-10-26 00:00:00", "2026-10-27 00:00:00" };
+    QTest::newRow("start of day, midnight skipped")
+        << QByteArray("America/Sao_Paulo") << ScheduleType::everyDayBeginning() << "2018-11-03 12:00:00"
+        << "2018-11-06 12:00:00"
+        << QStringList { "2018-11-04 01:00:00", "2018-11-05 00:00:00", "2018-11-06 00:00:00" };
 }
 
 void tst_Chron::dailyFiresKeepTheLocalTimeOfDay()
 {
+    QFETCH(QByteArray, zone);
+    setZone(zone.constData());
     QFETCH(ScheduleType, type);
     QFETCH(QString, from);
     QFETCH(QString, to);

@@ -4,6 +4,7 @@
 #include "Vodoziriru/Flow/Document.h"
 #include "Vodoziriru/Flow/ProjectID.h"
 #include "Vodoziriru/Flow/Storage.h"
+#include "TestSupport/FailingSystemCalls.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -254,6 +255,15 @@ void tst_Document::fileAndTextIO()
     QVERIFY(notes->flush());
     QCOMPARE(plainText(text).readContent().value(), QString("ünïcode"));
     QVERIFY(!plainText(QUrl::fromLocalFile(dir.filePath("missing/dir/x.txt"))).writeContent("x"));
+
+    // A write the disk refuses is reported and leaves the old text whole.
+    for (const int error : { ENOSPC, EIO }) {
+        FailingSystemCalls failing(1, error); // the first write(2)
+        QVERIFY(!plainText(text).writeContent("replacement"));
+        QVERIFY(failing.failed());
+    }
+    QCOMPARE(plainText(text).readContent().value(), QString("ünïcode"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 void tst_Document::iCloudIO()

@@ -239,6 +239,12 @@ void tst_JsonPullReader::readsAsTheDocumentReader_data()
         "[\"\\/\xEF\xBB\xBFx\"]",
         "{\"\xC3\xA9\":1}",
         "[\xC3\xA9]",
+        // the outermost value
+        "1",
+        " -2.5 ",
+        "\"text\"",
+        "true",
+        "null",
     };
     for (const char *text : texts)
         QTest::newRow(text) << QByteArray(text);
@@ -309,13 +315,15 @@ void tst_JsonPullReader::asciiViewOfStrings()
 {
     QFETCH(QByteArray, json);
     QFETCH(QString, ascii);
-    JsonPullReader reader(json);
+    const QByteArray inArray = "[" + json + "]";
+    JsonPullReader reader(inArray);
     JsonPullReader::String s;
+    QVERIFY(reader.enterArray() && reader.nextElement());
     QVERIFY(reader.readString(s));
     QCOMPARE(s.ascii().has_value(), !ascii.isNull());
     if (s.ascii())
         QCOMPARE(QString(*s.ascii()), ascii);
-    QCOMPARE(s.toString(), QJsonDocument::fromJson("[" + json + "]").array().first().toString());
+    QCOMPARE(s.toString(), QJsonDocument::fromJson(inArray).array().first().toString());
 }
 
 QTEST_GUILESS_MAIN(tst_JsonPullReader)

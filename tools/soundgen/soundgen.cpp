@@ -1,43 +1,20 @@
 // Renders the program's short sounds as 16-bit mono WAV files: three button
 // clicks made of shaped noise bursts and five end-of-countdown chimes made of
-// decaying partials. Deterministic: the same files come out on every build.
+// decaying partials; with --loops, the ambient loops instead (AmbientLoops.h).
+// Deterministic: the same files come out on every build.
 //
 //     tavelune-soundgen <output folder>
+//     tavelune-soundgen --loops <output folder>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
+#include "AmbientLoops.h"
+#include "Dsp.h"
+
 #include <cstdio>
-#include <fstream>
-#include <numbers>
-#include <string>
-#include <vector>
+#include <cstring>
 
 namespace {
 
-constexpr int sampleRate = 44100;
-
-using Samples = std::vector<double>;
-
-// A small deterministic noise source (xorshift), uniform in [-1, 1).
-class Noise
-{
-public:
-    explicit Noise(std::uint32_t seed)
-        : m_state(seed)
-    {
-    }
-    double next()
-    {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 17;
-        m_state ^= m_state << 5;
-        return double(m_state) / 2147483648.0 - 1.0;
-    }
-
-private:
-    std::uint32_t m_state;
-};
+using namespace soundgen;
 
 // A noise burst with a 1 ms attack and an exponential decay, coloured by a
 // two-pole resonator around `centreHz`.
@@ -105,47 +82,14 @@ void finish(Samples &s, double peak)
         s[s.size() - 1 - i] *= double(i) / double(fade);
 }
 
-void put16(std::ofstream &f, std::uint16_t v)
-{
-    const char b[2] = { char(v & 0xff), char(v >> 8) };
-    f.write(b, 2);
-}
-
-void put32(std::ofstream &f, std::uint32_t v)
-{
-    const char b[4] = { char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char(v >> 24) };
-    f.write(b, 4);
-}
-
-bool writeWav(const std::string &path, const Samples &s)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f)
-        return false;
-    const auto dataBytes = std::uint32_t(s.size() * 2);
-    f.write("RIFF", 4);
-    put32(f, 36 + dataBytes);
-    f.write("WAVEfmt ", 8);
-    put32(f, 16);
-    put16(f, 1); // PCM
-    put16(f, 1); // mono
-    put32(f, sampleRate);
-    put32(f, sampleRate * 2);
-    put16(f, 2);
-    put16(f, 16);
-    f.write("data", 4);
-    put32(f, dataBytes);
-    for (double v : s)
-        put16(f, std::uint16_t(std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
-    return bool(f);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--loops") == 0)
+        return renderAmbientLoops(argv[2]) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--loops] <output folder>\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[1];
@@ -195,7 +139,7 @@ int main(int argc, char **argv)
     for (Sound &sound : sounds) {
         finish(sound.samples, sound.peak);
         const std::string path = dir + "/" + sound.name + ".wav";
-        if (!writeWav(path, sound.samples)) {
+        if (!writeWav(path, { &sound.samples })) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

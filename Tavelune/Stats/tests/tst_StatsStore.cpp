@@ -1,3 +1,4 @@
+#include "StatsDiskHelpers.h"
 #include "StatsFixtures.h"
 #include "StatsTestClock.h"
 
@@ -16,37 +17,9 @@
 
 using namespace Tavelune;
 using namespace StatsFixtures;
+using namespace StatsDiskHelpers;
 
 namespace {
-
-QByteArray read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-void drain(StatsStore &store)
-{
-    QVERIFY(store.io()->sync([] {}).has_value());
-}
-
-StatsFile fileWith(int count, int first = 1)
-{
-    StatsFile f;
-    for (int i = 0; i < count; ++i)
-        f.sessions.push_back(session(first + i, "2024-03-05T08:00:00Z"));
-    for (qsizetype i = 0; i < qsizetype(f.sessions.size()); ++i)
-        f.sessions[i].startedAt = f.sessions[i].startedAt.addSecs(i);
-    return f.merged({});
-}
 
 QByteArray zlibWrapped(const QByteArray &bytes)
 {
@@ -83,6 +56,7 @@ private slots:
     void saveMergesWhatAnotherWriterStored();
     void shrinkGuard_data();
     void shrinkGuard();
+    void busyLockIsGivenUpAfterTwoSeconds_data();
     void busyLockIsGivenUpAfterTwoSeconds();
     void failedWriteKeepsRunningFile();
     void runningFile();
@@ -101,6 +75,7 @@ void tst_StatsStore::init()
 {
     m_tmp = std::make_unique<QTemporaryDir>();
     m_clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC));
+    *m_clock.stepPerSleepMs = 0;
     qputenv("TZ", "UTC");
 }
 
@@ -171,7 +146,7 @@ void tst_StatsStore::restoreAcceptsZlibWrappedAndRefusesTooLarge()
     auto store = makeStore();
     const QByteArray good = *fileWith(2).encode();
     write(dir() + "/backups/a.json.z", zlibWrapped(good));
-    QCOMPARE(store->restoreNewestDecodableSnapshot().sessions.size(), 2);
+    QCOMPARE(store->restoreNewestDecodableSnapshot().file.sessions.size(), 2);
     QCOMPARE(read(dir() + "/sessions.json"), good);
 
     // Unpacked to exactly the cap it is refused; one byte less is accepted.
@@ -188,7 +163,7 @@ void tst_StatsStore::restoreAcceptsZlibWrappedAndRefusesTooLarge()
     setMtime(dir() + "/backups/bomb.json.z", 10);
     write(dir() + "/backups/tiny.json.z", "x");
     QTest::ignoreMessage(QtInfoMsg, "база восстановлена из снимка under.json.z, записей 0");
-    QVERIFY(store->restoreNewestDecodableSnapshot().sessions.empty());
+    QVERIFY(store->restoreNewestDecodableSnapshot().file.sessions.empty());
     QCOMPARE(QFileInfo(dir() + "/sessions.json").size(), cap - 1);
 }
 
@@ -199,8 +174,9 @@ void tst_StatsStore::restoreReturnsTheHistoryWhenItCannotBePutInPlace()
     auto store = makeStore();
     QTest::ignoreMessage(QtCriticalMsg,
                          QRegularExpression("^не удалось положить снимок good\\.json на место базы: .+"));
-    const StatsFile f = store->restoreNewestDecodableSnapshot();
-    QCOMPARE(f.sessions.size(), 4);
+    const auto restored = store->restoreNewestDecodableSnapshot();
+    QCOMPARE(restored.kind, StatsStore::RestoreOutcome::Kind::notWritten);
+    QCOMPARE(restored.file.sessions.size(), 4);
 }
 
 void tst_StatsStore::lenientDropsAreSnapshotted()
@@ -300,8 +276,21 @@ void tst_StatsStore::shrinkGuard()
     QCOMPARE(store->lastWrittenSessionCount(), remaining);
 }
 
+void tst_StatsStore::busyLockIsGivenUpAfterTwoSeconds_data()
+{
+    QTest::addColumn<qint64>("wallStepMs");
+    QTest::newRow("steady wall clock") << qint64(0);
+    QTest::newRow("wall clock jumps ahead") << qint64(3600'000);
+    QTest::newRow("wall clock jumps back") << qint64(-3600'000);
+}
+
+// The wait is measured on the monotonic clock: a stepped wall clock neither
+// cuts it short nor makes it endless.
 void tst_StatsStore::busyLockIsGivenUpAfterTwoSeconds()
 {
+    QFETCH(qint64, wallStepMs);
+    *m_clock.stepPerSleepMs = wallStepMs;
+    *m_clock.uptime = std::chrono::nanoseconds(0);
     QDir().mkpath(dir());
     const int other = ::open(QFile::encodeName(dir() + "/sessions.lock").constData(), O_RDONLY | O_CREAT, 0644);
     QVERIFY(other >= 0);
@@ -312,7 +301,8 @@ void tst_StatsStore::busyLockIsGivenUpAfterTwoSeconds()
     drain(*store);
     QVERIFY(store->lastDatabaseWriteSucceeded());
     QCOMPARE(StatsFile::decode(read(dir() + "/sessions.json"))->sessions.size(), 1);
-    QVERIFY(m_clock.time->msecsTo(QDateTime(QDate(2024, 3, 5), QTime(10, 0, 2), Qt::UTC)) <= 0);
+    QVERIFY(*m_clock.uptime >= StatsStore::lockTimeout);
+    QVERIFY(*m_clock.uptime < StatsStore::lockTimeout + 2 * StatsStore::lockPollInterval);
     ::close(other);
 }
 

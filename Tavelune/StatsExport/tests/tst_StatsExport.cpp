@@ -219,7 +219,7 @@ void tst_StatsExport::jsonImportsBackUnchanged()
     QVERIFY(model.mergeExternal(imported->file, "import").changed);
     QCOMPARE(byIdentifier(model.file()), byIdentifier(original));
     QVERIFY(model.store().io()->sync([] {}).has_value());
-    QCOMPARE(byIdentifier(*StatsFile::decode(*StatsFileIO::readAll(model.store().databasePath()))),
+    QCOMPARE(byIdentifier(*StatsFile::decode(*StatsFileIO::readAll(model.store().databasePath(), StatsStore::maxDatabaseBytes))),
         byIdentifier(original));
 }
 

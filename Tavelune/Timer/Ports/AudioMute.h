@@ -18,6 +18,9 @@ public:
     static AudioMute &shared();
 
     Vodoziriru::Published<bool> isMuted { this, false };
+    // Flips the mute and applies it to the tile player and, once installed, to
+    // the streaming player.
+    void toggle();
     std::function<QString(bool muted)> lofiApplier;
 };
 

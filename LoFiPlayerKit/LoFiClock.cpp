@@ -1,0 +1,31 @@
+#include "LoFiPlayerKit/LoFiClock.h"
+
+#include <QTimer>
+
+namespace LoFiPlayerKit {
+
+namespace {
+
+class SystemLoFiClock final : public LoFiClock
+{
+public:
+    Ticket after(std::chrono::milliseconds delay, std::function<void()> work) override
+    {
+        auto timer = std::make_shared<QTimer>();
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(work));
+        timer->start(delay);
+        return timer;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<LoFiClock> LoFiClock::system()
+{
+    static const auto clock = std::make_shared<SystemLoFiClock>();
+    return clock;
+}
+
+} // namespace LoFiPlayerKit

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "LoFiPlayerKit/LoFiClock.h"
+
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+
+namespace LoFiPlayerKit {
+
+// Where the video service answers and how long the module waits for it. The
+// defaults are the service's own HTTPS hosts and the system clock; tests
+// point the bases at a loopback server and may move time by hand. A base is
+// scheme, host and port; paths are added by callers.
+struct LoFiEndpoints
+{
+    QUrl watch = QUrl(QStringLiteral("https://www.youtube.com")); // "/watch?v=<id>"
+    QUrl oembed = QUrl(QStringLiteral("https://www.youtube.com")); // "/oembed"
+    QUrl probe = QUrl(QStringLiteral("https://www.youtube.com")); // "/generate_204"
+    QUrl images = QUrl(QStringLiteral("https://i.ytimg.com")); // "/vi/<id>/<variant>.jpg"
+    // A transfer that makes no progress for this long fails.
+    std::chrono::milliseconds requestTimeout { 15000 };
+    std::chrono::milliseconds probeTimeout { 5000 };
+    std::shared_ptr<LoFiClock> clock = LoFiClock::system();
+
+    static const LoFiEndpoints &current();
+    // Main thread, before the requests it should affect.
+    static void setCurrent(const LoFiEndpoints &endpoints);
+
+    // The base with `path` as its path.
+    static QUrl at(const QUrl &base, const QString &path);
+};
+
+} // namespace LoFiPlayerKit

@@ -1,0 +1,68 @@
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Timer/ConfigFile.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Tavelune;
+
+class tst_ThemeManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void darkPalette();
+    void startPublishesOnceAndFollowsNothing();
+};
+
+void tst_ThemeManager::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_ThemeManager::darkPalette()
+{
+    const FocusPalette &dark = FocusPalette::dark();
+    QCOMPARE(dark.name, QStringLiteral("dark"));
+    QCOMPARE(dark.focus.greenF(), 252.0f / 256.0f);
+    QCOMPARE(dark.breakTime.greenF(), 255.0f / 256.0f); // FF is just below 1
+    QCOMPARE(dark.elevation.redF(), 1.0f);              // white is exactly 1
+    QVERIFY(dark.onAccent != dark.background);
+    QCOMPARE(dark.pomodoroLaps.size(), size_t(4));
+    QCOMPARE(dark.pomodoroLaps[3].rgb(), QColor::fromRgbF(0x95 / 256.0f, 0x80 / 256.0f, 1.0f - 1 / 256.0f).rgb());
+    FocusPalette changed = dark;
+    changed.pomodoroLaps[2] = Qt::red;
+    QVERIFY(changed != dark);
+}
+
+void tst_ThemeManager::startPublishesOnceAndFollowsNothing()
+{
+    ConfigFile::setField(&ConfigFile::appTheme, AppTheme::light);
+    ThemeManager &theme = ThemeManager::shared();
+    QSignalSpy changes(&theme, &ThemeManager::objectWillChange);
+    theme.start();
+    QVERIFY(theme.isStarted());
+    QCOMPARE(changes.count(), 2); // palette and scheme, though both are unchanged
+    QCOMPARE(QApplication::palette().color(QPalette::Window), FocusPalette::dark().background);
+
+    theme.start();
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    QCOMPARE(changes.count(), 2);
+
+    // The desktop's palette changes and the settings' theme changes publish nothing.
+    QApplication::setPalette(QPalette(Qt::white));
+    ConfigFile::setField(&ConfigFile::appTheme, AppTheme::blackWhite);
+    QTest::qWait(50);
+    QCOMPARE(changes.count(), 2);
+    QVERIFY(theme.theme() == AppTheme::dark);
+    QVERIFY(theme.scheme() == ColorScheme::dark);
+
+    theme.refreshPalette(QStringLiteral("user"));
+    QCOMPARE(changes.count(), 4);
+}
+
+QTEST_MAIN(tst_ThemeManager)
+#include "tst_ThemeManager.moc"

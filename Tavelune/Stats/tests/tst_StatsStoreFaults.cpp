@@ -1,0 +1,358 @@
+#include "StatsDiskHelpers.h"
+#include "StatsFixtures.h"
+#include "StatsTestClock.h"
+#include "TestSupport/FailingSystemCalls.h"
+
+#include "Tavelune/Stats/RawDeflate.h"
+#include "Tavelune/Stats/StatsStore.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Tavelune;
+using namespace StatsFixtures;
+using namespace StatsDiskHelpers;
+
+namespace {
+
+enum class Work { save, runningFile, dailyBackup, restore };
+
+const QByteArray damaged = "{\"sessions\": [";
+const QString quarantined = QStringLiteral("sessions-corrupt-1709632800.json");
+const QString todaysBackup = QStringLiteral("/backups/sessions-2024-03-05.json.z");
+
+QByteArray inflated(const QByteArray &packed)
+{
+    QByteArray out;
+    return RawDeflate::inflate(packed, 0, out, 1 << 24) > 0 ? out : QByteArray();
+}
+
+qsizetype sessionsIn(const QByteArray &bytes)
+{
+    const auto file = StatsFile::decode(bytes);
+    return file ? qsizetype(file->sessions.size()) : -1;
+}
+
+QStringList quarantinedCopies(const QString &dir)
+{
+    return QDir(dir).entryList({ "sessions-corrupt-*" }, QDir::AllEntries | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+// What stands at the store's paths, and what the system calls of its writes
+// do: nothing may cost a stored session or be taken as an empty database.
+class tst_StatsStoreFaults : public QObject
+{
+    Q_OBJECT
+    StatsTestClock m_clock;
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QString dir() const { return m_tmp->path() + "/db"; }
+    QString db() const { return dir() + "/sessions.json"; }
+    std::shared_ptr<StatsStore> makeStore() { return StatsStore::make(dir(), m_clock.clock()); }
+
+private slots:
+    void init();
+    void eachFailedCallLosesNothing_data();
+    void eachFailedCallLosesNothing();
+    void oddEntryAtTheDatabaseIsMovedAside_data();
+    void oddEntryAtTheDatabaseIsMovedAside();
+    void saveNeverWritesThroughALink();
+    void restoreTakesRegularFilesOnly();
+    void missingDatabaseBesideBackupsIsRestored();
+    void takenQuarantineNameGetsACounter();
+    void leftoversAreRemovedAtLoad();
+    void unusableDailyBackupIsMadeAgain();
+    void unsafeFolderIsNotUsed_data();
+    void unsafeFolderIsNotUsed();
+};
+
+void tst_StatsStoreFaults::init()
+{
+    m_tmp = std::make_unique<QTemporaryDir>();
+    m_clock.set(QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC));
+    qputenv("TZ", "UTC");
+}
+
+void tst_StatsStoreFaults::eachFailedCallLosesNothing_data()
+{
+    QTest::addColumn<Work>("work");
+    QTest::addColumn<int>("error");
+    for (const auto &[name, work] : { std::pair { "save", Work::save }, { "running file", Work::runningFile },
+             { "daily backup", Work::dailyBackup }, { "restore", Work::restore } }) {
+        QTest::addRow("%s, ENOSPC", name) << work << ENOSPC;
+        QTest::addRow("%s, EIO", name) << work << EIO;
+    }
+}
+
+// Fails the first, second, ... system call of the work until the work no
+// longer reaches the failing call; after each run the files hold the old
+// content or the complete new one, and the next launch has every session.
+void tst_StatsStoreFaults::eachFailedCallLosesNothing()
+{
+    QFETCH(Work, work);
+    QFETCH(int, error);
+    const QByteArray three = *fileWith(3).encode();
+    const QByteArray four = *fileWith(4).encode();
+    for (int call = 0;; ++call) {
+        init();
+        const QString at = QStringLiteral("call %1").arg(call);
+        write(db(), work == Work::restore ? damaged : three);
+        if (work == Work::save)
+            write(dir() + "/backups/sessions-2024-03-05.json", three);
+        if (work == Work::restore)
+            write(dir() + "/backups/good.json", four);
+        auto store = makeStore();
+        if (work != Work::restore)
+            store->load();
+        if (work == Work::runningFile) {
+            store->writeRunningSession(session(1), store->runningPath());
+            drain(*store);
+        }
+        bool failed = false;
+        StatsFile loaded;
+        {
+            FailingSystemCalls failing(call, error);
+            switch (work) {
+            case Work::save:
+            case Work::dailyBackup:
+                store->save(fileWith(4));
+                break;
+            case Work::runningFile:
+                store->writeRunningSession(session(2), store->runningPath());
+                break;
+            case Work::restore:
+                loaded = store->load();
+                break;
+            }
+            drain(*store);
+            failed = failing.failed();
+        }
+
+        switch (work) {
+        case Work::save:
+        case Work::dailyBackup: {
+            const qsizetype now = sessionsIn(read(db()));
+            QVERIFY2(now == 3 || now == 4, qPrintable(at));
+            if (store->lastDatabaseWriteSucceeded())
+                QCOMPARE(now, 4);
+            if (work == Work::dailyBackup) {
+                const QByteArray backup = read(dir() + todaysBackup);
+                QVERIFY2(backup.isEmpty() || inflated(backup) == three, qPrintable(at));
+                // A backup that did not come about is made by the next save.
+                store->save(fileWith(4));
+                drain(*store);
+                QVERIFY2(sessionsIn(inflated(read(dir() + todaysBackup))) >= 3, qPrintable(at));
+            }
+            break;
+        }
+        case Work::runningFile: {
+            const auto running = store->readRunningSession();
+            QVERIFY2(running && (running->id == uuid(1) || running->id == uuid(2)), qPrintable(at));
+            if (store->lastRunningWriteSucceeded())
+                QCOMPARE(running->id, uuid(2));
+            break;
+        }
+        case Work::restore: {
+            QCOMPARE(loaded.sessions.size(), 4);
+            const QByteArray now = read(db());
+            const QStringList copies = quarantinedCopies(dir());
+            const bool keptAside = std::any_of(copies.begin(), copies.end(),
+                [&](const QString &name) { return read(dir() + u'/' + name) == damaged; });
+            QVERIFY2(now == damaged || (now == four && keptAside), qPrintable(at));
+            break;
+        }
+        }
+        store.reset();
+        QVERIFY2(makeStore()->load().sessions.size() >= (work == Work::restore ? 4u : 3u), qPrintable(at));
+        if (!failed) {
+            QVERIFY2(call >= 8, "every call of the work was walked");
+            break;
+        }
+    }
+}
+
+void tst_StatsStoreFaults::oddEntryAtTheDatabaseIsMovedAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : { "link to a file with sessions", "link to a device", "dangling link", "folder",
+             "FIFO", "sparse 2 GB file" })
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Anything at "sessions.json" that is not a readable regular file is moved
+// aside as it is, and the newest backup takes its place.
+void tst_StatsStoreFaults::oddEntryAtTheDatabaseIsMovedAside()
+{
+    QFETCH(QString, kind);
+    const QByteArray good = *fileWith(2).encode();
+    write(dir() + "/backups/good.json", good);
+    const QString elsewhere = m_tmp->path() + "/elsewhere.json";
+    const QByteArray five = *fileWith(5, 10).encode();
+    write(elsewhere, five);
+    const QByteArray path = QFile::encodeName(db());
+    if (kind == "link to a file with sessions")
+        QVERIFY(QFile::link(elsewhere, db()));
+    else if (kind == "link to a device")
+        QVERIFY(QFile::link("/dev/null", db()));
+    else if (kind == "dangling link")
+        QVERIFY(QFile::link(m_tmp->path() + "/nowhere", db()));
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(db() + "/inside"));
+    else if (kind == "FIFO")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else {
+        QFile sparse(db());
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(qint64(2) << 30));
+    }
+    struct stat before;
+    QCOMPARE(::lstat(path.constData(), &before), 0);
+
+    QTest::ignoreMessage(QtCriticalMsg,
+        QRegularExpression("^sessions\\.json не читается.*, файл уведён в " + quarantined + "$"));
+    QTest::ignoreMessage(QtInfoMsg, "база восстановлена из снимка good.json, записей 2");
+    auto store = makeStore();
+    QCOMPARE(store->load().sessions.size(), 2);
+    QCOMPARE(read(db()), good);
+    QVERIFY(QFileInfo(db()).isFile() && !QFileInfo(db()).isSymLink());
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(dir() + u'/' + quarantined).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(read(elsewhere), five);
+
+    store->save(fileWith(3));
+    drain(*store);
+    QVERIFY(store->lastDatabaseWriteSucceeded());
+    QCOMPARE(sessionsIn(read(db())), 3);
+    QCOMPARE(read(elsewhere), five);
+}
+
+void tst_StatsStoreFaults::saveNeverWritesThroughALink()
+{
+    auto store = makeStore();
+    store->load();
+    const QString elsewhere = m_tmp->path() + "/elsewhere.json";
+    const QByteArray five = *fileWith(5, 10).encode();
+    write(elsewhere, five);
+    QDir().mkpath(dir());
+    QVERIFY(QFile::link(elsewhere, db()));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*sessions\\.json: .+"));
+    store->save(fileWith(1));
+    drain(*store);
+    QVERIFY(!store->lastDatabaseWriteSucceeded());
+    QCOMPARE(read(elsewhere), five);
+    QVERIFY(QFileInfo(db()).isSymLink());
+}
+
+void tst_StatsStoreFaults::restoreTakesRegularFilesOnly()
+{
+    const QByteArray good = *fileWith(2).encode();
+    write(dir() + "/backups/good.json", good);
+    QCOMPARE(::mkfifo(QFile::encodeName(dir() + "/backups/sessions-2024-03-04.json").constData(), 0600), 0);
+    QVERIFY(QFile::link(dir() + "/backups/good.json", dir() + "/backups/sessions-2024-03-03.json"));
+    QFile big(dir() + "/backups/sessions-2024-03-02.json.z");
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(StatsStore::maxSnapshotBytes + 1));
+    big.close();
+    write(db(), damaged);
+    auto store = makeStore();
+    QStringList listed = store->listBackups();
+    listed.sort();
+    QCOMPARE(listed, (QStringList { dir() + "/backups/good.json", big.fileName() }));
+    QCOMPARE(store->load().sessions.size(), 2);
+    QCOMPARE(read(db()), good);
+}
+
+void tst_StatsStoreFaults::missingDatabaseBesideBackupsIsRestored()
+{
+    const QByteArray good = *fileWith(4).encode();
+    write(dir() + "/backups/sessions-2024-03-04.json.z", *RawDeflate::compress(good));
+    QTest::ignoreMessage(QtCriticalMsg, "sessions.json нет, но есть снимки — восстанавливаем");
+    QTest::ignoreMessage(QtInfoMsg, "база восстановлена из снимка sessions-2024-03-04.json.z, записей 4");
+    auto store = makeStore();
+    QCOMPARE(store->load().sessions.size(), 4);
+    QCOMPARE(read(db()), good);
+    QCOMPARE(store->lastWrittenSessionCount(), 4);
+}
+
+void tst_StatsStoreFaults::takenQuarantineNameGetsACounter()
+{
+    write(dir() + u'/' + quarantined, "an earlier damaged file");
+    write(dir() + "/sessions-corrupt-1709632800-1.json", "and another");
+    write(db(), damaged);
+    write(dir() + "/backups/good.json", *fileWith(1).encode());
+    QCOMPARE(makeStore()->load().sessions.size(), 1);
+    QCOMPARE(read(dir() + u'/' + quarantined), QByteArray("an earlier damaged file"));
+    QCOMPARE(read(dir() + "/sessions-corrupt-1709632800-1.json"), QByteArray("and another"));
+    QCOMPARE(read(dir() + "/sessions-corrupt-1709632800-2.json"), damaged);
+}
+
+void tst_StatsStoreFaults::leftoversAreRemovedAtLoad()
+{
+    write(db(), *fileWith(1).encode());
+    write(dir() + "/.sessions.json.tmp-AbCd1234", "half");
+    write(dir() + "/backups/.incoming-Ab12Cd", "half");
+    write(dir() + "/backups/.sessions-2024-03-05.json.z.tmp-XyZ98765", "half");
+    QCOMPARE(makeStore()->load().sessions.size(), 1);
+    QCOMPARE(QDir(dir()).entryList(QDir::Files | QDir::Hidden), QStringList { "sessions.json" });
+    QVERIFY(QDir(dir() + "/backups").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void tst_StatsStoreFaults::unusableDailyBackupIsMadeAgain()
+{
+    const QByteArray three = *fileWith(3).encode();
+    write(db(), three);
+    write(dir() + todaysBackup, "");
+    write(dir() + "/backups/sessions-2024-03-05.json", "{\"sessions\"");
+    auto store = makeStore();
+    store->load();
+    store->save(fileWith(4));
+    drain(*store);
+    QCOMPARE(inflated(read(dir() + todaysBackup)), three);
+    QVERIFY(!QFileInfo::exists(dir() + "/backups/sessions-2024-03-05.json"));
+}
+
+void tst_StatsStoreFaults::unsafeFolderIsNotUsed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("writable by others") << "writable by others";
+    QTest::newRow("link to a folder writable by others") << "link";
+    QTest::newRow("another user's") << "another user's";
+}
+
+void tst_StatsStoreFaults::unsafeFolderIsNotUsed()
+{
+    QFETCH(QString, kind);
+    const QString open = m_tmp->path() + "/open";
+    QVERIFY(QDir().mkpath(open));
+    QString folder = open;
+    if (kind == "another user's") {
+        if (::getuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QCOMPARE(::chown(QFile::encodeName(open).constData(), 65534, 65534), 0);
+    } else {
+        QCOMPARE(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    }
+    if (kind == "link") {
+        folder = m_tmp->path() + "/link";
+        QVERIFY(QFile::link(open, folder));
+    }
+    qputenv("TMPDIR", QFile::encodeName(m_tmp->path()));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^папка .* статистика пишется в .+"));
+    auto store = StatsStore::make(folder, m_clock.clock());
+    qunsetenv("TMPDIR");
+    QVERIFY(store->dir() != folder);
+    QVERIFY(store->dir().startsWith(m_tmp->path()));
+    store->load();
+    store->save(fileWith(1));
+    drain(*store);
+    QVERIFY(store->lastDatabaseWriteSucceeded());
+    QVERIFY(QDir(open).isEmpty());
+    QCOMPARE(sessionsIn(read(store->databasePath())), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_StatsStoreFaults)
+#include "tst_StatsStoreFaults.moc"
