@@ -199,7 +199,7 @@ int main(int argc, char **argv)
     QProcess::execute(program, {});
     sleepSeconds(1);
     xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--pid"), QString::number(pid),
-        QStringLiteral("windowactivate"), QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("space") });
+        QStringLiteral("--name"), QStringLiteral("."), QStringLiteral("windowactivate"), QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("space") });
     sleepSeconds(1);
     const double cpu2 = cpuMs(pid);
     const auto [main2, all2] = switches(pid);
