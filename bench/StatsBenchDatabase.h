@@ -1,7 +1,7 @@
 #pragma once
 
 // A statistics database as a long-time user has it, the same for every
-// statistics benchmark: ten sessions a day ending yesterday, so a session
+// statistics benchmark: ten or more sessions a day ending yesterday, so a session
 // recorded now sorts after all of them; labels, projects, cancelled and
 // shortened sessions, several time zones and non-ASCII titles. Seeded, so
 // every run measures the same data.
@@ -10,6 +10,8 @@
 
 #include <QRandomGenerator>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace StatsBench {
 
@@ -30,7 +32,11 @@ inline Tavelune::StatsFile generatedDatabase(int sessions = sessionCount)
         return id;
     };
     StatsFile f;
-    const int days = (sessions + 9) / 10;
+    // Ten sessions a day, more for the largest databases, so that every start
+    // lies after 2000, where a stored session must start.
+    const int perDay = std::max(10, (sessions + 8999) / 9000);
+    const int spacing = std::min(1800, 15 * 3600 / perDay);
+    const int days = (sessions + perDay - 1) / perDay;
     const QDate lastDay = QDate::currentDate().addDays(-1);
     const QDateTime origin(lastDay.addDays(-days + 1), QTime(0, 0), Qt::UTC);
     const QString titles[] = { QStringLiteral("Reading, notes"), QStringLiteral("Диплом"),
@@ -58,8 +64,8 @@ inline Tavelune::StatsFile generatedDatabase(int sessions = sessionCount)
         s.id = uuid();
         s.type = i % 2 ? SessionType::break_ : SessionType::work;
         const QTimeZone zone(zones[(i / 700) % 6].toLatin1());
-        const QDateTime localStart(origin.date().addDays(i / 10),
-            QTime(8, 0).addSecs((i % 10) * 1800 + int(random.bounded(600))), zone);
+        const QDateTime localStart(origin.date().addDays(i / perDay),
+            QTime(8, 0).addSecs((i % perDay) * spacing + int(random.bounded(60))), zone);
         s.startedAt = localStart.toUTC();
         s.plannedDurationSec = s.type == SessionType::work ? 1500 : 300;
         const quint32 roll = random.bounded(100);

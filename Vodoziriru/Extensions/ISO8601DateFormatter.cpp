@@ -5,8 +5,6 @@
 
 namespace Vodoziriru {
 
-using namespace std::chrono;
-
 static qint64 floorDivision(qint64 a, qint64 b)
 {
     const qint64 q = a / b;
@@ -27,7 +25,7 @@ qsizetype ISO8601DateFormatter::write(const QDateTime &date, char *text) const
     const qint64 msecs = date.toMSecsSinceEpoch() + qint64(offset) * 1000;
     const qint64 days = floorDivision(msecs, 86'400'000);
     const qint64 msOfDay = msecs - days * 86'400'000;
-    const year_month_day ymd { sys_days { std::chrono::days { days } } };
+    const std::chrono::year_month_day ymd { std::chrono::sys_days { std::chrono::days { days } } };
     const int seconds = int(msOfDay / 1000);
 
     char *out = text;
@@ -147,10 +145,11 @@ template <class View> std::optional<QDateTime> readDate(View text, ISO8601DateFo
     if (c.at != text.size())
         return std::nullopt;
 
-    const year_month_day ymd { year { y }, month { unsigned(mo) }, day { unsigned(d) } };
+    const std::chrono::year_month_day ymd { std::chrono::year { y }, std::chrono::month { unsigned(mo) },
+        std::chrono::day { unsigned(d) } };
     if (!ymd.ok() || h > 23 || mi > 59 || s > 59)
         return std::nullopt;
-    const qint64 days = sys_days { ymd }.time_since_epoch().count();
+    const qint64 days = std::chrono::sys_days { ymd }.time_since_epoch().count();
     const qint64 seconds = days * 86'400 + h * 3600 + mi * 60 + s - offsetMinutes * 60;
     return QDateTime::fromMSecsSinceEpoch(seconds * 1000 + ms, Qt::UTC);
 }
