@@ -86,23 +86,23 @@ void ClockView::followBlinking()
 
 QSize ClockView::sizeHint() const
 {
-    const QFontMetricsF titles(PanelFonts::title());
     const QFontMetricsF time(timeFont());
     const QFontMetricsF marks(markFont());
-    const double titleWidth = std::max(titles.horizontalAdvance(MoreUI::localized("expired_clock_title")),
-        titles.horizontalAdvance(MoreUI::localized("idle_ongoing_ends_at_title")));
+    const double titleWidth = PanelFonts::widestTitle(
+        { QStringLiteral("expired_clock_title"), QStringLiteral("idle_ongoing_ends_at_title") });
     const double rowWidth = marks.horizontalAdvance(QStringLiteral("P"))
         + time.horizontalAdvance(QStringLiteral("0000")) + DotColon::size().width() + 4 * kSpacing;
-    return QSizeF(std::max(titleWidth, rowWidth), titles.height() + time.height()).toSize() + QSize(1, 0);
+    return QSizeF(std::max(titleWidth, rowWidth), PanelFonts::titleHeight() + time.height()).toSize()
+        + QSize(1, 0);
 }
 
 // Right to left from the trailing edge: minutes, colon, hour, mark.
 QRectF ClockView::colonRect() const
 {
-    const QFontMetricsF titles(PanelFonts::title());
     const QFontMetricsF time(timeFont());
     const double right = width() - time.horizontalAdvance(m_face.minute) - kSpacing;
-    return QRectF(right - DotColon::size().width(), titles.height(), DotColon::size().width(), time.height());
+    return QRectF(
+        right - DotColon::size().width(), PanelFonts::titleHeight(), DotColon::size().width(), time.height());
 }
 
 void ClockView::paintEvent(QPaintEvent *)
@@ -111,11 +111,7 @@ void ClockView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    const QFont titleFont = PanelFonts::title();
-    const double titleHeight = QFontMetricsF(titleFont).height();
-    painter.setFont(titleFont);
-    painter.setPen(palette.textPrimary);
-    painter.drawText(QRectF(0, 0, width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter, title());
+    PanelFonts::paintTitle(painter, 0, width(), title(), Qt::AlignRight);
 
     const QFont digits = timeFont();
     const QFontMetricsF time(digits);

@@ -130,7 +130,7 @@ void MainTimerView::followPulse()
 
 double MainTimerView::rowTop() const
 {
-    return QFontMetricsF(PanelFonts::title()).height() - kTitleOverlap;
+    return PanelFonts::titleHeight() - kTitleOverlap;
 }
 
 QRectF MainTimerView::minutesRect() const
@@ -167,11 +167,8 @@ void MainTimerView::paintContent(QPainter &painter) const
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const QFont titleFont = PanelFonts::title();
-    painter.setFont(titleFont);
-    painter.setPen(palette.textPrimary);
-    painter.drawText(QRectF(kTitleInset, 0, width() - kTitleInset, QFontMetricsF(titleFont).height()),
-        Qt::AlignLeft | Qt::AlignVCenter, MoreUI::localized(titleKey()));
+    PanelFonts::paintTitle(
+        painter, kTitleInset, width() - kTitleInset, MoreUI::localized(titleKey()), Qt::AlignLeft);
 
     const QColor figures = m_face.state == AppState::timeExpired ? palette.overtime : palette.textPrimary;
     painter.setFont(figureFont());

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+
+#include <initializer_list>
+
+class QPainter;
 
 namespace Tavelune::PanelFonts {
 
@@ -11,5 +16,10 @@ QFont digits(qreal points, QFont::Weight weight = QFont::Normal);
 
 // The small title over each figure of the panel: 9 points semibold, spaced 0.4.
 QFont title();
+qreal titleHeight();
+// The widest of the titles of these string-table keys.
+qreal widestTitle(std::initializer_list<QString> keys);
+// Draws a title in the primary text colour on the top line, from `left` over `width`.
+void paintTitle(QPainter &painter, qreal left, qreal width, const QString &text, Qt::Alignment horizontal);
 
 } // namespace Tavelune::PanelFonts

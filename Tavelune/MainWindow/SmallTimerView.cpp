@@ -84,13 +84,12 @@ void SmallTimerView::refresh()
 
 QSize SmallTimerView::sizeHint() const
 {
-    const QFontMetricsF titles(PanelFonts::title());
     const QFontMetricsF figures(figureFont());
-    const double titleWidth
-        = std::max(titles.horizontalAdvance(MoreUI::localized(QStringLiteral("idle_elapsed_today_title"))),
-            titles.horizontalAdvance(MoreUI::localized(QStringLiteral("ongoing_elapsed_time_title"))));
+    const double titleWidth = PanelFonts::widestTitle(
+        { QStringLiteral("idle_elapsed_today_title"), QStringLiteral("ongoing_elapsed_time_title") });
     const double rowWidth = figures.horizontalAdvance(QStringLiteral("0000")) + 2 * kSpacing + 6;
-    return QSizeF(std::max(titleWidth, rowWidth), titles.height() + figures.height()).toSize() + QSize(1, 0);
+    return QSizeF(std::max(titleWidth, rowWidth), PanelFonts::titleHeight() + figures.height()).toSize()
+        + QSize(1, 0);
 }
 
 void SmallTimerView::paintEvent(QPaintEvent *)
@@ -99,12 +98,8 @@ void SmallTimerView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
-    const QFont titleFont = PanelFonts::title();
-    const double titleHeight = QFontMetricsF(titleFont).height();
-    painter.setFont(titleFont);
-    painter.setPen(palette.textPrimary);
-    painter.drawText(
-        QRectF(0, 0, width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter, MoreUI::localized(titleKey()));
+    PanelFonts::paintTitle(painter, 0, width(), MoreUI::localized(titleKey()), Qt::AlignRight);
+    const double titleHeight = PanelFonts::titleHeight();
 
     const QFont figures = figureFont();
     const QFontMetricsF metrics(figures);
