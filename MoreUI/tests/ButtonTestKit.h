@@ -14,7 +14,8 @@ struct ButtonTestKit
     explicit ButtonTestKit(std::shared_ptr<MoreUI::ButtonStyle> style)
         : button(std::move(style))
     {
-        button.setLabelPainter([](QPainter &p, const QRectF &r) { p.fillRect(r, Qt::black); }, QSize(100, 40));
+        button.setLabelPainter(
+            [](QPainter &p, const QRectF &r) { p.fillRect(r, Qt::black); }, QSize(100, 40));
         button.setLabelMargins(QMargins(10, 10, 10, 10));
         button.setAnimationClock(clock);
         QPalette palette = button.palette();
@@ -38,12 +39,24 @@ struct ButtonTestKit
     void press() { QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(60, 30)); }
     void release() { QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(60, 30)); }
     void settle() { clock.advance(3); }
+    // Brings the button to a state and lets its animations finish.
+    void drive(bool hovered, bool pressed, bool enabled = true)
+    {
+        button.setEnabled(enabled);
+        hover(hovered);
+        if (pressed)
+            press();
+        if (!hovered)
+            hover(false); // a press may bring its own enter event
+        settle();
+    }
     QColor pixel(int x, int y) { return button.grab().toImage().pixelColor(x, y); }
     // Equal within the rounding of 8-bit opacity and blending.
     static bool near(const QColor &actual, const QColor &expected)
     {
         const bool close = std::abs(actual.red() - expected.red()) <= 4
-            && std::abs(actual.green() - expected.green()) <= 4 && std::abs(actual.blue() - expected.blue()) <= 4;
+            && std::abs(actual.green() - expected.green()) <= 4
+            && std::abs(actual.blue() - expected.blue()) <= 4;
         if (!close)
             qWarning() << "colour" << actual.name() << "expected" << expected.name();
         return close;

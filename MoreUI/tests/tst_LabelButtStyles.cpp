@@ -42,17 +42,6 @@ void onGrey(ButtonTestKit &kit)
     kit.button.setPalette(palette);
 }
 
-void drive(ButtonTestKit &kit, bool hovered, bool pressed, bool enabled)
-{
-    kit.button.setEnabled(enabled);
-    kit.hover(hovered);
-    if (pressed)
-        kit.press();
-    if (!hovered)
-        kit.hover(false); // a press may bring its own enter event
-    kit.settle();
-}
-
 // The mean height of the dark pixels in `area`, or -1 when there are none.
 double inkHeight(const QImage &image, const QRect &area, int *darkest = nullptr)
 {
@@ -109,7 +98,7 @@ void tst_LabelButtStyles::labelTintLevels()
     ButtonTestKit kit(
         std::make_shared<ButtStyle::Label>(std::nullopt, dec ? std::optional(dec) : std::nullopt));
     onGrey(kit);
-    drive(kit, hovered, pressed, enabled);
+    kit.drive(hovered, pressed, enabled);
     // The label's shape burns the backdrop; around it the backdrop stays.
     QVERIFY(ButtonTestKit::near(kit.pixel(60, 30), burnedGrey(level)));
     QVERIFY(ButtonTestKit::near(kit.pixel(4, 4), backdrop));
@@ -146,7 +135,7 @@ void tst_LabelButtStyles::inBetweenLooks()
     ButtonTestKit kit(std::make_shared<ButtStyle::InBetween>(std::nullopt, 0.6));
     onGrey(kit);
     QCOMPARE(kit.button.width(), 130); // 5 points each side
-    drive(kit, hovered, pressed, true);
+    kit.drive(hovered, pressed, true);
     const int label = qRound(backdrop.red() * (1 - labelOpacity));
     QVERIFY(ButtonTestKit::near(kit.pixel(65, 30), QColor(label, label, label)));
     QVERIFY(ButtonTestKit::near(kit.pixel(0, 30), bars ? burnedGrey(Blender::lvl_5) : backdrop));

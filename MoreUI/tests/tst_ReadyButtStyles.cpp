@@ -57,17 +57,6 @@ void onGrey(ButtonTestKit &kit)
     kit.button.setPalette(palette);
 }
 
-void drive(ButtonTestKit &kit, bool hovered, bool pressed, bool enabled = true)
-{
-    kit.button.setEnabled(enabled);
-    kit.hover(hovered);
-    if (pressed)
-        kit.press();
-    if (!hovered)
-        kit.hover(false); // a press may bring its own enter event
-    kit.settle();
-}
-
 void addStateColumns()
 {
     QTest::addColumn<bool>("hovered");
@@ -96,7 +85,7 @@ void tst_ReadyButtStyles::rectThemeLevels()
     QFETCH(Blender, level);
     ButtonTestKit kit(std::make_shared<ButtStyle::RectTheme>(4));
     onGrey(kit);
-    drive(kit, hovered, pressed, enabled);
+    kit.drive(hovered, pressed, enabled);
     QVERIFY(ButtonTestKit::near(kit.pixel(3, 30), burnedGrey(level)));
     QVERIFY(ButtonTestKit::near(kit.pixel(60, 30), over(Qt::black, enabled ? 1.0 : 0.5, burnedGrey(level))));
 }
@@ -121,13 +110,13 @@ void tst_ReadyButtStyles::iconLooks()
     QFETCH(Blender, level);
     // The filled circle covers the centre, where the black label lies behind it.
     ButtonTestKit coloured(std::make_shared<ButtStyle::Icon>(QStringLiteral("circle.fill"), accent));
-    drive(coloured, hovered, pressed, enabled);
+    coloured.drive(hovered, pressed, enabled);
     QVERIFY(ButtonTestKit::near(coloured.pixel(60, 30), over(accent, opacity, Qt::black)));
 
     ButtonTestKit grey(std::make_shared<ButtStyle::Icon>(QStringLiteral("circle.fill"), std::nullopt));
     grey.button.setLabelPainter([](QPainter &, const QRectF &) {}, QSize(100, 40));
     onGrey(grey);
-    drive(grey, hovered, pressed, enabled);
+    grey.drive(hovered, pressed, enabled);
     QVERIFY(ButtonTestKit::near(grey.pixel(60, 30), burnedGrey(level)));
 }
 
@@ -151,7 +140,7 @@ void tst_ReadyButtStyles::rectSolidLooks()
     QFETCH(double, fillOpacity);
     ButtonTestKit kit(std::make_shared<ButtStyle::RectSolid>(8, accent));
     QCOMPARE(kit.button.size(), QSize(136, 76)); // the label and its margins padded by 8
-    drive(kit, hovered, pressed, enabled);
+    kit.drive(hovered, pressed, enabled);
     const QColor background = over(fill, fillOpacity, Qt::white);
     QVERIFY(ButtonTestKit::near(kit.pixel(4, 38), background));
     QVERIFY(ButtonTestKit::near(kit.pixel(68, 38), over(Qt::black, enabled ? 1.0 : 0.5, background)));
@@ -204,7 +193,7 @@ void tst_ReadyButtStyles::tabLooks()
     QFETCH(bool, bars);
     ButtonTestKit kit(std::make_shared<ButtStyle::Tab>(isOn, isNext, isPop));
     onGrey(kit);
-    drive(kit, hovered, false);
+    kit.drive(hovered, false);
     const QColor background = level < 0 ? backdrop : burnedGrey(Blender(level));
     QVERIFY(ButtonTestKit::near(kit.pixel(2, 30), background));
     QVERIFY(ButtonTestKit::near(kit.pixel(60, 30), over(Qt::black, labelOpacity, background)));
