@@ -16,7 +16,6 @@ public:
     static NamedColors &shared();
 
     void set(const QString &name, const DynamicColor &color) { m_colors.insert(name, color); }
-    void remove(const QString &name) { m_colors.remove(name); }
     // The colour for the scheme; transparent for a name never set.
     QColor color(const QString &name, ColorScheme scheme) const;
 
