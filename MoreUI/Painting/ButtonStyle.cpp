@@ -15,4 +15,9 @@ QSize ButtonStyle::sizeHint(const StyledButton &button) const
     return button.labelSizeHint();
 }
 
+bool ButtonStyle::hitButton(const StyledButton &button, const QPoint &pos) const
+{
+    return button.rect().contains(pos);
+}
+
 } // namespace MoreUI

@@ -2,6 +2,7 @@
 
 #include "MoreUI/Painting/ColorScheme.h"
 
+#include <QPoint>
 #include <QSize>
 
 class QPainter;
@@ -37,6 +38,9 @@ public:
     virtual void paint(QPainter &painter, const StyledButton &button, const ButtonState &state) const = 0;
     // The label's own size unless the style adds room around it.
     virtual QSize sizeHint(const StyledButton &button) const;
+    // Whether a click at `pos` reaches the button; the whole button unless
+    // the style keeps part of it (a toggle's label) inert.
+    virtual bool hitButton(const StyledButton &button, const QPoint &pos) const;
 };
 
 } // namespace MoreUI

@@ -137,6 +137,11 @@ void StyledButton::refreshState()
     update();
 }
 
+bool StyledButton::hitButton(const QPoint &pos) const
+{
+    return m_style->hitButton(*this, pos);
+}
+
 void StyledButton::paintEvent(QPaintEvent *)
 {
     refreshState();

@@ -1,6 +1,8 @@
 #include "MoreUI/Styles/Blender.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace MoreUI {
 
@@ -60,6 +62,17 @@ const BlenderInstance &blenderFor(ColorScheme scheme)
 QColor blenderGrey(ColorScheme scheme, Blender level)
 {
     return blenderFor(scheme).color(level);
+}
+
+QColor blenderGrey(ColorScheme scheme, double level)
+{
+    const double clamped = std::clamp(level, 0.0, double(Blender::one));
+    const int below = int(std::floor(clamped));
+    const double t = clamped - below;
+    const double low = blenderGrey(scheme, Blender(below)).redF();
+    const double high = blenderGrey(scheme, Blender(std::min(below + 1, int(Blender::one)))).redF();
+    const double white = low + (high - low) * t;
+    return QColor::fromRgbF(float(white), float(white), float(white));
 }
 
 QPainter::CompositionMode blenderMode(ColorScheme scheme)

@@ -52,6 +52,9 @@ public:
 // The grey of a level for a colour scheme: the burn table in light, the dodge
 // table in dark, and the blend mode that goes with it.
 QColor blenderGrey(ColorScheme scheme, Blender level);
+// The grey between two neighbouring levels, for a level that is animating
+// from one to the next; clamped to zero...one.
+QColor blenderGrey(ColorScheme scheme, double level);
 QPainter::CompositionMode blenderMode(ColorScheme scheme);
 const BlenderInstance &blenderFor(ColorScheme scheme);
 

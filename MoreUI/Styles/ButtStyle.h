@@ -14,6 +14,17 @@ namespace MoreUI {
 class ButtStyle final : public ButtonStyle
 {
 public:
+    // Ready styles, each in its own header.
+    class Fancy;
+    class Icon;
+    class InBetween;
+    class Label;
+    struct PopOver;
+    class RectSolid;
+    class RectStroke;
+    class RectTheme;
+    class Tab;
+
     struct Shape
     {
         enum class Kind { rect, strokeRect };

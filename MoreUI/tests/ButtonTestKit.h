@@ -39,6 +39,17 @@ struct ButtonTestKit
     void press() { QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(60, 30)); }
     void release() { QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(60, 30)); }
     void settle() { clock.advance(3); }
+    // Brings the button to a state and lets its animations finish.
+    void drive(bool hovered, bool pressed, bool enabled = true)
+    {
+        button.setEnabled(enabled);
+        hover(hovered);
+        if (pressed)
+            press();
+        if (!hovered)
+            hover(false); // a press may bring its own enter event
+        settle();
+    }
     QColor pixel(int x, int y) { return button.grab().toImage().pixelColor(x, y); }
     // Equal within the rounding of 8-bit opacity and blending.
     static bool near(const QColor &actual, const QColor &expected)

@@ -6,12 +6,27 @@
 #include "MoreUI/Helpers/VisionOSStyleView.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/Fonts.h"
+#include "MoreUI/Painting/NamedColors.h"
 #include "MoreUI/Styles/BtnKavStyle.h"
 #include "MoreUI/Styles/ButtStyle.h"
+#include "MoreUI/Styles/CheckboxToggleStyle.h"
+#include "MoreUI/Styles/Fancy.h"
+#include "MoreUI/Styles/Icon.h"
+#include "MoreUI/Styles/InBetween.h"
+#include "MoreUI/Styles/Label.h"
+#include "MoreUI/Styles/PopOver.h"
+#include "MoreUI/Styles/RectSolid.h"
+#include "MoreUI/Styles/RectStroke.h"
+#include "MoreUI/Styles/RectTheme.h"
+#include "MoreUI/Styles/Tab.h"
+#include "MoreUI/Styles/NoLblIosToggleStyleCustom.h"
+#include "MoreUI/Styles/RadioBtnToggleStyle.h"
+#include "MoreUI/Styles/ToggStyle.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEnterEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,6 +106,72 @@ QWidget *row(std::initializer_list<QWidget *> widgets)
     return line;
 }
 
+// The ready button styles, each at rest and, in the row below, under the pointer.
+QWidget *readyButtonRows()
+{
+    using PopOver = ButtStyle::PopOver;
+    const QColor accent(10, 132, 255);
+    const std::vector<std::function<std::shared_ptr<ButtonStyle>()>> styles {
+        [] { return std::make_shared<ButtStyle::Fancy>(1, 0, 3, 1, 96, 10); },
+        [] { return std::make_shared<ButtStyle::RectTheme>(6); },
+        [accent] { return std::make_shared<ButtStyle::RectSolid>(6, accent); },
+        [] { return std::make_shared<ButtStyle::RectStroke>(6); },
+        [] { return std::make_shared<ButtStyle::Label>(std::nullopt, std::nullopt); },
+        [] { return std::make_shared<ButtStyle::InBetween>(std::nullopt, 0.6); },
+        [] { return std::make_shared<PopOver::Label>(std::nullopt, std::nullopt, PopOver::Direction::down); },
+        [accent] { return std::make_shared<PopOver::InBetween>(accent, 0.6); },
+        [] { return std::make_shared<ButtStyle::Tab>(true, false, true); },
+        [] { return std::make_shared<ButtStyle::Tab>(false, false, false); },
+    };
+    auto *grid = new QWidget;
+    auto *layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (int hovered = 0; hovered < 2; ++hovered) {
+        for (int i = 0; i < int(styles.size()); ++i) {
+            StyledButton *button = textButton(styles[size_t(i)](), localized(QStringLiteral("moreui_gallery_button")));
+            button->setLabelMargins(QMargins(6, 4, 6, 4));
+            button->setObjectName(hovered ? QStringLiteral("hoveredReady") : QString());
+            layout->addWidget(button, hovered, i, Qt::AlignLeft);
+        }
+        // A grey symbol, and one in the accent colour.
+        const int column = int(styles.size());
+        for (int coloured = 0; coloured < 2; ++coloured) {
+            auto *icon = new StyledButton(std::make_shared<ButtStyle::Icon>(
+                coloured ? QStringLiteral("bell") : QStringLiteral("gearshape"),
+                coloured ? std::optional(accent) : std::nullopt));
+            icon->setFixedSize(22, 22);
+            icon->setObjectName(hovered ? QStringLiteral("hoveredReady") : QString());
+            layout->addWidget(icon, hovered, column + coloured);
+        }
+    }
+    layout->setColumnStretch(int(styles.size()) + 2, 1);
+    return grid;
+}
+
+// Each toggle style twice, off then on.
+QWidget *toggleRow()
+{
+    const std::vector<std::shared_ptr<ButtonStyle>> styles { std::make_shared<ToggStyle::Slider>(
+                                                                 QColor(10, 132, 255), 26),
+        std::make_shared<ToggStyle::Tao>(), CheckboxToggleStyle::checkboxCust(),
+        CheckboxToggleStyle::radioBtnCust(), NoLblIosToggleStyleCustom::nolblIosStyle() };
+    auto *line = new QWidget;
+    auto *layout = new QGridLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (int on = 0; on < 2; ++on) {
+        for (int i = 0; i < int(styles.size()); ++i) {
+            StyledButton *toggle = textButton(styles[size_t(i)], localized(QStringLiteral("styles_gallery_toggle")));
+            toggle->setLabelMargins(QMargins());
+            toggle->setChecked(on == 1);
+            layout->addWidget(toggle, on, i, Qt::AlignLeft);
+        }
+    }
+    layout->setColumnStretch(int(styles.size()), 1);
+    return line;
+}
+
 QWidget *materialRow()
 {
     auto *line = new QWidget;
@@ -150,6 +231,12 @@ QWidget *schemeColumn(ColorScheme scheme)
     layout->addWidget(row({ textButton(themedRect(), label), textButton(themedRect(), label),
         textButton(strokedRect(), label), disabled, closable, closableHovered }));
     layout->addWidget(new Space(6, SpaceDirection::v));
+    layout->addWidget(heading(localized(QStringLiteral("styles_gallery_ready_buttons"))));
+    layout->addWidget(readyButtonRows());
+    layout->addWidget(new Space(6, SpaceDirection::v));
+    layout->addWidget(heading(localized(QStringLiteral("styles_gallery_toggles"))));
+    layout->addWidget(toggleRow());
+    layout->addWidget(new Space(6, SpaceDirection::v));
     layout->addWidget(heading(localized(QStringLiteral("moreui_gallery_blender"))));
     layout->addWidget(row({ new BlenderSwatches }));
     layout->addWidget(new Space(6, SpaceDirection::v));
@@ -166,6 +253,11 @@ StyleGallery::StyleGallery(QWidget *parent)
     : QWidget(parent)
 {
     setWindowTitle(localized(QStringLiteral("moreui_gallery_title")));
+    // The raised slab's colours, which a program provides in its resources.
+    NamedColors &colors = NamedColors::shared();
+    colors.set(QStringLiteral("mainColor"), DynamicColor::fromHex(0xe6e7ee, 0x2c2d31));
+    colors.set(QStringLiteral("lightShadow"), DynamicColor::fromHex(0xffffff, 0x3a3b40));
+    colors.set(QStringLiteral("darkShadow"), DynamicColor::fromHex(0xb8b9be, 0x151518));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -181,8 +273,9 @@ void StyleGallery::showStates()
         const QList<StyledButton *> buttons = column->findChildren<StyledButton *>();
         for (StyledButton *button : buttons) {
             const int index = int(buttons.indexOf(button));
-            const bool hovered
-                = index == 1 || index == 4 || button->objectName() == QLatin1String("hoveredClose");
+            const bool hovered = index == 1 || index == 4
+                || button->objectName() == QLatin1String("hoveredClose")
+                || button->objectName() == QLatin1String("hoveredReady");
             if (hovered) {
                 QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
                 QApplication::sendEvent(button, &enter);
