@@ -1,6 +1,6 @@
 #include "LoFiPlayerKit/AddStreamForm.h"
 
-#include "LoFiPlayerKit/LoFiText.h"
+#include "MoreUI/Localization/Localized.h"
 #include "LoFiPlayerKit/YouTubeOEmbed.h"
 
 #include <QTimer>
@@ -16,8 +16,10 @@ AddStreamForm::AddStreamForm(
     Vodoziriru::Flow::Binding<std::vector<Stream>> streams, std::shared_ptr<LoFiClock> clock, QWidget *parent)
     : QWidget(parent)
     , m_streams(std::move(streams))
-    , m_check(new StreamURLCheck(std::nullopt, StreamURLCheck::TitlePolicy::fillIfEmpty, std::move(clock), this))
-    , m_frame(new StreamFormFrame(FormGlyph::link, lofiText("Add new stream"), lofiText("Add"), true, this))
+    , m_check(
+          new StreamURLCheck(std::nullopt, StreamURLCheck::TitlePolicy::fillIfEmpty, std::move(clock), this))
+    , m_frame(new StreamFormFrame(FormGlyph::link, MoreUI::localized(QStringLiteral("Add new stream")),
+          MoreUI::localized(QStringLiteral("Add")), true, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,7 +52,8 @@ bool AddStreamForm::isDuplicate(const QString &videoId) const
 
 void AddStreamForm::linkEdited(const QString &link)
 {
-    m_check->evaluate(link, m_frame->checkCallbacks([this](const QString &videoId) { return isDuplicate(videoId); }));
+    m_check->evaluate(
+        link, m_frame->checkCallbacks([this](const QString &videoId) { return isDuplicate(videoId); }));
     refresh();
 }
 
@@ -78,8 +81,8 @@ void AddStreamForm::resetForm()
 
 void AddStreamForm::addStream()
 {
-    const auto videoId
-        = m_frame->confirmedVideoId(*m_check, [this](const QString &videoId) { return isDuplicate(videoId); });
+    const auto videoId = m_frame->confirmedVideoId(
+        *m_check, [this](const QString &videoId) { return isDuplicate(videoId); });
     if (!videoId)
         return;
     const QString title = m_frame->preview()->title().trimmed();
@@ -89,13 +92,14 @@ void AddStreamForm::addStream()
     }
     m_check->setIsFetchingTitle(true);
     const quint64 generation = ++m_commitGeneration;
-    YouTubeOEmbed::fetch(*videoId, this, [this, generation, videoId = *videoId](const YouTubeOEmbed::Meta &meta) {
-        // Cancel and reset abandon the pending add.
-        if (generation != m_commitGeneration)
-            return;
-        m_check->setIsFetchingTitle(false);
-        commitNewStream(meta.title.value_or(QString()), videoId);
-    });
+    YouTubeOEmbed::fetch(
+        *videoId, this, [this, generation, videoId = *videoId](const YouTubeOEmbed::Meta &meta) {
+            // Cancel and reset abandon the pending add.
+            if (generation != m_commitGeneration)
+                return;
+            m_check->setIsFetchingTitle(false);
+            commitNewStream(meta.title.value_or(QString()), videoId);
+        });
 }
 
 void AddStreamForm::commitNewStream(QString title, const QString &videoId)

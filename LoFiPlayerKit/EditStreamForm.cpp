@@ -1,6 +1,6 @@
 #include "LoFiPlayerKit/EditStreamForm.h"
 
-#include "LoFiPlayerKit/LoFiText.h"
+#include "MoreUI/Localization/Localized.h"
 #include "LoFiPlayerKit/YouTubeOEmbed.h"
 
 #include <QTimer>
@@ -13,8 +13,10 @@ EditStreamForm::EditStreamForm(Stream originalStream, std::vector<Stream> allStr
     : QWidget(parent)
     , m_original(std::move(originalStream))
     , m_allStreams(std::move(allStreams))
-    , m_check(new StreamURLCheck(m_original.videoId, StreamURLCheck::TitlePolicy::overwrite, std::move(clock), this))
-    , m_frame(new StreamFormFrame(FormGlyph::pencil, lofiText("Edit stream"), lofiText("Save"), false, this))
+    , m_check(new StreamURLCheck(
+          m_original.videoId, StreamURLCheck::TitlePolicy::overwrite, std::move(clock), this))
+    , m_frame(new StreamFormFrame(FormGlyph::pencil, MoreUI::localized(QStringLiteral("Edit stream")),
+          MoreUI::localized(QStringLiteral("Save")), false, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,7 +52,8 @@ bool EditStreamForm::isDuplicate(const QString &videoId) const
 
 void EditStreamForm::linkEdited(const QString &link)
 {
-    m_check->evaluate(link, m_frame->checkCallbacks([this](const QString &videoId) { return isDuplicate(videoId); }));
+    m_check->evaluate(
+        link, m_frame->checkCallbacks([this](const QString &videoId) { return isDuplicate(videoId); }));
     refresh();
 }
 

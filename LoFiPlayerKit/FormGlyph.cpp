@@ -12,8 +12,8 @@ QPainterPath bang(const QRectF &r, qreal top, qreal bottom)
 {
     const qreal w = r.width() * 0.12;
     QPainterPath mark;
-    mark.addRoundedRect(QRectF(r.center().x() - w / 2, r.top() + r.height() * top, w,
-                            r.height() * (bottom - top) - w * 1.6),
+    mark.addRoundedRect(
+        QRectF(r.center().x() - w / 2, r.top() + r.height() * top, w, r.height() * (bottom - top) - w * 1.6),
         w / 2, w / 2);
     mark.addEllipse(QPointF(r.center().x(), r.top() + r.height() * bottom - w / 2), w * 0.6, w * 0.6);
     return mark;
@@ -49,8 +49,8 @@ void drawGlyph(QPainter &painter, FormGlyph glyph, const QRectF &box, const QCol
     case FormGlyph::pencil: {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(r.adjusted(side * 0.1, side * 0.2, -side * 0.2, -side * 0.1), side * 0.12,
-            side * 0.12);
+        painter.drawRoundedRect(
+            r.adjusted(side * 0.1, side * 0.2, -side * 0.2, -side * 0.1), side * 0.12, side * 0.12);
         painter.drawLine(QPointF(r.left() + side * 0.45, r.top() + side * 0.55),
             QPointF(r.right() - side * 0.05, r.top() + side * 0.05));
         break;
@@ -75,10 +75,11 @@ void drawGlyph(QPainter &painter, FormGlyph glyph, const QRectF &box, const QCol
     case FormGlyph::clipboard: {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(r.adjusted(side * 0.18, side * 0.14, -side * 0.18, -side * 0.04), side * 0.1,
-            side * 0.1);
+        painter.drawRoundedRect(
+            r.adjusted(side * 0.18, side * 0.14, -side * 0.18, -side * 0.04), side * 0.1, side * 0.1);
         painter.setBrush(color);
-        painter.drawRoundedRect(QRectF(r.center().x() - side * 0.16, r.top() + side * 0.04, side * 0.32, side * 0.16),
+        painter.drawRoundedRect(
+            QRectF(r.center().x() - side * 0.16, r.top() + side * 0.04, side * 0.32, side * 0.16),
             side * 0.05, side * 0.05);
         break;
     }

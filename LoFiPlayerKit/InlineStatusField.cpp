@@ -15,13 +15,14 @@ constexpr int markSize = 18;
 
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+        float(a.greenF() + (b.greenF() - a.greenF()) * t), float(a.blueF() + (b.blueF() - a.blueF()) * t),
+        float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 } // namespace
 
-InlineStatusField::InlineStatusField(
-    const QString &placeholder, bool showsTrailingStatus, int leadingInset, int trailingInset, QWidget *parent)
+InlineStatusField::InlineStatusField(const QString &placeholder, bool showsTrailingStatus, int leadingInset,
+    int trailingInset, QWidget *parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
     , m_showsTrailingStatus(showsTrailingStatus)
@@ -105,7 +106,8 @@ void InlineStatusField::paintEvent(QPaintEvent *)
     p.fillPath(shape, style.surface(0.06));
     QColor errorBorder = style.error;
     errorBorder.setAlphaF(0.65f);
-    p.strokePath(shape, QPen(mix(style.surface(0.2), errorBorder, t), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.strokePath(shape,
+        QPen(mix(style.surface(0.2), errorBorder, t), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     if (!m_showsTrailingStatus || !m_valid)
         return;
     const QRectF mark(width() - 6 - markSize, (height() - markSize) / 2.0, markSize, markSize);

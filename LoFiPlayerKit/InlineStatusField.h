@@ -14,8 +14,8 @@ class InlineStatusField final : public QWidget
 {
     Q_OBJECT
 public:
-    InlineStatusField(const QString &placeholder, bool showsTrailingStatus, int leadingInset, int trailingInset,
-        QWidget *parent = nullptr);
+    InlineStatusField(const QString &placeholder, bool showsTrailingStatus, int leadingInset,
+        int trailingInset, QWidget *parent = nullptr);
 
     QString text() const { return m_edit->text(); }
     void setText(const QString &text);

@@ -15,10 +15,10 @@ namespace LoFiPlayerKit {
 // scheme, host and port; paths are added by callers.
 struct LoFiEndpoints
 {
-    QUrl watch = QUrl(QStringLiteral("https://www.youtube.com"));  // "/watch?v=<id>"
+    QUrl watch = QUrl(QStringLiteral("https://www.youtube.com")); // "/watch?v=<id>"
     QUrl oembed = QUrl(QStringLiteral("https://www.youtube.com")); // "/oembed"
-    QUrl probe = QUrl(QStringLiteral("https://www.youtube.com"));  // "/generate_204"
-    QUrl images = QUrl(QStringLiteral("https://i.ytimg.com"));     // "/vi/<id>/<variant>.jpg"
+    QUrl probe = QUrl(QStringLiteral("https://www.youtube.com")); // "/generate_204"
+    QUrl images = QUrl(QStringLiteral("https://i.ytimg.com")); // "/vi/<id>/<variant>.jpg"
     // A transfer that makes no progress for this long fails.
     std::chrono::milliseconds requestTimeout { 15000 };
     std::chrono::milliseconds probeTimeout { 5000 };

@@ -32,8 +32,8 @@ QByteArray jsonText(const QJsonValue &value)
 
 bool isUuidText(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
     return pattern.match(text).hasMatch();
 }
 
@@ -122,7 +122,8 @@ QDateTime fromReferenceSeconds(double seconds)
     // the range of milliseconds in 64 bits.
     constexpr double span = 1e13;
     seconds = std::clamp(seconds, -span, span);
-    return QDateTime::fromMSecsSinceEpoch(referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(
+        referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
 QByteArray toJsonText(const Stream &stream)

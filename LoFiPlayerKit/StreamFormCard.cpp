@@ -16,7 +16,8 @@ StreamFormCard::StreamFormCard(QWidget *parent)
     : QWidget(parent)
     , m_content(new QVBoxLayout(this))
 {
-    m_content->setContentsMargins(outerPadding + innerPadding, innerPadding, outerPadding + innerPadding, innerPadding);
+    m_content->setContentsMargins(
+        outerPadding + innerPadding, innerPadding, outerPadding + innerPadding, innerPadding);
     m_content->setSpacing(10);
 }
 

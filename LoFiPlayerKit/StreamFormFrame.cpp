@@ -2,7 +2,7 @@
 
 #include "LoFiPlayerKit/FormSpinner.h"
 #include "LoFiPlayerKit/FormStyle.h"
-#include "LoFiPlayerKit/LoFiText.h"
+#include "MoreUI/Localization/Localized.h"
 #include "LoFiPlayerKit/VideoIdentifiers.h"
 
 #include <QHBoxLayout>
@@ -48,8 +48,8 @@ StreamFormFrame::Shown StreamFormFrame::shown(const QString &link, const StreamU
     return result;
 }
 
-StreamFormFrame::StreamFormFrame(
-    FormGlyph glyph, const QString &heading, const QString &confirm, bool showsPasteAccessibilityLabel, QWidget *parent)
+StreamFormFrame::StreamFormFrame(FormGlyph glyph, const QString &heading, const QString &confirm,
+    bool showsPasteAccessibilityLabel, QWidget *parent)
     : QWidget(parent)
     , m_card(new StreamFormCard(this))
     , m_urlRow(new StreamURLFieldRow(showsPasteAccessibilityLabel, 0, m_card))
@@ -81,7 +81,7 @@ StreamFormFrame::StreamFormFrame(
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 3, 0, 0);
-    m_cancel->setText(lofiText("Cancel"));
+    m_cancel->setText(MoreUI::localized(QStringLiteral("Cancel")));
     m_confirm->setText(confirm);
     m_confirm->setDefault(true);
     auto *spinnerRow = new QHBoxLayout(m_confirm);
@@ -127,7 +127,8 @@ void StreamFormFrame::refresh(const QString &link, const StreamURLCheck &check, 
 
 namespace LoFiPlayerKit {
 
-StreamURLCheck::Callbacks StreamFormFrame::checkCallbacks(std::function<bool(const QString &)> isDuplicate) const
+StreamURLCheck::Callbacks StreamFormFrame::checkCallbacks(
+    std::function<bool(const QString &)> isDuplicate) const
 {
     StreamPreviewCard *preview = m_preview;
     return { std::move(isDuplicate), [preview] { return preview->title(); },

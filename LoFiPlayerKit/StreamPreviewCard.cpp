@@ -2,7 +2,7 @@
 
 #include "LoFiPlayerKit/FormSpinner.h"
 #include "LoFiPlayerKit/FormStyle.h"
-#include "LoFiPlayerKit/LoFiText.h"
+#include "MoreUI/Localization/Localized.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -44,7 +44,7 @@ const QString defaultAuthor = QStringLiteral("YouTube");
 
 StreamPreviewCard::StreamPreviewCard(QWidget *parent)
     : QWidget(parent)
-    , m_title(new InlineStatusField(lofiText("Title"), false, 10, 8, this))
+    , m_title(new InlineStatusField(MoreUI::localized(QStringLiteral("Title")), false, 10, 8, this))
     , m_fetching(new FetchingBox(this))
     , m_thumb(new YouTubeThumbView(ThumbCache::Size::form, 8, this))
     , m_author(new QLabel(this))
@@ -97,7 +97,8 @@ bool StreamPreviewCard::eventFilter(QObject *watched, QEvent *event)
 void StreamPreviewCard::elideAuthor()
 {
     const int room = std::max(0, m_author->width());
-    m_author->setText(m_author->fontMetrics().elidedText(m_authorText, Qt::ElideRight, room > 0 ? room : 1 << 20));
+    m_author->setText(
+        m_author->fontMetrics().elidedText(m_authorText, Qt::ElideRight, room > 0 ? room : 1 << 20));
     m_author->setToolTip(Qt::convertFromPlainText(m_authorText));
 }
 

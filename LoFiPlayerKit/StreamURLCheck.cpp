@@ -112,8 +112,8 @@ void StreamURLCheck::runTask(quint64 generation, const QString &text, const Call
     });
 }
 
-void StreamURLCheck::finishLookup(quint64 generation, const QString &title, const std::optional<QString> &author,
-    bool found, const Callbacks &callbacks)
+void StreamURLCheck::finishLookup(quint64 generation, const QString &title,
+    const std::optional<QString> &author, bool found, const Callbacks &callbacks)
 {
     m_taskRunning = false;
     setIsFetchingTitle(false);

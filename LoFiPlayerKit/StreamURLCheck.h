@@ -20,7 +20,7 @@ class StreamURLCheck final : public Vodoziriru::ObservableObject
 public:
     enum class TitlePolicy {
         fillIfEmpty, // a found title is stored only when the form's title is blank
-        overwrite,   // a found title replaces the form's title
+        overwrite, // a found title replaces the form's title
     };
 
     struct Callbacks

@@ -2,7 +2,7 @@
 
 #include "LoFiPlayerKit/FormGlyph.h"
 #include "LoFiPlayerKit/FormStyle.h"
-#include "LoFiPlayerKit/LoFiText.h"
+#include "MoreUI/Localization/Localized.h"
 #include "LoFiPlayerKit/Shake.h"
 
 #include <QAbstractButton>
@@ -85,7 +85,7 @@ StreamURLFieldRow::StreamURLFieldRow(bool showsPasteAccessibilityLabel, int erro
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    auto *label = new QLabel(lofiText("YouTube URL"), this);
+    auto *label = new QLabel(MoreUI::localized(QStringLiteral("YouTube URL")), this);
     label->setTextFormat(Qt::PlainText);
     label->setFont(FormStyle::font(11));
     QPalette secondary = label->palette();
@@ -99,9 +99,9 @@ StreamURLFieldRow::StreamURLFieldRow(bool showsPasteAccessibilityLabel, int erro
     m_shakeHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_shakeHost->installEventFilter(this);
     row->addWidget(m_shakeHost, 1);
-    m_paste->setToolTip(Qt::convertFromPlainText(lofiText("Paste from Clipboard")));
+    m_paste->setToolTip(Qt::convertFromPlainText(MoreUI::localized(QStringLiteral("Paste from Clipboard"))));
     if (showsPasteAccessibilityLabel)
-        m_paste->setAccessibleName(lofiText("Paste from Clipboard"));
+        m_paste->setAccessibleName(MoreUI::localized(QStringLiteral("Paste from Clipboard")));
     row->addWidget(m_paste);
     column->addLayout(row);
 
@@ -164,7 +164,8 @@ void StreamURLFieldRow::paste()
 
 void StreamURLFieldRow::placeField()
 {
-    const double value = m_shake.state() == QAbstractAnimation::Running ? m_shake.currentValue().toDouble() : 0.0;
+    const double value
+        = m_shake.state() == QAbstractAnimation::Running ? m_shake.currentValue().toDouble() : 0.0;
     const int offset = int(std::lround(shakeOffset(shakeAmplitude, shakesPerUnit, value)));
     m_field->setGeometry(offset, 0, m_shakeHost->width(), m_shakeHost->height());
 }

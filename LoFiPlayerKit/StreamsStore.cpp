@@ -53,8 +53,9 @@ std::optional<Stream> decodeLegacy(const QJsonValue &json, qsizetype position, c
     std::optional<bool> pinned;
     std::optional<qint64> order;
     std::optional<double> addedAt;
-    const bool fieldsOk = optionalField(object, "pinned", pinned,
-                              [](const QJsonValue &v) { return v.isBool() ? std::optional(v.toBool()) : std::nullopt; })
+    const bool fieldsOk
+        = optionalField(object, "pinned", pinned,
+              [](const QJsonValue &v) { return v.isBool() ? std::optional(v.toBool()) : std::nullopt; })
         && optionalField(object, "order", order, jsonInt64)
         && optionalField(object, "addedAt", addedAt,
             [](const QJsonValue &v) { return v.isDouble() ? std::optional(v.toDouble()) : std::nullopt; });
@@ -308,7 +309,8 @@ void StreamsStore::fetchChannelNames(const std::vector<Stream> &streams, Channel
     batch->completion = std::move(completion);
     // Started on the next turn of the loop, so the completion never runs
     // inside this call, also for an empty list.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [batch] { batch->pump(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [batch] { batch->pump(); }, Qt::QueuedConnection);
 }
 
 } // namespace LoFiPlayerKit

@@ -83,7 +83,8 @@ QString ThumbCache::memoryKey(const QString &videoId, Size size)
 QString ThumbCache::fileURL(const QString &videoId) const
 {
     const bool usable = sanitizedVideoID(videoId) == videoId;
-    return QDir(m_cacheDir).filePath(usable ? videoId + QStringLiteral(".jpg") : QStringLiteral("invalid.jpg"));
+    return QDir(m_cacheDir)
+        .filePath(usable ? videoId + QStringLiteral(".jpg") : QStringLiteral("invalid.jpg"));
 }
 
 std::optional<QImage> ThumbCache::cachedImage(const QString &videoId, Size size)
@@ -105,7 +106,8 @@ std::optional<QImage> ThumbCache::image(const QString &videoId, Size size)
     if (bytes.size() < smallestAcceptedBytes)
         return std::nullopt;
     // Files larger than this cache writes (left by older versions) are shrunk.
-    if (const auto pixels = imagePixelSize(bytes); pixels && std::max(pixels->width(), pixels->height()) > diskPixels + 1) {
+    if (const auto pixels = imagePixelSize(bytes);
+        pixels && std::max(pixels->width(), pixels->height()) > diskPixels + 1) {
         if (const auto shrunk = downscaledImage(bytes, diskPixels)) {
             if (const auto jpeg = jpegData(*shrunk, jpegQuality))
                 writeFileAtomically(fileURL(videoId), *jpeg);
@@ -221,7 +223,8 @@ void ThumbCache::prune(int maxFiles, int keep)
     const QDir dir(m_cacheDir);
     if (!dir.exists())
         return;
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (entries.size() <= maxFiles)
         return;
     struct Dated
@@ -238,7 +241,8 @@ void ThumbCache::prune(int maxFiles, int keep)
         if (when.isValid())
             dated.push_back({ entry.filePath(), when });
     }
-    std::stable_sort(dated.begin(), dated.end(), [](const Dated &a, const Dated &b) { return a.when < b.when; });
+    std::stable_sort(
+        dated.begin(), dated.end(), [](const Dated &a, const Dated &b) { return a.when < b.when; });
     const qsizetype removeCount = qsizetype(dated.size()) - keep;
     for (qsizetype i = 0; i < removeCount; ++i)
         QFile::remove(dated[size_t(i)].path);

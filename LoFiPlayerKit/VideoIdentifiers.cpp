@@ -81,8 +81,8 @@ const QSet<QString> &allowedVideoHosts()
 
 const QStringList &videoPathMarkers()
 {
-    static const QStringList markers { QStringLiteral("embed"), QStringLiteral("live"), QStringLiteral("shorts"),
-        QStringLiteral("v") };
+    static const QStringList markers { QStringLiteral("embed"), QStringLiteral("live"),
+        QStringLiteral("shorts"), QStringLiteral("v") };
     return markers;
 }
 

@@ -47,10 +47,11 @@ void YouTubeThumbView::startLoading()
                     self->takeImage(generation, onDisk);
                     return;
                 }
-                ThumbCache::shared().load(videoId, size, [self, generation](const std::optional<QImage> &image) {
-                    if (self)
-                        self->takeImage(generation, image);
-                });
+                ThumbCache::shared().load(
+                    videoId, size, [self, generation](const std::optional<QImage> &image) {
+                        if (self)
+                            self->takeImage(generation, image);
+                    });
             },
             Qt::QueuedConnection);
     });
@@ -77,14 +78,16 @@ void YouTubeThumbView::paintEvent(QPaintEvent *)
         shown = ThumbCache::shared().cachedImage(m_videoId, m_size).value_or(QImage());
     if (!shown.isNull()) {
         const QSizeF filled = QSizeF(shown.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(QPointF((width() - filled.width()) / 2, (height() - filled.height()) / 2), filled);
+        const QRectF target(
+            QPointF((width() - filled.width()) / 2, (height() - filled.height()) / 2), filled);
         p.drawImage(target, shown);
         return;
     }
     const FormStyle style = FormStyle::from(palette());
     p.fillPath(clip, style.surface(0.08));
     const qreal glyph = std::min<qreal>(std::min(width(), height()) * 0.5, 20);
-    drawGlyph(p, FormGlyph::photo, QRectF(QPointF(width() / 2.0 - glyph / 2, height() / 2.0 - glyph / 2), QSizeF(glyph, glyph)),
+    drawGlyph(p, FormGlyph::photo,
+        QRectF(QPointF(width() / 2.0 - glyph / 2, height() / 2.0 - glyph / 2), QSizeF(glyph, glyph)),
         style.surface(0.4));
 }
 

@@ -4,6 +4,9 @@
 
 #include "LoFiPlayerKit/LoFiClock.h"
 #include "LoFiPlayerKit/LoFiEndpoints.h"
+#include "MoreUI/Localization/StringTables.h"
+
+#include <QDir>
 
 #include <QUrl>
 
@@ -33,7 +36,8 @@ public:
             std::shared_ptr<Entry> next;
             for (const auto &weak : m_entries) {
                 const auto entry = weak.lock();
-                if (entry && entry->work && entry->deadline <= until && (!next || entry->deadline < next->deadline))
+                if (entry && entry->work && entry->deadline <= until
+                    && (!next || entry->deadline < next->deadline))
                     next = entry;
             }
             if (!next)
@@ -77,6 +81,13 @@ inline void useEndpoints(const QUrl &base, std::shared_ptr<LoFiPlayerKit::LoFiCl
     if (clock)
         endpoints.clock = std::move(clock);
     LoFiPlayerKit::LoFiEndpoints::setCurrent(endpoints);
+}
+
+// The program's own string tables, read from the source tree.
+inline void useProgramStringTables()
+{
+    MoreUI::StringTables::setRoot(
+        QDir::cleanPath(QStringLiteral(TAVELUNE_FIXTURES "/../../../Tavelune/Resources/strings")));
 }
 
 } // namespace LoFiTest

@@ -36,7 +36,8 @@ private slots:
 void tst_Stream::roundTrip()
 {
     const QByteArray text = toJsonText(sample());
-    const QByteArray head = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"Jazz \"Café\"","videoId")";
+    const QByteArray head
+        = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"Jazz \"Café\"","videoId")";
     const QByteArray tail = R"("pinned":true,"order":3,"addedAt":736259405.25})";
     QVERIFY2(text.startsWith(head), text.constData());
     QVERIFY2(text.endsWith(tail), text.constData());
@@ -60,15 +61,18 @@ void tst_Stream::decoding_data()
     QTest::newRow("order past 64 bits") << "{" + id + base + R"(,"order":1e19})" << false;
     QTest::newRow("missing order") << "{" + id + base + "}" << false;
     QTest::newRow("missing id") << "{" + base + R"(,"order":2})" << false;
-    QTest::newRow("braced id") << R"({"id":"{6f9619ff-8b86-d011-b42d-00c04fc964ff}",)" + base + R"(,"order":2})"
-                               << false;
+    QTest::newRow("braced id") << R"({"id":"{6f9619ff-8b86-d011-b42d-00c04fc964ff}",)" + base
+            + R"(,"order":2})" << false;
     QTest::newRow("short id") << R"({"id":"6f9619ff-8b86-d011-b42d",)" + base + R"(,"order":2})" << false;
-    QTest::newRow("null pinned")
-        << "{" + id + R"("title":"T","videoId":"blAFxjhg62k","pinned":null,"addedAt":1,"order":0})" << false;
-    QTest::newRow("missing pinned") << "{" + id + R"("title":"T","videoId":"blAFxjhg62k","addedAt":1,"order":0})"
+    QTest::newRow("null pinned") << "{" + id
+            + R"("title":"T","videoId":"blAFxjhg62k","pinned":null,"addedAt":1,"order":0})"
+                                 << false;
+    QTest::newRow("missing pinned") << "{" + id
+            + R"("title":"T","videoId":"blAFxjhg62k","addedAt":1,"order":0})"
                                     << false;
-    QTest::newRow("date as text")
-        << "{" + id + R"("title":"T","videoId":"x","pinned":true,"addedAt":"2024","order":0})" << false;
+    QTest::newRow("date as text") << "{" + id
+            + R"("title":"T","videoId":"x","pinned":true,"addedAt":"2024","order":0})"
+                                  << false;
     QTest::newRow("not an object") << QByteArray("[1]") << false;
 }
 
@@ -78,7 +82,8 @@ void tst_Stream::decoding()
     QFETCH(bool, accepted);
     const QJsonDocument document = QJsonDocument::fromJson(json);
     Stream stream;
-    QCOMPARE(fromJson(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), stream),
+    QCOMPARE(
+        fromJson(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), stream),
         accepted);
 }
 
@@ -97,7 +102,8 @@ void tst_Stream::links()
 {
     const Stream stream = sample();
     QCOMPARE(stream.youtubeURL()->toString(), QStringLiteral("https://www.youtube.com/watch?v=blAFxjhg62k"));
-    QCOMPARE(stream.thumbURL()->toString(), QStringLiteral("https://i.ytimg.com/vi/blAFxjhg62k/hqdefault.jpg"));
+    QCOMPARE(
+        stream.thumbURL()->toString(), QStringLiteral("https://i.ytimg.com/vi/blAFxjhg62k/hqdefault.jpg"));
     Stream hostile = stream;
     hostile.videoId = QStringLiteral("a&b=c/../x");
     QVERIFY(!hostile.youtubeURL());
@@ -107,7 +113,7 @@ void tst_Stream::links()
 void tst_Stream::index_data()
 {
     QTest::addColumn<QStringList>("videoIds");
-    QTest::addColumn<int>("idAt");        // -1: no id given; 99: an id in no entry
+    QTest::addColumn<int>("idAt"); // -1: no id given; 99: an id in no entry
     QTest::addColumn<QString>("videoId"); // empty: none given
     QTest::addColumn<int>("expected");
     const QStringList plain { "aaaaaaaaaaa", "bbbbbbbbbbb", "ccccccccccc", "ddddddddddd", "eeeeeeeeeee",
@@ -122,8 +128,8 @@ void tst_Stream::index_data()
     QTest::newRow("preferred built-in first") << preferred << -1 << QString() << 4;
     preferred[4] = "eeeeeeeeeee";
     QTest::newRow("second preferred") << preferred << -1 << QString() << 1;
-    QTest::newRow("duplicates: lowest index") << QStringList { "aaaaaaaaaaa", "bbbbbbbbbbb", "bbbbbbbbbbb" } << -1
-                                              << "bbbbbbbbbbb" << 1;
+    QTest::newRow("duplicates: lowest index")
+        << QStringList { "aaaaaaaaaaa", "bbbbbbbbbbb", "bbbbbbbbbbb" } << -1 << "bbbbbbbbbbb" << 1;
 }
 
 void tst_Stream::index()
@@ -140,7 +146,8 @@ void tst_Stream::index()
         id = QUuid::createUuid();
     else if (idAt >= 0)
         id = list[size_t(idAt)].id;
-    QCOMPARE(Stream::index(list, id, videoId.isEmpty() ? std::nullopt : std::optional(videoId)), qsizetype(expected));
+    QCOMPARE(Stream::index(list, id, videoId.isEmpty() ? std::nullopt : std::optional(videoId)),
+        qsizetype(expected));
 }
 
 QTEST_GUILESS_MAIN(tst_Stream)

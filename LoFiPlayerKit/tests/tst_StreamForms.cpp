@@ -73,6 +73,7 @@ private:
 void tst_StreamForms::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    LoFiTest::useProgramStringTables();
 }
 
 void tst_StreamForms::init()
@@ -81,7 +82,8 @@ void tst_StreamForms::init()
     m_stub->route("/oembed", { 200, R"({"title":"Rainy Jazz","author_name":"Cafe Music"})" });
     LoFiTest::useEndpoints(m_stub->baseUrl());
     m_clock = std::make_shared<LoFiTest::FakeLoFiClock>();
-    m_streams = { entry("One", "aaaaaaaaaaa", 4), entry("Two", "bbbbbbbbbbb", 4), entry("Three", "ccccccccccc", 9) };
+    m_streams = { entry("One", "aaaaaaaaaaa", 4), entry("Two", "bbbbbbbbbbb", 4),
+        entry("Three", "ccccccccccc", 9) };
 }
 
 void tst_StreamForms::cleanup()
@@ -206,10 +208,17 @@ void tst_StreamForms::paste_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("trimmed link") << "  https://youtu.be/ydPWIQ-B1yM\n" << "" << "https://youtu.be/ydPWIQ-B1yM";
-    QTest::newRow("spaces only") << " \n " << "" << "kept";
-    QTest::newRow("nothing") << "" << "" << "kept";
-    QTest::newRow("link beats text") << "other text" << "https://youtu.be/ydPWIQ-B1yM"
+    QTest::newRow("trimmed link") << "  https://youtu.be/ydPWIQ-B1yM\n"
+                                  << ""
+                                  << "https://youtu.be/ydPWIQ-B1yM";
+    QTest::newRow("spaces only") << " \n "
+                                 << ""
+                                 << "kept";
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "kept";
+    QTest::newRow("link beats text") << "other text"
+                                     << "https://youtu.be/ydPWIQ-B1yM"
                                      << "https://youtu.be/ydPWIQ-B1yM";
 }
 
@@ -255,7 +264,8 @@ void tst_StreamForms::editSavesAtOnce()
         QSignalSpy saved(&form, &EditStreamForm::saved);
         QSignalSpy closed(&form, &EditStreamForm::presentedChanged);
         showActive(form);
-        QCOMPARE(form.frame()->urlRow()->url(), QStringLiteral("https://www.youtube.com/watch?v=bbbbbbbbbbb"));
+        QCOMPARE(
+            form.frame()->urlRow()->url(), QStringLiteral("https://www.youtube.com/watch?v=bbbbbbbbbbb"));
         QCOMPARE(form.frame()->urlRow()->field()->isValid(), std::optional(true));
         QCOMPARE(form.frame()->preview()->authorLabel()->text(), QStringLiteral("YouTube"));
         QTRY_COMPARE(form.frame()->preview()->authorLabel()->text(), QStringLiteral("Cafe Music"));

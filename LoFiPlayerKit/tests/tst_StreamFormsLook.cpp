@@ -2,6 +2,7 @@
 #include "LoFiPlayerKit/EditStreamForm.h"
 #include "LoFiPlayerKit/ThumbImages.h"
 #include "LoFiTestEnvironment.h"
+#include "MoreUI/Localization/Locale.h"
 #include "TestSupport/HttpStub.h"
 
 #include <QApplication>
@@ -44,7 +45,8 @@ QPalette pagePalette(bool dark)
 
 bool near(QColor a, QColor b)
 {
-    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 && std::abs(a.blue() - b.blue()) < 12;
+    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12
+        && std::abs(a.blue() - b.blue()) < 12;
 }
 
 } // namespace
@@ -74,6 +76,7 @@ void tst_StreamFormsLook::initTestCase()
     m_stub->route("/oembed", { 200, R"({"title":"Rainy Night Jazz","author_name":"Cafe Music BGM"})" });
     m_stub->setFallback({ 200, thumbnail() });
     LoFiTest::useEndpoints(m_stub->baseUrl());
+    LoFiTest::useProgramStringTables();
     m_shots.setPath(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR", QDir::tempPath()) + "/shots");
     QVERIFY(m_shots.mkpath("."));
 }
@@ -92,21 +95,26 @@ void tst_StreamFormsLook::save(QWidget &window, const QString &name)
 void tst_StreamFormsLook::forms_data()
 {
     QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
+    QTest::addColumn<QString>("language");
+    QTest::newRow("light") << false << "en";
+    QTest::newRow("dark") << true << "en";
+    QTest::newRow("dark, Russian") << true << "ru";
 }
 
 void tst_StreamFormsLook::forms()
 {
     QFETCH(bool, dark);
-    const QString scheme = dark ? "dark" : "light";
-    std::vector<Stream> streams { Stream { QUuid::createUuid(), "Lofi Hip-Hop", "7NOSDKb0HlU", true, 0,
-        QDateTime::currentDateTimeUtc() } };
+    QFETCH(QString, language);
+    const QString scheme = (dark ? "dark-" : "light-") + language;
+    MoreUI::setForceCurrentLocale(language);
+    std::vector<Stream> streams { Stream {
+        QUuid::createUuid(), "Lofi Hip-Hop", "7NOSDKb0HlU", true, 0, QDateTime::currentDateTimeUtc() } };
 
     QWidget addWindow;
     addWindow.setPalette(pagePalette(dark));
     addWindow.setAutoFillBackground(true);
-    auto *add = new AddStreamForm({ [&] { return streams; }, [&](const auto &s) { streams = s; } }, m_clock, &addWindow);
+    auto *add = new AddStreamForm(
+        { [&] { return streams; }, [&](const auto &s) { streams = s; } }, m_clock, &addWindow);
     auto *addLayout = new QVBoxLayout(&addWindow);
     addLayout->setContentsMargins(0, 8, 0, 8);
     addLayout->addWidget(add);
@@ -149,6 +157,8 @@ void tst_StreamFormsLook::forms()
     QTest::qWait(200);
     save(editWindow, "edit-form-" + scheme);
     QVERIFY(edit->frame()->urlRow()->errorLabel()->isVisible());
+    QCOMPARE(edit->frame()->confirmButton()->text(), language == "ru" ? QStringLiteral("Сохранить") : "Save");
+    MoreUI::setForceCurrentLocale(std::nullopt);
 }
 
 QTEST_MAIN(tst_StreamFormsLook)

@@ -108,11 +108,14 @@ void tst_StreamURLCheck::outcomes_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("author"); // "-": none
     const QByteArray both = R"({"title":"Found","author_name":"Channel"})";
-    QTest::newRow("404") << both << 404 << false << "" << false << "" << "-";
+    QTest::newRow("404") << both << 404 << false << "" << false << ""
+                         << "-";
     QTest::newRow("title only") << QByteArray(R"({"title":"Found"})") << 200 << false << "" << true << "Found"
                                 << "-";
-    QTest::newRow("fill keeps a typed title") << both << 200 << false << "Mine" << true << "Mine" << "Channel";
-    QTest::newRow("fill replaces spaces") << both << 200 << false << "   " << true << "Found" << "Channel";
+    QTest::newRow("fill keeps a typed title") << both << 200 << false << "Mine" << true << "Mine"
+                                              << "Channel";
+    QTest::newRow("fill replaces spaces") << both << 200 << false << "   " << true << "Found"
+                                          << "Channel";
     QTest::newRow("overwrite replaces a typed title") << both << 200 << true << "Mine" << true << "Found"
                                                       << "Channel";
     QTest::newRow("overwrite keeps it for an empty title")
@@ -132,7 +135,8 @@ void tst_StreamURLCheck::outcomes()
     m_stub->route("/oembed", { status, reply });
     m_title = typedTitle;
     StreamURLCheck check(std::nullopt,
-        overwrite ? StreamURLCheck::TitlePolicy::overwrite : StreamURLCheck::TitlePolicy::fillIfEmpty, m_clock);
+        overwrite ? StreamURLCheck::TitlePolicy::overwrite : StreamURLCheck::TitlePolicy::fillIfEmpty,
+        m_clock);
     check.evaluate(otherVideo, callbacks());
     m_clock->advance(400ms);
     QTRY_VERIFY(!check.isFetchingTitle());

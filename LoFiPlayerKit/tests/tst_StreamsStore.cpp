@@ -26,7 +26,8 @@ QJsonArray storedArray()
 
 QByteArray current(const char *id, const char *videoId, int order)
 {
-    return QStringLiteral(R"({"id":"%1","title":"T %2","videoId":"%2","pinned":false,"order":%3,"addedAt":10})")
+    return QStringLiteral(
+        R"({"id":"%1","title":"T %2","videoId":"%2","pinned":false,"order":%3,"addedAt":10})")
         .arg(QLatin1String(id), QLatin1String(videoId))
         .arg(order)
         .toUtf8();
@@ -112,8 +113,8 @@ void tst_StreamsStore::storedLists_data()
             + current(idC, "ccccccccccc", 2) + "]"
         << QStringList { "bbbbbbbbbbb", "aaaaaaaaaaa", "ccccccccccc" } << QList<qint64> { 0, 2, 2 }
         << QList<bool> { false, false, false } << false;
-    QTest::newRow("empty stays empty") << QByteArray("[]") << QStringList() << QList<qint64>() << QList<bool>()
-                                       << false;
+    QTest::newRow("empty stays empty")
+        << QByteArray("[]") << QStringList() << QList<qint64>() << QList<bool>() << false;
     QTest::newRow("V1 keeps array order, returned renumbered")
         << QByteArray(R"([{"title":"A","videoId":"aaaaaaaaaaa","order":5,"pinned":true},)"
                       R"({"title":"B","videoId":"bbbbbbbbbbb","order":1},)"
@@ -122,13 +123,13 @@ void tst_StreamsStore::storedLists_data()
         << QList<bool> { true, false, false } << true;
     QTest::newRow("one record without id makes the list V1")
         << "[" + current(idA, "aaaaaaaaaaa", 0) + R"(,{"title":"B","videoId":"bbbbbbbbbbb","pinned":true}])"
-        << QStringList { "aaaaaaaaaaa", "bbbbbbbbbbb" } << QList<qint64> { 0, 1 } << QList<bool> { false, true }
-        << true;
+        << QStringList { "aaaaaaaaaaa", "bbbbbbbbbbb" } << QList<qint64> { 0, 1 }
+        << QList<bool> { false, true } << true;
     QTest::newRow("V0: pinned of the wrong type")
         << QByteArray(R"([{"title":"A","videoId":"aaaaaaaaaaa","pinned":"yes"},)"
                       R"({"title":"B","videoId":"bbbbbbbbbbb","pinned":"no"}])")
-        << QStringList { "aaaaaaaaaaa", "bbbbbbbbbbb" } << QList<qint64> { 0, 1 } << QList<bool> { false, false }
-        << true;
+        << QStringList { "aaaaaaaaaaa", "bbbbbbbbbbb" } << QList<qint64> { 0, 1 }
+        << QList<bool> { false, false } << true;
 }
 
 void tst_StreamsStore::storedLists()
@@ -160,7 +161,8 @@ void tst_StreamsStore::brokenRecordAmongGoodOnes()
 {
     // Fits no shape: the title is a number. Every other record survives,
     // the current-format one with its id.
-    const QByteArray stored = "[" + current(idA, "aaaaaaaaaaa", 4) + R"(,{"title":7,"videoId":"bbbbbbbbbbb"},)"
+    const QByteArray stored = "[" + current(idA, "aaaaaaaaaaa", 4)
+        + R"(,{"title":7,"videoId":"bbbbbbbbbbb"},)"
         + R"({"title":"C","videoId":"ccccccccccc","pinned":true}])";
     defaults().setData(StreamsStore::streamsKey, stored);
     QTest::ignoreMessage(QtCriticalMsg, "StreamsStore: dropped 1 undecodable stream record(s)");
@@ -175,7 +177,8 @@ void tst_StreamsStore::brokenRecordAmongGoodOnes()
 
 void tst_StreamsStore::invalidIdsAreDroppedNotRewritten()
 {
-    const QByteArray stored = "[" + current(idA, "aaaaaaaaaaa", 0) + "," + current(idB, "shortvideo", 1) + "]";
+    const QByteArray stored
+        = "[" + current(idA, "aaaaaaaaaaa", 0) + "," + current(idB, "shortvideo", 1) + "]";
     defaults().setData(StreamsStore::streamsKey, stored);
     QTest::ignoreMessage(QtCriticalMsg, "StreamsStore: dropped 1 stream(s) with invalid videoId");
     QCOMPARE(videoIds(StreamsStore::load()), QStringList { "aaaaaaaaaaa" });
@@ -185,7 +188,8 @@ void tst_StreamsStore::invalidIdsAreDroppedNotRewritten()
     QCOMPARE(StreamsStore::load().size(), size_t(20));
     QCOMPARE(defaults().string(StreamsStore::backupKey), std::optional<QString>("a text, not data"));
 
-    for (const QByteArray &garbage : { QByteArray("not json"), QByteArray(R"({"a":1})"), QByteArray("[1,2]") }) {
+    for (const QByteArray &garbage :
+        { QByteArray("not json"), QByteArray(R"({"a":1})"), QByteArray("[1,2]") }) {
         defaults().setData(StreamsStore::streamsKey, garbage);
         if (garbage == "[1,2]")
             QTest::ignoreMessage(QtCriticalMsg, "StreamsStore: dropped 2 undecodable stream record(s)");
@@ -199,14 +203,16 @@ void tst_StreamsStore::saveRenumbers()
 {
     std::vector<Stream> streams;
     for (const qint64 order : { 7, 7, 2 })
-        streams.push_back(Stream { QUuid::createUuid(), "T", "aaaaaaaaaaa", false, order, QDateTime::currentDateTimeUtc() });
+        streams.push_back(Stream {
+            QUuid::createUuid(), "T", "aaaaaaaaaaa", false, order, QDateTime::currentDateTimeUtc() });
     StreamsStore::save(streams);
     QCOMPARE(streams[0].order, 7);
     const QJsonArray stored = storedArray();
     QCOMPARE(stored.size(), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(stored[i].toObject().value("order").toInteger(), i);
-        QCOMPARE(stored[i].toObject().value("id").toString(), streams[size_t(i)].id.toString(QUuid::WithoutBraces).toUpper());
+        QCOMPARE(stored[i].toObject().value("id").toString(),
+            streams[size_t(i)].id.toString(QUuid::WithoutBraces).toUpper());
     }
 }
 
@@ -214,7 +220,8 @@ void tst_StreamsStore::channelNamesCache()
 {
     QVERIFY(StreamsStore::loadChannelNames().empty());
     defaults().setData(StreamsStore::channelNamesKey, R"({"aaaaaaaaaaa":"Lofi Girl","bad":"Kept"})");
-    QCOMPARE(StreamsStore::loadChannelNames(), (ChannelNames { { "aaaaaaaaaaa", "Lofi Girl" }, { "bad", "Kept" } }));
+    QCOMPARE(StreamsStore::loadChannelNames(),
+        (ChannelNames { { "aaaaaaaaaaa", "Lofi Girl" }, { "bad", "Kept" } }));
     defaults().setData(StreamsStore::channelNamesKey, R"(["aaaaaaaaaaa"])");
     QVERIFY(StreamsStore::loadChannelNames().empty());
     defaults().setData(StreamsStore::channelNamesKey, R"({"aaaaaaaaaaa":3})");
@@ -230,14 +237,16 @@ void tst_StreamsStore::fetchChannelNames()
         const QString id = QUrlQuery(watch).queryItemValue("v");
         if (id == "nnnnnnnnnnn") // lacks thumbnail_url: keeps its old name
             return TestSupport::HttpStub::Reply { 200, R"({"title":"T","author_name":"New"})" };
-        return TestSupport::HttpStub::Reply { 404,
-            QStringLiteral(R"({"title":"T","author_name":"Channel %1","thumbnail_url":"x"})").arg(id).toUtf8() };
+        return TestSupport::HttpStub::Reply {
+            404,
+            QStringLiteral(R"({"title":"T","author_name":"Channel %1","thumbnail_url":"x"})").arg(id).toUtf8()
+        };
     });
     stub.setHolding(true);
 
     std::vector<Stream> streams;
-    for (const char *id : { "aaaaaaaaaaa", "bbbbbbbbbbb", "ccccccccccc", "ddddddddddd", "eeeeeeeeeee", "nnnnnnnnnnn",
-             "not valid" })
+    for (const char *id : { "aaaaaaaaaaa", "bbbbbbbbbbb", "ccccccccccc", "ddddddddddd", "eeeeeeeeeee",
+             "nnnnnnnnnnn", "not valid" })
         streams.push_back(Stream { QUuid::createUuid(), "T", id, false, 0, QDateTime::currentDateTimeUtc() });
     std::optional<ChannelNames> result;
     StreamsStore::fetchChannelNames(streams, { { "nnnnnnnnnnn", "Old" }, { "zzzzzzzzzzz", "Other" } },
@@ -252,7 +261,8 @@ void tst_StreamsStore::fetchChannelNames()
     QCOMPARE(*result,
         (ChannelNames { { "aaaaaaaaaaa", "Channel aaaaaaaaaaa" }, { "bbbbbbbbbbb", "Channel bbbbbbbbbbb" },
             { "ccccccccccc", "Channel ccccccccccc" }, { "ddddddddddd", "Channel ddddddddddd" },
-            { "eeeeeeeeeee", "Channel eeeeeeeeeee" }, { "nnnnnnnnnnn", "Old" }, { "zzzzzzzzzzz", "Other" } }));
+            { "eeeeeeeeeee", "Channel eeeeeeeeeee" }, { "nnnnnnnnnnn", "Old" },
+            { "zzzzzzzzzzz", "Other" } }));
 
     result.reset();
     StreamsStore::fetchChannelNames({}, { { "x", "y" } }, [&](const ChannelNames &names) { result = names; });

@@ -45,8 +45,10 @@ void tst_VideoIdentifiers::extract_data()
     QTest::addColumn<QString>("id"); // empty: none
     const QString id = QStringLiteral("dQw4w9WgXcQ");
     QTest::newRow("bare, trimmed") << "  dQw4w9WgXcQ\n" << id;
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("white space only") << " \n\t " << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("white space only") << " \n\t "
+                                      << "";
     QTest::newRow("watch with more query") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&t=42" << id;
     QTest::newRow("watch, host in capitals") << "https://WWW.YOUTUBE.COM/watch?v=dQw4w9WgXcQ" << id;
     QTest::newRow("main host without www") << "https://youtube.com/watch?v=dQw4w9WgXcQ" << id;
@@ -55,28 +57,41 @@ void tst_VideoIdentifiers::extract_data()
     QTest::newRow("no-cookie embed") << "https://www.youtube-nocookie.com/embed/dQw4w9WgXcQ" << id;
     QTest::newRow("short link with query") << "https://youtu.be/dQw4w9WgXcQ?si=abc" << id;
     QTest::newRow("short link, more path") << "https://youtu.be/dQw4w9WgXcQ/extra" << id;
-    QTest::newRow("short link, no path") << "https://youtu.be" << "";
-    QTest::newRow("short link, root only") << "https://youtu.be/" << "";
+    QTest::newRow("short link, no path") << "https://youtu.be"
+                                         << "";
+    QTest::newRow("short link, root only") << "https://youtu.be/"
+                                           << "";
     QTest::newRow("embed") << "https://www.youtube.com/embed/dQw4w9WgXcQ" << id;
     QTest::newRow("live") << "https://www.youtube.com/live/dQw4w9WgXcQ?feature=share" << id;
     QTest::newRow("shorts") << "https://www.youtube.com/shorts/dQw4w9WgXcQ" << id;
     QTest::newRow("v path") << "https://www.youtube.com/v/dQw4w9WgXcQ" << id;
-    QTest::newRow("e is no marker") << "https://www.youtube.com/e/dQw4w9WgXcQ" << "";
-    QTest::newRow("embedded is no marker") << "https://www.youtube.com/embedded/dQw4w9WgXcQ" << "";
-    QTest::newRow("marker last") << "https://www.youtube.com/shorts" << "";
-    QTest::newRow("marker last, another marker before it") << "https://www.youtube.com/live/embed" << "";
+    QTest::newRow("e is no marker") << "https://www.youtube.com/e/dQw4w9WgXcQ"
+                                    << "";
+    QTest::newRow("embedded is no marker") << "https://www.youtube.com/embedded/dQw4w9WgXcQ"
+                                           << "";
+    QTest::newRow("marker last") << "https://www.youtube.com/shorts"
+                                 << "";
+    QTest::newRow("marker last, another marker before it") << "https://www.youtube.com/live/embed"
+                                                           << "";
     QTest::newRow("empty v falls through to path") << "https://www.youtube.com/shorts/dQw4w9WgXcQ?v=" << id;
-    QTest::newRow("short v is final") << "https://www.youtube.com/embed/dQw4w9WgXcQ?v=abcdefghij" << "";
+    QTest::newRow("short v is final") << "https://www.youtube.com/embed/dQw4w9WgXcQ?v=abcdefghij"
+                                      << "";
     QTest::newRow("first v wins") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&v=ydPWIQ-B1yM" << id;
-    QTest::newRow("capital V is no v") << "https://www.youtube.com/watch?V=dQw4w9WgXcQ" << "";
+    QTest::newRow("capital V is no v") << "https://www.youtube.com/watch?V=dQw4w9WgXcQ"
+                                       << "";
     QTest::newRow("punctuation removed") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ." << id;
     QTest::newRow("non-ASCII letter survives the filter, fails the test")
         << QString::fromUtf8("https://youtu.be/dQw4w9WgXcé") << "";
-    QTest::newRow("no scheme") << "www.youtube.com/watch?v=dQw4w9WgXcQ" << "";
-    QTest::newRow("other host") << "https://vimeo.com/watch?v=dQw4w9WgXcQ" << "";
-    QTest::newRow("other sub-domain") << "https://gaming.youtube.com/watch?v=dQw4w9WgXcQ" << "";
-    QTest::newRow("look-alike host") << "https://youtube.com.example.org/watch?v=dQw4w9WgXcQ" << "";
-    QTest::newRow("not a link") << "hello there" << "";
+    QTest::newRow("no scheme") << "www.youtube.com/watch?v=dQw4w9WgXcQ"
+                               << "";
+    QTest::newRow("other host") << "https://vimeo.com/watch?v=dQw4w9WgXcQ"
+                                << "";
+    QTest::newRow("other sub-domain") << "https://gaming.youtube.com/watch?v=dQw4w9WgXcQ"
+                                      << "";
+    QTest::newRow("look-alike host") << "https://youtube.com.example.org/watch?v=dQw4w9WgXcQ"
+                                     << "";
+    QTest::newRow("not a link") << "hello there"
+                                << "";
 }
 
 void tst_VideoIdentifiers::extract()

@@ -48,19 +48,27 @@ void tst_YouTubeOEmbed::replies_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("title");  // "-": none
+    QTest::addColumn<QString>("title"); // "-": none
     QTest::addColumn<QString>("author"); // "-": none
     QTest::newRow("both") << 200 << QByteArray(R"({"title":"Jazz","author_name":"Cafe","x":1})") << "Jazz"
                           << "Cafe";
-    QTest::newRow("title only") << 200 << QByteArray(R"({"title":"Jazz"})") << "Jazz" << "-";
-    QTest::newRow("null author") << 201 << QByteArray(R"({"title":"Jazz","author_name":null})") << "Jazz" << "-";
-    QTest::newRow("author of the wrong type") << 200 << QByteArray(R"({"title":"Jazz","author_name":3})") << "-"
-                                              << "-";
-    QTest::newRow("empty object") << 200 << QByteArray("{}") << "-" << "-";
-    QTest::newRow("array") << 200 << QByteArray(R"([{"title":"Jazz"}])") << "-" << "-";
-    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "-" << "-";
-    QTest::newRow("404") << 404 << QByteArray(R"({"title":"Jazz"})") << "-" << "-";
-    QTest::newRow("500") << 500 << QByteArray(R"({"title":"Jazz"})") << "-" << "-";
+    QTest::newRow("title only") << 200 << QByteArray(R"({"title":"Jazz"})") << "Jazz"
+                                << "-";
+    QTest::newRow("null author") << 201 << QByteArray(R"({"title":"Jazz","author_name":null})") << "Jazz"
+                                 << "-";
+    QTest::newRow("author of the wrong type")
+        << 200 << QByteArray(R"({"title":"Jazz","author_name":3})") << "-"
+        << "-";
+    QTest::newRow("empty object") << 200 << QByteArray("{}") << "-"
+                                  << "-";
+    QTest::newRow("array") << 200 << QByteArray(R"([{"title":"Jazz"}])") << "-"
+                           << "-";
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "-"
+                              << "-";
+    QTest::newRow("404") << 404 << QByteArray(R"({"title":"Jazz"})") << "-"
+                         << "-";
+    QTest::newRow("500") << 500 << QByteArray(R"({"title":"Jazz"})") << "-"
+                         << "-";
 }
 
 void tst_YouTubeOEmbed::replies()
@@ -132,9 +140,7 @@ void tst_YouTubeOEmbed::timeout()
 
 void tst_YouTubeOEmbed::noCookies()
 {
-    m_stub->setHandler([](const HttpStub::Request &) {
-        return HttpStub::Reply { 200, R"({"title":"T"})" };
-    });
+    m_stub->setHandler([](const HttpStub::Request &) { return HttpStub::Reply { 200, R"({"title":"T"})" }; });
     // The stub sends no Set-Cookie; put one in the jar by hand and see that
     // nothing is kept or sent.
     lofiHTTPSession().cookieJar()->setCookiesFromUrl(

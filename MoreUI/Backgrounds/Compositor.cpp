@@ -18,7 +18,8 @@ bool x11SelectionOwned(xcb_connection_t *c, int screen)
     const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
     auto free = [](void *p) { std::free(p); };
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(free)> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr), free);
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr),
+        free);
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return false;
     const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(free)> owner(

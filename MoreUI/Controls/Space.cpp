@@ -8,7 +8,7 @@ namespace {
 
 constexpr int unbounded = QWIDGETSIZE_MAX;
 
-int length(double points)
+int gapLength(double points)
 {
     return std::max(0, qRound(points));
 }
@@ -41,8 +41,8 @@ Space::Space(std::optional<double> exact, SpaceDirection direction, QWidget *par
     apply();
 }
 
-Space *Space::flexible(std::optional<double> min, std::optional<double> max, SpaceDirection direction,
-    QWidget *parent)
+Space *Space::flexible(
+    std::optional<double> min, std::optional<double> max, SpaceDirection direction, QWidget *parent)
 {
     auto *space = new Space(std::nullopt, direction, parent);
     space->m_min = min;
@@ -54,12 +54,12 @@ Space *Space::flexible(std::optional<double> min, std::optional<double> max, Spa
 void Space::apply()
 {
     if (m_exact) {
-        const int l = length(*m_exact);
+        const int l = gapLength(*m_exact);
         setFixedSize(m_direction == SpaceDirection::v ? 0 : l, m_direction == SpaceDirection::h ? 0 : l);
         return;
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    const int bound = m_max ? length(*m_max) : unbounded;
+    const int bound = m_max ? gapLength(*m_max) : unbounded;
     setMaximumSize(m_direction == SpaceDirection::v ? unbounded : bound,
         m_direction == SpaceDirection::h ? unbounded : bound);
     updateGeometry();
@@ -72,7 +72,8 @@ std::optional<Qt::Orientation> Space::stackAxis() const
     const QBoxLayout *box = boxHolding(parentWidget()->layout(), this);
     if (!box)
         return std::nullopt;
-    const bool horizontal = box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
+    const bool horizontal
+        = box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft;
     return horizontal ? Qt::Horizontal : Qt::Vertical;
 }
 
@@ -80,7 +81,7 @@ QSize Space::minimumSizeHint() const
 {
     if (m_exact)
         return size();
-    const int m = m_min ? length(*m_min) : 0;
+    const int m = m_min ? gapLength(*m_min) : 0;
     const std::optional<Qt::Orientation> axis = stackAxis();
     if (!axis)
         return QSize(m, m);

@@ -40,8 +40,8 @@ QWidget *centred(QWidget *view, QBoxLayout::Direction direction)
 
 } // namespace
 
-VisualEffectView *backgroundGaussianBlur(QWidget *view, BlendingMode type, GausianMaterial material,
-    std::optional<QColor> color)
+VisualEffectView *backgroundGaussianBlur(
+    QWidget *view, BlendingMode type, GausianMaterial material, std::optional<QColor> color)
 {
     auto *effect = new VisualEffectView(type, material, view);
     effect->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -14,8 +14,8 @@ class VisualEffectView;
 
 // Lays a material background under the view's content, with `color` over
 // the material when one is given. Returns the material layer.
-VisualEffectView *backgroundGaussianBlur(QWidget *view, BlendingMode type, GausianMaterial material,
-    std::optional<QColor> color = std::nullopt);
+VisualEffectView *backgroundGaussianBlur(
+    QWidget *view, BlendingMode type, GausianMaterial material, std::optional<QColor> color = std::nullopt);
 
 // The view between two stretches, centred across the width (or height) it is given.
 QWidget *centredHoriz(QWidget *view);

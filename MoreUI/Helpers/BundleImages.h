@@ -11,8 +11,8 @@ namespace MoreUI {
 class BundleImages
 {
 public:
-    explicit BundleImages(QString bundleRoot = QStringLiteral(":/images"),
-        QString catalogueRoot = QStringLiteral(":/assets"));
+    explicit BundleImages(
+        QString bundleRoot = QStringLiteral(":/images"), QString catalogueRoot = QStringLiteral(":/assets"));
 
     // "<bundle>/<name>.<type>" when it holds an image, else the catalogue's "<name>".
     QImage packageResource(const QString &name, const QString &type) const;

@@ -54,8 +54,8 @@ public:
 
 } // namespace
 
-CornerCloseButton::CornerCloseButton(QWidget *content, double diameter, double padding, bool closeOnEsc,
-    std::function<void()> action)
+CornerCloseButton::CornerCloseButton(
+    QWidget *content, double diameter, double padding, bool closeOnEsc, std::function<void()> action)
     : StyledButton(std::make_shared<CloseButtonStyle>(), content)
 {
     const int size = qRound(diameter);
@@ -69,8 +69,8 @@ CornerCloseButton::CornerCloseButton(QWidget *content, double diameter, double p
     show();
 }
 
-CornerCloseButton *addCloseBtn(QWidget *content, double diameter, double padding, bool closeOnEsc,
-    std::function<void()> action)
+CornerCloseButton *addCloseBtn(
+    QWidget *content, double diameter, double padding, bool closeOnEsc, std::function<void()> action)
 {
     return new CornerCloseButton(content, diameter, padding, closeOnEsc, std::move(action));
 }

@@ -14,8 +14,8 @@ class CornerCloseButton final : public StyledButton
 {
     Q_OBJECT
 public:
-    CornerCloseButton(QWidget *content, double diameter, double padding, bool closeOnEsc,
-        std::function<void()> action);
+    CornerCloseButton(
+        QWidget *content, double diameter, double padding, bool closeOnEsc, std::function<void()> action);
 
     EscapeKeyHandler &escapeHandler() const { return *m_escape; }
 
@@ -24,7 +24,7 @@ private:
 };
 
 // Adds the button to `content` and returns it.
-CornerCloseButton *addCloseBtn(QWidget *content, double diameter, double padding, bool closeOnEsc,
-    std::function<void()> action);
+CornerCloseButton *addCloseBtn(
+    QWidget *content, double diameter, double padding, bool closeOnEsc, std::function<void()> action);
 
 } // namespace MoreUI

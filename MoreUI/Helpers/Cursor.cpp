@@ -19,19 +19,35 @@ public:
     {
         view->installEventFilter(this);
     }
+    // A view that goes while hovered takes its cursor with it.
+    ~HoverCursor() override
+    {
+        for (; m_pushed > 0; --m_pushed)
+            QGuiApplication::restoreOverrideCursor();
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Enter)
-            QTimer::singleShot(0, this, [this] { QGuiApplication::setOverrideCursor(m_cursor); });
-        else if (event->type() == QEvent::Leave)
-            QTimer::singleShot(0, this, [] { QGuiApplication::restoreOverrideCursor(); });
+        if (event->type() == QEvent::Enter) {
+            QTimer::singleShot(0, this, [this] {
+                QGuiApplication::setOverrideCursor(m_cursor);
+                ++m_pushed;
+            });
+        } else if (event->type() == QEvent::Leave) {
+            QTimer::singleShot(0, this, [this] {
+                if (m_pushed == 0)
+                    return;
+                QGuiApplication::restoreOverrideCursor();
+                --m_pushed;
+            });
+        }
         return false;
     }
 
 private:
     QCursor m_cursor;
+    int m_pushed = 0;
 };
 
 } // namespace

@@ -33,7 +33,8 @@ protected:
                 m_pressedAt = mouse->position().toPoint();
         } else if (event->type() == QEvent::MouseMove && m_pressedAt) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            if ((mouse->position().toPoint() - *m_pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+            if ((mouse->position().toPoint() - *m_pressedAt).manhattanLength()
+                >= QApplication::startDragDistance()) {
                 m_pressedAt.reset();
                 auto *drag = new QDrag(m_view);
                 drag->setMimeData(dragMimeData(m_text, m_addSpace));

@@ -20,15 +20,14 @@ bool isTextEditor(const QWidget *widget)
 
 } // namespace
 
-EscapeKeyHandler::EscapeKeyHandler(QWidget *host, std::function<void()> action, bool yieldsToTextEditing,
-    bool isActive)
+EscapeKeyHandler::EscapeKeyHandler(
+    QWidget *host, std::function<void()> action, bool yieldsToTextEditing, bool isActive)
     : QObject(host)
     , m_host(host)
     , m_action(std::move(action))
     , m_yieldsToTextEditing(yieldsToTextEditing)
-    , m_interceptor(quint32(KeyboardEventType::keyDown), [this](const KeyboardEvent &event, QWidget *) {
-        return handle(event);
-    })
+    , m_interceptor(quint32(KeyboardEventType::keyDown),
+          [this](const KeyboardEvent &event, QWidget *) { return handle(event); })
 {
     host->installEventFilter(this);
     setActive(isActive);
@@ -106,7 +105,8 @@ bool EscapeKeyHandler::handle(const KeyboardEvent &event)
     return true;
 }
 
-EscapeKeyHandler *onEscKeyPress(QWidget *view, bool isActive, bool yieldsToTextEditing, std::function<void()> perform)
+EscapeKeyHandler *onEscKeyPress(
+    QWidget *view, bool isActive, bool yieldsToTextEditing, std::function<void()> perform)
 {
     return new EscapeKeyHandler(view, std::move(perform), yieldsToTextEditing, isActive);
 }

@@ -17,8 +17,8 @@ class EscapeKeyHandler final : public QObject
     Q_OBJECT
 public:
     // `yieldsToTextEditing`: leave Escape to a focused text field or text view.
-    EscapeKeyHandler(QWidget *host, std::function<void()> action, bool yieldsToTextEditing = true,
-        bool isActive = true);
+    EscapeKeyHandler(
+        QWidget *host, std::function<void()> action, bool yieldsToTextEditing = true, bool isActive = true);
     ~EscapeKeyHandler() override;
 
     void setActive(bool active);
@@ -46,6 +46,7 @@ private:
 };
 
 // The handler as one call; it lives as long as the view.
-EscapeKeyHandler *onEscKeyPress(QWidget *view, bool isActive, bool yieldsToTextEditing, std::function<void()> perform);
+EscapeKeyHandler *onEscKeyPress(
+    QWidget *view, bool isActive, bool yieldsToTextEditing, std::function<void()> perform);
 
 } // namespace MoreUI

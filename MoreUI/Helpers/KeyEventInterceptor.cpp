@@ -37,8 +37,8 @@ void KeyEventInterceptor::remove()
 bool KeyEventInterceptor::decide(const QKeyEvent &key, QWidget *receiver, Phase phase)
 {
     const bool sameKey = key.key() == m_key && key.timestamp() == m_timestamp;
-    const bool continuation = sameKey
-        && (m_phase == phase || (m_phase == Phase::override && phase == Phase::press));
+    const bool continuation
+        = sameKey && (m_phase == phase || (m_phase == Phase::override && phase == Phase::press));
     if (continuation) {
         m_phase = phase;
         return m_swallowed;

@@ -36,7 +36,8 @@ KeyboardEvent KeyboardEvent::from(const QKeyEvent &event, QWidget *window)
         out.type = KeyboardEventType::flagsChanged;
     else
         out.type = event.type() == QEvent::KeyRelease ? KeyboardEventType::keyUp : KeyboardEventType::keyDown;
-    out.keyCode = KeyCode::fromQt(event.key(), event.nativeScanCode(), event.modifiers()).value_or(unknownKey);
+    out.keyCode
+        = KeyCode::fromQt(event.key(), event.nativeScanCode(), event.modifiers()).value_or(unknownKey);
     const Qt::KeyboardModifiers held = event.modifiers();
     quint32 flags = 0;
     if (held & Qt::ShiftModifier)

@@ -36,6 +36,7 @@ private:
 };
 
 // The monitor as one call; it lives as long as the view.
-KeyboardEventMonitor *onKeyboardEvent(QWidget *view, quint32 eventMask, KeyboardEventMonitor::Handler handler);
+KeyboardEventMonitor *onKeyboardEvent(
+    QWidget *view, quint32 eventMask, KeyboardEventMonitor::Handler handler);
 
 } // namespace MoreUI

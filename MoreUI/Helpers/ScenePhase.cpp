@@ -42,7 +42,8 @@ void ScenePhaseSource::setPhase(ScenePhase phase)
     emit phaseChanged(phase);
 }
 
-QObject *onScenePhaseChange(QWidget *view, ScenePhase phase, std::function<void()> action, ScenePhaseSource &source)
+QObject *onScenePhaseChange(
+    QWidget *view, ScenePhase phase, std::function<void()> action, ScenePhaseSource &source)
 {
     auto *watcher = new QObject(view);
     QObject::connect(&source, &ScenePhaseSource::phaseChanged, watcher, [phase, action](ScenePhase now) {

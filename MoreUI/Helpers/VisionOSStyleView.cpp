@@ -66,7 +66,8 @@ void VisionOSStyleView::resizeEvent(QResizeEvent *)
 {
     m_content->setGeometry(cardRect().toRect());
     // The mask cuts the content along the rounded corners and keeps clicks inside them.
-    m_content->setMask(QRegion(roundedPath(QRectF(m_content->rect()), cornerRadius).toFillPolygon().toPolygon()));
+    m_content->setMask(
+        QRegion(roundedPath(QRectF(m_content->rect()), cornerRadius).toFillPolygon().toPolygon()));
 }
 
 void VisionOSStyleView::showEvent(QShowEvent *)

@@ -17,8 +17,8 @@ class VisionOSStyleView final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit VisionOSStyleView(QWidget *content, QWidget *parent = nullptr,
-        const AnimationClock &clock = AnimationClock::system());
+    explicit VisionOSStyleView(
+        QWidget *content, QWidget *parent = nullptr, const AnimationClock &clock = AnimationClock::system());
 
     static constexpr int padding = 25;
     static constexpr double cornerRadius = 30;

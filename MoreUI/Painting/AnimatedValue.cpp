@@ -62,7 +62,8 @@ void AnimatedValue::prune(double now)
 {
     // Segments followed by one that has begun are over; a begun last segment
     // that has reached its end becomes the resting value.
-    auto firstFuture = std::find_if(m_segments.begin(), m_segments.end(), [now](const Segment &s) { return s.start > now; });
+    auto firstFuture = std::find_if(
+        m_segments.begin(), m_segments.end(), [now](const Segment &s) { return s.start > now; });
     if (firstFuture - m_segments.begin() > 1)
         m_segments.erase(m_segments.begin(), firstFuture - 1);
     if (m_segments.size() == 1) {

@@ -4,9 +4,11 @@
 
 namespace MoreUI {
 
-void ButtonStyle::attached(StyledButton &, const ButtonState &) { }
+void ButtonStyle::attached(StyledButton &, const ButtonState &)
+{ }
 
-void ButtonStyle::stateChanged(StyledButton &, const ButtonState &, const ButtonState &) { }
+void ButtonStyle::stateChanged(StyledButton &, const ButtonState &, const ButtonState &)
+{ }
 
 QSize ButtonStyle::sizeHint(const StyledButton &button) const
 {

@@ -32,7 +32,7 @@ std::optional<uint> unwrapPreference(QVariant value)
 ColorScheme paletteScheme()
 {
     return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5 ? ColorScheme::dark
-                                                                               : ColorScheme::light;
+                                                                              : ColorScheme::light;
 }
 
 void repaint(QWidget *root)
@@ -60,8 +60,8 @@ ColorSchemeMonitor::ColorSchemeMonitor(const QDBusConnection &bus, QObject *pare
         return;
     m_bus.connect(portalService, portalPath, portalSettings, QStringLiteral("SettingChanged"), this,
         SLOT(portalSettingChanged(QDBusMessage)));
-    QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, portalSettings,
-        QStringLiteral("Read"));
+    QDBusMessage read
+        = QDBusMessage::createMethodCall(portalService, portalPath, portalSettings, QStringLiteral("Read"));
     read << appearanceGroup << schemeKey;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(read), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {

@@ -12,7 +12,8 @@ StyledButton::StyledButton(std::shared_ptr<ButtonStyle> style, QWidget *parent)
     connect(this, &QAbstractButton::pressed, this, &StyledButton::refreshState);
     connect(this, &QAbstractButton::released, this, &StyledButton::refreshState);
     connect(this, &QAbstractButton::toggled, this, &StyledButton::refreshState);
-    connect(&ColorSchemeMonitor::shared(), &ColorSchemeMonitor::schemeChanged, this, &StyledButton::refreshState);
+    connect(
+        &ColorSchemeMonitor::shared(), &ColorSchemeMonitor::schemeChanged, this, &StyledButton::refreshState);
     setButtonStyle(std::move(style));
 }
 
@@ -74,8 +75,10 @@ void StyledButton::paintLabel(QPainter &painter, const QRectF &rect) const
     QRectF textRect = inner;
     if (!icon().isNull()) {
         const QSize size = iconSize();
-        const QRectF iconRect(inner.left(), inner.center().y() - size.height() / 2.0, size.width(), size.height());
-        icon().paint(&painter, iconRect.toAlignedRect(), Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QRectF iconRect(
+            inner.left(), inner.center().y() - size.height() / 2.0, size.width(), size.height());
+        icon().paint(&painter, iconRect.toAlignedRect(), Qt::AlignCenter,
+            isEnabled() ? QIcon::Normal : QIcon::Disabled);
         textRect.setLeft(iconRect.right() + 4);
     }
     if (!text().isEmpty())

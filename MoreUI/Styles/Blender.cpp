@@ -7,7 +7,8 @@ namespace MoreUI {
 namespace {
 
 constexpr std::array<double, 11> burnValues { 1.0, 0.75, 0.5, 0.44, 0.33, 0.25, 0.19, 0.14, 0.11, 0.08, 0.0 };
-constexpr std::array<double, 11> dodgeValues { 0.0, 0.2, 0.36, 0.49, 0.59, 0.67, 0.74, 0.79, 0.83, 0.86, 1.0 };
+constexpr std::array<double, 11> dodgeValues { 0.0, 0.2, 0.36, 0.49, 0.59, 0.67, 0.74, 0.79, 0.83, 0.86,
+    1.0 };
 
 } // namespace
 

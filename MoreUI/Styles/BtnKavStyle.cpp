@@ -17,7 +17,8 @@ std::shared_ptr<ButtonStyle> BtnKavStyle::scale()
 
 std::shared_ptr<ButtonStyle> BtnKavStyle::highlight()
 {
-    return std::make_shared<BtnKavStylesSet::Highlight>(QGuiApplication::palette().color(QPalette::Highlight));
+    return std::make_shared<BtnKavStylesSet::Highlight>(
+        QGuiApplication::palette().color(QPalette::Highlight));
 }
 
 } // namespace MoreUI

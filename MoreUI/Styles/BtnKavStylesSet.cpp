@@ -18,7 +18,8 @@ Animation pressSpring(double damping)
     return Animation::spring(0.5, damping).speed(2);
 }
 
-void followHover(StyledButton &button, const ButtonState &previous, const ButtonState &current, double duration)
+void followHover(
+    StyledButton &button, const ButtonState &previous, const ButtonState &current, double duration)
 {
     if (previous.hovered != current.hovered)
         button.animated(hoverKey).animateTo(current.hovered ? 1 : 0, Animation::easeInOut(duration));
@@ -54,7 +55,8 @@ void BtnKavStylesSet::Fancy::attached(StyledButton &button, const ButtonState &s
     button.animated(hoverKey).setValue(state.hovered ? 1 : 0);
 }
 
-void BtnKavStylesSet::Fancy::stateChanged(StyledButton &button, const ButtonState &previous, const ButtonState &current)
+void BtnKavStylesSet::Fancy::stateChanged(
+    StyledButton &button, const ButtonState &previous, const ButtonState &current)
 {
     followPress(button, previous, current);
     followHover(button, previous, current, 0.2);
@@ -78,14 +80,15 @@ void BtnKavStylesSet::Highlight::attached(StyledButton &button, const ButtonStat
     button.animated(hoverKey).setValue(state.hovered ? 1 : 0);
 }
 
-void BtnKavStylesSet::Highlight::stateChanged(StyledButton &button, const ButtonState &previous,
-    const ButtonState &current)
+void BtnKavStylesSet::Highlight::stateChanged(
+    StyledButton &button, const ButtonState &previous, const ButtonState &current)
 {
     followPress(button, previous, current);
     followHover(button, previous, current, 0.5);
 }
 
-void BtnKavStylesSet::Highlight::paint(QPainter &painter, const StyledButton &button, const ButtonState &) const
+void BtnKavStylesSet::Highlight::paint(
+    QPainter &painter, const StyledButton &button, const ButtonState &) const
 {
     // The highlight fades in and out with the hover and stays outside the
     // press scale, so a press shrinks the label but not what lies behind it.
@@ -107,7 +110,8 @@ void BtnKavStylesSet::Scale::attached(StyledButton &button, const ButtonState &s
     button.animated(hoverKey).setValue(state.hovered ? 1 : 0);
 }
 
-void BtnKavStylesSet::Scale::stateChanged(StyledButton &button, const ButtonState &previous, const ButtonState &current)
+void BtnKavStylesSet::Scale::stateChanged(
+    StyledButton &button, const ButtonState &previous, const ButtonState &current)
 {
     if (previous.pressed != current.pressed) {
         AnimatedValue &scale = button.animated(scaleKey, 1);

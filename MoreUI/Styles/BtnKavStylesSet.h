@@ -17,7 +17,8 @@ struct BtnKavStylesSet
     public:
         explicit Fancy(double scale = 1.0);
         void attached(StyledButton &button, const ButtonState &state) override;
-        void stateChanged(StyledButton &button, const ButtonState &previous, const ButtonState &current) override;
+        void stateChanged(
+            StyledButton &button, const ButtonState &previous, const ButtonState &current) override;
         void paint(QPainter &painter, const StyledButton &button, const ButtonState &state) const override;
 
     private:
@@ -32,7 +33,8 @@ struct BtnKavStylesSet
     public:
         explicit Highlight(const QColor &color);
         void attached(StyledButton &button, const ButtonState &state) override;
-        void stateChanged(StyledButton &button, const ButtonState &previous, const ButtonState &current) override;
+        void stateChanged(
+            StyledButton &button, const ButtonState &previous, const ButtonState &current) override;
         void paint(QPainter &painter, const StyledButton &button, const ButtonState &state) const override;
 
     private:
@@ -45,7 +47,8 @@ struct BtnKavStylesSet
     {
     public:
         void attached(StyledButton &button, const ButtonState &state) override;
-        void stateChanged(StyledButton &button, const ButtonState &previous, const ButtonState &current) override;
+        void stateChanged(
+            StyledButton &button, const ButtonState &previous, const ButtonState &current) override;
         void paint(QPainter &painter, const StyledButton &button, const ButtonState &state) const override;
     };
 };

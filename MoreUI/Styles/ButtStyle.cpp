@@ -41,8 +41,8 @@ ButtStyle::Shapes ButtStyle::Shapes::strokeRect(double radius)
     return { Shape::strokeRect(radius), Shape::strokeRect(radius), Shape::strokeRect(radius) };
 }
 
-ButtStyle::Modifiers ButtStyle::Modifiers::theme(const Theme &normal, const Theme &hover, const Theme &press,
-    const Theme &disabled)
+ButtStyle::Modifiers ButtStyle::Modifiers::theme(
+    const Theme &normal, const Theme &hover, const Theme &press, const Theme &disabled)
 {
     return { Modifier::withTheme(normal), Modifier::withTheme(hover), Modifier::withTheme(press),
         Modifier::withTheme(disabled) };

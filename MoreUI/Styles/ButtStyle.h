@@ -58,7 +58,8 @@ public:
         // Kept for callers; a disabled button draws its normal shape bare.
         Modifier disabled;
 
-        static Modifiers theme(const Theme &normal, const Theme &hover, const Theme &press, const Theme &disabled);
+        static Modifiers theme(
+            const Theme &normal, const Theme &hover, const Theme &press, const Theme &disabled);
     };
 
     ButtStyle(Shapes shapes, Modifiers modifiers);

@@ -6,11 +6,12 @@ namespace MoreUI {
 
 namespace {
 
-template <class... F> struct Overloaded : F... {
+template <class... F> struct Overloaded : F...
+{
     using F::operator()...;
 };
 
-QColor white(double level)
+QColor whiteOf(double level)
 {
     return QColor::fromRgbF(float(level), float(level), float(level));
 }
@@ -53,22 +54,22 @@ void themeFill(QPainter &painter, const QPainterPath &shape, ColorScheme scheme,
 {
     std::vector<QColor> colors;
     QPainter::CompositionMode mode = blenderMode(scheme);
-    std::visit(Overloaded {
-                   [&](const ShapeTheme::Normal &n) { colors.push_back(blenderGrey(scheme, n.level)); },
-                   [&](const ShapeTheme::Gradient &g) {
-                       for (Blender level : g.levels)
-                           colors.push_back(blenderGrey(scheme, level));
-                   },
-                   [&](const ShapeTheme::GradientMode &g) {
-                       for (Blender level : g.levels)
-                           colors.push_back(g.instance->color(level));
-                       mode = g.instance->mode();
-                   },
-                   [&](const ShapeTheme::GradientMode2 &g) {
-                       for (double w : g.whites)
-                           colors.push_back(white(w));
-                       mode = g.instance->mode();
-                   } },
+    std::visit(
+        Overloaded { [&](const ShapeTheme::Normal &n) { colors.push_back(blenderGrey(scheme, n.level)); },
+            [&](const ShapeTheme::Gradient &g) {
+                for (Blender level : g.levels)
+                    colors.push_back(blenderGrey(scheme, level));
+            },
+            [&](const ShapeTheme::GradientMode &g) {
+                for (Blender level : g.levels)
+                    colors.push_back(g.instance->color(level));
+                mode = g.instance->mode();
+            },
+            [&](const ShapeTheme::GradientMode2 &g) {
+                for (double w : g.whites)
+                    colors.push_back(whiteOf(w));
+                mode = g.instance->mode();
+            } },
         theme.fill);
     if (colors.empty())
         return;

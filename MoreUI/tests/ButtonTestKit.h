@@ -14,7 +14,8 @@ struct ButtonTestKit
     explicit ButtonTestKit(std::shared_ptr<MoreUI::ButtonStyle> style)
         : button(std::move(style))
     {
-        button.setLabelPainter([](QPainter &p, const QRectF &r) { p.fillRect(r, Qt::black); }, QSize(100, 40));
+        button.setLabelPainter(
+            [](QPainter &p, const QRectF &r) { p.fillRect(r, Qt::black); }, QSize(100, 40));
         button.setLabelMargins(QMargins(10, 10, 10, 10));
         button.setAnimationClock(clock);
         QPalette palette = button.palette();
@@ -43,7 +44,8 @@ struct ButtonTestKit
     static bool near(const QColor &actual, const QColor &expected)
     {
         const bool close = std::abs(actual.red() - expected.red()) <= 4
-            && std::abs(actual.green() - expected.green()) <= 4 && std::abs(actual.blue() - expected.blue()) <= 4;
+            && std::abs(actual.green() - expected.green()) <= 4
+            && std::abs(actual.blue() - expected.blue()) <= 4;
         if (!close)
             qWarning() << "colour" << actual.name() << "expected" << expected.name();
         return close;

@@ -41,15 +41,23 @@ void tst_BtnKavStyles::stateToLook_data()
     QTest::addColumn<QColor>("at7");
     QTest::addColumn<QColor>("corner");
     const QColor white(255, 255, 255), black(0, 0, 0), faded(51, 51, 51), red(255, 0, 0);
-    QTest::newRow("fancy at rest is faded") << "fancy" << false << false << true << faded << faded << white << white;
+    QTest::newRow("fancy at rest is faded")
+        << "fancy" << false << false << true << faded << faded << white << white;
     QTest::newRow("fancy hovered") << "fancy" << true << false << true << black << black << white << white;
-    QTest::newRow("fancy pressed shrinks") << "fancy" << true << true << true << black << white << white << white;
-    QTest::newRow("fancy disabled looks at rest") << "fancy" << false << false << false << faded << faded << white << white;
-    QTest::newRow("highlight at rest has none") << "highlight" << false << false << true << black << black << white << white;
-    QTest::newRow("highlight hovered") << "highlight" << true << false << true << black << black << red << red;
-    QTest::newRow("highlight pressed keeps it whole") << "highlight" << true << true << true << black << red << red << red;
-    QTest::newRow("scale hovered grows") << "scale" << true << false << true << black << black << black << white;
-    QTest::newRow("scale pressed stays") << "scale" << false << true << true << black << black << white << white;
+    QTest::newRow("fancy pressed shrinks")
+        << "fancy" << true << true << true << black << white << white << white;
+    QTest::newRow("fancy disabled looks at rest")
+        << "fancy" << false << false << false << faded << faded << white << white;
+    QTest::newRow("highlight at rest has none")
+        << "highlight" << false << false << true << black << black << white << white;
+    QTest::newRow("highlight hovered")
+        << "highlight" << true << false << true << black << black << red << red;
+    QTest::newRow("highlight pressed keeps it whole")
+        << "highlight" << true << true << true << black << red << red << red;
+    QTest::newRow("scale hovered grows")
+        << "scale" << true << false << true << black << black << black << white;
+    QTest::newRow("scale pressed stays")
+        << "scale" << false << true << true << black << black << white << white;
 }
 
 void tst_BtnKavStyles::stateToLook()

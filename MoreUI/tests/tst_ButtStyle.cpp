@@ -21,8 +21,8 @@ const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), magenta(255, 0, 
 std::shared_ptr<ButtStyle> colouredStyle(ButtStyle::Modifier hover = ButtStyle::Modifier::withColor(green))
 {
     return std::make_shared<ButtStyle>(ButtStyle::Shapes::rect(0),
-        ButtStyle::Modifiers { ButtStyle::Modifier::withColor(red), hover, ButtStyle::Modifier::withColor(blue),
-            ButtStyle::Modifier::withColor(QColor(255, 255, 0)) });
+        ButtStyle::Modifiers { ButtStyle::Modifier::withColor(red), hover,
+            ButtStyle::Modifier::withColor(blue), ButtStyle::Modifier::withColor(QColor(255, 255, 0)) });
 }
 
 void inheritMagenta(ButtonTestKit &kit)
@@ -57,7 +57,8 @@ void tst_ButtStyle::stateToLook()
     QFETCH(QColor, background);
     ButtonTestKit kit(hoverHidden ? colouredStyle(ButtStyle::Modifier::withOpacity(0)) : colouredStyle());
     inheritMagenta(kit);
-    kit.button.setLabelPainter([](QPainter &p, const QRectF &r) { p.fillRect(r, Qt::black); }, QSize(100, 40));
+    kit.button.setLabelPainter(
+        [](QPainter &p, const QRectF &r) { p.fillRect(r, Qt::black); }, QSize(100, 40));
     kit.button.setEnabled(enabled);
     kit.hover(hovered);
     if (pressed)
@@ -96,8 +97,8 @@ void tst_ButtStyle::strokeAndThemedShapes()
     // colour of the same modifier is overruled by the theme.
     ButtStyle::Modifier themed = ButtStyle::Modifier::withTheme(Theme::normal(Blender::lvl_1));
     themed.color = blue;
-    ButtonTestKit burn(std::make_shared<ButtStyle>(ButtStyle::Shapes::rect(0),
-        ButtStyle::Modifiers { themed, themed, themed, themed }));
+    ButtonTestKit burn(std::make_shared<ButtStyle>(
+        ButtStyle::Shapes::rect(0), ButtStyle::Modifiers { themed, themed, themed, themed }));
     setColorScheme(&burn.button, ColorScheme::light);
     QPalette palette = burn.button.palette();
     palette.setColor(QPalette::Button, QColor(128, 128, 128));

@@ -82,8 +82,8 @@ void tst_ColorScheme::portalPreferenceWinsAndFollowsChanges()
     QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, busName);
     QVERIFY(bus.isConnected());
     m_portal = std::make_unique<FakePortal>(1);
-    QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), m_portal.get(),
-        QDBusConnection::ExportAllSlots));
+    QVERIFY(bus.registerObject(
+        QStringLiteral("/org/freedesktop/portal/desktop"), m_portal.get(), QDBusConnection::ExportAllSlots));
     QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
 
     ColorSchemeMonitor monitor(QDBusConnection::sessionBus());

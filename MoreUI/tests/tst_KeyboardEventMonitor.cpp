@@ -55,7 +55,8 @@ QList<KeyboardEvent> keyDowns(const QList<KeyboardEvent> &events)
 
 KeyboardEventMonitor *monitorInto(Window &w, QList<KeyboardEvent> &seen, bool swallow)
 {
-    return onKeyboardEvent(w.view, quint32(KeyboardEventType::keyDown) | quint32(KeyboardEventType::flagsChanged),
+    return onKeyboardEvent(w.view,
+        quint32(KeyboardEventType::keyDown) | quint32(KeyboardEventType::flagsChanged),
         [&seen, swallow](const KeyboardEvent &e) {
             seen << e;
             return swallow;
@@ -76,7 +77,8 @@ void tst_KeyboardEventMonitor::keyCodes_data()
     QTest::newRow("letter by key") << int(Qt::Key_A) << 0u << 0 << 0;
     QTest::newRow("digit zero") << int(Qt::Key_0) << 0u << 0 << 29;
     QTest::newRow("keypad zero") << int(Qt::Key_0) << 0u << int(Qt::KeypadModifier) << 82;
-    QTest::newRow("shifted plus is the equals key") << int(Qt::Key_Plus) << 0u << int(Qt::ShiftModifier) << 24;
+    QTest::newRow("shifted plus is the equals key")
+        << int(Qt::Key_Plus) << 0u << int(Qt::ShiftModifier) << 24;
     // On a French layout the key that types "a" sits where the ANSI Q is.
     QTest::newRow("position wins over character") << int(Qt::Key_A) << 24u << 0 << int(KeyCode::q);
     QTest::newRow("right alt") << int(Qt::Key_AltGr) << 108u << 0 << int(KeyCode::rightOption);
@@ -103,11 +105,13 @@ void tst_KeyboardEventMonitor::containsOnlyLooksAtTheUpperHalf()
     const KeyboardEvent e = KeyboardEvent::from(commandK, nullptr);
     QVERIFY(e.modifierFlags.containsOnly(ModifierFlags::command));
     QVERIFY(ModifierFlags { ModifierFlags::command | 0x1234 }.containsOnly(ModifierFlags::command));
-    QVERIFY(!ModifierFlags { ModifierFlags::command | ModifierFlags::shift }.containsOnly(ModifierFlags::command));
+    QVERIFY(!ModifierFlags { ModifierFlags::command | ModifierFlags::shift }.containsOnly(
+        ModifierFlags::command));
     QKeyEvent withCapsLock(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, 0, 0, 0x2);
     QVERIFY(!KeyboardEvent::from(withCapsLock, nullptr).modifierFlags.containsOnly(ModifierFlags::command));
     QKeyEvent metaAlt(QEvent::KeyPress, Qt::Key_K, Qt::MetaModifier | Qt::AltModifier);
-    QVERIFY(KeyboardEvent::from(metaAlt, nullptr).modifierFlags.containsOnly(ModifierFlags::control | ModifierFlags::option));
+    QVERIFY(KeyboardEvent::from(metaAlt, nullptr)
+                .modifierFlags.containsOnly(ModifierFlags::control | ModifierFlags::option));
 }
 
 void tst_KeyboardEventMonitor::windowAccessorReportsOnceAfterShowing()
@@ -116,7 +120,8 @@ void tst_KeyboardEventMonitor::windowAccessorReportsOnceAfterShowing()
     QWidget *bound = reinterpret_cast<QWidget *>(1);
     int calls = 0;
     QWidget *called = nullptr;
-    wndAccessor(a.view, Vodoziriru::Flow::Binding<QWidget *> { [&] { return bound; }, [&](QWidget *w) { bound = w; } });
+    wndAccessor(a.view,
+        Vodoziriru::Flow::Binding<QWidget *> { [&] { return bound; }, [&](QWidget *w) { bound = w; } });
     wndAccessor(a.view, [&](QWidget *w) {
         ++calls;
         called = w;
@@ -140,7 +145,8 @@ void tst_KeyboardEventMonitor::windowAccessorReportsOnceAfterShowing()
     int cCalls = 0;
     wndAccessor(c.view, [&](QWidget *) { ++cCalls; });
     QWidget *cBound = &c.top;
-    wndAccessor(c.view, Vodoziriru::Flow::Binding<QWidget *> { [&] { return cBound; }, [&](QWidget *w) { cBound = w; } });
+    wndAccessor(c.view,
+        Vodoziriru::Flow::Binding<QWidget *> { [&] { return cBound; }, [&](QWidget *w) { cBound = w; } });
     c.top.show();
     c.top.hide();
     QTRY_COMPARE(cBound, static_cast<QWidget *>(nullptr));

@@ -87,7 +87,8 @@ void tst_ViewHelpers::bundleImagesFallBackToTheCatalogue()
     QCOMPARE(images.packageResource("badge", "png").pixelColor(0, 0), QColor(Qt::green));
     QCOMPARE(images.packageResource("missing", "png").isNull(), true);
     QCOMPARE(images.named("badge").pixelColor(0, 0), QColor(Qt::green));
-    for (const QString &bad : { QStringLiteral("../bundle/logo"), QStringLiteral("sub/logo"), QStringLiteral("..") })
+    for (const QString &bad :
+        { QStringLiteral("../bundle/logo"), QStringLiteral("sub/logo"), QStringLiteral("..") })
         QVERIFY(images.packageResource(bad, "png").isNull());
     QVERIFY(images.packageResource("logo", "../png").isNull());
 }

@@ -30,7 +30,8 @@ void tst_ViewModifiers::scenePhaseRunsOnEnteringItsPhaseOnly()
     QWidget view;
     ScenePhaseSource source;
     int ran = 0;
-    onScenePhaseChange(&view, ScenePhase::background, [&] { ++ran; }, source);
+    onScenePhaseChange(
+        &view, ScenePhase::background, [&] { ++ran; }, source);
     source.setPhase(ScenePhase::inactive);
     QCOMPARE(ran, 0);
     source.setPhase(ScenePhase::background);
@@ -75,15 +76,16 @@ void tst_ViewModifiers::blurredBackgroundLiesUnderTheContent()
 {
     QWidget view;
     auto *label = new QLabel("content", &view);
-    VisualEffectView *plain = backgroundGaussianBlur(&view, BlendingMode::withinWindow, GausianMaterial::m2_menu);
+    VisualEffectView *plain
+        = backgroundGaussianBlur(&view, BlendingMode::withinWindow, GausianMaterial::m2_menu);
     view.resize(120, 40);
     view.show();
     QCOMPARE(plain->geometry(), QRect(0, 0, 120, 40));
     QCOMPARE(view.children().indexOf(plain) < view.children().indexOf(label), true);
     QCOMPARE(plain->material(), Material::menu);
     QVERIFY(plain->findChildren<QWidget *>().isEmpty());
-    VisualEffectView *tinted = backgroundGaussianBlur(&view, BlendingMode::withinWindow, GausianMaterial::m2_menu,
-        QColor(255, 0, 0));
+    VisualEffectView *tinted = backgroundGaussianBlur(
+        &view, BlendingMode::withinWindow, GausianMaterial::m2_menu, QColor(255, 0, 0));
     QCOMPARE(tinted->findChildren<QWidget *>().size(), 1);
     QCOMPARE(tinted->grab().toImage().pixelColor(60, 20), QColor(255, 0, 0));
 }

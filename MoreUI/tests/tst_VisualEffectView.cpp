@@ -91,7 +91,8 @@ void tst_VisualEffectView::withinWindowBlursTheParentsPaintingOnly()
     QCOMPARE_LT(std::abs(image.pixelColor(5, 50).red() - under(0)), 4);
     QCOMPARE_LT(std::abs(image.pixelColor(195, 50).red() - under(1)), 4);
     QCOMPARE_LT(std::abs(image.pixelColor(100, 50).red() - under(0.5)), 20);
-    QCOMPARE_LT(std::abs(image.pixelColor(195, 50).green() - image.pixelColor(195, 50).red()), 4); // no red sibling
+    QCOMPARE_LT(
+        std::abs(image.pixelColor(195, 50).green() - image.pixelColor(195, 50).red()), 4); // no red sibling
 }
 
 void tst_VisualEffectView::onlyTheWindowBackgroundFollowsTheActiveState()

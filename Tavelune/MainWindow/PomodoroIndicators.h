@@ -2,19 +2,39 @@
 
 #include "Tavelune/MainWindow/Pomodoro.h"
 
+#include <QWidget>
+
 #include <vector>
 
 namespace Tavelune {
 
-// Builds the header's row of pomodoro dots: completed sessions fill the dots in
-// laps of `slotCount`; the dots of the current lap not yet reached show the previous
-// lap filled, or empty in the first lap; `halfActive` marks the next dot half.
-class PomodoroIndicators final
+// The header's row of today's focus sessions: one dot per slot, the last slot
+// first, in groups of four, each coloured by its lap. It takes no clicks.
+class PomodoroIndicators final : public QWidget
 {
+    Q_OBJECT
 public:
-    PomodoroIndicators() = delete;
+    explicit PomodoroIndicators(std::vector<Pomodoro> pomodoros = {}, QWidget *parent = nullptr);
 
+    // The row of dots for today's sessions, as PomodoroRow::make() builds it.
     static std::vector<Pomodoro> makePomodoros(int slotCount, int completed, bool halfActive);
+
+    const std::vector<Pomodoro> &pomodoros() const { return m_pomodoros; }
+    void setPomodoros(const std::vector<Pomodoro> &pomodoros);
+    // The sessions the row stands for, as its accessible label counts them.
+    int sessionCount() const;
+    // The dots' centres in drawing order, left to right, with the index of the dot each shows.
+    std::vector<std::pair<QPointF, int>> dotCentres() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void updateAccessibleName();
+
+    std::vector<Pomodoro> m_pomodoros;
 };
 
 } // namespace Tavelune

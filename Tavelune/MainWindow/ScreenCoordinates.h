@@ -29,7 +29,7 @@ public:
         return { r.x(), m_primaryHeight - (r.y() + r.height()), r.width(), r.height() };
     }
 
-    // The available frames of every screen, the primary one first.
+    // Every screen, the primary one first; none without a GUI application.
     static std::vector<QScreen *> screensPrimaryFirst();
 
 private:

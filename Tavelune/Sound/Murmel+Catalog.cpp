@@ -2,7 +2,8 @@
 
 #include "Tavelune/Sound/BinauralPreset.h"
 #include "Tavelune/Timer/ConfigFile.h"
-#include "Tavelune/Timer/Ports/Localizer.h"
+
+#include "MoreUI/Localization/Localized.h"
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ QString titleKey(Murmel murmel)
 
 QString title(Murmel murmel)
 {
-    return localized(titleKey(murmel));
+    return MoreUI::localized(titleKey(murmel));
 }
 
 } // namespace Tavelune

@@ -96,6 +96,32 @@ void ClockFormat::installObservers()
         QMetaObject::invokeMethod(app, install, Qt::QueuedConnection);
 }
 
+namespace {
+
+// Settles the 12- or 24-hour question for the current locale, with the hour
+// texts that go with the answer; true when it was open. Called under the lock.
+bool decideHourClock(State &s)
+{
+    if (s.uses12HourClock != HourClock::unknown)
+        return false;
+    const bool twelve = ClockFormat::formatUses12HourClock(QLocale().timeFormat(QLocale::ShortFormat));
+    s.uses12HourClock = twelve ? HourClock::yes : HourClock::no;
+    if (twelve && !s.hourFormatter)
+        s.hourFormatter = makeHourFormatter();
+    for (int h = 0; h < 24; ++h)
+        s.hourTexts[h] = twelve ? s.hourFormatter->string(QTime(h, 0)) : QString::asprintf("%02d", h);
+    return true;
+}
+
+void logHourClockDecision()
+{
+    DebugKit::dlog(DebugKit::LogTag::timeFormat, [] {
+        return QStringLiteral("12-hour clock: %1").arg(state().uses12HourClock == HourClock::yes);
+    });
+}
+
+} // namespace
+
 QString ClockFormat::hourText(const QDateTime &date)
 {
     installObservers();
@@ -105,22 +131,28 @@ QString ClockFormat::hourText(const QDateTime &date)
     QString text;
     {
         std::lock_guard guard(s.lock);
-        if (s.uses12HourClock == HourClock::unknown) {
-            const bool twelve = formatUses12HourClock(QLocale().timeFormat(QLocale::ShortFormat));
-            s.uses12HourClock = twelve ? HourClock::yes : HourClock::no;
-            if (twelve && !s.hourFormatter)
-                s.hourFormatter = makeHourFormatter();
-            for (int h = 0; h < 24; ++h)
-                s.hourTexts[h] = twelve ? s.hourFormatter->string(QTime(h, 0)) : QString::asprintf("%02d", h);
-            decided = true;
-        }
+        decided = decideHourClock(s);
         text = s.hourTexts[hour];
     }
     if (decided)
-        DebugKit::dlog(DebugKit::LogTag::timeFormat, [&] {
-            return QStringLiteral("12-hour clock: %1").arg(state().uses12HourClock == HourClock::yes);
-        });
+        logHourClockDecision();
     return text;
+}
+
+bool ClockFormat::uses12HourClock()
+{
+    installObservers();
+    State &s = state();
+    bool decided = false;
+    bool twelve = false;
+    {
+        std::lock_guard guard(s.lock);
+        decided = decideHourClock(s);
+        twelve = s.uses12HourClock == HourClock::yes;
+    }
+    if (decided)
+        logHourClockDecision();
+    return twelve;
 }
 
 std::shared_ptr<const DateFormatter> ClockFormat::hourFormatter()

@@ -20,6 +20,8 @@ public:
 
     // "3" at 15:07 on a 12-hour clock (no leading zero), "15" on a 24-hour one ("00" to "23").
     static QString hourText(const QDateTime &date);
+    // Whether the current locale shows a 12-hour clock; decided once per locale.
+    static bool uses12HourClock();
     // Pattern "h" in the current locale and time zone.
     static std::shared_ptr<const DateFormatter> hourFormatter();
     // Pattern "a" with the symbols "A" and "P".

@@ -1,6 +1,6 @@
 #include "Tavelune/Timer/MainViewModel.h"
 
-#include "Tavelune/MainWindow/PomodoroIndicators.h"
+#include "Tavelune/MainWindow/PomodoroRow.h"
 #include "Tavelune/Stats/Stats.h"
 #include "Vodoziriru/Timers/Chron.h"
 #include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
@@ -15,7 +15,7 @@ void MainViewModel::refreshPomodoros()
 {
     if (!breakModeEnabled()) {
         const bool halfActive = appState() != AppState::idle;
-        auto row = PomodoroIndicators::makePomodoros(
+        auto row = PomodoroRow::make(
             slotCount(), todaysSessionCount(SessionType::work), halfActive);
         if (row != pomodorosWork())
             pomodorosWork = std::move(row);
@@ -30,14 +30,14 @@ void MainViewModel::deleteLastSession()
 {
     const SessionType type = currentSessionType();
     stats().deleteLastTodaySession(type);
-    pomodorosWork = PomodoroIndicators::makePomodoros(slotCount(), todaysSessionCount(type), false);
+    pomodorosWork = PomodoroRow::make(slotCount(), todaysSessionCount(type), false);
 }
 
 void MainViewModel::resetTodaysTime()
 {
     const SessionType type = currentSessionType();
     stats().deleteTodaySessions(type);
-    pomodorosWork = PomodoroIndicators::makePomodoros(slotCount(), todaysSessionCount(type), false);
+    pomodorosWork = PomodoroRow::make(slotCount(), todaysSessionCount(type), false);
 }
 
 void MainViewModel::setupDayRefresh()

@@ -1,6 +1,6 @@
 #include "Tavelune/Timer/MainViewModel.h"
 
-#include "Tavelune/MainWindow/PomodoroIndicators.h"
+#include "Tavelune/MainWindow/PomodoroRow.h"
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Stats/UndoManager.h"
 #include "Tavelune/Timer/AppSignalBus.h"
@@ -82,7 +82,7 @@ MainViewModel::MainViewModel(Environment environment)
         = std::make_unique<CountDownTimer>(config.timerDurationWork, 0, m_env.mediaClock, m_env.wallClock);
 
     pomodorosWork.set(
-        PomodoroIndicators::makePomodoros(slotCount(), todaysSessionCount(SessionType::work), false));
+        PomodoroRow::make(slotCount(), todaysSessionCount(SessionType::work), false));
 
     // The state's did-set observer: the transition effects run inside every
     // assignment. The sink's first call, made before the handle is stored, only

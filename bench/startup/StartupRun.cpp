@@ -74,11 +74,24 @@ std::pair<qint64, qint64> switches(qint64 pid)
     return { read(QStringLiteral("/proc/%1/status").arg(pid)), all };
 }
 
-struct Run
+// The Qt libraries mapped into the process.
+QStringList qtLibraries(qint64 pid)
 {
-    double startupMs = 0;
-    double pssMiB = 0;
-};
+    QFile file(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList names;
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const int at = line.indexOf("libQt6");
+        if (at < 0)
+            continue;
+        const QString name = QString::fromLatin1(line.mid(at, line.indexOf(".so", at) - at));
+        if (!names.contains(name))
+            names << name;
+    }
+    names.sort();
+    return names;
+}
 
 struct Started
 {
@@ -140,12 +153,14 @@ int main(int argc, char **argv)
     constexpr int runs = 5;
 
     std::vector<double> startup[2], pss[2];
+    QStringList loaded[2];
     for (int i = 0; i < runs; ++i) {
         for (int which = 0; which < 2; ++which) {
             Started s = start(which == 0 ? bare : program);
             sleepSeconds(3);
             startup[which].push_back(s.startupMs);
             pss[which].push_back(double(pssKiB(s.process->processId())) / 1024.0);
+            loaded[which] = qtLibraries(s.process->processId());
             stop(s);
         }
     }
@@ -158,6 +173,8 @@ int main(int argc, char **argv)
                    .arg(*std::min_element(pss[which].begin(), pss[which].end()), 0, 'f', 1)
                    .arg(median(pss[which]), 0, 'f', 1);
     }
+    out << QStringLiteral("Qt libraries loaded: bare window %1; tavelune %2\n")
+               .arg(loaded[0].join(QLatin1Char(' ')), loaded[1].join(QLatin1Char(' ')));
     out << QStringLiteral("ratio (median): start-up %1x, memory %2x\n")
                .arg(median(startup[1]) / median(startup[0]), 0, 'f', 2)
                .arg(median(pss[1]) / median(pss[0]), 0, 'f', 2);
@@ -182,7 +199,7 @@ int main(int argc, char **argv)
     QProcess::execute(program, {});
     sleepSeconds(1);
     xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--pid"), QString::number(pid),
-        QStringLiteral("windowactivate"), QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("space") });
+        QStringLiteral("--name"), QStringLiteral("."), QStringLiteral("windowactivate"), QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("space") });
     sleepSeconds(1);
     const double cpu2 = cpuMs(pid);
     const auto [main2, all2] = switches(pid);

@@ -31,16 +31,16 @@ QPalette schemePalette(ColorScheme scheme)
     return palette;
 }
 
-QLabel *heading(const char *key)
+QLabel *heading(const QString &text)
 {
-    auto *label = new QLabel(localized(QString::fromLatin1(key)));
+    auto *label = new QLabel(text);
     label->setFont(Fonts::text(11, QFont::DemiBold));
     return label;
 }
 
-StyledButton *textButton(std::shared_ptr<ButtonStyle> style, const char *key = "moreui_gallery_button")
+StyledButton *textButton(std::shared_ptr<ButtonStyle> style, const QString &text)
 {
-    auto *button = new StyledButton(localized(QString::fromLatin1(key)), std::move(style));
+    auto *button = new StyledButton(text, std::move(style));
     button->setFont(Fonts::text(12));
     button->setLabelMargins(QMargins(12, 6, 12, 6));
     return button;
@@ -56,8 +56,8 @@ std::shared_ptr<ButtonStyle> themedRect()
 std::shared_ptr<ButtonStyle> strokedRect()
 {
     return std::make_shared<ButtStyle>(ButtStyle::Shapes::strokeRect(6),
-        ButtStyle::Modifiers { ButtStyle::Modifier::withOpacity(0.5), {}, ButtStyle::Modifier::withOpacity(0.8),
-            {} });
+        ButtStyle::Modifiers {
+            ButtStyle::Modifier::withOpacity(0.5), {}, ButtStyle::Modifier::withOpacity(0.8), {} });
 }
 
 // Eleven swatches of the scheme's blended greys over the window colour.
@@ -129,29 +129,31 @@ QWidget *schemeColumn(ColorScheme scheme)
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(6);
-    auto *title = heading(scheme == ColorScheme::dark ? "moreui_gallery_dark" : "moreui_gallery_light");
+    auto *title = heading(scheme == ColorScheme::dark ? localized(QStringLiteral("moreui_gallery_dark"))
+                                                      : localized(QStringLiteral("moreui_gallery_light")));
     title->setFont(Fonts::text(14, QFont::Bold));
     layout->addWidget(title);
-    layout->addWidget(heading("moreui_gallery_press_styles"));
-    layout->addWidget(row({ textButton(BtnKavStyle::standard()), textButton(BtnKavStyle::highlight()),
-        textButton(BtnKavStyle::scale()) }));
+    layout->addWidget(heading(localized(QStringLiteral("moreui_gallery_press_styles"))));
+    const QString label = localized(QStringLiteral("moreui_gallery_button"));
+    layout->addWidget(row({ textButton(BtnKavStyle::standard(), label),
+        textButton(BtnKavStyle::highlight(), label), textButton(BtnKavStyle::scale(), label) }));
     layout->addWidget(new Space(6, SpaceDirection::v));
-    layout->addWidget(heading("moreui_gallery_composable"));
-    StyledButton *disabled = textButton(themedRect(), "moreui_gallery_disabled");
+    layout->addWidget(heading(localized(QStringLiteral("moreui_gallery_composable"))));
+    StyledButton *disabled = textButton(themedRect(), localized(QStringLiteral("moreui_gallery_disabled")));
     disabled->setEnabled(false);
     auto *closable = new QWidget;
     closable->setFixedSize(44, 32);
-    addCloseBtn(closable, 20, 6, false, [] { });
+    addCloseBtn(closable, 20, 6, false, [] {});
     auto *closableHovered = new QWidget;
     closableHovered->setFixedSize(44, 32);
-    addCloseBtn(closableHovered, 20, 6, false, [] { })->setObjectName(QStringLiteral("hoveredClose"));
-    layout->addWidget(row({ textButton(themedRect()), textButton(themedRect()), textButton(strokedRect()), disabled,
-        closable, closableHovered }));
+    addCloseBtn(closableHovered, 20, 6, false, [] {})->setObjectName(QStringLiteral("hoveredClose"));
+    layout->addWidget(row({ textButton(themedRect(), label), textButton(themedRect(), label),
+        textButton(strokedRect(), label), disabled, closable, closableHovered }));
     layout->addWidget(new Space(6, SpaceDirection::v));
-    layout->addWidget(heading("moreui_gallery_blender"));
+    layout->addWidget(heading(localized(QStringLiteral("moreui_gallery_blender"))));
     layout->addWidget(row({ new BlenderSwatches }));
     layout->addWidget(new Space(6, SpaceDirection::v));
-    layout->addWidget(heading("moreui_gallery_materials"));
+    layout->addWidget(heading(localized(QStringLiteral("moreui_gallery_materials"))));
     layout->addWidget(materialRow());
     layout->addWidget(glassCard(), 0, Qt::AlignLeft);
     layout->addWidget(new Space(SpaceDirection::v));
@@ -179,7 +181,8 @@ void StyleGallery::showStates()
         const QList<StyledButton *> buttons = column->findChildren<StyledButton *>();
         for (StyledButton *button : buttons) {
             const int index = int(buttons.indexOf(button));
-            const bool hovered = index == 1 || index == 4 || button->objectName() == QLatin1String("hoveredClose");
+            const bool hovered
+                = index == 1 || index == 4 || button->objectName() == QLatin1String("hoveredClose");
             if (hovered) {
                 QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
                 QApplication::sendEvent(button, &enter);

@@ -11,8 +11,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption shot(QStringLiteral("shot"), QStringLiteral("Save a picture to FILE and quit."),
-        QStringLiteral("FILE"));
+    const QCommandLineOption shot(
+        QStringLiteral("shot"), QStringLiteral("Save a picture to FILE and quit."), QStringLiteral("FILE"));
     parser.addOption(shot);
     parser.addHelpOption();
     parser.process(app);

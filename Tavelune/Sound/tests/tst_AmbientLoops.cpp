@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <map>
 #include <numeric>
 
 using namespace Tavelune;
@@ -40,9 +41,13 @@ struct Loop
     std::vector<double> left, right, mono;
 };
 
-Loop readLoop(const QString &name)
+// Read once per test run.
+const Loop &readLoop(const QString &name)
 {
-    Loop loop;
+    static std::map<QString, Loop> loops;
+    if (const auto found = loops.find(name); found != loops.end())
+        return found->second;
+    Loop &loop = loops[name];
     const auto samples = readLoopFile(QDir(loopDir()).filePath(name + ".wav"));
     if (!samples)
         return loop;
@@ -220,7 +225,7 @@ void tst_AmbientLoops::format_data()
 void tst_AmbientLoops::format()
 {
     QFETCH(QString, name);
-    const Loop loop = readLoop(name);
+    const Loop &loop = readLoop(name);
     const double seconds = double(loop.left.size()) / rate;
     QVERIFY2(seconds >= 20 && seconds <= 30, qPrintable(QString::number(seconds)));
     double peak = 0;
@@ -243,7 +248,7 @@ void tst_AmbientLoops::seamIsSeamless_data()
 void tst_AmbientLoops::seamIsSeamless()
 {
     QFETCH(QString, name);
-    const Loop loop = readLoop(name);
+    const Loop &loop = readLoop(name);
     for (const auto *channel : { &loop.left, &loop.right }) {
         std::vector<double> steps = differences(*channel);
         const double seam = std::abs(steps.front());
@@ -315,9 +320,12 @@ void tst_AmbientLoops::features()
     QFETCH(double, to);
     QFETCH(double, least);
     QFETCH(double, most);
-    const Loop loop = readLoop(name);
+    const Loop &loop = readLoop(name);
     QVERIFY(!loop.mono.empty());
-    const std::vector<double> power = averageSpectrum(loop.mono);
+    static std::map<QString, std::vector<double>> spectra;
+    std::vector<double> &power = spectra[name];
+    if (power.empty())
+        power = averageSpectrum(loop.mono);
     double value = 0;
     if (feature == "period") {
         value = repeatPeriod(loop.mono, from, to);

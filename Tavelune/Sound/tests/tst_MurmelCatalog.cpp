@@ -1,7 +1,8 @@
 #include "Tavelune/Sound/BinauralPreset.h"
 #include "Tavelune/Sound/Murmel+Catalog.h"
 #include "Tavelune/Timer/ConfigFile.h"
-#include "Tavelune/Timer/Ports/Localizer.h"
+
+#include "MoreUI/Localization/Locale.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -10,16 +11,6 @@
 #include <set>
 
 using namespace Tavelune;
-
-namespace {
-
-class BracketLocalizer final : public Localizer
-{
-public:
-    QString localized(const QString &key) const override { return "[" + key + "]"; }
-};
-
-} // namespace
 
 class tst_MurmelCatalog : public QObject
 {
@@ -97,20 +88,26 @@ void tst_MurmelCatalog::nearestPreset()
 
 void tst_MurmelCatalog::binauralTitleFollowsTheBeat_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<int>("beat");
     QTest::addColumn<QString>("title");
-    QTest::newRow("12 Hz") << 12 << "[murmel_beat_calm]";
-    QTest::newRow("25 Hz") << 25 << "[murmel_beat_work]";
+    QTest::addColumn<QString>("fire");
+    QTest::newRow("12 Hz") << "en" << 12 << "Calm" << "Fireplace";
+    QTest::newRow("25 Hz") << "en" << 25 << "Focus" << "Fireplace";
+    QTest::newRow("25 Hz in Russian") << "ru" << 25 << "Фокус" << "Камин";
 }
 
 void tst_MurmelCatalog::binauralTitleFollowsTheBeat()
 {
+    QFETCH(QString, language);
     QFETCH(int, beat);
     QFETCH(QString, title);
-    Localizer::setShared(std::make_shared<BracketLocalizer>());
+    QFETCH(QString, fire);
+    MoreUI::setForceCurrentLocale(language);
     ConfigFile::setField(&ConfigFile::binauralBeatHz, beat);
     QCOMPARE(Tavelune::title(Murmel::binaural), title);
-    QCOMPARE(Tavelune::title(Murmel::fire), "[murmel_fire]");
+    QCOMPARE(Tavelune::title(Murmel::fire), fire);
+    MoreUI::setForceCurrentLocale(std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(tst_MurmelCatalog)

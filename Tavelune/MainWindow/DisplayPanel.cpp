@@ -1,0 +1,188 @@
+#include "Tavelune/MainWindow/DisplayPanel.h"
+
+#include "Tavelune/MainWindow/AnchorLocation.h"
+#include "Tavelune/MainWindow/ClockView.h"
+#include "Tavelune/MainWindow/MainTimerView.h"
+#include "Tavelune/MainWindow/MainWindowVisibility.h"
+#include "Tavelune/MainWindow/Ports/HeaderDragArea.h"
+#include "Tavelune/MainWindow/SmallTimerView.h"
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Stats/Stats.h"
+#include "Tavelune/Timer/AppSignalBus.h"
+#include "Tavelune/Timer/MainViewModel.h"
+
+#include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/SymbolIcons.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+namespace Tavelune {
+
+namespace {
+
+constexpr QSizeF kArea { 250, 120 };
+constexpr double kClockSpacing = 9;
+constexpr double kDigitsTrailingPull = 50; // the digits may run under the clock column
+
+} // namespace
+
+DisplayPanel::Sources DisplayPanel::Sources::shared()
+{
+    return Sources { &MainWindowVisibility::shared(), &Stats::shared() };
+}
+
+DisplayPanel::DisplayPanel(MainViewModel &wndModel, CountDownTimer &model, QWidget *parent)
+    : DisplayPanel(wndModel, model, Sources::shared(), parent)
+{ }
+
+DisplayPanel::DisplayPanel(MainViewModel &wndModel, CountDownTimer &model, Sources sources, QWidget *parent)
+    : QWidget(parent)
+    , m_wndModel(wndModel)
+    , m_model(model)
+    , m_sources(std::move(sources))
+    , m_timer(new MainTimerView(wndModel, model, *m_sources.visibility, this))
+    , m_clock(new ClockView(model, *m_sources.visibility, this, m_sources.now))
+    , m_smallTimer(new SmallTimerView(wndModel, model, *m_sources.stats, m_sources.now, this))
+    , m_digitsDrag(new HeaderDragArea(QStringLiteral("digits"), this))
+    , m_clockDrag(new HeaderDragArea(QStringLiteral("clock"), this))
+{
+    m_clock->setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(sizeHint());
+    layoutDisplays();
+}
+
+DisplayPanel::~DisplayPanel() = default;
+
+const std::array<int, 12> &DisplayPanel::durations()
+{
+    static const std::array<int, 12> minutes { 5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60 };
+    return minutes;
+}
+
+QString DisplayPanel::modeWord() const
+{
+    return MoreUI::localized(
+        m_wndModel.breakModeEnabled() ? QStringLiteral("key_break") : QStringLiteral("key_focus"));
+}
+
+void DisplayPanel::resizeEvent(QResizeEvent *)
+{
+    layoutDisplays();
+}
+
+void DisplayPanel::layoutDisplays()
+{
+    const QRectF area(QPointF((width() - kArea.width()) / 2, (height() - kArea.height()) / 2), kArea);
+
+    const QSize timerSize = m_timer->sizeHint();
+    const QRectF digits = AnchorLocation { QMarginsF(-1, 0, 0, 5) }.place(
+        area, QSizeF(timerSize.width() - kDigitsTrailingPull, timerSize.height()));
+    m_timer->setGeometry(QRectF(digits.topLeft(), QSizeF(timerSize)).toRect());
+    m_digitsDrag->setGeometry(m_timer->geometry());
+
+    const QSize clockSize = m_clock->sizeHint();
+    const QSize smallSize = m_smallTimer->sizeHint();
+    const QSizeF column(std::max(clockSize.width(), smallSize.width()),
+        clockSize.height() + kClockSpacing + smallSize.height());
+    const QRectF clockColumn = AnchorLocation { QMarginsF(0, 0, -1, 15) }.place(area, column);
+    const QRect columnRect = clockColumn.toRect();
+    m_clock->setGeometry(
+        columnRect.right() + 1 - clockSize.width(), columnRect.top(), clockSize.width(), clockSize.height());
+    m_smallTimer->setGeometry(columnRect.right() + 1 - smallSize.width(),
+        columnRect.bottom() + 1 - smallSize.height(), smallSize.width(), smallSize.height());
+    m_clockDrag->setGeometry(m_smallTimer->geometry());
+    m_digitsDrag->raise();
+    m_clockDrag->raise();
+}
+
+std::unique_ptr<QMenu> DisplayPanel::menuAt(const QPoint &pos)
+{
+    if (m_wndModel.appState() != AppState::idle)
+        return nullptr;
+    if (m_smallTimer->geometry().contains(pos))
+        return makeStatsMenu();
+    if (m_timer->geometry().contains(pos))
+        return makeDurationsMenu();
+    return nullptr;
+}
+
+void DisplayPanel::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu = menuAt(event->pos());
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    menu->exec(event->globalPos());
+}
+
+std::unique_ptr<QMenu> DisplayPanel::makeDurationsMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("durationsMenu"));
+    menu->addSection(MoreUI::localized(QStringLiteral("main_ctx_pick_duration")));
+    const int current = int(m_model.countDownBase() / 60);
+    for (size_t i = 0; i < durations().size(); ++i) {
+        const int minutes = durations()[i];
+        if (i == 6)
+            menu->addSeparator();
+        QAction *pick = menu->addAction(MoreUI::localized(QStringLiteral("main_ctx_minutes.%lld"), minutes));
+        pick->setCheckable(true);
+        pick->setChecked(minutes == current);
+        pick->setData(minutes);
+        connect(pick, &QAction::triggered, this,
+            [minutes] { AppSignalBus::send(AppSignal::ButtonAction::Mins { minutes }); });
+    }
+    return menu;
+}
+
+QString DisplayPanel::dayTotalText(const QString &key, const QDateTime &day) const
+{
+    const auto type = m_wndModel.breakModeEnabled() ? SessionType::break_ : SessionType::work;
+    const qint64 seconds = qint64(m_sources.stats->activeSeconds(day, type));
+    return MoreUI::localized(
+        key, modeWord(), QString::number(seconds / 3600), QString::number((seconds % 3600) / 60));
+}
+
+std::unique_ptr<QMenu> DisplayPanel::makeStatsMenu()
+{
+    const QColor iconColour = ThemeManager::shared().palette().textPrimary;
+    const auto icon = [&](const char *symbol) {
+        return MoreUI::SymbolIcons::icon(QString::fromLatin1(symbol), iconColour);
+    };
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("statsMenu"));
+
+    QAction *deleteLast = menu->addAction(
+        icon("backward.frame"), MoreUI::localized(QStringLiteral("main_ctx_delete_last.%@"), modeWord()));
+    connect(deleteLast, &QAction::triggered, this, [this] {
+        confirmThen(QStringLiteral("main_RUSureAlert_delete_last.%@"),
+            QStringLiteral("main_RUSureAlert_deleteLastBtn"), &MainViewModel::deleteLastSession);
+    });
+    QAction *resetToday = menu->addAction(
+        icon("gobackward"), MoreUI::localized(QStringLiteral("main_ctx_reset_todays.%@"), modeWord()));
+    connect(resetToday, &QAction::triggered, this, [this] {
+        confirmThen(QStringLiteral("main_RUSureAlert_reset_todays.%@"),
+            QStringLiteral("main_RUSureAlert_resetBtn"), &MainViewModel::resetTodaysTime);
+    });
+    menu->addSeparator();
+    const QDateTime now = m_sources.now();
+    menu->addAction(icon("sun.max"), dayTotalText(QStringLiteral("main_today.%@.%@.%@"), now))
+        ->setEnabled(false);
+    menu->addAction(
+            icon("moon.stars"), dayTotalText(QStringLiteral("main_yesterday.%@.%@.%@"), now.addDays(-1)))
+        ->setEnabled(false);
+    return menu;
+}
+
+void DisplayPanel::confirmThen(
+    const QString &messageKey, const QString &confirmKey, void (MainViewModel::*action)())
+{
+    const bool confirmed = ConfirmationAlert::confirm(
+        this, MoreUI::localized(messageKey, modeWord()), MoreUI::localized(confirmKey), m_sources.alertSound);
+    if (confirmed)
+        (m_wndModel.*action)();
+}
+
+} // namespace Tavelune

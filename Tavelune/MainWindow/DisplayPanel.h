@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Tavelune/MainWindow/ConfirmationAlert.h"
+#include "Tavelune/Timer/CountDownTimer.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QMenu;
+
+namespace Tavelune {
+
+class ClockView;
+class HeaderDragArea;
+class MainTimerView;
+class MainViewModel;
+class MainWindowVisibility;
+class SmallTimerView;
+class Stats;
+
+// The left block of the panel's top row: the big countdown at the bottom-left
+// and the clock over the small timer at the bottom-right, each a handle that
+// drags the panel. While idle, a secondary click on the digits picks the
+// duration; on the small timer it offers to delete the last session or reset
+// today's time, after a confirmation, and shows today's and yesterday's totals.
+class DisplayPanel final : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the displays read besides the view model: the panel's visibility,
+    // the statistics, the clock and the alert sound.
+    struct Sources
+    {
+        MainWindowVisibility *visibility = nullptr;
+        Stats *stats = nullptr;
+        CountDownTimer::WallClock now = &CountDownTimer::systemNow;
+        ConfirmationAlert::Sound alertSound = &ConfirmationAlert::playAlertSound;
+
+        // The process's own.
+        static Sources shared();
+    };
+
+    DisplayPanel(MainViewModel &wndModel, CountDownTimer &model, QWidget *parent = nullptr);
+    DisplayPanel(MainViewModel &wndModel, CountDownTimer &model, Sources sources, QWidget *parent = nullptr);
+    ~DisplayPanel() override;
+
+    QSize sizeHint() const override { return { 271, 120 }; }
+
+    // The minutes the digits' menu offers, in two groups of six.
+    static const std::array<int, 12> &durations();
+    // The word a menu text or alert puts in for the mode.
+    QString modeWord() const;
+
+    // The menu a secondary click at `pos` opens now; none outside the idle state
+    // or outside both displays.
+    std::unique_ptr<QMenu> menuAt(const QPoint &pos);
+
+    MainTimerView &timerView() const { return *m_timer; }
+    ClockView &clockView() const { return *m_clock; }
+    SmallTimerView &smallTimerView() const { return *m_smallTimer; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    std::unique_ptr<QMenu> makeDurationsMenu();
+    std::unique_ptr<QMenu> makeStatsMenu();
+    QString dayTotalText(const QString &key, const QDateTime &day) const;
+    void confirmThen(const QString &messageKey, const QString &confirmKey, void (MainViewModel::*action)());
+    void layoutDisplays();
+
+    MainViewModel &m_wndModel;
+    CountDownTimer &m_model;
+    Sources m_sources;
+    MainTimerView *m_timer;
+    ClockView *m_clock;
+    SmallTimerView *m_smallTimer;
+    HeaderDragArea *m_digitsDrag;
+    HeaderDragArea *m_clockDrag;
+};
+
+} // namespace Tavelune

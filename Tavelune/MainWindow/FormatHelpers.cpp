@@ -1,0 +1,88 @@
+#include "Tavelune/MainWindow/FormatHelpers.h"
+
+#include "MoreUI/Localization/FormatText.h"
+#include "MoreUI/Localization/Locale.h"
+#include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Localization/StringTables.h"
+
+#include <QHash>
+
+namespace Tavelune {
+
+namespace {
+
+// The plural form a count takes: "one", "few" or "many", by the rules of
+// Russian and Ukrainian; other languages have "one" and "many".
+QString pluralForm(qint64 count, const QString &languageCode)
+{
+    const qint64 tens = count % 100;
+    const qint64 ones = count % 10;
+    if (languageCode == QLatin1String("ru") || languageCode == QLatin1String("uk")) {
+        if (ones == 1 && tens != 11)
+            return QStringLiteral("one");
+        if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+            return QStringLiteral("few");
+        return QStringLiteral("many");
+    }
+    return count == 1 ? QStringLiteral("one") : QStringLiteral("many");
+}
+
+QString unitText(const QString &unit, qint64 count, const QString &languageCode)
+{
+    return MoreUI::localized(
+        QStringLiteral("duration_%1_%2.%lld").arg(unit, pluralForm(count, languageCode)), count);
+}
+
+} // namespace
+
+QString localizedFormat(const QString &key, qint64 value)
+{
+    QString language = MoreUI::defaultLocale().languageCode();
+    if (language.isEmpty())
+        language = QStringLiteral("en");
+    auto table = MoreUI::StringTables::table(language);
+    if (!table) {
+        language = QStringLiteral("en");
+        table = MoreUI::StringTables::table(language);
+    }
+    if (!table)
+        return QString::number(value);
+    return MoreUI::formatText(table->value(key, key), { MoreUI::FormatArgument(value) }, QLocale(language));
+}
+
+QString formattedDuration(qint64 seconds)
+{
+    static QHash<qint64, QString> memo;
+    const qint64 s = std::max<qint64>(seconds, 0);
+    if (const auto found = memo.constFind(s); found != memo.constEnd())
+        return *found;
+    const QString language = MoreUI::defaultLocale().languageCode();
+    const qint64 hours = s / 3600;
+    const qint64 minutes = (s % 3600) / 60;
+    QStringList parts;
+    if (hours > 0)
+        parts << unitText(QStringLiteral("hour"), hours, language);
+    if (minutes > 0 || hours == 0)
+        parts << unitText(QStringLiteral("minute"), minutes, language);
+    const QString text = parts.join(MoreUI::localized(QStringLiteral("duration_units_separator")));
+    memo.insert(s, text);
+    return text;
+}
+
+QString joinedNonEmpty(const QStringList &texts)
+{
+    QStringList kept;
+    for (const QString &text : texts) {
+        if (!text.isEmpty())
+            kept << text;
+    }
+    return kept.join(QStringLiteral(", "));
+}
+
+const FullDateFormatter &fullDateFormatter()
+{
+    static const FullDateFormatter formatter;
+    return formatter;
+}
+
+} // namespace Tavelune

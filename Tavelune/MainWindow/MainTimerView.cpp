@@ -1,0 +1,206 @@
+#include "Tavelune/MainWindow/MainTimerView.h"
+
+#include "Tavelune/MainWindow/MainWindowVisibility.h"
+#include "Tavelune/MainWindow/PanelFonts.h"
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Timer/MainViewModel.h"
+
+#include "MoreUI/Localization/Localized.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace Tavelune {
+
+namespace {
+
+constexpr double kTitleInset = 5;
+constexpr double kTitleOverlap = 8; // the digits are pulled up under the title
+constexpr double kSeparatorLead = -9;
+constexpr double kSeparatorTrail = 2;
+constexpr double kSeparatorRaise = 17;
+
+QFont figureFont()
+{
+    return PanelFonts::digits(65, QFont::Bold);
+}
+
+QFont separatorFont()
+{
+    QFont font = PanelFonts::digits(40, QFont::DemiBold);
+    font.setItalic(true);
+    return font;
+}
+
+QString twoDigits(int value)
+{
+    return QString::asprintf("%02d", value);
+}
+
+// How many characters "%02d" makes of a non-negative figure.
+int shownDigits(int value)
+{
+    int digits = 2;
+    for (int rest = value / 100; rest > 0; rest /= 10)
+        ++digits;
+    return digits;
+}
+
+const QString &separator()
+{
+    static const QString text = QStringLiteral("'");
+    return text;
+}
+
+} // namespace
+
+MainTimerView::MainTimerView(
+    MainViewModel &modelWnd, CountDownTimer &model, MainWindowVisibility &windowVisibility, QWidget *parent)
+    : QWidget(parent)
+    , m_modelWnd(modelWnd)
+    , m_model(model)
+    , m_visibility(windowVisibility)
+{
+    connect(&modelWnd, &MainViewModel::objectWillChange, this, &MainTimerView::refresh);
+    connect(&model, &CountDownTimer::objectWillChange, this, &MainTimerView::refresh);
+    connect(&windowVisibility, &MainWindowVisibility::objectWillChange, this, &MainTimerView::followPulse);
+    connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
+    connect(&m_pulse, &MoreUI::RepeatingPulse::changed, this, qOverload<>(&QWidget::update));
+    refresh();
+}
+
+QString MainTimerView::titleKey() const
+{
+    const bool breakMode = m_face.breakMode;
+    switch (m_face.state) {
+    case AppState::idle:
+        return breakMode ? QStringLiteral("idle_break_title") : QStringLiteral("idle_focus_title");
+    case AppState::going:
+        return breakMode ? QStringLiteral("ongoing_break_title") : QStringLiteral("ongoing_focus_title");
+    case AppState::paused:
+        return breakMode ? QStringLiteral("paused_break_title") : QStringLiteral("paused_foucus_title");
+    case AppState::timeExpired:
+        return breakMode ? QStringLiteral("expired_break_title") : QStringLiteral("expired_foucus_title");
+    }
+    return QString();
+}
+
+// A countdown without figures yet shows zeros.
+QString MainTimerView::minutesText() const
+{
+    return twoDigits(m_face.minutes);
+}
+
+QString MainTimerView::secondsText() const
+{
+    return twoDigits(m_face.seconds);
+}
+
+void MainTimerView::refresh()
+{
+    const Face face { m_modelWnd.appState(), m_modelWnd.breakModeEnabled(), m_model.mainMin().value_or(0),
+        m_model.mainSec().value_or(0) };
+    if (face != m_face) {
+        const Face before = m_face;
+        m_face = face;
+        const bool onlyFigures = before.state == face.state && before.breakMode == face.breakMode
+            && shownDigits(before.minutes) == shownDigits(face.minutes);
+        if (!onlyFigures) {
+            update();
+        } else {
+            if (before.minutes != face.minutes)
+                update(minutesRect().toAlignedRect());
+            if (before.seconds != face.seconds)
+                update(secondsRect().toAlignedRect());
+        }
+    }
+    followPulse();
+}
+
+void MainTimerView::followPulse()
+{
+    const bool pulsing = m_face.state == AppState::paused && m_visibility.isVisible();
+    if (pulsing == m_pulse.isRunning())
+        return;
+    if (pulsing)
+        m_pulse.start();
+    else
+        m_pulse.stop();
+}
+
+double MainTimerView::rowTop() const
+{
+    return PanelFonts::titleHeight() - kTitleOverlap;
+}
+
+QRectF MainTimerView::minutesRect() const
+{
+    const QFontMetricsF figures(figureFont());
+    return QRectF(0, rowTop(), figures.horizontalAdvance(minutesText()), figures.height());
+}
+
+QRectF MainTimerView::separatorRect() const
+{
+    const QFontMetricsF separators(separatorFont());
+    const QRectF minutes = minutesRect();
+    return QRectF(minutes.right() + kSeparatorLead, minutes.top(), separators.horizontalAdvance(separator()),
+        minutes.height());
+}
+
+QRectF MainTimerView::secondsRect() const
+{
+    const QFontMetricsF figures(figureFont());
+    const QRectF separatorArea = separatorRect();
+    return QRectF(separatorArea.right() + kSeparatorTrail, separatorArea.top(),
+        figures.horizontalAdvance(secondsText()), separatorArea.height());
+}
+
+QSize MainTimerView::sizeHint() const
+{
+    const QRectF seconds = secondsRect();
+    return QSizeF(seconds.right(), seconds.bottom()).toSize() + QSize(1, 1);
+}
+
+void MainTimerView::paintContent(QPainter &painter) const
+{
+    const FocusPalette &palette = ThemeManager::shared().palette();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    PanelFonts::paintTitle(
+        painter, kTitleInset, width() - kTitleInset, MoreUI::localized(titleKey()), Qt::AlignLeft);
+
+    const QColor figures = m_face.state == AppState::timeExpired ? palette.overtime : palette.textPrimary;
+    painter.setFont(figureFont());
+    painter.setPen(figures);
+    painter.drawText(minutesRect(), Qt::AlignLeft | Qt::AlignVCenter, minutesText());
+    painter.drawText(secondsRect(), Qt::AlignLeft | Qt::AlignVCenter, secondsText());
+
+    painter.setFont(separatorFont());
+    painter.setPen(palette.textPrimary);
+    painter.drawText(
+        separatorRect().translated(0, -kSeparatorRaise), Qt::AlignLeft | Qt::AlignVCenter, separator());
+}
+
+void MainTimerView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const double opacity = m_pulse.value();
+    if (opacity >= 1.0) {
+        paintContent(painter);
+        return;
+    }
+    // Faded as one layer, so overlapping glyphs do not show through each other.
+    const qreal ratio = devicePixelRatioF();
+    QImage layer(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter layerPainter(&layer);
+        paintContent(layerPainter);
+    }
+    painter.setOpacity(opacity);
+    painter.drawImage(QPointF(0, 0), layer);
+}
+
+} // namespace Tavelune

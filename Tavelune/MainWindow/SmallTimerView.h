@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Tavelune/Timer/CountDownTimer.h"
+
+#include <QWidget>
+
+namespace Tavelune {
+
+class MainViewModel;
+class Stats;
+
+// The small figure under the clock: while idle, the hours and minutes recorded
+// today in the current mode; otherwise the minutes and seconds the countdown
+// has run. Repaints only when a shown figure, the title or the mode changed.
+class SmallTimerView final : public QWidget
+{
+    Q_OBJECT
+public:
+    SmallTimerView(MainViewModel &modelWnd, CountDownTimer &model, Stats &stats,
+        CountDownTimer::WallClock now = &CountDownTimer::systemNow, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    QString titleKey() const;
+    // The two figures as shown, "%02d" each: hours and minutes, or minutes and seconds.
+    QString firstText() const;
+    QString secondText() const;
+    bool showsToday() const { return m_face.idle; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Face
+    {
+        bool idle = true;
+        bool breakMode = false;
+        int first = 0;
+        int second = 0;
+
+        bool operator==(const Face &) const = default;
+    };
+
+    void refresh();
+
+    MainViewModel &m_modelWnd;
+    CountDownTimer &m_model;
+    Stats &m_stats;
+    CountDownTimer::WallClock m_now;
+    Face m_face;
+};
+
+} // namespace Tavelune

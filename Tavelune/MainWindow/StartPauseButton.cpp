@@ -1,0 +1,106 @@
+#include "Tavelune/MainWindow/StartPauseButton.h"
+
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Timer/MainViewModel.h"
+
+#include "MoreUI/Painting/SymbolIcons.h"
+
+#include <QPainter>
+
+namespace Tavelune {
+
+namespace {
+
+constexpr double kIconSize = 60;
+constexpr double kIconTravel = 14; // how far the leaving icon rises and the coming one climbs
+
+QColor blend(const QColor &from, const QColor &to, double amount)
+{
+    const auto mix = [amount](float a, float b) { return a + (b - a) * float(amount); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+        mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
+} // namespace
+
+StartPauseButton::StartPauseButton(MainViewModel &model, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_model(model)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QStringLiteral("startPause"));
+    connect(this, &QAbstractButton::clicked, &model, &MainViewModel::startPause);
+    connect(&model, &MainViewModel::objectWillChange, this, &StartPauseButton::refresh);
+    connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
+    connect(&m_breakFill, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_iconChange, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    m_state = model.appState();
+    m_previousState = m_state;
+    m_breakMode = model.breakModeEnabled();
+    m_breakFill.setValue(m_breakMode ? 1 : 0);
+}
+
+QString StartPauseButton::iconName(AppState state)
+{
+    switch (state) {
+    case AppState::idle:
+        return QStringLiteral("play.fill");
+    case AppState::going:
+        return QStringLiteral("pause.fill");
+    case AppState::paused:
+        return QStringLiteral("forward.frame.fill");
+    case AppState::timeExpired:
+        return QStringLiteral("stop.fill");
+    }
+    return QString();
+}
+
+void StartPauseButton::setAnimationClock(const MoreUI::AnimationClock &clock)
+{
+    m_breakFill.setClock(clock);
+    m_iconChange.setClock(clock);
+}
+
+void StartPauseButton::refresh()
+{
+    const AppState state = m_model.appState();
+    const bool breakMode = m_model.breakModeEnabled();
+    if (state != m_state && iconName(state) != iconName(m_state)) {
+        m_previousState = m_state;
+        m_iconChange.setValue(0);
+        m_iconChange.animateTo(1, MoreUI::Animation::standard());
+    }
+    m_state = state;
+    if (breakMode != m_breakMode) {
+        m_breakMode = breakMode;
+        m_breakFill.animateTo(breakMode ? 1 : 0, MoreUI::Animation::easeInOut(0.35));
+    }
+    update();
+}
+
+QColor StartPauseButton::fillColour() const
+{
+    const FocusPalette &palette = ThemeManager::shared().palette();
+    return blend(
+        palette.startButtonFocus, palette.startButtonBreak, std::clamp(m_breakFill.value(), 0.0, 1.0));
+}
+
+void StartPauseButton::paintEvent(QPaintEvent *)
+{
+    const FocusPalette &palette = ThemeManager::shared().palette();
+    QPainter painter(this);
+    painter.fillRect(rect(), fillColour());
+
+    const QRectF icon(QPointF(width() - kIconSize, height() - kIconSize) / 2, QSizeF(kIconSize, kIconSize));
+    const double change = std::clamp(m_iconChange.value(), 0.0, 1.0);
+    if (change < 1.0) {
+        painter.setOpacity(1.0 - change);
+        MoreUI::SymbolIcons::paint(painter, icon.translated(0, -kIconTravel * change),
+            iconName(m_previousState), palette.textPrimary);
+    }
+    painter.setOpacity(change);
+    MoreUI::SymbolIcons::paint(
+        painter, icon.translated(0, kIconTravel * (1.0 - change)), iconName(m_state), palette.textPrimary);
+}
+
+} // namespace Tavelune

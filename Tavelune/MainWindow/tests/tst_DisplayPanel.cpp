@@ -1,0 +1,201 @@
+#include "PanelTestKit.h"
+
+#include "Tavelune/MainWindow/AnchorLocation.h"
+#include "Tavelune/MainWindow/DisplayPanel.h"
+#include "Tavelune/MainWindow/MainTimerView.h"
+#include "Tavelune/MainWindow/SmallTimerView.h"
+
+#include "MoreUI/Localization/Localized.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace PanelTest;
+
+Q_DECLARE_METATYPE(QMarginsF)
+
+namespace {
+
+struct Panel
+{
+    Panel()
+        : vm(rig.makeViewModel())
+        , panel(vm, vm.cdTimer(),
+              DisplayPanel::Sources { &rig.visibility, rig.stats.get(), [this] { return rig.clock.wall; },
+                  [this] { ++alertSounds; } })
+    { }
+
+    QPoint digits() const { return panel.timerView().geometry().center(); }
+    QPoint smallTimer() const { return panel.smallTimerView().geometry().center(); }
+
+    Rig rig;
+    MainViewModel &vm;
+    int alertSounds = 0;
+    DisplayPanel panel;
+};
+
+QStringList texts(const QMenu &menu)
+{
+    QStringList result;
+    for (const QAction *action : menu.actions()) {
+        if (!action->isSeparator())
+            result << action->text();
+    }
+    return result;
+}
+
+QAction *actionNamed(const QMenu &menu, const QString &text)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// Answers the next confirmation alert with the button of the given title.
+void answerAlert(const QString &title)
+{
+    QTimer::singleShot(0, [title] {
+        auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(alert);
+        QCOMPARE(alert->textFormat(), Qt::PlainText);
+        const QList<QAbstractButton *> buttons = alert->buttons();
+        QCOMPARE(buttons.size(), 2);
+        for (QAbstractButton *button : buttons) {
+            if (button->text() == title)
+                button->click();
+        }
+    });
+}
+
+} // namespace
+
+class tst_DisplayPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void durationsMenuChecksTheCurrentBase();
+    void menusOnlyWhileIdle();
+    void statsMenuTotalsOfTheMode();
+    void confirmationsAct_data();
+    void confirmationsAct();
+    void anchorLocation_data();
+    void anchorLocation();
+};
+
+void tst_DisplayPanel::durationsMenuChecksTheCurrentBase()
+{
+    Panel p;
+    auto menu = p.panel.menuAt(p.digits());
+    QVERIFY(menu);
+    QStringList checked;
+    for (const QAction *action : menu->actions()) {
+        if (action->isChecked())
+            checked << action->text();
+    }
+    QCOMPARE(checked, QStringList { MoreUI::localized(QStringLiteral("main_ctx_minutes.%lld"), 25) });
+    QCOMPARE(menu->actions().size(), 1 + 6 + 1 + 6); // header, two groups and their divider
+
+    actionNamed(*menu, MoreUI::localized(QStringLiteral("main_ctx_minutes.%lld"), 40))->trigger();
+    Rig::settle();
+    QCOMPARE(p.vm.cdTimer().countDownBase(), 40 * 60.0);
+    QCOMPARE(ConfigFile::stored().timerDurationWork, 40);
+
+    p.vm.applyPickedMinutes(42);
+    menu = p.panel.menuAt(p.digits());
+    for (const QAction *action : menu->actions())
+        QVERIFY(!action->isChecked());
+}
+
+void tst_DisplayPanel::menusOnlyWhileIdle()
+{
+    Panel p;
+    QVERIFY(p.panel.menuAt(p.smallTimer()));
+    QVERIFY(!p.panel.menuAt(QPoint(p.panel.width() - 2, 2))); // neither display
+    for (const AppState state : { AppState::going, AppState::paused, AppState::timeExpired }) {
+        p.vm.appState = state;
+        Rig::settle();
+        QVERIFY(!p.panel.menuAt(p.digits()));
+        QVERIFY(!p.panel.menuAt(p.smallTimer()));
+    }
+}
+
+void tst_DisplayPanel::statsMenuTotalsOfTheMode()
+{
+    Panel p;
+    record(*p.rig.stats, SessionType::work, 3725);
+    record(*p.rig.stats, SessionType::break_, 600);
+    auto menu = p.panel.menuAt(p.smallTimer());
+    const QString focus = MoreUI::localized(QStringLiteral("key_focus"));
+    QStringList expected { MoreUI::localized(QStringLiteral("main_ctx_delete_last.%@"), focus),
+        MoreUI::localized(QStringLiteral("main_ctx_reset_todays.%@"), focus),
+        MoreUI::localized(
+            QStringLiteral("main_today.%@.%@.%@"), focus, QStringLiteral("1"), QStringLiteral("2")),
+        MoreUI::localized(
+            QStringLiteral("main_yesterday.%@.%@.%@"), focus, QStringLiteral("0"), QStringLiteral("0")) };
+    QCOMPARE(texts(*menu), expected);
+    QVERIFY(!menu->actions().last()->isEnabled());
+
+    p.vm.breakModeEnabled = true;
+    Rig::settle();
+    menu = p.panel.menuAt(p.smallTimer());
+    const QString breakWord = MoreUI::localized(QStringLiteral("key_break"));
+    QCOMPARE(texts(*menu).value(2),
+        MoreUI::localized(
+            QStringLiteral("main_today.%@.%@.%@"), breakWord, QStringLiteral("0"), QStringLiteral("10")));
+}
+
+void tst_DisplayPanel::confirmationsAct_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("confirmKey");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<int>("left");
+    QTest::newRow("delete last") << 0 << QStringLiteral("main_RUSureAlert_deleteLastBtn") << true << 1;
+    QTest::newRow("delete last, cancelled")
+        << 0 << QStringLiteral("main_RUSureAlert_deleteLastBtn") << false << 2;
+    QTest::newRow("reset today") << 1 << QStringLiteral("main_RUSureAlert_resetBtn") << true << 0;
+    QTest::newRow("reset today, cancelled") << 1 << QStringLiteral("main_RUSureAlert_resetBtn") << false << 2;
+}
+
+void tst_DisplayPanel::confirmationsAct()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, confirmKey);
+    QFETCH(bool, confirm);
+    QFETCH(int, left);
+    Panel p;
+    p.panel.show();
+    record(*p.rig.stats, SessionType::work, 1500);
+    record(*p.rig.stats, SessionType::work, 1500);
+    auto menu = p.panel.menuAt(p.smallTimer());
+    answerAlert(confirm ? MoreUI::localized(confirmKey) : MoreUI::localized(QStringLiteral("key_cancel")));
+    menu->actions().at(entry)->trigger();
+    QCOMPARE(p.alertSounds, 1);
+    QCOMPARE(int(p.rig.stats->sessions(p.rig.clock.wall, SessionType::work).size()), left);
+}
+
+void tst_DisplayPanel::anchorLocation_data()
+{
+    QTest::addColumn<QMarginsF>("insets");
+    QTest::addColumn<QRectF>("placed");
+    // A 20 x 10 view in a 100 x 50 area.
+    QTest::newRow("all zero: centred") << QMarginsF() << QRectF(40, 20, 20, 10);
+    QTest::newRow("bottom-leading") << QMarginsF(-1, 0, 0, 5) << QRectF(-1, 35, 20, 10);
+    QTest::newRow("bottom-trailing") << QMarginsF(0, 0, -1, 15) << QRectF(81, 25, 20, 10);
+    QTest::newRow("both sides: centred between") << QMarginsF(10, 0, 30, 0) << QRectF(30, 20, 20, 10);
+}
+
+void tst_DisplayPanel::anchorLocation()
+{
+    QFETCH(QMarginsF, insets);
+    QFETCH(QRectF, placed);
+    QCOMPARE(AnchorLocation { insets }.place(QRectF(0, 0, 100, 50), QSizeF(20, 10)), placed);
+}
+
+QTEST_MAIN(tst_DisplayPanel)
+#include "tst_DisplayPanel.moc"

@@ -1,0 +1,116 @@
+#include "PanelTestKit.h"
+
+#include "Tavelune/MainWindow/FormatHelpers.h"
+#include "Tavelune/MainWindow/PomodoroIndicators.h"
+
+#include "MoreUI/Localization/Locale.h"
+
+using namespace PanelTest;
+
+Q_DECLARE_METATYPE(std::vector<Tavelune::Pomodoro>)
+
+namespace {
+
+std::vector<Pomodoro> row(std::initializer_list<std::pair<PomodoroState, int>> dots)
+{
+    std::vector<Pomodoro> result;
+    for (const auto &[state, lap] : dots)
+        result.push_back({ int(result.size()), state, lap });
+    return result;
+}
+
+} // namespace
+
+class tst_PomodoroIndicators : public QObject
+{
+    Q_OBJECT
+private slots:
+    void makePomodoros_data();
+    void makePomodoros();
+    void rowShowsTheLastSlotFirstInLapColours();
+    void formatHelpers();
+};
+
+void tst_PomodoroIndicators::makePomodoros_data()
+{
+    using enum PomodoroState;
+    QTest::addColumn<int>("slotCount");
+    QTest::addColumn<int>("completed");
+    QTest::addColumn<bool>("halfActive");
+    QTest::addColumn<std::vector<Pomodoro>>("expected");
+    QTest::newRow("2 idle") << 4 << 2 << false
+                            << row({ { filled, 1 }, { filled, 1 }, { empty, 0 }, { empty, 0 } });
+    QTest::newRow("2 active") << 4 << 2 << true
+                              << row({ { filled, 1 }, { filled, 1 }, { half, 1 }, { empty, 0 } });
+    QTest::newRow("5 active") << 4 << 5 << true
+                              << row({ { filled, 2 }, { half, 2 }, { filled, 1 }, { filled, 1 } });
+    QTest::newRow("8 idle") << 4 << 8 << false
+                            << row({ { filled, 2 }, { filled, 2 }, { filled, 2 }, { filled, 2 } });
+    QTest::newRow("8 active") << 4 << 8 << true
+                              << row({ { half, 3 }, { filled, 2 }, { filled, 2 }, { filled, 2 } });
+    // Fewer than one slot is one slot.
+    QTest::newRow("no slots") << 0 << 3 << true << row({ { half, 4 } });
+    QTest::newRow("negative slots") << -2 << 0 << false << row({ { empty, 0 } });
+}
+
+void tst_PomodoroIndicators::makePomodoros()
+{
+    QFETCH(int, slotCount);
+    QFETCH(int, completed);
+    QFETCH(bool, halfActive);
+    QFETCH(std::vector<Pomodoro>, expected);
+    const std::vector<Pomodoro> made = PomodoroIndicators::makePomodoros(slotCount, completed, halfActive);
+    QVERIFY(made == expected);
+    QCOMPARE(PomodoroIndicators(made).sessionCount(), std::max(completed, 0));
+}
+
+void tst_PomodoroIndicators::rowShowsTheLastSlotFirstInLapColours()
+{
+    const FocusPalette &palette = ThemeManager::shared().palette();
+    PomodoroIndicators view(PomodoroIndicators::makePomodoros(8, 0, false));
+    view.resize(view.sizeHint());
+    QCOMPARE(view.sizeHint(), QSize(8 * 8 + 6 * 2 + 7, 8)); // two groups of four
+    QImage image = render(view);
+    for (const auto &[centre, slot] : view.dotCentres())
+        QVERIFY(showsColour(image, QRect(centre.toPoint(), QSize(1, 1)), palette.graphicMuted));
+
+    view.setPomodoros(PomodoroIndicators::makePomodoros(8, 9, false));
+    image = render(view);
+    const auto centres = view.dotCentres();
+    QCOMPARE(centres.front().second, 7);
+    QCOMPARE(centres.back().second, 0);
+    QVERIFY(showsColour(image, QRect(centres.back().first.toPoint(), QSize(1, 1)), palette.pomodoroLaps[1]));
+    QVERIFY(showsColour(image, QRect(centres.front().first.toPoint(), QSize(1, 1)), palette.pomodoroLaps[0]));
+
+    view.setPomodoros(PomodoroIndicators::makePomodoros(8, 4 * 8 + 1, false)); // lap 5
+    image = render(view);
+    QVERIFY(showsColour(
+        image, QRect(view.dotCentres().back().first.toPoint(), QSize(1, 1)), palette.pomodoroLaps[0]));
+    QVERIFY(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void tst_PomodoroIndicators::formatHelpers()
+{
+    QCOMPARE(joinedNonEmpty({ QStringLiteral("a"), QString(), QStringLiteral("b") }), QStringLiteral("a, b"));
+    QCOMPARE(joinedNonEmpty({ QString(), QString() }), QString());
+    QCOMPARE(localizedFormat(QStringLiteral("no_such_key"), 3), QStringLiteral("no_such_key"));
+
+    MoreUI::setForceCurrentLocale(QStringLiteral("en"));
+    QCOMPARE(localizedFormat(QStringLiteral("stats_a11y_focus_sessions_count"), 3),
+        QStringLiteral("3 focus sessions today"));
+    QCOMPARE(formattedDuration(3725), QStringLiteral("1 hour, 2 minutes"));
+    QCOMPARE(formattedDuration(-5), formattedDuration(0));
+    QCOMPARE(formattedDuration(0), QStringLiteral("0 minutes"));
+    QCOMPARE(formattedDuration(7200), QStringLiteral("2 hours"));
+
+    MoreUI::setForceCurrentLocale(QStringLiteral("ru"));
+    QCOMPARE(formattedDuration(3725), QStringLiteral("1 hour, 2 minutes")); // worded once per process
+    QCOMPARE(formattedDuration(2 * 3600 + 5 * 60), QStringLiteral("2 часа 5 минут"));
+    QCOMPARE(formattedDuration(21 * 60), QStringLiteral("21 минута"));
+    MoreUI::setForceCurrentLocale(std::nullopt);
+
+    QVERIFY(!fullDateFormatter().string(QDate(2026, 3, 2)).isEmpty());
+}
+
+QTEST_MAIN(tst_PomodoroIndicators)
+#include "tst_PomodoroIndicators.moc"

@@ -1,0 +1,132 @@
+#include "Tavelune/MainWindow/SingletonWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTest>
+
+using namespace Tavelune;
+
+namespace {
+
+// A window that notes the Escape presses it receives.
+class Window final : public QWidget
+{
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            ++escapes;
+    }
+};
+
+void activate(QWidget &window)
+{
+    window.show();
+    window.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+}
+
+} // namespace
+
+class tst_SingletonWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void escapeClosesTheActiveWindowOnly();
+    void withoutEscapeTheWindowGetsTheKey();
+    void attachingASecondWindowLetsTheFirstGo();
+    void closingEmptiesTheSlotOnce();
+};
+
+void tst_SingletonWindow::escapeClosesTheActiveWindowOnly()
+{
+    SingletonWindow slot(QStringLiteral("Shortcuts"), true);
+    int closed = 0;
+    Window window;
+    Window other;
+    slot.attach(&window, [&] { ++closed; });
+    QVERIFY(slot.hasEscapeMonitor());
+
+    activate(other);
+    QTest::keyClick(&other, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(other.escapes, 1); // passed on
+    QCOMPARE(slot.window(), &window);
+
+    activate(window);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(window.escapes, 0); // swallowed
+    QTRY_VERIFY(!window.isVisible());
+    QTRY_COMPARE(closed, 1);
+    QVERIFY(!slot.window());
+    QVERIFY(!slot.hasEscapeMonitor());
+    QCoreApplication::processEvents();
+    QCOMPARE(closed, 1);
+}
+
+void tst_SingletonWindow::withoutEscapeTheWindowGetsTheKey()
+{
+    SingletonWindow slot(QStringLiteral("Settings"), false);
+    Window window;
+    slot.attach(&window);
+    QVERIFY(!slot.hasEscapeMonitor());
+    activate(window);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(window.escapes, 1);
+    QVERIFY(window.isVisible());
+    QCOMPARE(slot.window(), &window);
+}
+
+void tst_SingletonWindow::attachingASecondWindowLetsTheFirstGo()
+{
+    SingletonWindow slot(QStringLiteral("WhatsNew"), true);
+    QStringList handlers;
+    Window first;
+    Window second;
+    first.show();
+    slot.attach(&first, [&] { handlers << QStringLiteral("first"); });
+    slot.attach(&second, [&] { handlers << QStringLiteral("second"); });
+    QCOMPARE(handlers, QStringList { QStringLiteral("first") });
+    QVERIFY(first.isVisible());
+    QCOMPARE(slot.window(), &second);
+
+    first.close();
+    QCoreApplication::processEvents();
+    QCOMPARE(slot.window(), &second);
+    QCOMPARE(handlers, QStringList { QStringLiteral("first") });
+}
+
+void tst_SingletonWindow::closingEmptiesTheSlotOnce()
+{
+    SingletonWindow slot(QStringLiteral("ThirdPartyComponents"), false);
+    slot.detach(); // empty: nothing happens
+
+    int closed = 0;
+    auto window = std::make_unique<Window>();
+    window->show();
+    // The handler may open the next window in the same slot.
+    slot.attach(window.get(), [&] {
+        ++closed;
+        QVERIFY(!slot.window());
+    });
+    window->close();
+    QTRY_COMPARE(closed, 1);
+    QVERIFY(!slot.window());
+    slot.detach();
+    QCOMPARE(closed, 1);
+
+    Window refusing;
+    slot.attach(&refusing, [&] { ++closed; });
+    refusing.show();
+    QCloseEvent refused;
+    refused.ignore();
+    QCoreApplication::sendEvent(&refusing, &refused);
+    QCoreApplication::processEvents();
+    QCOMPARE(slot.window(), &refusing); // still open: still attached
+}
+
+QTEST_MAIN(tst_SingletonWindow)
+#include "tst_SingletonWindow.moc"

@@ -1,0 +1,59 @@
+#include "PanelTestKit.h"
+
+#include "Tavelune/MainWindow/SmallTimerView.h"
+
+using namespace PanelTest;
+
+class tst_SmallTimerView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void idleShowsTodaysTotalOfTheMode();
+    void underWayShowsTheElapsedTime();
+};
+
+void tst_SmallTimerView::idleShowsTodaysTotalOfTheMode()
+{
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    SmallTimerView view(vm, vm.cdTimer(), *rig.stats, [&] { return rig.clock.wall; });
+    view.resize(view.sizeHint());
+    QCOMPARE(view.titleKey(), QStringLiteral("idle_elapsed_today_title"));
+    QCOMPARE(view.firstText() + view.secondText(), QStringLiteral("0000"));
+
+    record(*rig.stats, SessionType::work, 3 * 3600 + 5 * 60 + 59);
+    record(*rig.stats, SessionType::break_, 600);
+    vm.refreshPomodoros();
+    QCOMPARE(view.firstText(), QStringLiteral("03"));
+    QCOMPARE(view.secondText(), QStringLiteral("05"));
+    QVERIFY(showsColour(render(view), view.rect(), ThemeManager::shared().palette().focus));
+
+    vm.breakModeEnabled = true;
+    Rig::settle();
+    QCOMPARE(view.firstText(), QStringLiteral("00"));
+    QCOMPARE(view.secondText(), QStringLiteral("10"));
+    QVERIFY(showsColour(render(view), view.rect(), ThemeManager::shared().palette().breakTime));
+}
+
+void tst_SmallTimerView::underWayShowsTheElapsedTime()
+{
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    SmallTimerView view(vm, vm.cdTimer(), *rig.stats, [&] { return rig.clock.wall; });
+    rig.visibility.isVisible = true;
+    vm.appState = AppState::going;
+    Rig::settle();
+    rig.tickAfter(125);
+    Rig::settle();
+    QCOMPARE(view.titleKey(), QStringLiteral("ongoing_elapsed_time_title"));
+    QCOMPARE(view.firstText(), QStringLiteral("02"));
+    QCOMPARE(view.secondText(), QStringLiteral("05"));
+
+    vm.appState = AppState::paused;
+    Rig::settle();
+    QCOMPARE(view.titleKey(), QStringLiteral("ongoing_elapsed_time_title"));
+    QCOMPARE(view.firstText(), QStringLiteral("02"));
+}
+
+QTEST_MAIN(tst_SmallTimerView)
+#include "tst_SmallTimerView.moc"
