@@ -17,14 +17,17 @@ endfunction()
 # once per file. So names in anonymous namespaces and static functions must
 # differ between the .cpp files of one module. Turn it off for quicker
 # rebuilds of single files while developing.
-option(TAVELUNE_UNITY "Build the libraries as unity builds" OFF)
+option(TAVELUNE_UNITY "Build the libraries as unity builds" ON)
 set(TAVELUNE_UNITY_BATCH_SIZE 12)
 # The precompiled header of a module that names none of its own.
 set(TAVELUNE_DEFAULT_PCH <QtCore> <functional> <memory> <optional> <expected> <vector> <map> <chrono>)
 
-# tavelune_add_module(<target> <SHARED|STATIC> LIBS <libs...> [PCH <headers...>] [EXCLUDE main])
+# tavelune_add_module(<target> <SHARED|STATIC> LIBS <libs...> [PCH <headers...>] [EXCLUDE main]
+#                     [NO_UNITY])
+# NO_UNITY builds the module file by file, for one whose sources do not yet
+# compile together.
 function(tavelune_add_module target kind)
-    cmake_parse_arguments(M "" "" "LIBS;PCH;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(M "NO_UNITY" "" "LIBS;PCH;EXCLUDE" ${ARGN})
     tavelune_collect_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
     if(main IN_LIST M_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
@@ -42,11 +45,15 @@ function(tavelune_add_module target kind)
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_compile_options(${target} PRIVATE ${TAVELUNE_WARNINGS})
     target_link_libraries(${target} PUBLIC ${M_LIBS})
+    set(unity ${TAVELUNE_UNITY})
+    if(M_NO_UNITY)
+        set(unity OFF)
+    endif()
     set_target_properties(${target} PROPERTIES
         POSITION_INDEPENDENT_CODE ON
-        UNITY_BUILD ${TAVELUNE_UNITY}
+        UNITY_BUILD ${unity}
         UNITY_BUILD_BATCH_SIZE ${TAVELUNE_UNITY_BATCH_SIZE})
-    if(TAVELUNE_UNITY)
+    if(unity)
         # In a batch every source but the first counts as an included file, so
         # a class there holding a type of its file's anonymous namespace would warn.
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
