@@ -93,6 +93,7 @@ MainViewModel::MainViewModel(Environment environment)
     });
 
     setupSubscriptions();
+    observeBottomPanel();
 }
 
 MainViewModel::~MainViewModel() = default;
@@ -139,41 +140,6 @@ void MainViewModel::refreshIconSnapshot()
     presenter.setTime(snapshot);
     if (presenter.isStarted())
         presenter.refresh();
-}
-
-void MainViewModel::panelFollowTimer(AppState from, AppState to)
-{
-    if (from == to || !ConfigFile::stored().hidePanelOnTimerStart)
-        return;
-    if (to == AppState::going && from != AppState::paused) {
-        const BottomPanel open = showBottomPanel();
-        if (open == BottomPanel::none)
-            return;
-        m_hiddenPanelByTimer = open;
-        m_panelChangeIsAutomatic = true;
-        showBottomPanel = BottomPanel::none;
-        m_panelChangeIsAutomatic = false;
-    } else if (to == AppState::idle && m_hiddenPanelByTimer) {
-        const BottomPanel reopen = *std::exchange(m_hiddenPanelByTimer, std::nullopt);
-        m_panelChangeIsAutomatic = true;
-        showBottomPanel = reopen;
-        m_panelChangeIsAutomatic = false;
-    }
-}
-
-void MainViewModel::restoreBottomPanelAtLaunch()
-{
-    const ConfigFile config = ConfigFile::stored();
-    const BottomPanel page = config.bottomPanelPage;
-    if (page == BottomPanel::none)
-        return;
-    if (config.hidePanelOnTimerStart && appState() != AppState::idle) {
-        m_hiddenPanelByTimer = page;
-        return;
-    }
-    m_panelChangeIsAutomatic = true;
-    showBottomPanel = page;
-    m_panelChangeIsAutomatic = false;
 }
 
 void MainViewModel::setupSubscriptions()

@@ -140,7 +140,17 @@ public:
     void setupDayRefresh();
     void refreshPomodorosIfStale();
 
-    // --- the bottom panel following the timer
+    // --- the bottom panel (MainViewModel+BottomPanel.cpp)
+    // Runs inside every assignment of showBottomPanel, given the page shown
+    // before: remembers the last open page, stores a page the user chose and
+    // tells the pages whether they are on screen.
+    void bottomPanelDidChange(BottomPanel from);
+    // Writes the page into the settings record when it differs from the stored one.
+    void persistBottomPanelPage(BottomPanel page);
+    // The page shown is one of the pager's.
+    bool showsPagerPanel() const;
+    // Hides the page while a countdown runs and brings it back when the timer
+    // is idle again, when the settings ask for it.
     void panelFollowTimer(AppState from, AppState to);
     // Opens the page the settings keep, once at launch; after a countdown was
     // restored paused with the page following the timer, only when it stops.
@@ -182,6 +192,9 @@ private:
     struct AudioSide;
 
     void setupSubscriptions();
+    void observeBottomPanel();
+    // Changes the page as the timer rule or the launch does: not stored as the user's choice.
+    void showPanelAutomatically(BottomPanel page);
     void setupAudio();
     void installUserTransportHook();
     void observeSystemWake();
@@ -231,6 +244,9 @@ private:
     // The state the last assignment left, for the transition of the next one.
     AppState m_reactedState = AppState::idle;
     Cancellable m_stateDidSet;
+    // The page the last assignment of showBottomPanel left, for the next one.
+    BottomPanel m_reactedPanel = BottomPanel::none;
+    Cancellable m_bottomPanelDidSet;
 };
 
 } // namespace Tavelune

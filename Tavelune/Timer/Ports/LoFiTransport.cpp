@@ -1,5 +1,7 @@
 #include "Tavelune/Timer/Ports/LoFiTransport.h"
 
+#include <utility>
+
 namespace Tavelune {
 
 void LoFiTransport::play()
@@ -22,6 +24,14 @@ void LoFiTransport::setMuted(bool muted)
     }
     if (onSetMuted)
         onSetMuted(muted);
+}
+
+void LoFiTransport::setPageVisible(bool visible)
+{
+    if (std::exchange(m_pageVisible, visible) == visible)
+        return;
+    if (visible && onPageVisible)
+        onPageVisible();
 }
 
 } // namespace Tavelune

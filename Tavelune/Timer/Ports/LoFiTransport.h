@@ -28,11 +28,16 @@ public:
     void pause();
     // Stores the flag (notifying only on a change) and passes it to the player.
     void setMuted(bool muted);
+    // Whether the player page is on screen; on becoming visible the player's
+    // page handling runs.
+    void setPageVisible(bool visible);
+    bool isPageVisible() const { return m_pageVisible; }
 
     // Set by the player controller.
     std::function<void()> onPlay;
     std::function<void()> onPause;
     std::function<void(bool muted)> onSetMuted;
+    std::function<void()> onPageVisible;
 
     // Set by the application: a user play or pause in the player.
     std::function<void(bool play, const QString &source)> onUserPlayPause;
@@ -43,6 +48,7 @@ public:
 
 private:
     bool m_muted = false;
+    bool m_pageVisible = false;
 };
 
 } // namespace Tavelune

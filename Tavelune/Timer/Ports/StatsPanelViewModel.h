@@ -24,6 +24,19 @@ public:
     bool pendingDataReload() const { return m_pendingDataReload; }
     void setPendingDataReload(bool pending) { m_pendingDataReload = pending; }
 
+    // Whether the page is on screen. Becoming visible carries out a pending
+    // reload at once; the statistics page also marks one when the day changed.
+    virtual void setPageVisible(bool visible)
+    {
+        if (m_pageIsVisible == visible)
+            return;
+        m_pageIsVisible = visible;
+        if (visible && m_pendingDataReload) {
+            m_pendingDataReload = false;
+            scheduleRebuild();
+        }
+    }
+
     virtual void refreshLiveSession() { }
     // Coalesces rebuilds of the page into one on a later turn.
     virtual void scheduleRebuild() { }

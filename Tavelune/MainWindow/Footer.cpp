@@ -1,0 +1,111 @@
+#include "Tavelune/MainWindow/Footer.h"
+
+#include "Tavelune/MainWindow/Ports/BottomPanelPages.h"
+#include "Tavelune/MainWindow/SoundPageSwitcherBar.h"
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/MainWindow/TimeStepperBar.h"
+#include "Tavelune/Timer/MainViewModel.h"
+#include "Tavelune/Timer/TimerControlActionButton.h"
+
+#include "MoreUI/Painting/Fonts.h"
+#include "MoreUI/Painting/SymbolIcons.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace Tavelune {
+
+namespace {
+
+constexpr int stepperPartWidth = 250;
+
+// A part of `width` (natural width when 0) holding `leading`, a gap, and `trailing`.
+QWidget *row(QWidget *parent, QWidget *leading, QWidget *trailing, int width)
+{
+    auto *part = new QWidget(parent);
+    auto *layout = new QHBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    if (leading)
+        layout->addWidget(leading);
+    if (trailing) {
+        layout->addStretch(1);
+        layout->addWidget(trailing);
+    }
+    if (width > 0)
+        part->setFixedWidth(width);
+    return part;
+}
+
+} // namespace
+
+Footer::Footer(MainViewModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_switcherBar(new SoundPageSwitcherBar(model, this))
+{
+    setFixedHeight(stripHeight);
+    // The focus/break switch takes the idle part's leading place.
+    m_parts[int(AppState::idle)] = row(this, nullptr, new TimeStepperBar, stepperPartWidth);
+    m_parts[int(AppState::going)] = row(
+        this, BottomPanelPages::shared().makeProjectPicker(nullptr), new TimeStepperBar, stepperPartWidth);
+
+    auto *paused = row(this, nullptr, nullptr, 0);
+    for (TimerControlAction action : { TimerControlAction::stop, TimerControlAction::restart }) {
+        const TimerControlActionButton entry { .btn = action };
+        auto *button = new QPushButton(entry.title(), paused);
+        button->setFont(MoreUI::Fonts::text(13));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, [action] { perform(action); });
+        paused->layout()->addWidget(button);
+        (action == TimerControlAction::stop ? m_stop : m_restart) = button;
+    }
+    m_parts[int(AppState::paused)] = paused;
+    m_parts[int(AppState::timeExpired)]
+        = row(this, BottomPanelPages::shared().makeProjectPicker(nullptr), nullptr, 0);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(13, 0, 13, 0);
+    layout->setSpacing(8);
+    for (QWidget *part : m_parts) {
+        layout->addWidget(part);
+        part->hide();
+    }
+    layout->addStretch(1);
+    layout->addWidget(m_switcherBar);
+
+    connect(&model, &MainViewModel::objectWillChange, this, &Footer::refresh);
+    connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, &Footer::applyColours);
+    applyColours();
+    m_shownState = model.appState();
+    m_parts[int(m_shownState)]->show();
+}
+
+void Footer::refresh()
+{
+    const AppState state = m_model.appState();
+    if (state == m_shownState)
+        return;
+    m_parts[int(m_shownState)]->hide();
+    m_shownState = state;
+    m_parts[int(state)]->show();
+}
+
+void Footer::applyColours()
+{
+    const FocusPalette &palette = ThemeManager::shared().palette();
+    m_stop->setIcon(MoreUI::SymbolIcons::icon(QStringLiteral("stop"), palette.textPrimary));
+    m_restart->setIcon(MoreUI::SymbolIcons::icon(QStringLiteral("restart"), palette.textPrimary));
+}
+
+void Footer::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        m_stop->setText(TimerControlActionButton { .btn = TimerControlAction::stop }.title());
+        m_restart->setText(TimerControlActionButton { .btn = TimerControlAction::restart }.title());
+    }
+}
+
+} // namespace Tavelune

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+class QWidget;
+
+namespace Tavelune {
+
+// What the gear menu's commands do. The settings window and the support mail
+// are other parts of the program, which install their own actions with
+// setShared(); until then each command says that it is not available yet.
+// Main thread.
+class MainMenuActions
+{
+public:
+    virtual ~MainMenuActions() = default;
+
+    static MainMenuActions &shared();
+    static void setShared(std::shared_ptr<MainMenuActions> actions);
+
+    // `window` is the window the menu was opened from.
+    virtual void openSettings(QWidget *window);
+    virtual void contactSupport(QWidget *window);
+    virtual void requestFeature(QWidget *window);
+};
+
+} // namespace Tavelune

@@ -1,0 +1,217 @@
+#include "Tavelune/MainWindow/Footer.h"
+#include "Tavelune/MainWindow/MainMenuButton.h"
+#include "Tavelune/MainWindow/SoundPageSwitcher.h"
+#include "Tavelune/MainWindow/SoundPageSwitcherBar.h"
+#include "Tavelune/MainWindow/SoundPanelPager.h"
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/MainWindow/TimeStepperBar.h"
+#include "Tavelune/Timer/tests/TimerTestEnvironment.h"
+
+#include "MoreUI/Localization/Locale.h"
+#include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/StyledButton.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace TimerTest;
+
+Q_DECLARE_METATYPE(Tavelune::AppState)
+
+class tst_Footer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void statePartFollowsTheTimer_data();
+    void statePartFollowsTheTimer();
+    void stepperStepsTheIdleBase();
+    void arrowKeysStepOnlyWhileTheStepperShows();
+    void stopAndRestartWhilePaused();
+    void gearMenuOpensBelowTheButton();
+    void looks_data();
+    void looks();
+};
+
+void tst_Footer::statePartFollowsTheTimer_data()
+{
+    QTest::addColumn<AppState>("state");
+    QTest::newRow("idle") << AppState::idle;
+    QTest::newRow("going") << AppState::going;
+    QTest::newRow("paused") << AppState::paused;
+    QTest::newRow("timeExpired") << AppState::timeExpired;
+}
+
+void tst_Footer::statePartFollowsTheTimer()
+{
+    QFETCH(AppState, state);
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    Footer footer(vm);
+    footer.resize(392, Footer::stripHeight);
+    footer.show();
+    vm.appState = state;
+    for (AppState each : { AppState::idle, AppState::going, AppState::paused, AppState::timeExpired })
+        QCOMPARE(footer.statePart(each)->isVisible(), each == state);
+    QCOMPARE(footer.findChildren<TimeStepperBar *>().count(), 2);
+    QVERIFY(footer.switcherBar()->isVisible());
+    if (state == AppState::paused) {
+        QVERIFY(footer.stopButton()->x() < footer.restartButton()->x());
+        QCOMPARE(footer.stopButton()->text(), MoreUI::localized(QStringLiteral("key_stop")));
+    }
+    Rig::settle();
+}
+
+void tst_Footer::stepperStepsTheIdleBase()
+{
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    Footer footer(vm);
+    footer.show();
+    auto *stepper = footer.statePart(AppState::idle)->findChild<TimeStepperBar *>();
+    QVERIFY(stepper);
+    QCOMPARE(vm.cdTimer().countDownBase(), 25.0 * 60);
+    QTest::mouseClick(stepper->plusButton(), Qt::LeftButton);
+    Rig::settle();
+    QCOMPARE(vm.cdTimer().countDownBase(), 30.0 * 60);
+    QTest::mouseClick(stepper->minusButton(), Qt::LeftButton);
+    QTest::mouseClick(stepper->minusButton(), Qt::LeftButton);
+    Rig::settle();
+    QCOMPARE(vm.cdTimer().countDownBase(), 20.0 * 60);
+    QCOMPARE(ConfigFile::stored().timerDurationWork, 20);
+}
+
+void tst_Footer::arrowKeysStepOnlyWhileTheStepperShows()
+{
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    QWidget window;
+    auto *footer = new Footer(vm, &window);
+    footer->resize(392, Footer::stripHeight);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Right);
+    Rig::settle();
+    QCOMPARE(vm.cdTimer().countDownBase(), 30.0 * 60);
+    vm.appState = AppState::paused;
+    QTest::keyClick(&window, Qt::Key_Left);
+    Rig::settle();
+    QCOMPARE(vm.cdTimer().countDownBase(), 30.0 * 60);
+    vm.appState = AppState::idle;
+    Rig::settle();
+}
+
+void tst_Footer::stopAndRestartWhilePaused()
+{
+    Rig rig;
+    ConfigFile::setField(&ConfigFile::soundOnBtnPress, false);
+    MainViewModel &vm = rig.makeViewModel();
+    Footer footer(vm);
+    footer.show();
+    vm.appState = AppState::going;
+    vm.appState = AppState::paused;
+    QTest::mouseClick(footer.stopButton(), Qt::LeftButton);
+    Rig::settle();
+    QVERIFY(vm.appState() == AppState::idle);
+    QVERIFY(footer.statePart(AppState::idle)->isVisible());
+    Rig::settle();
+}
+
+void tst_Footer::gearMenuOpensBelowTheButton()
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *gear = new MainMenuButton(&window);
+    gear->move(100, 10);
+    window.show();
+    QCOMPARE(gear->symbolOpacity(), 0.4);
+    QTest::mousePress(gear, Qt::LeftButton);
+    QVERIFY(gear->isMenuOpen());
+    QMenu *menu = gear->menu();
+    QStringList items;
+    for (QAction *action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(items,
+        QStringList({ MoreUI::localized(QStringLiteral("menubar_menu_settings")), QStringLiteral("-"),
+            MoreUI::localized(QStringLiteral("menu_help_contact_support")),
+            MoreUI::localized(QStringLiteral("menu_help_request_feature")) }));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), gear->mapToGlobal(QPoint(0, gear->height() + 4)));
+    QTRY_COMPARE(gear->symbolOpacity(), 1.0);
+    menu->close();
+    QVERIFY(!gear->isMenuOpen());
+    QTRY_COMPARE(gear->symbolOpacity(), 0.4);
+    // Each press opens a menu of its own.
+    QTest::mouseRelease(gear, Qt::LeftButton);
+    QTest::mousePress(gear, Qt::LeftButton);
+    QVERIFY(gear->menu() && gear->menu() != menu);
+    gear->menu()->close();
+}
+
+void tst_Footer::looks_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("en-dark") << QStringLiteral("en") << true;
+    QTest::newRow("en-light") << QStringLiteral("en") << false;
+    QTest::newRow("ru-dark") << QStringLiteral("ru") << true;
+    QTest::newRow("ru-light") << QStringLiteral("ru") << false;
+}
+
+// Renders the footer in each state over the pager and keeps the images in the build folder.
+void tst_Footer::looks()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, dark);
+    MoreUI::setForceCurrentLocale(language);
+    ThemeManager::shared().scheme = dark ? ColorScheme::dark : ColorScheme::light;
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    vm.showBottomPanel = BottomPanel::murmel;
+    QWidget window;
+    QPalette colours = window.palette();
+    colours.setColor(
+        QPalette::Window, dark ? ThemeManager::shared().palette().background : QColor(236, 236, 236));
+    window.setPalette(colours);
+    window.setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *footer = new Footer(vm, &window);
+    layout->addWidget(footer);
+    layout->addWidget(new SoundPanelPager(vm, &window));
+    window.resize(392, Footer::stripHeight + 429);
+    window.show();
+    QImage strip(392, Footer::stripHeight * 4, QImage::Format_ARGB32);
+    strip.fill(Qt::transparent);
+    QPainter painter(&strip);
+    int row = 0;
+    for (AppState state : { AppState::idle, AppState::going, AppState::paused, AppState::timeExpired }) {
+        vm.appState = state;
+        Rig::settle();
+        painter.drawImage(0, row++ * Footer::stripHeight, footer->grab().toImage());
+    }
+    painter.end();
+    const QString folder = qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR", QDir::tempPath());
+    QVERIFY(strip.save(
+        QStringLiteral("%1/footer-%2.png").arg(folder, QString::fromLatin1(QTest::currentDataTag()))));
+    QVERIFY(window.grab().save(
+        QStringLiteral("%1/pager-%2.png").arg(folder, QString::fromLatin1(QTest::currentDataTag()))));
+    // The switcher's selection mark sits on the ambient-sound page, in the scheme's secondary colour.
+    const QImage bar = footer->switcherBar()->switcher()->grab().toImage();
+    const QColor mark = bar.pixelColor(30 + 3 + 15, 2);
+    const QColor rest = bar.pixelColor(2 * 33 + 15, 2);
+    QVERIFY2(mark != rest, qPrintable(mark.name() + rest.name()));
+    vm.appState = AppState::idle;
+    Rig::settle();
+    MoreUI::setForceCurrentLocale(std::nullopt);
+    ThemeManager::shared().scheme = ColorScheme::dark;
+}
+
+QTEST_MAIN(tst_Footer)
+#include "tst_Footer.moc"
