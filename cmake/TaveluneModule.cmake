@@ -157,6 +157,10 @@ function(tavelune_add_tests_in module dir)
             tavelune_add_window_manager_fixture()
             set_property(TEST "${module}.${name}" PROPERTY FIXTURES_REQUIRED window-manager)
             set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK window-manager)
+            # libxkbcommon-x11 copies keymap names with strndup() from buffers
+            # that are not NUL-terminated, which strict string checks report.
+            set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
+                "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=0")
         endif()
         foreach(lock IN LISTS T_LOCKS)
             string(REPLACE "=" ";" pair "${lock}")

@@ -93,6 +93,9 @@ AppDelegate::~AppDelegate()
 {
     if (installed() == this)
         installed() = nullptr;
+    // The panel's own teardown sends events that the filter must not see.
+    if (m_mainWnd)
+        m_mainWnd->removeEventFilter(this);
     delete m_mainWnd.data();
     delete m_notifWnd.data();
 }
