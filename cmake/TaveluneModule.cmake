@@ -153,14 +153,19 @@ function(tavelune_add_tests_in module dir)
             set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
                 "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1")
         endif()
-        if(name IN_LIST T_WINDOW_MANAGER)
-            tavelune_add_window_manager_fixture()
-            set_property(TEST "${module}.${name}" PROPERTY FIXTURES_REQUIRED window-manager)
-            set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK window-manager)
+        if(platform STREQUAL "xcb")
             # libxkbcommon-x11 copies keymap names with strndup() from buffers
             # that are not NUL-terminated, which strict string checks report.
             set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
                 "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=0")
+            # Tests on the one X server take turns: a window of one would take
+            # the focus and the stacking order another test looks at.
+            set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK x-display)
+        endif()
+        if(name IN_LIST T_WINDOW_MANAGER)
+            tavelune_add_window_manager_fixture()
+            set_property(TEST "${module}.${name}" PROPERTY FIXTURES_REQUIRED window-manager)
+            set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK window-manager)
         endif()
         foreach(lock IN LISTS T_LOCKS)
             string(REPLACE "=" ";" pair "${lock}")

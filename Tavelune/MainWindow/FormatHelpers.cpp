@@ -11,26 +11,49 @@ namespace Tavelune {
 
 namespace {
 
-// The plural form a count takes: "one", "few" or "many", by the rules of
-// Russian and Ukrainian; other languages have "one" and "many".
-QString pluralForm(qint64 count, const QString &languageCode)
+enum class PluralForm { one, few, many };
+
+// The plural form a count takes, by the rules of Russian and Ukrainian; other
+// languages have "one" and "many".
+PluralForm pluralForm(qint64 count, const QString &languageCode)
 {
     const qint64 tens = count % 100;
     const qint64 ones = count % 10;
     if (languageCode == QLatin1String("ru") || languageCode == QLatin1String("uk")) {
         if (ones == 1 && tens != 11)
-            return QStringLiteral("one");
+            return PluralForm::one;
         if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-            return QStringLiteral("few");
-        return QStringLiteral("many");
+            return PluralForm::few;
+        return PluralForm::many;
     }
-    return count == 1 ? QStringLiteral("one") : QStringLiteral("many");
+    return count == 1 ? PluralForm::one : PluralForm::many;
 }
 
-QString unitText(const QString &unit, qint64 count, const QString &languageCode)
+// Each key is written out, so the string-table check sees every one.
+QString hoursText(qint64 count, const QString &languageCode)
 {
-    return MoreUI::localized(
-        QStringLiteral("duration_%1_%2.%lld").arg(unit, pluralForm(count, languageCode)), count);
+    switch (pluralForm(count, languageCode)) {
+    case PluralForm::one:
+        return MoreUI::localized(QStringLiteral("duration_hour_one.%lld"), count);
+    case PluralForm::few:
+        return MoreUI::localized(QStringLiteral("duration_hour_few.%lld"), count);
+    case PluralForm::many:
+        break;
+    }
+    return MoreUI::localized(QStringLiteral("duration_hour_many.%lld"), count);
+}
+
+QString minutesText(qint64 count, const QString &languageCode)
+{
+    switch (pluralForm(count, languageCode)) {
+    case PluralForm::one:
+        return MoreUI::localized(QStringLiteral("duration_minute_one.%lld"), count);
+    case PluralForm::few:
+        return MoreUI::localized(QStringLiteral("duration_minute_few.%lld"), count);
+    case PluralForm::many:
+        break;
+    }
+    return MoreUI::localized(QStringLiteral("duration_minute_many.%lld"), count);
 }
 
 } // namespace
@@ -61,9 +84,9 @@ QString formattedDuration(qint64 seconds)
     const qint64 minutes = (s % 3600) / 60;
     QStringList parts;
     if (hours > 0)
-        parts << unitText(QStringLiteral("hour"), hours, language);
+        parts << hoursText(hours, language);
     if (minutes > 0 || hours == 0)
-        parts << unitText(QStringLiteral("minute"), minutes, language);
+        parts << minutesText(minutes, language);
     const QString text = parts.join(MoreUI::localized(QStringLiteral("duration_units_separator")));
     memo.insert(s, text);
     return text;
