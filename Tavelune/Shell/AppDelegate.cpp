@@ -237,6 +237,8 @@ void AppDelegate::buildMainPanel()
     });
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The panel is as large as its content, growing and shrinking with the bottom panel.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new MainView(MainViewModel::shared(), panel));
     panel->setWindowTitle(QString());
     QPalette colours = panel->palette();
