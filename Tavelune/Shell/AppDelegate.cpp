@@ -1,6 +1,6 @@
 #include "Tavelune/Shell/AppDelegate.h"
 
-#include "Tavelune/MainWindow/CountdownTextView.h"
+#include "Tavelune/MainWindow/MainView.h"
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/MainWindow/MainWindowPosition.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
@@ -240,7 +240,9 @@ void AppDelegate::buildMainPanel()
     });
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new CountdownTextView(MainViewModel::shared(), panel));
+    // The panel is as large as its content, growing and shrinking with the bottom panel.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(new MainView(MainViewModel::shared(), panel));
     panel->setWindowTitle(QString());
     QPalette colours = panel->palette();
     colours.setColor(QPalette::Window, ThemeManager::shared().palette().background);

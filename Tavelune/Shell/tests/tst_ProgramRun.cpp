@@ -68,7 +68,7 @@ void tst_ProgramRun::showsTheCountdownAndRunsOnce()
     start();
     const QRect bounds = panel()->bounds->toRect();
     const QColor background = FocusPalette::dark().background;
-    const QColor digits = FocusPalette::dark().focus;
+    const QColor digits = FocusPalette::dark().textPrimary; // the countdown's figures
     const auto near = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 12;
     };

@@ -1,0 +1,237 @@
+#include "PanelTestKit.h"
+
+#include "Tavelune/MainWindow/Footer.h"
+#include "Tavelune/MainWindow/HeaderView.h"
+#include "Tavelune/MainWindow/MainMenuButton.h"
+#include "Tavelune/MainWindow/MainView.h"
+#include "Tavelune/MainWindow/SoundPanelPager.h"
+#include "Tavelune/MainWindow/StartPauseButton.h"
+#include "Tavelune/Shell/MenuKeyGate.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+
+using namespace PanelTest;
+
+namespace {
+
+// A main view in its own window beside a text field and a list, on a gate of its own.
+struct Panel
+{
+    Panel()
+        : vm(rig.makeViewModel())
+        , view(new MainView(vm, MainView::Routing { &gate, [this] { ++hides; } },
+              DisplayPanel::Sources { &rig.visibility, rig.stats.get(), [this] { return rig.clock.wall; }, [] {} },
+              &window))
+        , field(new QLineEdit(&window))
+        , list(new QListWidget(&window))
+    {
+        view->move(0, 0);
+        field->setGeometry(0, 400, 200, 24);
+        list->setGeometry(200, 400, 100, 60);
+        list->addItems({ QStringLiteral("a"), QStringLiteral("b") });
+        window.resize(400, 500);
+        window.show();
+        window.activateWindow();
+    }
+
+    double base() const { return vm.cdTimer().countDownBase(); }
+
+    Rig rig;
+    MainViewModel &vm;
+    MenuKeyGate gate;
+    int hides = 0;
+    QWidget window;
+    MainView *view;
+    QLineEdit *field;
+    QListWidget *list;
+};
+
+} // namespace
+
+class tst_MainView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void laysOutTheTimerBlock();
+    void keyRoute_data();
+    void keyRoute();
+    void spaceStartsAndPauses();
+    void typedKeysReachTheField();
+    void arrowsWalkAFocusedList();
+    void escapeHidesThePanel_data();
+    void escapeHidesThePanel();
+};
+
+void tst_MainView::laysOutTheTimerBlock()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+    const QWidget &block = p.view->timerBlock();
+    QCOMPARE(block.width(), MainView::blockWidth);
+    QCOMPARE(p.view->displayPanel().geometry(), QRect(0, 0, 271, 120));
+    QCOMPARE(p.view->startPauseButton().geometry(), QRect(271, 0, 121, 121));
+    QCOMPARE(p.view->footer().geometry(), QRect(0, 121, 392, Footer::stripHeight));
+    QCOMPARE(p.view->header().geometry(), QRect(0, 0, 392, HeaderView::kRowHeight));
+    const QRect gear = p.view->gearButton().geometry();
+    QCOMPARE(gear.topRight(), QPoint(391, 0));
+    // The header and the gear lie over the displays; beside the header's row
+    // a click reaches the start/pause button.
+    QCOMPARE(block.childAt(gear.center()), &p.view->gearButton());
+    QCOMPARE(block.childAt(QPoint(300, 5)), &p.view->startPauseButton());
+    QCOMPARE(p.view->pager().y(), block.height());
+    QCOMPARE(block.palette().color(QPalette::Window), ThemeManager::shared().palette().background);
+}
+
+void tst_MainView::keyRoute_data()
+{
+    QTest::addColumn<bool>("typing");
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("route"); // -1 none, else MainView::KeyRoute
+
+    const int none = -1;
+    const int typing = int(MainView::KeyRoute::typing);
+    const int list = int(MainView::KeyRoute::list);
+    const Qt::KeyboardModifiers bare = Qt::NoModifier;
+    QTest::newRow("letter while typing") << true << false << int(Qt::Key_A) << bare << typing;
+    QTest::newRow("space while typing") << true << false << int(Qt::Key_Space) << bare << typing;
+    QTest::newRow("shifted letter while typing") << true << false << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ShiftModifier) << typing;
+    QTest::newRow("ctrl letter while typing") << true << false << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::ControlModifier) << none;
+    QTest::newRow("meta letter while typing") << true << false << int(Qt::Key_A) << Qt::KeyboardModifiers(Qt::MetaModifier) << none;
+    QTest::newRow("return while typing") << true << false << int(Qt::Key_Return) << bare << none;
+    QTest::newRow("keypad enter while typing") << true << false << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << none;
+    QTest::newRow("tab while typing") << true << false << int(Qt::Key_Tab) << bare << none;
+    QTest::newRow("backtab while typing") << true << false << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier) << none;
+    QTest::newRow("escape while typing") << true << false << int(Qt::Key_Escape) << bare << none;
+    QTest::newRow("arrow while typing in a list") << true << true << int(Qt::Key_Left) << bare << typing;
+    QTest::newRow("left in a list") << false << true << int(Qt::Key_Left) << bare << list;
+    QTest::newRow("up in a list") << false << true << int(Qt::Key_Up) << bare << list;
+    QTest::newRow("letter in a list") << false << true << int(Qt::Key_A) << bare << none;
+    QTest::newRow("space in a list") << false << true << int(Qt::Key_Space) << bare << none;
+    QTest::newRow("arrow with neither") << false << false << int(Qt::Key_Right) << bare << none;
+    QTest::newRow("letter with neither") << false << false << int(Qt::Key_A) << bare << none;
+}
+
+void tst_MainView::keyRoute()
+{
+    QFETCH(bool, typing);
+    QFETCH(bool, list);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, route);
+    MenuKeyGate gate;
+    gate.isTyping = typing;
+    gate.isNavigatingList = list;
+    const QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    const auto found = MainView::keyRoute(event, gate);
+    QCOMPARE(found ? int(*found) : -1, route);
+}
+
+void tst_MainView::spaceStartsAndPauses()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    // Even with a button of the panel focused, Space is the timer's.
+    p.view->footer().setFocus();
+    QTest::keyClick(&p.window, Qt::Key_Space);
+    QCOMPARE(p.vm.appState(), AppState::going);
+    // A held Space repeats without toggling again.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(p.view->footer().focusWidget() ? p.view->footer().focusWidget() : &p.window, &repeat);
+    QCOMPARE(p.vm.appState(), AppState::going);
+    QTest::keyClick(&p.window, Qt::Key_Space);
+    QCOMPARE(p.vm.appState(), AppState::paused);
+    Rig::settle();
+}
+
+void tst_MainView::typedKeysReachTheField()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    p.field->setFocus();
+    QTRY_VERIFY(p.gate.isTyping());
+    QTest::keyClicks(p.field, QStringLiteral("a b"));
+    QTest::keyClick(p.field, Qt::Key_Left);
+    QTest::keyClick(p.field, Qt::Key_Right);
+    Rig::settle();
+    QCOMPARE(p.field->text(), QStringLiteral("a b"));
+    QCOMPARE(p.vm.appState(), AppState::idle);
+    QCOMPARE(p.base(), 25.0 * 60);
+    // Escape is never the field's: it hides the panel.
+    QTest::keyClick(p.field, Qt::Key_Escape);
+    QCOMPARE(p.hides, 1);
+    Rig::settle();
+}
+
+void tst_MainView::arrowsWalkAFocusedList()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    // Off the field and the list the arrows step the timer.
+    p.view->startPauseButton().setFocus();
+    QTRY_VERIFY(!p.gate.isTyping());
+    QTest::keyClick(&p.window, Qt::Key_Right);
+    Rig::settle();
+    QCOMPARE(p.base(), 30.0 * 60);
+
+    p.list->setCurrentRow(0);
+    p.list->setFocus();
+    QTRY_VERIFY(p.gate.isNavigatingList());
+    QTest::keyClick(p.list, Qt::Key_Right);
+    QTest::keyClick(p.list, Qt::Key_Down);
+    Rig::settle();
+    QCOMPARE(p.list->currentRow(), 1);
+    QCOMPARE(p.base(), 30.0 * 60);
+    // Other keys take the window's path.
+    QTest::keyClick(p.list, Qt::Key_Space);
+    QCOMPARE(p.vm.appState(), AppState::going);
+    Rig::settle();
+}
+
+void tst_MainView::escapeHidesThePanel_data()
+{
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<int>("hides");
+    QTest::newRow("nothing") << QString() << 1;
+    QTest::newRow("modal window") << QStringLiteral("modal") << 0;
+    QTest::newRow("open menu") << QStringLiteral("menu") << 0;
+}
+
+void tst_MainView::escapeHidesThePanel()
+{
+    QFETCH(QString, over);
+    QFETCH(int, hides);
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    QDialog dialog;
+    QMenu menu;
+    menu.addAction(QStringLiteral("item"));
+    if (over == QLatin1String("modal")) {
+        dialog.setModal(true);
+        dialog.show();
+        QTRY_VERIFY(QApplication::activeModalWidget());
+    } else if (over == QLatin1String("menu")) {
+        menu.popup(QPoint(10, 10));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+    }
+    QTest::keyClick(&p.window, Qt::Key_Escape);
+    QCOMPARE(p.hides, hides);
+    menu.close();
+    dialog.close();
+    // Escape in another window is that window's.
+    QWidget other;
+    other.show();
+    QTest::keyClick(&other, Qt::Key_Escape);
+    QCOMPARE(p.hides, hides);
+    Rig::settle();
+}
+
+QTEST_MAIN(tst_MainView)
+#include "tst_MainView.moc"
