@@ -3,10 +3,11 @@
 # A module's sources are the .cpp/.h files below its folder, tests/ excepted;
 # every tests/tst_*.cpp becomes one Qt Test executable registered with CTest.
 
-# GCC 12 at -O2 reports moved-from std::expected<T, Error> members as "maybe
-# uninitialized" once unity batches inline enough of them; those reports are
-# false, and as errors they would stop the release build.
-set(TAVELUNE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-maybe-uninitialized)
+# GCC 12 in optimised builds reports moved-from std::expected<T, Error> members
+# as "maybe uninitialized" once unity batches inline enough of them; those
+# reports are false, and as errors they would stop the release build.
+set(TAVELUNE_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers
+    $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
 
 function(tavelune_collect_sources out dir)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
