@@ -9,18 +9,6 @@ using namespace PanelTest;
 
 Q_DECLARE_METATYPE(std::vector<Tavelune::Pomodoro>)
 
-namespace {
-
-std::vector<Pomodoro> row(std::initializer_list<std::pair<PomodoroState, int>> dots)
-{
-    std::vector<Pomodoro> result;
-    for (const auto &[state, lap] : dots)
-        result.push_back({ int(result.size()), state, lap });
-    return result;
-}
-
-} // namespace
-
 class tst_PomodoroIndicators : public QObject
 {
     Q_OBJECT

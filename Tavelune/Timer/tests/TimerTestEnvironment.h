@@ -243,4 +243,13 @@ struct Rig
     std::unique_ptr<MainViewModel> vm;
 };
 
+// Expected lap dots, numbered in order.
+inline std::vector<Pomodoro> row(std::initializer_list<std::pair<PomodoroState, int>> dots)
+{
+    std::vector<Pomodoro> result;
+    for (const auto &[state, lap] : dots)
+        result.push_back({ int(result.size()), state, lap });
+    return result;
+}
+
 } // namespace TimerTest

@@ -31,14 +31,6 @@ void record(Stats &stats, SessionType type, qint64 activeSec, qint64 plannedSec 
     stats.finishRunningSession(activeSec, SessionStopReason::manual);
 }
 
-std::vector<Pomodoro> row(std::initializer_list<std::pair<PomodoroState, int>> dots)
-{
-    std::vector<Pomodoro> result;
-    for (const auto &[state, lap] : dots)
-        result.push_back({ int(result.size()), state, lap });
-    return result;
-}
-
 } // namespace
 
 class tst_MainViewModel : public QObject
