@@ -47,4 +47,7 @@ void MainMenuActions::requestFeature(QWidget *window)
     sayNotAvailable(window, QStringLiteral("menu_help_request_feature"));
 }
 
+void MainMenuActions::addCommandMenus(QMenu &)
+{ }
+
 } // namespace Tavelune

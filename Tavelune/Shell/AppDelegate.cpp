@@ -8,6 +8,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/MainWindow/WindowKind.h"
 #include "Tavelune/MainWindow/WindowSpaces.h"
+#include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppPanel.h"
 #include "Tavelune/Shell/CenterWindow.h"
 #include "Tavelune/Shell/Ports/AnalyticsService.h"
@@ -243,6 +244,7 @@ void AppDelegate::buildMainPanel()
     // The panel is as large as its content, growing and shrinking with the bottom panel.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new MainView(MainViewModel::shared(), panel));
+    AppCommands::shared().installShortcuts(*panel);
     panel->setWindowTitle(QString());
     QPalette colours = panel->palette();
     colours.setColor(QPalette::Window, ThemeManager::shared().palette().background);
