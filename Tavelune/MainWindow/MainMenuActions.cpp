@@ -47,6 +47,11 @@ void MainMenuActions::requestFeature(QWidget *window)
     sayNotAvailable(window, QStringLiteral("menu_help_request_feature"));
 }
 
+void MainMenuActions::showAbout(QWidget *window)
+{
+    sayNotAvailable(window, QStringLiteral("menubar_menu_about"));
+}
+
 void MainMenuActions::addCommandMenus(QMenu &)
 { }
 

@@ -23,6 +23,7 @@ public:
     virtual void openSettings(QWidget *window);
     virtual void contactSupport(QWidget *window);
     virtual void requestFeature(QWidget *window);
+    virtual void showAbout(QWidget *window);
     // Appends the program's command menus after the gear's own items; none by default.
     virtual void addCommandMenus(QMenu &menu);
 };

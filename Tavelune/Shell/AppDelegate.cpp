@@ -1,3 +1,4 @@
+#include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/Shell/AppDelegate.h"
 
 #include "Tavelune/MainWindow/MainView.h"
@@ -11,6 +12,7 @@
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppPanel.h"
 #include "Tavelune/Shell/CenterWindow.h"
+#include "Tavelune/Shell/MenubarIconController.h"
 #include "Tavelune/Shell/Ports/AnalyticsService.h"
 #include "Tavelune/Shell/Ports/GlobalShortcuts.h"
 #include "Tavelune/Shell/Ports/OnboardingPresenter.h"
@@ -23,7 +25,6 @@
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/SleepPreventer.h"
 #include "Tavelune/Timer/Ports/AnalyticsAppWiring.h"
-#include "Tavelune/Timer/Ports/AppIconPresenter.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
 
@@ -123,6 +124,13 @@ MainWindowController &AppDelegate::mainWindowController()
     return *m_mainWindowController;
 }
 
+MenubarIconController &AppDelegate::menubarIcon()
+{
+    if (!m_menubarIcon)
+        m_menubarIcon = std::make_unique<MenubarIconController>(*this);
+    return *m_menubarIcon;
+}
+
 void AppDelegate::applicationWillFinishLaunching()
 {
     WhatsNewCoordinator::shared().setHadExistingConfigAtLaunch(
@@ -207,7 +215,8 @@ bool AppDelegate::applicationShouldHandleReopen()
 {
     if (m_appStartTime.msecsTo(now()) <= qint64(reopenGuardSeconds * 1000))
         return false;
-    mainWindowController().bringToActiveSpace(true, false);
+    // Launching the program again must always reach the panel, so it does not toggle it away.
+    mainWindowController().bringToActiveSpace(false, false);
     AppIconPresenter::shared().scheduleRefresh(ConfigFile::stored().appIconLocation);
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/Shell/Ports/AnalyticsService.h"
 #include "Tavelune/Shell/Ports/GlobalShortcuts.h"
 #include "Tavelune/Shell/Ports/OnboardingPresenter.h"
@@ -10,7 +11,6 @@
 #include "Tavelune/Stats/StatsStore.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/Ports/AnalyticsAppWiring.h"
-#include "Tavelune/Timer/Ports/AppIconPresenter.h"
 #include "Tavelune/Timer/Ports/AudioRouteGuard.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 
