@@ -12,9 +12,9 @@
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppPanel.h"
 #include "Tavelune/Shell/CenterWindow.h"
+#include "Tavelune/Shell/GlobalShortcuts.h"
 #include "Tavelune/Shell/MenubarIconController.h"
 #include "Tavelune/Shell/Ports/AnalyticsService.h"
-#include "Tavelune/Shell/Ports/GlobalShortcuts.h"
 #include "Tavelune/Shell/Ports/OnboardingPresenter.h"
 #include "Tavelune/Shell/Ports/PerfSampler.h"
 #include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
@@ -161,7 +161,8 @@ void AppDelegate::launch()
         GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
         const QString toggle = QString::fromLatin1(GlobalShortcuts::toggleMainWindow);
         if (!shortcuts.hasEntry(toggle))
-            shortcuts.setShortcut(toggle, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+            // Super is the modifier of the one global chord: global Ctrl chords belong to the focused program.
+            shortcuts.setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
         showMainPanel(false);
         AnalyticsService::shared().track(QStringLiteral("onboarding_started"), now());
         OnboardingPresenter::shared().showPrelude(0);
