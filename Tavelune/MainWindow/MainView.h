@@ -25,8 +25,10 @@ class StartPauseButton;
 // start/pause button, the footer under them, the header and the gear over
 // their top edge) above the bottom panel's pager. While it shows, it routes
 // the keys of its window: a key meant for the focused text field or list goes
-// straight there, Space starts or pauses, Escape hides the panel; a click
-// into the panel brings it front.
+// straight there, a key that types a character of another alphabet reaches
+// the panel's commands as its Latin key, Escape hides the panel; a click into
+// the panel brings it front. Space and the other command keys belong to the
+// command menus' actions on the window.
 class MainView final : public QWidget
 {
     Q_OBJECT

@@ -42,28 +42,26 @@ TimerIconCache &TimerIconCache::shared()
     return *instance;
 }
 
-QImage TimerIconCache::menubarImage(const TimeWrapper &time)
+QImage TimerIconCache::cached(Slot &slot, const TimeWrapper &time, const std::function<QImage()> &draw)
 {
-    if (!m_menubar.image.isNull() && m_menubar.time == time)
-        return m_menubar.image;
-    QImage drawn = drawMenubarCountdown(time);
+    if (!slot.image.isNull() && slot.time == time)
+        return slot.image;
+    QImage drawn = draw();
     ++m_drawings;
     if (drawn.isNull())
         return {};
-    m_menubar = { time, std::move(drawn) };
-    return m_menubar.image;
+    slot = { time, std::move(drawn) };
+    return slot.image;
+}
+
+QImage TimerIconCache::menubarImage(const TimeWrapper &time)
+{
+    return cached(m_menubar, time, [&time] { return drawMenubarCountdown(time); });
 }
 
 QImage TimerIconCache::dockImage(const TimeWrapper &time)
 {
-    if (!m_dock.image.isNull() && m_dock.time == time)
-        return m_dock.image;
-    QImage drawn = drawDockCountdown(time);
-    ++m_drawings;
-    if (drawn.isNull())
-        return {};
-    m_dock = { time, std::move(drawn) };
-    return m_dock.image;
+    return cached(m_dock, time, [this, &time] { return drawDockCountdown(time); });
 }
 
 QImage TimerIconCache::drawMenubarCountdown(const TimeWrapper &time)
