@@ -1,5 +1,6 @@
 #include "MoreUI/Helpers/HelpOverlayModifier.h"
 
+#include "MoreUI/Helpers/AlignmentPoint.h"
 #include "MoreUI/Helpers/HelpBubble.h"
 #include "MoreUI/Painting/AnimationSwitch.h"
 
@@ -41,10 +42,9 @@ QRect HelpOverlayModifier::bubbleGeometry(QSize size) const
 {
     const QWidget *window = m_view->window();
     const QRect view(m_view->mapTo(window, QPoint(0, 0)), m_view->size());
-    const Qt::Alignment h = m_alignment & Qt::AlignHorizontal_Mask;
-    const Qt::Alignment v = m_alignment & Qt::AlignVertical_Mask;
-    const double ux = h & Qt::AlignLeft ? 0 : h & Qt::AlignRight ? 1 : 0.5;
-    const double uy = v & Qt::AlignTop ? 0 : v & Qt::AlignBottom ? 1 : 0.5;
+    const QPointF unit = alignmentPoint(m_alignment);
+    const double ux = unit.x();
+    const double uy = unit.y();
     // Off the edge it is aligned to, so that it does not cover the view.
     const QPointF push(ux == 0 ? -45 : ux == 1 ? 45 : 0, uy == 0 ? -20 : uy == 1 ? 20 : 0);
     const QPointF at = QPointF(view.topLeft())
