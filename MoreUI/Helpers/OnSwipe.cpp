@@ -1,8 +1,9 @@
 #include "MoreUI/Helpers/OnSwipe.h"
 
+#include "MoreUI/Helpers/PointerOverView.h"
+
 #include <QApplication>
 #include <QWidget>
-#include <QWindow>
 
 #include <cmath>
 
@@ -51,20 +52,12 @@ void OnSwipe::gestureEvent(const QWheelEvent &event, const QObject &window)
     if (m_gesture.step(event) != WheelGesture::Step::began)
         return;
     const double now = m_clock->now();
-    if (isOverView(event, window) && minTimeDistance < now - m_lastUse) {
+    if (isPointerOverView(m_view, window, event.position()) && minTimeDistance < now - m_lastUse) {
         const QPointF delta = WheelGesture::scrollingDelta(event);
         if (std::abs(delta.x()) >= 1.0 || std::abs(delta.y()) >= 1.0)
             m_action(SwipeEvent(event));
     }
     m_lastUse = now;
-}
-
-bool OnSwipe::isOverView(const QWheelEvent &event, const QObject &window) const
-{
-    if (!m_view || !m_view->isVisible() || m_view->window()->windowHandle() != &window)
-        return false;
-    const QPoint inView = m_view->mapFrom(m_view->window(), event.position().toPoint());
-    return m_view->rect().contains(inView);
 }
 
 OnSwipe *onSwipe(QWidget *view, std::function<void(const SwipeEvent &)> perform)

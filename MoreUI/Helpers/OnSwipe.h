@@ -33,7 +33,6 @@ protected:
 private:
     void setWatching(bool watching);
     void gestureEvent(const QWheelEvent &event, const QObject &window);
-    bool isOverView(const QWheelEvent &event, const QObject &window) const;
 
     QPointer<QWidget> m_view;
     std::function<void(const SwipeEvent &)> m_action;
