@@ -1,6 +1,7 @@
 #include "MoreUI/Backgrounds/AuroraClouds.h"
 
 #include <QPainter>
+#include <QRadialGradient>
 #include <QRandomGenerator>
 #include <QShowEvent>
 
@@ -28,6 +29,19 @@ AuroraClouds::AuroraClouds(double blur, const AuroraTheme &theme, std::function<
         cloud(theme.ellipsesBottomLeading, 120, 80, Qt::AlignBottom | Qt::AlignLeft),
         cloud(theme.ellipsesTopLeading, 180, 70, Qt::AlignTop | Qt::AlignLeft) };
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QBrush AuroraClouds::discBrush(const QColor &color, double radius, double scale)
+{
+    const double halfPixel = 0.5 / scale;
+    const double outer = radius + halfPixel;
+    QColor clear = color;
+    clear.setAlpha(0);
+    QRadialGradient gradient(QPointF(0, 0), outer);
+    gradient.setColorAt(0, color);
+    gradient.setColorAt(std::max(0.0, radius - halfPixel) / outer, color);
+    gradient.setColorAt(1, clear);
+    return QBrush(gradient);
 }
 
 double AuroraClouds::angle(const Cloud &cloud) const
@@ -59,21 +73,32 @@ std::array<QRectF, 4> AuroraClouds::cloudRects() const
 
 void AuroraClouds::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), m_theme.bg);
-    QImage &clouds = m_layer.begin(size(), devicePixelRatioF(), m_blur);
+    // Blurring the clouds over a uniform ground gives what blurred clouds
+    // laid over that ground would, in one opaque layer.
+    QImage &clouds = m_layer.begin(size(), devicePixelRatioF(), m_blur, m_theme.bg);
     {
         QPainter cloudPainter(&clouds);
-        cloudPainter.setRenderHint(QPainter::Antialiasing);
-        cloudPainter.scale(m_layer.scale(), m_layer.scale());
-        cloudPainter.setPen(Qt::NoPen);
         cloudPainter.setOpacity(0.8);
+        const double scale = m_layer.scale();
         const std::array<QRectF, 4> rects = cloudRects();
         for (size_t i = 0; i < rects.size(); ++i) {
-            cloudPainter.setBrush(m_clouds[i].color);
-            cloudPainter.drawEllipse(rects[i]);
+            Cloud &cloud = m_clouds[i];
+            const double radius = rects[i].width() / 2;
+            if (radius <= 0)
+                continue;
+            if (radius != cloud.discRadius || scale != cloud.discScale)
+                cloud.disc = discBrush(cloud.color, radius, scale);
+            cloud.discRadius = radius;
+            cloud.discScale = scale;
+            // A disc painted as a gradient with a one-pixel rim: it moves by
+            // fractions of a pixel and keeps its edge smooth at any scale.
+            cloudPainter.setTransform(
+                QTransform::fromTranslate(rects[i].center().x(), rects[i].center().y()) * QTransform::fromScale(scale, scale));
+            const double reach = radius + 1 / scale;
+            cloudPainter.fillRect(QRectF(-reach, -reach, 2 * reach, 2 * reach), cloud.disc);
         }
     }
+    QPainter painter(this);
     m_layer.finish(painter, rect());
 }
 

@@ -24,7 +24,7 @@ class AuroraClouds final : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr double frameRate = 30;
+    static constexpr double frameRate = 20;
 
     AuroraClouds(double blur, const AuroraTheme &theme, std::function<bool()> animationsEnabled,
         QWidget *parent = nullptr, const AnimationClock &clock = AnimationClock::system(),
@@ -48,7 +48,12 @@ private:
         double frameHeightRatio;
         QPointF offset; // from the centre of its band, before the turn
         double angleAtTurn; // degrees, when the current turn began
+        QBrush disc = {}; // kept while the cloud's size and the layer's scale stay
+        double discRadius = 0;
+        double discScale = 0;
     };
+
+    static QBrush discBrush(const QColor &color, double radius, double scale);
 
     double angle(const Cloud &cloud) const;
 

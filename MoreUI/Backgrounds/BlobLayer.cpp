@@ -105,8 +105,8 @@ void BlobLayer::paint(QPainter &painter, const QTransform &base, const QSizeF &s
         return;
     painter.setTransform(QTransform(rx, 0, 0, ry, centre.x(), centre.y()) * base);
     painter.setOpacity(shown.opacity);
-    painter.setBrush(m_brush);
-    painter.drawEllipse(QRectF(-1, -1, 2, 2));
+    // The gradient is clear from the rim outwards, so its square is the blob.
+    painter.fillRect(QRectF(-1, -1, 2, 2), m_brush);
 }
 
 } // namespace MoreUI

@@ -21,7 +21,7 @@ class FluidGradient final : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr double frameRate = 30;
+    static constexpr double frameRate = 20;
 
     explicit FluidGradient(const FluidGradientConfig &config, QWidget *parent = nullptr,
         const AnimationClock &clock = AnimationClock::system(), std::optional<quint32> seed = std::nullopt);

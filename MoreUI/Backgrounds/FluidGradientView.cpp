@@ -12,8 +12,6 @@ namespace {
 void paintLayer(QImage &image, const std::vector<BlobLayer> &layer, double scale, double now)
 {
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     const QTransform base = QTransform::fromScale(scale, scale);
     const QSizeF area(image.width() / scale, image.height() / scale);
     for (const BlobLayer &blob : layer)

@@ -17,13 +17,16 @@ void boxPass(const QImage &source, QImage &target, int r, bool vertical, std::ve
     const int lines = vertical ? w : h;
     const int length = vertical ? h : w;
     const int window = 2 * r + 1;
+    // Pixel i of line l sits at l * across + i * along, in pixels.
+    const qsizetype stride = source.bytesPerLine() / qsizetype(sizeof(quint32));
+    const qsizetype across = vertical ? 1 : stride;
+    const qsizetype along = vertical ? stride : 1;
+    const auto *in = reinterpret_cast<const quint32 *>(source.constBits());
+    auto *out = reinterpret_cast<quint32 *>(target.bits());
     line.resize(static_cast<size_t>(length));
     for (int l = 0; l < lines; ++l) {
-        auto pixel = [&](int i) -> quint32 {
-            i = std::clamp(i, 0, length - 1);
-            return vertical ? reinterpret_cast<const quint32 *>(source.constScanLine(i))[l]
-                            : reinterpret_cast<const quint32 *>(source.constScanLine(l))[i];
-        };
+        const quint32 *first = in + l * across;
+        auto pixel = [&](int i) -> quint32 { return first[std::clamp(i, 0, length - 1) * along]; };
         int sum[4] = { 0, 0, 0, 0 };
         for (int i = -r; i <= r; ++i) {
             const quint32 p = pixel(i);
@@ -31,21 +34,18 @@ void boxPass(const QImage &source, QImage &target, int r, bool vertical, std::ve
                 sum[c] += int((p >> (8 * c)) & 0xFF);
         }
         for (int i = 0; i < length; ++i) {
-            quint32 out = 0;
+            quint32 mean = 0;
             for (int c = 0; c < 4; ++c)
-                out |= quint32((sum[c] + window / 2) / window) << (8 * c);
-            line[size_t(i)] = out;
+                mean |= quint32((sum[c] + window / 2) / window) << (8 * c);
+            line[size_t(i)] = mean;
             const quint32 incoming = pixel(i + r + 1);
             const quint32 outgoing = pixel(i - r);
             for (int c = 0; c < 4; ++c)
                 sum[c] += int((incoming >> (8 * c)) & 0xFF) - int((outgoing >> (8 * c)) & 0xFF);
         }
-        for (int i = 0; i < length; ++i) {
-            if (vertical)
-                reinterpret_cast<quint32 *>(target.scanLine(i))[l] = line[size_t(i)];
-            else
-                reinterpret_cast<quint32 *>(target.scanLine(l))[i] = line[size_t(i)];
-        }
+        quint32 *written = out + l * across;
+        for (int i = 0; i < length; ++i)
+            written[i * along] = line[size_t(i)];
     }
 }
 
