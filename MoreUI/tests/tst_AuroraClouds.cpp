@@ -1,5 +1,6 @@
 #include "MoreUI/Backgrounds/AuroraClouds.h"
 #include "MoreUI/Painting/AnimationSwitch.h"
+#include "SeededFrames.h"
 
 #include <QTest>
 
@@ -27,21 +28,11 @@ auto always = [] { return true; };
 
 void tst_AuroraClouds::oneSeedAndTimeGiveOneImage()
 {
-    ManualAnimationClock clock;
-    AuroraClouds first(40, AuroraTheme::standard(), always, nullptr, clock, 7);
-    AuroraClouds second(40, AuroraTheme::standard(), always, nullptr, clock, 7);
-    AuroraClouds other(40, AuroraTheme::standard(), always, nullptr, clock, 8);
-    for (AuroraClouds *view : { &first, &second, &other }) {
-        view->resize(400, 300);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
-    }
-    const QImage start = first.grab().toImage();
-    clock.advance(12.5);
-    const QImage later = first.grab().toImage();
-    QCOMPARE(later, second.grab().toImage());
-    QVERIFY(later != start); // it moved
-    QVERIFY(later != other.grab().toImage()); // other clouds
+    compareSeededFrames(
+        [](const AnimationClock &clock, quint32 seed) {
+            return std::make_unique<AuroraClouds>(40, AuroraTheme::standard(), always, nullptr, clock, seed);
+        },
+        12.5);
 }
 
 void tst_AuroraClouds::cloudsTurnCounterClockwiseAtTheirOwnPace()

@@ -1,5 +1,6 @@
 #include "MoreUI/Backgrounds/FluidGradient.h"
 #include "MoreUI/Painting/AnimationSwitch.h"
+#include "SeededFrames.h"
 
 #include <QTest>
 
@@ -109,22 +110,12 @@ void tst_FluidGradient::newColoursRecolourTheBlobsInPlace()
 
 void tst_FluidGradient::oneSeedAndTimeGiveOneImage()
 {
-    ManualAnimationClock clock;
-    const FluidGradientConfig config(three, { Qt::white, Qt::black }, 5, 0.6);
-    FluidGradient first(config, nullptr, clock, 9);
-    FluidGradient second(config, nullptr, clock, 9);
-    FluidGradient other(config, nullptr, clock, 10);
-    for (FluidGradient *view : { &first, &second, &other }) {
-        view->resize(400, 300);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
-    }
-    const QImage start = first.grab().toImage();
-    clock.advance(3.3);
-    const QImage later = first.grab().toImage();
-    QCOMPARE(later, second.grab().toImage());
-    QVERIFY(later != start);
-    QVERIFY(later != other.grab().toImage());
+    compareSeededFrames(
+        [](const AnimationClock &clock, quint32 seed) {
+            const FluidGradientConfig config(three, { Qt::white, Qt::black }, 5, 0.6);
+            return std::make_unique<FluidGradient>(config, nullptr, clock, seed);
+        },
+        3.3);
 }
 
 void tst_FluidGradient::highlightsBlendInOverlayMode()
