@@ -28,7 +28,7 @@ AuroraClouds::AuroraClouds(double blur, const AuroraTheme &theme, std::function<
         cloud(theme.ellipsesTopTrailing, 240, 50, Qt::AlignTop | Qt::AlignRight),
         cloud(theme.ellipsesBottomLeading, 120, 80, Qt::AlignBottom | Qt::AlignLeft),
         cloud(theme.ellipsesTopLeading, 180, 70, Qt::AlignTop | Qt::AlignLeft) };
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_OpaquePaintEvent, theme.bg.alpha() == 255);
 }
 
 QBrush AuroraClouds::discBrush(const QColor &color, double radius, double scale)

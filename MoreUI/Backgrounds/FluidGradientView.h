@@ -36,7 +36,6 @@ public:
     // `scale` maps unit-area pixels to image pixels.
     void paint(QImage &base, QImage &highlights, double scale, double now) const;
 
-    double speed() const { return m_speed; }
     std::vector<BlobLayer> &baseLayer() { return m_baseLayer; }
     std::vector<BlobLayer> &highlightLayer() { return m_highlightLayer; }
     const std::vector<BlobLayer> &baseLayer() const { return m_baseLayer; }

@@ -46,14 +46,6 @@ int FramePacer::frameInterval() const
     return std::max(1, int(std::lround(1000 * refreshesPerFrame / refresh)));
 }
 
-void FramePacer::setClock(const AnimationClock &clock)
-{
-    m_elapsed = time();
-    if (m_resumedAt)
-        m_resumedAt = clock.now();
-    m_clock = &clock;
-}
-
 bool FramePacer::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {

@@ -31,7 +31,6 @@ public:
     double time() const;
     // Milliseconds between two frames on the view's screen.
     int frameInterval() const;
-    void setClock(const AnimationClock &clock);
 
 signals:
     void frameRequested();
