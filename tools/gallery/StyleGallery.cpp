@@ -240,7 +240,7 @@ protected:
 // the picture is the same every time.
 QWidget *backgroundRow()
 {
-    auto *aurora = new AuroraClouds(30, AuroraTheme::standard(), [] { return true; }, nullptr,
+    auto *aurora = new AuroraClouds(16, AuroraTheme::standard(), [] { return true; }, nullptr,
         AnimationClock::system(), 1);
     aurora->setFixedSize(180, 100);
     const FluidGradientConfig fluid({ QColor(0, 122, 255), QColor(88, 86, 214), QColor(50, 173, 230) },
