@@ -31,7 +31,8 @@ constexpr int pacedFrames = 90;
 
 std::unique_ptr<QWidget> aurora(const AnimationClock &clock)
 {
-    return std::make_unique<AuroraClouds>(60, AuroraTheme::standard(), [] { return true; }, nullptr, clock, 1);
+    return std::make_unique<AuroraClouds>(
+        60, AuroraTheme::standard(), [] { return true; }, nullptr, clock, 1);
 }
 
 std::unique_ptr<QWidget> fluid(const AnimationClock &clock)

@@ -92,8 +92,8 @@ void AuroraClouds::paintEvent(QPaintEvent *)
             cloud.discScale = scale;
             // A disc painted as a gradient with a one-pixel rim: it moves by
             // fractions of a pixel and keeps its edge smooth at any scale.
-            cloudPainter.setTransform(
-                QTransform::fromTranslate(rects[i].center().x(), rects[i].center().y()) * QTransform::fromScale(scale, scale));
+            cloudPainter.setTransform(QTransform::fromTranslate(rects[i].center().x(), rects[i].center().y())
+                * QTransform::fromScale(scale, scale));
             const double reach = radius + 1 / scale;
             cloudPainter.fillRect(QRectF(-reach, -reach, 2 * reach, 2 * reach), cloud.disc);
         }

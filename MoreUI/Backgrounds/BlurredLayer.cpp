@@ -65,10 +65,12 @@ QImage &BlurredLayer::begin(const QSizeF &size, qreal devicePixelRatio, double r
 {
     radius = std::max(radius, 0.0);
     m_ratio = devicePixelRatio;
-    m_scale = devicePixelRatio * std::min(1.0, largestDirectBlurRadius / std::max(radius * devicePixelRatio, 1e-9));
+    m_scale = devicePixelRatio
+        * std::min(1.0, largestDirectBlurRadius / std::max(radius * devicePixelRatio, 1e-9));
     m_radius = radius * m_scale;
     prepareLayerImage(m_image,
-        QSize(std::max(1, int(std::ceil(size.width() * m_scale))), std::max(1, int(std::ceil(size.height() * m_scale)))),
+        QSize(std::max(1, int(std::ceil(size.width() * m_scale))),
+            std::max(1, int(std::ceil(size.height() * m_scale)))),
         ground);
     return m_image;
 }

@@ -21,7 +21,8 @@ public:
     // An image filled with `ground` for a view of `size` logical pixels, to
     // be blurred by `radius` logical pixels; the painter drawn into it should
     // be scaled by scale().
-    QImage &begin(const QSizeF &size, qreal devicePixelRatio, double radius, const QColor &ground = Qt::transparent);
+    QImage &begin(
+        const QSizeF &size, qreal devicePixelRatio, double radius, const QColor &ground = Qt::transparent);
     double scale() const { return m_scale; }
     // A second, clear image of the same size and scale, for a layer to be
     // composited into the first.
@@ -36,7 +37,8 @@ private:
     QImage m_companion;
     QImage m_stretched;
     BlurScratch m_scratch;
-    std::vector<std::pair<int, quint32>> m_columns; // per column shown: the source column before it and the next one's weight
+    // Per column shown: the source column before it and the next one's weight.
+    std::vector<std::pair<int, quint32>> m_columns;
     std::vector<quint32> m_rows; // the source rows stretched to the full width
     double m_scale = 1;
     double m_radius = 0;

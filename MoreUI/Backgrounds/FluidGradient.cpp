@@ -6,8 +6,8 @@
 
 namespace MoreUI {
 
-FluidGradient::FluidGradient(
-    const FluidGradientConfig &config, QWidget *parent, const AnimationClock &clock, std::optional<quint32> seed)
+FluidGradient::FluidGradient(const FluidGradientConfig &config, QWidget *parent, const AnimationClock &clock,
+    std::optional<quint32> seed)
     : QWidget(parent)
     , m_config(config)
     , m_pacer(this, frameRate, clock)

@@ -2,7 +2,8 @@
 
 namespace MoreUI {
 
-GlassPanel::GlassPanel(MyGlass glass, const QColor &tint, Shape shape, GausianMaterial oldOSMaterial, QWidget *parent)
+GlassPanel::GlassPanel(
+    MyGlass glass, const QColor &tint, Shape shape, GausianMaterial oldOSMaterial, QWidget *parent)
     : VisualEffectView(BlendingMode::withinWindow, oldOSMaterial, parent)
     , m_glass(glass)
     , m_tint(tint)

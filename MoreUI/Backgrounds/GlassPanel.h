@@ -18,7 +18,8 @@ class GlassPanel final : public VisualEffectView
 public:
     using Shape = std::function<QPainterPath(const QRectF &)>;
 
-    GlassPanel(MyGlass glass, const QColor &tint, Shape shape, GausianMaterial oldOSMaterial, QWidget *parent = nullptr);
+    GlassPanel(MyGlass glass, const QColor &tint, Shape shape, GausianMaterial oldOSMaterial,
+        QWidget *parent = nullptr);
 
     MyGlass glass() const { return m_glass; }
     QColor tint() const { return m_tint; }

@@ -14,7 +14,8 @@
 // seed paint the same picture, which differs from their first one and from
 // the other seed's.
 inline void compareSeededFrames(
-    const std::function<std::unique_ptr<QWidget>(const MoreUI::AnimationClock &, quint32)> &make, double seconds)
+    const std::function<std::unique_ptr<QWidget>(const MoreUI::AnimationClock &, quint32)> &make,
+    double seconds)
 {
     MoreUI::ManualAnimationClock clock;
     const std::array<std::unique_ptr<QWidget>, 3> views { make(clock, 7), make(clock, 7), make(clock, 8) };

@@ -23,7 +23,6 @@ namespace {
 
 auto always = [] { return true; };
 
-
 } // namespace
 
 void tst_AuroraClouds::oneSeedAndTimeGiveOneImage()
@@ -46,7 +45,8 @@ void tst_AuroraClouds::cloudsTurnCounterClockwiseAtTheirOwnPace()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     const std::array<QRectF, 4> start = view.cloudRects();
     // Each cloud after a quarter of its own turn (60, 50, 80 and 70 s), in time order.
-    const std::array<std::pair<double, size_t>, 4> quarters { { { 12.5, 1 }, { 15, 0 }, { 17.5, 3 }, { 20, 2 } } };
+    const std::array<std::pair<double, size_t>, 4> quarters { { { 12.5, 1 }, { 15, 0 }, { 17.5, 3 },
+        { 20, 2 } } };
     double now = 0;
     for (const auto &[at, i] : quarters) {
         clock.advance(at - now);
@@ -59,7 +59,8 @@ void tst_AuroraClouds::cloudsTurnCounterClockwiseAtTheirOwnPace()
         // grows downwards) into `to` is the centre of the cloud's band.
         const QPointF from = start[i].center();
         const QPointF to = later.center();
-        const QPointF centre((to.y() + from.x() + to.x() - from.y()) / 2, (to.y() + from.x() - to.x() + from.y()) / 2);
+        const QPointF centre(
+            (to.y() + from.x() + to.x() - from.y()) / 2, (to.y() + from.x() - to.x() + from.y()) / 2);
         const bool top = i == 1 || i == 3;
         QCOMPARE_LT(QLineF(centre, QPointF(500, top ? band / 2 : 300 - band / 2)).length(), 0.01);
         QCOMPARE_LE(QLineF(centre, from).length(), 150 * std::sqrt(2.0));
@@ -70,7 +71,8 @@ void tst_AuroraClouds::motionIsDecidedWhenTheViewAppears()
 {
     ManualAnimationClock clock;
     bool enabled = false;
-    AuroraClouds view(20, AuroraTheme::standard(), [&enabled] { return enabled; }, nullptr, clock, 5);
+    AuroraClouds view(
+        20, AuroraTheme::standard(), [&enabled] { return enabled; }, nullptr, clock, 5);
     view.resize(200, 150);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));

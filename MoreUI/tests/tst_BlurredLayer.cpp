@@ -62,7 +62,8 @@ void tst_BlurredLayer::aHeavyBlurIsStretchedBackInPlace()
     for (int x = 0; x < 200; ++x) {
         const int left = qRed(view.pixel(x, 150));
         const int right = qRed(view.pixel(399 - x, 150));
-        QVERIFY2(std::abs(left + right - 255) <= 3, qPrintable(QStringLiteral("x %1: %2 + %3").arg(x).arg(left).arg(right)));
+        QVERIFY2(std::abs(left + right - 255) <= 3,
+            qPrintable(QStringLiteral("x %1: %2 + %3").arg(x).arg(left).arg(right)));
         QCOMPARE_LE(left, previous);
         previous = left;
     }

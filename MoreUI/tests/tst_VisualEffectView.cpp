@@ -131,7 +131,8 @@ void tst_VisualEffectView::glassPanelConfinesTheFallbackMaterialToItsShape()
     setColorScheme(&parent, ColorScheme::light);
     auto circle = [](const QRectF &frame) {
         QPainterPath path;
-        path.addEllipse(QRectF(0, 0, frame.height(), frame.height()).translated(frame.center() - QPointF(frame.height() / 2, frame.height() / 2)));
+        const double d = frame.height();
+        path.addEllipse(QRectF(frame.center().x() - d / 2, frame.top(), d, d));
         return path;
     };
     auto *panel = new GlassPanel(MyGlass::regular, Qt::red, circle, GausianMaterial::m4_headerView, &parent);
@@ -145,7 +146,8 @@ void tst_VisualEffectView::glassPanelConfinesTheFallbackMaterialToItsShape()
     const QColor tint = materialTint(Material::headerView, ColorScheme::light);
     const int inside = qRound(tint.red() * tint.alphaF());
     QCOMPARE_LT(std::abs(image.pixelColor(50, 50).red() - inside), 4); // blurred black under the tint
-    QCOMPARE(image.pixelColor(50, 50).red(), image.pixelColor(50, 50).green()); // the tint argument is not drawn
+    // The tint argument is not drawn.
+    QCOMPARE(image.pixelColor(50, 50).red(), image.pixelColor(50, 50).green());
     QCOMPARE(image.pixelColor(2, 2), QColor(Qt::black)); // corner outside the circle
     const int rim = image.pixelColor(85, 14).red(); // where the rim crosses the pixel
     QVERIFY2(rim > 0 && rim < inside, qPrintable(QString::number(rim))); // antialiased edge

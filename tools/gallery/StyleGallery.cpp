@@ -215,7 +215,8 @@ public:
             path.addRoundedRect(frame, 14, 14);
             return path;
         };
-        auto *panel = new GlassPanel(MyGlass::regular, Qt::white, rounded, GausianMaterial::m1_hudWindow, this);
+        auto *panel
+            = new GlassPanel(MyGlass::regular, Qt::white, rounded, GausianMaterial::m1_hudWindow, this);
         panel->setGeometry(16, 14, 148, 72);
         setFixedSize(180, 100);
     }
@@ -230,8 +231,8 @@ protected:
         painter.setPen(Qt::NoPen);
         for (int i = -4; i < 12; ++i) {
             painter.setBrush(bands[size_t((i + 4) % 4)]);
-            painter.drawPolygon(QPolygonF({ QPointF(i * 24, 0), QPointF(i * 24 + 24, 0), QPointF(i * 24 + 124, 100),
-                QPointF(i * 24 + 100, 100) }));
+            painter.drawPolygon(QPolygonF({ QPointF(i * 24, 0), QPointF(i * 24 + 24, 0),
+                QPointF(i * 24 + 124, 100), QPointF(i * 24 + 100, 100) }));
         }
     }
 };
@@ -240,8 +241,8 @@ protected:
 // the picture is the same every time.
 QWidget *backgroundRow()
 {
-    auto *aurora = new AuroraClouds(16, AuroraTheme::standard(), [] { return true; }, nullptr,
-        AnimationClock::system(), 1);
+    auto *aurora = new AuroraClouds(
+        16, AuroraTheme::standard(), [] { return true; }, nullptr, AnimationClock::system(), 1);
     aurora->setFixedSize(180, 100);
     const FluidGradientConfig fluid({ QColor(0, 122, 255), QColor(88, 86, 214), QColor(50, 173, 230) },
         { QColor(255, 45, 85), QColor(255, 204, 0) }, 10, 0.75);
