@@ -3,12 +3,12 @@
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAbstractButton>
+#include <QMessageBox>
 #include <QPointer>
 
 #include <functional>
 #include <optional>
 
-class QMessageBox;
 
 namespace MoreUI {
 

@@ -1,0 +1,143 @@
+#include "tools/gallery/ControlsGallery.h"
+
+#include "tools/gallery/GalleryParts.h"
+
+#include "MoreUI/Controls/ButtonConfirm.h"
+#include "MoreUI/Controls/DoubleIcon.h"
+#include "MoreUI/Controls/FilterLineView.h"
+#include "MoreUI/Controls/GifyVideoView.h"
+#include "MoreUI/Controls/ProgressLine.h"
+#include "MoreUI/Controls/RadioButtons.h"
+#include "MoreUI/Controls/RoundedRectangle1.h"
+#include "MoreUI/Controls/Space.h"
+#include "MoreUI/Controls/Star.h"
+#include "MoreUI/Controls/StyledTextView.h"
+#include "MoreUI/Controls/TextFieldNoFocusRing.h"
+#include "MoreUI/Controls/ToggleMixed.h"
+#include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/Fonts.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace MoreUI {
+
+QString toString(ControlsGallery::Period period)
+{
+    switch (period) {
+    case ControlsGallery::Period::focus:
+        return QStringLiteral("focus");
+    case ControlsGallery::Period::shortBreak:
+        return QStringLiteral("short break");
+    case ControlsGallery::Period::longBreak:
+        return QStringLiteral("long break");
+    }
+    return {};
+}
+
+namespace {
+
+constexpr QColor accent(10, 132, 255);
+
+// The two shapes filled in the accent colour.
+class ShapeSwatches final : public QWidget
+{
+public:
+    QSize sizeHint() const override { return { 150, 44 }; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(RoundedRectangle1 { 2, 14, 2, 14 }.path(QRectF(2, 2, 80, 40)), accent);
+        painter.fillPath(Star {}.path(QRectF(96, 2, 40, 40)), QColor(255, 204, 0));
+    }
+};
+
+QWidget *confirmButton()
+{
+    auto *label = new QLabel(localized(QStringLiteral("controls_gallery_delete")));
+    label->setFont(Fonts::text(12));
+    return new ButtonConfirm({ QStringLiteral("controls_gallery_delete_title") },
+        LocalizedStringKey { QStringLiteral("controls_gallery_delete_message") },
+        { QStringLiteral("controls_gallery_delete") }, { QStringLiteral("controls_gallery_cancel") },
+        ButtonRole::destructive, [] {}, label);
+}
+
+QWidget *styledText()
+{
+    const StyledText text(localized(QStringLiteral("controls_gallery_styled")), {});
+    auto *view = new StyledTextView(text.style(TextStyle::bold(), { QStringLiteral("25") }, false)
+                                        .style(TextStyle::highlight(accent), { QStringLiteral("25") }, false)
+                                        .style(TextStyle::italic(), { localized(QStringLiteral("controls_gallery_styled_rest")) }, true));
+    view->setFont(Fonts::text(12));
+    return view;
+}
+
+} // namespace
+
+ControlsGallery::ControlsGallery(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(localized(QStringLiteral("controls_gallery_title")));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(controlsColumn(0));
+    layout->addWidget(controlsColumn(1));
+}
+
+QWidget *ControlsGallery::controlsColumn(int scheme)
+{
+    Values &values = m_values[size_t(scheme)];
+    QWidget *column = schemeColumn(scheme ? ColorScheme::dark : ColorScheme::light);
+    auto *layout = static_cast<QVBoxLayout *>(column->layout());
+
+    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_buttons"))));
+    auto *badge = new DoubleIcon(QStringLiteral("folder"), std::nullopt, 28, QStringLiteral("plus.circle.fill"),
+        accent, 12, 0, 0, 4);
+    const auto tile = [](ToggleMixed::CheckState::Value state) {
+        return new ToggleMixed({ state }, 20, 20, [] {});
+    };
+    layout->addWidget(row({ confirmButton(), badge, tile(ToggleMixed::CheckState::on),
+        tile(ToggleMixed::CheckState::off), tile(ToggleMixed::CheckState::mixed) }));
+
+    layout->addWidget(new Space(6, SpaceDirection::v));
+    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_progress"))));
+    auto *progress = new ProgressLine(values.progress, accent);
+    progress->setFixedSize(220, 6);
+    layout->addWidget(progress);
+    auto *radios = new RadioButtons<Period>(values.period, { Period::focus, Period::shortBreak, Period::longBreak });
+    radios->setOrientation(Qt::Horizontal);
+    layout->addWidget(row({ radios }));
+
+    layout->addWidget(new Space(6, SpaceDirection::v));
+    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_shapes"))));
+    layout->addWidget(row({ new ShapeSwatches }));
+
+    layout->addWidget(new Space(6, SpaceDirection::v));
+    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_filter"))));
+    const FilterLineConfig config { false, false, 160 };
+    layout->addWidget(row({ new FilterLineView(values.emptyFilter, config, values.focusRequest, [] {}, [] {}),
+        new FilterLineView(values.setFilter, config, values.focusRequest, [] {}, [] {}) }));
+
+    layout->addWidget(new Space(6, SpaceDirection::v));
+    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_text"))));
+    layout->addWidget(styledText());
+    auto *field = new TextFieldNoFocusRing(
+        LocalizedStringKey { QStringLiteral("controls_gallery_name") }, values.name);
+    field->setFixedWidth(220);
+    layout->addWidget(field);
+
+    layout->addWidget(new Space(6, SpaceDirection::v));
+    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_video"))));
+    auto *video = new GifyVideoView(QStringLiteral("intro"), QStringLiteral("mp4"));
+    video->setFixedSize(220, 40);
+    layout->addWidget(video);
+    layout->addWidget(new Space(SpaceDirection::v));
+    return column;
+}
+
+} // namespace MoreUI
