@@ -17,6 +17,7 @@ LoadingView::LoadingView(QWidget *parent)
     : QWidget(parent)
     , m_opacity(0, this)
 {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_turn.setInterval(1000 / spinnerTicks);
     connect(&m_turn, &QTimer::timeout, this, qOverload<>(&QWidget::update));

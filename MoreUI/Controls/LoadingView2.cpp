@@ -13,6 +13,7 @@ LoadingView2::LoadingView2(QWidget *parent, Vodoziriru::TimerSource &timers, std
     , m_random(random ? std::move(random) : [] { return QRandomGenerator::global()->generateDouble(); })
     , m_shown(0, this)
 {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&m_shown, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 }
 

@@ -4,8 +4,12 @@
 
 #include "MoreUI/Controls/ButtonConfirm.h"
 #include "MoreUI/Controls/DoubleIcon.h"
+#include "MoreUI/Controls/DropDown.h"
 #include "MoreUI/Controls/FilterLineView.h"
 #include "MoreUI/Controls/GifyVideoView.h"
+#include "MoreUI/Controls/LoadingMod.h"
+#include "MoreUI/Controls/LoadingView2.h"
+#include "MoreUI/Controls/LockedUIView.h"
 #include "MoreUI/Controls/ProgressLine.h"
 #include "MoreUI/Controls/RadioButtons.h"
 #include "MoreUI/Controls/RoundedRectangle1.h"
@@ -44,7 +48,7 @@ constexpr QColor accent(10, 132, 255);
 class ShapeSwatches final : public QWidget
 {
 public:
-    QSize sizeHint() const override { return { 150, 44 }; }
+    QSize sizeHint() const override { return { 140, 44 }; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -101,8 +105,10 @@ QWidget *ControlsGallery::controlsColumn(int scheme)
     const auto tile = [](ToggleMixed::CheckState::Value state) {
         return new ToggleMixed({ state }, 20, 20, [] {});
     };
+    auto *shapes = new ShapeSwatches;
+    shapes->setFixedSize(shapes->sizeHint());
     layout->addWidget(row({ confirmButton(), badge, tile(ToggleMixed::CheckState::on),
-        tile(ToggleMixed::CheckState::off), tile(ToggleMixed::CheckState::mixed) }));
+        tile(ToggleMixed::CheckState::off), tile(ToggleMixed::CheckState::mixed), shapes }));
 
     layout->addWidget(new Space(6, SpaceDirection::v));
     layout->addWidget(heading(localized(QStringLiteral("controls_gallery_progress"))));
@@ -111,11 +117,9 @@ QWidget *ControlsGallery::controlsColumn(int scheme)
     layout->addWidget(progress);
     auto *radios = new RadioButtons<Period>(values.period, { Period::focus, Period::shortBreak, Period::longBreak });
     radios->setOrientation(Qt::Horizontal);
-    layout->addWidget(row({ radios }));
+    auto *drop = new DropDown<QString>(values.sound, { QStringLiteral("rain"), QStringLiteral("fire"), QStringLiteral("river") });
+    layout->addWidget(row({ radios, drop }));
 
-    layout->addWidget(new Space(6, SpaceDirection::v));
-    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_shapes"))));
-    layout->addWidget(row({ new ShapeSwatches }));
 
     layout->addWidget(new Space(6, SpaceDirection::v));
     layout->addWidget(heading(localized(QStringLiteral("controls_gallery_filter"))));
@@ -124,18 +128,26 @@ QWidget *ControlsGallery::controlsColumn(int scheme)
         new FilterLineView(values.setFilter, config, values.focusRequest, [] {}, [] {}) }));
 
     layout->addWidget(new Space(6, SpaceDirection::v));
+    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_loading"))));
+    auto *busy = new QLabel(localized(QStringLiteral("controls_gallery_saving")));
+    busy->setFont(Fonts::text(12));
+    busy->setContentsMargins(12, 8, 12, 8);
+    auto *locked = new QLabel(localized(QStringLiteral("controls_gallery_locked")));
+    locked->setFont(Fonts::text(12));
+    locked->setContentsMargins(12, 8, 12, 8);
+    loadingModLockUi(locked);
+    layout->addWidget(row({ new LoadingView, new LoadingView2, loadingMod(busy, true, 0.5), locked }));
+
+    layout->addWidget(new Space(6, SpaceDirection::v));
     layout->addWidget(heading(localized(QStringLiteral("controls_gallery_text"))));
     layout->addWidget(styledText());
     auto *field = new TextFieldNoFocusRing(
         LocalizedStringKey { QStringLiteral("controls_gallery_name") }, values.name);
-    field->setFixedWidth(220);
-    layout->addWidget(field);
-
-    layout->addWidget(new Space(6, SpaceDirection::v));
-    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_video"))));
+    field->setFixedWidth(180);
+    // No video ships with the gallery: the view says which one it misses.
     auto *video = new GifyVideoView(QStringLiteral("intro"), QStringLiteral("mp4"));
-    video->setFixedSize(220, 40);
-    layout->addWidget(video);
+    video->setFixedSize(200, 40);
+    layout->addWidget(row({ field, video }));
     layout->addWidget(new Space(SpaceDirection::v));
     return column;
 }

@@ -9,9 +9,9 @@
 namespace MoreUI {
 
 // The UI extras' controls, once in the light and once in the dark scheme:
-// confirmation button, badge icon, progress line, radio buttons, shapes,
-// filter lines, the video view, styled text, the text field and the
-// three-state tiles. The values the controls are bound to live here.
+// confirmation button, badge icon, three-state tiles, progress line, radio
+// buttons, drop-down, shapes, filter lines, loading indicators, styled text,
+// the text field and the video view. The values the controls are bound to live here.
 class ControlsGallery final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +30,7 @@ private:
         Vodoziriru::Published<QString> setFilter { nullptr, QStringLiteral("rain") };
         Vodoziriru::Published<bool> focusRequest { nullptr, false };
         Vodoziriru::Published<QString> name { nullptr };
+        Vodoziriru::Published<QString> sound { nullptr, QStringLiteral("rain") };
     };
 
     QWidget *controlsColumn(int scheme);
