@@ -25,7 +25,6 @@ ButtonConfirm::ButtonConfirm(LocalizedStringKey dialogTitle, std::optional<Local
     layout->addWidget(label);
     // The content is only the button's face: clicks on it press the button.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setCursor(Qt::ArrowCursor);
     connect(this, &QAbstractButton::clicked, this, &ButtonConfirm::present);
 }
 
@@ -36,6 +35,7 @@ QSize ButtonConfirm::sizeHint() const
 
 void ButtonConfirm::paintEvent(QPaintEvent *)
 {
+    // A plain button: its face is the caller's content alone.
 }
 
 void ButtonConfirm::present()
