@@ -1,5 +1,6 @@
 #include "MoreUI/Controls/ColorMultiplyEffect.h"
 #include "MoreUI/Controls/DropDown.h"
+#include "MoreUI/Helpers/DefaultsPublished.h"
 
 #include <QTest>
 
@@ -20,7 +21,9 @@ class tst_DropDown : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void showsTheBoundValue();
+    void aDefaultsBackedChoiceIsKept();
     void pickWritesTheShownElement();
     void equalElementsShowTheFirst();
     void indexesOutsideTheItemsShowThePlaceholder();
@@ -57,6 +60,21 @@ void tst_DropDown::pickWritesTheShownElement()
     QCOMPARE(drop.currentIndex(), -1);
     pick(drop, 1);
     QCOMPARE(sound.get(), QStringLiteral("train"));
+    QCOMPARE(drop.currentIndex(), 1);
+}
+
+void tst_DropDown::aDefaultsBackedChoiceIsKept()
+{
+    Platform::UserDefaults &defaults = Platform::UserDefaults::suite(QStringLiteral("tst_DropDown"));
+    const std::vector<QString> sounds { "rain", "fire", "river" };
+    {
+        DefaultsPublished<QString> sound(nullptr, QStringLiteral("rain"), QStringLiteral("sound"), defaults);
+        DropDown<QString> drop(sound, sounds);
+        pick(drop, 1);
+    }
+    QCOMPARE(defaults.string(QStringLiteral("sound")), std::optional<QString>(QStringLiteral("fire")));
+    DefaultsPublished<QString> again(nullptr, QStringLiteral("rain"), QStringLiteral("sound"), defaults);
+    DropDown<QString> drop(again, sounds);
     QCOMPARE(drop.currentIndex(), 1);
 }
 

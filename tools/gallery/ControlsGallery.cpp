@@ -3,6 +3,7 @@
 #include "tools/gallery/GalleryParts.h"
 
 #include "MoreUI/Controls/ButtonConfirm.h"
+#include "MoreUI/Controls/DotsTabView.h"
 #include "MoreUI/Controls/DoubleIcon.h"
 #include "MoreUI/Controls/DropDown.h"
 #include "MoreUI/Controls/FilterLineView.h"
@@ -38,6 +39,11 @@ QString toString(ControlsGallery::Period period)
         return QStringLiteral("long break");
     }
     return {};
+}
+
+std::vector<ControlsGallery::Lesson> allCases(ControlsGallery::Lesson)
+{
+    return { ControlsGallery::Lesson::timer, ControlsGallery::Lesson::sounds, ControlsGallery::Lesson::statistics };
 }
 
 namespace {
@@ -77,6 +83,28 @@ QWidget *styledText()
                                         .style(TextStyle::highlight(accent), { QStringLiteral("25") }, false)
                                         .style(TextStyle::italic(), { localized(QStringLiteral("controls_gallery_styled_rest")) }, true));
     view->setFont(Fonts::text(12));
+    return view;
+}
+
+// Three onboarding-like pages on a dark card, as the dots are drawn for.
+QWidget *pagedView(Vodoziriru::Published<ControlsGallery::Lesson> &lesson)
+{
+    std::vector<QWidget *> pages;
+    for (const QString &text : { localized(QStringLiteral("controls_gallery_page_timer")),
+             localized(QStringLiteral("controls_gallery_page_sounds")),
+             localized(QStringLiteral("controls_gallery_page_stats")) }) {
+        auto *page = new QLabel(text);
+        page->setAlignment(Qt::AlignCenter);
+        page->setFont(Fonts::text(13, QFont::DemiBold));
+        pages.push_back(page);
+    }
+    auto *view = new DotsTabView<ControlsGallery::Lesson>(lesson, [] {}, pages);
+    QPalette card = view->palette();
+    card.setColor(QPalette::Window, QColor(44, 62, 80));
+    card.setColor(QPalette::WindowText, Qt::white);
+    view->setPalette(card);
+    view->setAutoFillBackground(true);
+    view->setFixedSize(260, 96);
     return view;
 }
 
@@ -137,6 +165,10 @@ QWidget *ControlsGallery::controlsColumn(int scheme)
     locked->setContentsMargins(12, 8, 12, 8);
     loadingModLockUi(locked);
     layout->addWidget(row({ new LoadingView, new LoadingView2, loadingMod(busy, true, 0.5), locked }));
+
+    layout->addWidget(new Space(6, SpaceDirection::v));
+    layout->addWidget(heading(localized(QStringLiteral("controls_gallery_paged"))));
+    layout->addWidget(row({ pagedView(values.lesson) }));
 
     layout->addWidget(new Space(6, SpaceDirection::v));
     layout->addWidget(heading(localized(QStringLiteral("controls_gallery_text"))));

@@ -10,8 +10,8 @@ namespace MoreUI {
 
 // The UI extras' controls, once in the light and once in the dark scheme:
 // confirmation button, badge icon, three-state tiles, progress line, radio
-// buttons, drop-down, shapes, filter lines, loading indicators, styled text,
-// the text field and the video view. The values the controls are bound to live here.
+// buttons, drop-down, shapes, filter lines, loading indicators, the paged
+// view, styled text, the text field and the video view. The values the controls are bound to live here.
 class ControlsGallery final : public QWidget
 {
     Q_OBJECT
@@ -19,6 +19,7 @@ public:
     explicit ControlsGallery(QWidget *parent = nullptr);
 
     enum class Period { focus, shortBreak, longBreak };
+    enum class Lesson { timer, sounds, statistics };
 
 private:
     // One set of bound values per scheme column.
@@ -31,6 +32,7 @@ private:
         Vodoziriru::Published<bool> focusRequest { nullptr, false };
         Vodoziriru::Published<QString> name { nullptr };
         Vodoziriru::Published<QString> sound { nullptr, QStringLiteral("rain") };
+        Vodoziriru::Published<Lesson> lesson { nullptr, Lesson::sounds };
     };
 
     QWidget *controlsColumn(int scheme);
@@ -39,5 +41,6 @@ private:
 };
 
 QString toString(ControlsGallery::Period period);
+std::vector<ControlsGallery::Lesson> allCases(ControlsGallery::Lesson);
 
 } // namespace MoreUI
