@@ -1,5 +1,7 @@
 #include "tools/gallery/StyleGallery.h"
 
+#include "tools/gallery/GalleryParts.h"
+
 #include "MoreUI/Backgrounds/AuroraClouds.h"
 #include "MoreUI/Backgrounds/FluidGradient.h"
 #include "MoreUI/Backgrounds/GlassPanel.h"
@@ -37,24 +39,6 @@
 namespace MoreUI {
 
 namespace {
-
-QPalette schemePalette(ColorScheme scheme)
-{
-    const bool dark = scheme == ColorScheme::dark;
-    QPalette palette(dark ? QColor(30, 30, 32) : QColor(246, 246, 246));
-    palette.setColor(QPalette::Window, dark ? QColor(30, 30, 32) : QColor(246, 246, 246));
-    palette.setColor(QPalette::WindowText, dark ? QColor(235, 235, 240) : QColor(20, 20, 22));
-    palette.setColor(QPalette::ButtonText, dark ? QColor(235, 235, 240) : QColor(20, 20, 22));
-    palette.setColor(QPalette::Button, dark ? QColor(30, 30, 32) : QColor(246, 246, 246));
-    return palette;
-}
-
-QLabel *heading(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setFont(Fonts::text(11, QFont::DemiBold));
-    return label;
-}
 
 StyledButton *textButton(std::shared_ptr<ButtonStyle> style, const QString &text)
 {
@@ -96,18 +80,6 @@ protected:
         }
     }
 };
-
-QWidget *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *line = new QWidget;
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget *w : widgets)
-        layout->addWidget(w);
-    layout->addWidget(new Space(SpaceDirection::h));
-    return line;
-}
 
 // The ready button styles, each at rest and, in the row below, under the pointer.
 QWidget *readyButtonRows()
@@ -251,19 +223,10 @@ QWidget *backgroundRow()
     return row({ new GlassSample, aurora, gradient });
 }
 
-QWidget *schemeColumn(ColorScheme scheme)
+QWidget *styleColumn(ColorScheme scheme)
 {
-    auto *column = new QWidget;
-    column->setPalette(schemePalette(scheme));
-    column->setAutoFillBackground(true);
-    setColorScheme(column, scheme);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(18, 14, 18, 14);
-    layout->setSpacing(6);
-    auto *title = heading(scheme == ColorScheme::dark ? localized(QStringLiteral("moreui_gallery_dark"))
-                                                      : localized(QStringLiteral("moreui_gallery_light")));
-    title->setFont(Fonts::text(14, QFont::Bold));
-    layout->addWidget(title);
+    QWidget *column = schemeColumn(scheme);
+    auto *layout = static_cast<QVBoxLayout *>(column->layout());
     layout->addWidget(heading(localized(QStringLiteral("moreui_gallery_press_styles"))));
     const QString label = localized(QStringLiteral("moreui_gallery_button"));
     layout->addWidget(row({ textButton(BtnKavStyle::standard(), label),
@@ -313,8 +276,8 @@ StyleGallery::StyleGallery(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(schemeColumn(ColorScheme::light));
-    layout->addWidget(schemeColumn(ColorScheme::dark));
+    layout->addWidget(styleColumn(ColorScheme::light));
+    layout->addWidget(styleColumn(ColorScheme::dark));
 }
 
 void StyleGallery::showStates()
