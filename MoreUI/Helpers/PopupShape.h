@@ -1,0 +1,17 @@
+#pragma once
+
+class QPainterPath;
+class QWidget;
+
+namespace MoreUI {
+
+// Frameless popups draw their own rounded outline. Where a compositor runs
+// they are translucent windows; elsewhere the corners would show black, so
+// the window is cut to its outline with a shape mask instead.
+
+// Call before the window is first shown. Returns whether it is translucent.
+bool preparePopupWindow(QWidget *window);
+// Cuts a non-translucent window to `outline` (in the window's coordinates).
+void shapePopupWindow(QWidget *window, const QPainterPath &outline);
+
+} // namespace MoreUI
