@@ -46,7 +46,7 @@ bool ContextMenuCustClickCatcher::eventFilter(QObject *watched, QEvent *event)
     if (!opensOn(mouse->button()))
         return false;
     if (type == QEvent::MouseButtonPress && m_view->isVisible())
-        m_controller->open(m_content, m_view->window(), mouse->globalPosition().toPoint());
+        m_controller->open(m_content, m_view, mouse->globalPosition().toPoint());
     return true;
 }
 

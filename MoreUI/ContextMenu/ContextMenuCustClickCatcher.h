@@ -25,9 +25,8 @@ public:
 
     ContextMenuCustController *controller() const { return m_controller; }
     ContextMenuCustTrigger trigger() const { return m_trigger; }
-    void setTrigger(ContextMenuCustTrigger trigger) { m_trigger = trigger; }
-    // What the next menu shows.
-    void setMenuContent(ContextMenuCustContent content) { m_content = std::move(content); }
+    // What each menu shows, built when it opens.
+    const ContextMenuCustContent &menuContent() const { return m_content; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

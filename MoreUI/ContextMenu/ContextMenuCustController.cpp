@@ -72,16 +72,16 @@ ContextMenuCustPanel *ContextMenuCustController::buildPanel(
 }
 
 void ContextMenuCustController::open(
-    const ContextMenuCustContent &content, QWidget *window, const QPoint &point)
+    const ContextMenuCustContent &content, QWidget *view, const QPoint &point)
 {
     closeAll();
-    m_parentWindow = window;
+    m_parentWindow = view ? view->window() : nullptr;
     auto root = std::make_shared<ContextMenuCustLevel>();
     root->setController(this);
-    ContextMenuCustPanel *panel = buildPanel(root, content, window);
+    ContextMenuCustPanel *panel = buildPanel(root, content, view);
     QScreen *screen = QGuiApplication::screenAt(point);
-    if (!screen && window)
-        screen = window->screen();
+    if (!screen && view)
+        screen = view->screen();
     panel->place(rootMenuOrigin(point, panel->contentSize(), availableArea(screen)));
     m_stack = { root };
     panel->show();

@@ -38,8 +38,9 @@ public:
     QWidget *parentWindow() const { return m_parentWindow; }
 
     // Opens the menu with its top-left at `point` (screen coordinates),
-    // closing one still open first; `window` is the window clicked in.
-    void open(const ContextMenuCustContent &content, QWidget *window, const QPoint &point);
+    // closing one still open first. `view` is what was clicked: the menu
+    // opens over its window and draws in its colour scheme.
+    void open(const ContextMenuCustContent &content, QWidget *view, const QPoint &point);
     void openSubmenu(const std::shared_ptr<ContextMenuCustLevel> &level, const QUuid &rowID,
         const QRectF &rowFrame, const ContextMenuCustContent &content);
     void closeAll();

@@ -2,7 +2,7 @@
 
 #include "MoreUI/ContextMenu/ContextMenuCustBackground.h"
 #include "MoreUI/ContextMenu/ContextMenuCustContainer.h"
-#include "MoreUI/Helpers/PopupShape.h"
+#include "MoreUI/Helpers/PopupWindowLook.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -20,6 +20,9 @@ ContextMenuCustPanel::ContextMenuCustPanel(ContextMenuCustContainer *content, QW
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     content->setParent(this);
+    // The menu reads as part of what it opened from.
+    if (parent)
+        takePalette(this, parent);
 }
 
 QMargins ContextMenuCustPanel::shadowMargins() const

@@ -58,13 +58,17 @@ double CtxMenuBtn::textWidth() const
 
 QString CtxMenuBtn::shownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, int(textWidth()));
+    const QFontMetricsF metrics(font());
+    const QString whole = text();
+    if (metrics.horizontalAdvance(whole) <= textWidth() + 0.5)
+        return whole;
+    return metrics.elidedText(whole, Qt::ElideMiddle, textWidth());
 }
 
 QSize CtxMenuBtn::sizeHint() const
 {
-    double w = padding.left() + CtxMenuIcon::slotWidth + btnPartGap + fontMetrics().horizontalAdvance(text())
-        + btnPartGap + btnMinimumSpacer + padding.right();
+    double w = padding.left() + CtxMenuIcon::slotWidth + btnPartGap
+        + QFontMetricsF(font()).horizontalAdvance(text()) + btnPartGap + btnMinimumSpacer + padding.right();
     if (m_hotkey)
         w += btnPartGap + QFontMetricsF(hotkeyFont()).horizontalAdvance(hotkeyText());
     return { int(std::ceil(w)), fontMetrics().height() + padding.top() + padding.bottom() };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MoreUI/Popover/PopoverWindow.h"
+
 #include "Vodoziriru/Flow/Published.h"
 
 #include <QPointer>
@@ -8,8 +10,6 @@
 #include <functional>
 
 namespace MoreUI {
-
-class PopoverWindow;
 
 // A push button that flips a presentation value its owner keeps; while the
 // value is true a popover with the arrow on `edge` shows the content over a

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MoreUI/Popover/PopoverWindow.h"
+
 #include <QPointer>
 #include <QPushButton>
 
@@ -8,8 +10,6 @@
 class QGraphicsOpacityEffect;
 
 namespace MoreUI {
-
-class PopoverWindow;
 
 // A push button that keeps its own presentation state: a click opens a
 // popover of the content on the side the platform picks, a second click or

@@ -1,7 +1,7 @@
 #include "MoreUI/Popover/PopoverWindow.h"
 
 #include "MoreUI/Backgrounds/Material.h"
-#include "MoreUI/Helpers/PopupShape.h"
+#include "MoreUI/Helpers/PopupWindowLook.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +20,9 @@ PopoverWindow::PopoverWindow(QWidget *content, QWidget *anchor)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     preparePopupWindow(this);
+    // The popover reads as part of what it opened from.
+    if (anchor)
+        takePalette(this, anchor);
     m_content->setParent(this);
 }
 
@@ -115,7 +118,7 @@ void PopoverWindow::paintEvent(QPaintEvent *)
             scheme == ColorScheme::light ? QColor(255, 255, 255, qRound(0.5 * 255))
                                          : QColor(0, 0, 0, qRound(0.3 * 255)));
     }
-    painter.setPen(QPen(scheme == ColorScheme::light ? QColor(0, 0, 0, 40) : QColor(255, 255, 255, 40), 1));
+    painter.setPen(QPen(scheme == ColorScheme::light ? QColor(0, 0, 0, 60) : QColor(255, 255, 255, 60), 1));
     painter.drawPath(path);
 }
 

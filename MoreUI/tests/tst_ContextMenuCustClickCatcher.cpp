@@ -86,6 +86,7 @@ void tst_ContextMenuCustClickCatcher::triggerButtonOpensTheRestPassesThrough()
         // Neither the press nor the release reached the control.
         QCOMPARE(beneath->left + beneath->right + clicked, 0);
         QCOMPARE(stack[0]->panel()->contentGeometry().topLeft(), beneath->mapToGlobal(at));
+        QCOMPARE(catcher->controller()->parentWindow(), &window);
         catcher->controller()->closeAll();
     } else {
         QCOMPARE(button == Qt::LeftButton ? beneath->left : beneath->right, 1);

@@ -1,3 +1,4 @@
+#include "tools/gallery/PopupGallery.h"
 #include "tools/gallery/StyleGallery.h"
 
 #include "MoreUI/Painting/AnimationSwitch.h"
@@ -5,8 +6,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-// Shows the style gallery; with --shot FILE, saves a picture of it with every
-// animation at its end and quits.
+// Shows the style gallery and the popup gallery; with --shot FILE, saves a
+// picture of the style gallery with every animation at its end and quits.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -24,5 +25,7 @@ int main(int argc, char *argv[])
     gallery.showStates();
     if (parser.isSet(shot))
         return gallery.grab().save(parser.value(shot)) ? 0 : 1;
+    MoreUI::PopupGallery popups;
+    popups.show();
     return app.exec();
 }

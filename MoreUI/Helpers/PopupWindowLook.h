@@ -13,5 +13,8 @@ namespace MoreUI {
 bool preparePopupWindow(QWidget *window);
 // Cuts a non-translucent window to `outline` (in the window's coordinates).
 void shapePopupWindow(QWidget *window, const QPainterPath &outline);
+// Gives the window the colours `from` draws in: a window takes the
+// application's palette, not its parent's.
+void takePalette(QWidget *window, const QWidget *from);
 
 } // namespace MoreUI
