@@ -128,18 +128,19 @@ QImage TimerIconCache::drawDockCountdown(const TimeWrapper &time) const
         font.setPixelSize(pixels);
         return font;
     };
-    const QRectF minutes(0, 26, dockSide, 112);
-    const QRectF seconds(0, 132, dockSide, 88);
+    // Over the round body of the artwork, which is centred a little below the middle.
+    const QRectF minutes(0, 46, dockSide, 108);
+    const QRectF seconds(0, 148, dockSide, 78);
     painter.setPen(Qt::white);
-    painter.setFont(digits(112, QFont::Bold));
+    painter.setFont(digits(104, QFont::Bold));
     painter.drawText(minutes, Qt::AlignCenter, twoDigits(time.mins));
-    QFont tick = digits(72, QFont::Bold);
+    QFont tick = digits(64, QFont::Bold);
     tick.setItalic(true);
     painter.setFont(tick);
     painter.setPen(QColor(255, 255, 255, 150));
-    painter.drawText(QRectF(196, 22, 48, 72), Qt::AlignCenter, QStringLiteral("'"));
+    painter.drawText(QRectF(186, 44, 44, 64), Qt::AlignCenter, QStringLiteral("'"));
     painter.setPen(Qt::white);
-    painter.setFont(digits(80, QFont::DemiBold));
+    painter.setFont(digits(72, QFont::DemiBold));
     painter.drawText(seconds, Qt::AlignCenter, twoDigits(time.sec));
     return image;
 }
