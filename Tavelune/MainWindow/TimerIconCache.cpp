@@ -138,7 +138,7 @@ QImage TimerIconCache::drawDockCountdown(const TimeWrapper &time) const
     tick.setItalic(true);
     painter.setFont(tick);
     painter.setPen(QColor(255, 255, 255, 150));
-    painter.drawText(QRectF(186, 44, 44, 64), Qt::AlignCenter, QStringLiteral("'"));
+    painter.drawText(QRectF(182, 54, 26, 60), Qt::AlignCenter, QStringLiteral("'"));
     painter.setPen(Qt::white);
     painter.setFont(digits(72, QFont::DemiBold));
     painter.drawText(seconds, Qt::AlignCenter, twoDigits(time.sec));
