@@ -9,22 +9,33 @@ Animation Animation::standard()
     return spring(0.5, 1.0);
 }
 
-Animation Animation::easeInOut(double duration)
+Animation Animation::timingCurve(CubicBezier curve, double duration)
 {
     Animation a;
     a.m_kind = Kind::curve;
-    a.m_curve = CubicBezier::easeInOut();
+    a.m_curve = curve;
     a.m_duration = duration;
     return a;
 }
 
+Animation Animation::easeInOut(double duration)
+{
+    return timingCurve(CubicBezier::easeInOut(), duration);
+}
+
+Animation Animation::easeIn(double duration)
+{
+    return timingCurve(CubicBezier::easeIn(), duration);
+}
+
+Animation Animation::easeOut(double duration)
+{
+    return timingCurve(CubicBezier::easeOut(), duration);
+}
+
 Animation Animation::linear(double duration)
 {
-    Animation a;
-    a.m_kind = Kind::curve;
-    a.m_curve = CubicBezier { 0, 0, 1, 1 };
-    a.m_duration = duration;
-    return a;
+    return timingCurve(CubicBezier::linear(), duration);
 }
 
 Animation Animation::spring(double response, double dampingFraction, double blendDuration)

@@ -13,7 +13,10 @@ public:
     // The animation used wherever none is named: a critically damped spring
     // with a response of half a second.
     static Animation standard();
+    static Animation timingCurve(CubicBezier curve, double duration);
     static Animation easeInOut(double duration);
+    static Animation easeIn(double duration);
+    static Animation easeOut(double duration);
     static Animation linear(double duration);
     static Animation spring(double response, double dampingFraction, double blendDuration = 0);
     // Applies the change at once.

@@ -14,6 +14,9 @@ struct CubicBezier
 
     // The ease-in-out curve (0.42, 0, 0.58, 1).
     static constexpr CubicBezier easeInOut() { return { 0.42, 0, 0.58, 1 }; }
+    static constexpr CubicBezier easeIn() { return { 0.42, 0, 1, 1 }; }
+    static constexpr CubicBezier easeOut() { return { 0, 0, 0.58, 1 }; }
+    static constexpr CubicBezier linear() { return { 0, 0, 1, 1 }; }
 
     // The curve's value at time fraction `x`, clamped to 0...1.
     double valueAt(double x) const;

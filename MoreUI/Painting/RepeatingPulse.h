@@ -23,6 +23,8 @@ public:
     // Starts swinging `delay` seconds from now, from `rest`; a running pulse starts over.
     void start(double delay = 0);
     void stop();
+    // The curve of each swing (ease-in-out unless set).
+    void setCurve(const CubicBezier &curve) { m_curve = Animation::timingCurve(curve, m_halfPeriod); }
     bool isRunning() const { return m_running; }
     double value() const;
     void setClock(const AnimationClock &clock) { m_clock = &clock; }

@@ -1,3 +1,4 @@
+#include "tools/gallery/ControlsGallery.h"
 #include "tools/gallery/PopupGallery.h"
 #include "tools/gallery/StyleGallery.h"
 
@@ -6,25 +7,33 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-// Shows the style gallery and the popup gallery; with --shot FILE, saves a
-// picture of the style gallery with every animation at its end and quits.
+// Shows the style gallery, or with --controls the controls gallery, and the
+// popup gallery beside it; with --shot FILE, saves a picture of the first with
+// every animation at its end and quits.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption shot(
         QStringLiteral("shot"), QStringLiteral("Save a picture to FILE and quit."), QStringLiteral("FILE"));
+    const QCommandLineOption controls(QStringLiteral("controls"), QStringLiteral("Show the controls."));
     parser.addOption(shot);
+    parser.addOption(controls);
     parser.addHelpOption();
     parser.process(app);
 
-    MoreUI::StyleGallery gallery;
+    std::unique_ptr<QWidget> page;
+    if (parser.isSet(controls))
+        page = std::make_unique<MoreUI::ControlsGallery>();
+    else
+        page = std::make_unique<MoreUI::StyleGallery>();
     if (parser.isSet(shot))
-        MoreUI::setAnimationsDisabled(&gallery);
-    gallery.show();
-    gallery.showStates();
+        MoreUI::setAnimationsDisabled(page.get());
+    page->show();
+    if (auto *styles = qobject_cast<MoreUI::StyleGallery *>(page.get()))
+        styles->showStates();
     if (parser.isSet(shot))
-        return gallery.grab().save(parser.value(shot)) ? 0 : 1;
+        return page->grab().save(parser.value(shot)) ? 0 : 1;
     MoreUI::PopupGallery popups;
     popups.show();
     return app.exec();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "MoreUI/Helpers/DynamicColor.h"
+
+#include <QWidget>
+
+namespace MoreUI {
+
+// A help text or view on a rounded slab of `background`, edged by a thin
+// halo of the inverted colour so that it stands out on any window.
+class HelpBubble final : public QWidget
+{
+    Q_OBJECT
+public:
+    // Takes ownership of `content`.
+    HelpBubble(QWidget *content, DynamicColor background, QWidget *parent = nullptr);
+
+    void setBackground(DynamicColor background);
+    QWidget *content() const { return m_content; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_content;
+    DynamicColor m_background;
+};
+
+} // namespace MoreUI

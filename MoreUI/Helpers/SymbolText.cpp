@@ -1,0 +1,57 @@
+#include "MoreUI/Helpers/SymbolText.h"
+
+#include "MoreUI/Painting/Fonts.h"
+#include "MoreUI/Painting/SymbolIcons.h"
+
+#include <QBuffer>
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+namespace MoreUI {
+
+namespace {
+
+// The symbol as an inline image one line of `font` tall, embedded in the text.
+QString symbolImage(const QString &name, const QFont &font, const QColor &color)
+{
+    const int side = QFontMetrics(font).height();
+    const QImage image = SymbolIcons::image(name, QSizeF(side, side), color, 2);
+    if (image.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral(
+        "<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%2\" style=\"vertical-align: middle\">")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(side);
+}
+
+} // namespace
+
+QString sfSymbol(const QString &name, const QColor &color)
+{
+    return symbolImage(name, QGuiApplication::font(), color);
+}
+
+QString sfIcon(const QString &name, double size, QFont::Weight weight, const QColor &color)
+{
+    const QFont font = Fonts::text(size, weight);
+    return QStringLiteral("<span style=\"font-size: %1pt; font-weight: %2\">%3</span>")
+        .arg(size)
+        .arg(int(weight))
+        .arg(symbolImage(name, font, color));
+}
+
+QString sfSymbolAndText(const QString &sysName, const QString &text, const QColor &color)
+{
+    return sfSymbol(sysName, color) + u' ' + text.toHtmlEscaped();
+}
+
+QIcon asSfSymbol(const QString &name, const QColor &color)
+{
+    return SymbolIcons::icon(name, color);
+}
+
+} // namespace MoreUI
