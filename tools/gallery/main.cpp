@@ -1,4 +1,5 @@
 #include "tools/gallery/ControlsGallery.h"
+#include "tools/gallery/PopupGallery.h"
 #include "tools/gallery/StyleGallery.h"
 
 #include "MoreUI/Painting/AnimationSwitch.h"
@@ -6,8 +7,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-// Shows the style gallery, or with --controls the controls gallery; with
-// --shot FILE, saves a picture of it with every animation at its end and quits.
+// Shows the style gallery, or with --controls the controls gallery, and the
+// popup gallery beside it; with --shot FILE, saves a picture of the first with
+// every animation at its end and quits.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -32,5 +34,7 @@ int main(int argc, char *argv[])
         styles->showStates();
     if (parser.isSet(shot))
         return page->grab().save(parser.value(shot)) ? 0 : 1;
+    MoreUI::PopupGallery popups;
+    popups.show();
     return app.exec();
 }
