@@ -26,16 +26,21 @@ set(TAVELUNE_UNITY_BATCH_SIZE 12)
 # The precompiled header of a module that names none of its own.
 set(TAVELUNE_DEFAULT_PCH <QtCore> <functional> <memory> <optional> <expected> <vector> <map> <chrono>)
 
-# tavelune_add_module(<target> <SHARED|STATIC> LIBS <libs...> [PCH <headers...>] [EXCLUDE main]
-#                     [NO_UNITY])
-# NO_UNITY builds the module file by file, for one whose sources do not yet
-# compile together.
+# tavelune_add_module(<target> <SHARED|STATIC|MODULE> LIBS <libs...> [PCH <headers...>]
+#                     [EXCLUDE <main and/or subfolders>] [NO_UNITY])
+# EXCLUDE main leaves out main.cpp; any other name leaves out that subfolder,
+# a library of its own. NO_UNITY builds the module file by file, for one whose
+# sources do not yet compile together.
 function(tavelune_add_module target kind)
     cmake_parse_arguments(M "NO_UNITY" "" "LIBS;PCH;EXCLUDE" ${ARGN})
     tavelune_collect_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
-    if(main IN_LIST M_EXCLUDE)
-        list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-    endif()
+    foreach(excluded IN LISTS M_EXCLUDE)
+        if(excluded STREQUAL "main")
+            list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+        else()
+            list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+        endif()
+    endforeach()
     set(cpp ${sources})
     list(FILTER cpp INCLUDE REGEX "\\.cpp$")
     if(NOT cpp)
