@@ -1,5 +1,7 @@
 #include "tools/gallery/StyleGallery.h"
 
+#include "tools/gallery/GalleryParts.h"
+
 #include "MoreUI/Backgrounds/VisualEffectView.h"
 #include "MoreUI/Controls/Space.h"
 #include "MoreUI/Helpers/CornerCloseButton.h"
@@ -34,24 +36,6 @@
 namespace MoreUI {
 
 namespace {
-
-QPalette schemePalette(ColorScheme scheme)
-{
-    const bool dark = scheme == ColorScheme::dark;
-    QPalette palette(dark ? QColor(30, 30, 32) : QColor(246, 246, 246));
-    palette.setColor(QPalette::Window, dark ? QColor(30, 30, 32) : QColor(246, 246, 246));
-    palette.setColor(QPalette::WindowText, dark ? QColor(235, 235, 240) : QColor(20, 20, 22));
-    palette.setColor(QPalette::ButtonText, dark ? QColor(235, 235, 240) : QColor(20, 20, 22));
-    palette.setColor(QPalette::Button, dark ? QColor(30, 30, 32) : QColor(246, 246, 246));
-    return palette;
-}
-
-QLabel *heading(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setFont(Fonts::text(11, QFont::DemiBold));
-    return label;
-}
 
 StyledButton *textButton(std::shared_ptr<ButtonStyle> style, const QString &text)
 {
@@ -94,18 +78,6 @@ protected:
     }
 };
 
-QWidget *row(std::initializer_list<QWidget *> widgets)
-{
-    auto *line = new QWidget;
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (QWidget *w : widgets)
-        layout->addWidget(w);
-    layout->addWidget(new Space(SpaceDirection::h));
-    return line;
-}
-
 // The ready button styles, each at rest and, in the row below, under the pointer.
 QWidget *readyButtonRows()
 {
@@ -129,7 +101,8 @@ QWidget *readyButtonRows()
     layout->setSpacing(6);
     for (int hovered = 0; hovered < 2; ++hovered) {
         for (int i = 0; i < int(styles.size()); ++i) {
-            StyledButton *button = textButton(styles[size_t(i)](), localized(QStringLiteral("moreui_gallery_button")));
+            StyledButton *button
+                = textButton(styles[size_t(i)](), localized(QStringLiteral("moreui_gallery_button")));
             button->setLabelMargins(QMargins(6, 4, 6, 4));
             button->setObjectName(hovered ? QStringLiteral("hoveredReady") : QString());
             layout->addWidget(button, hovered, i, Qt::AlignLeft);
@@ -162,7 +135,8 @@ QWidget *toggleRow()
     layout->setSpacing(6);
     for (int on = 0; on < 2; ++on) {
         for (int i = 0; i < int(styles.size()); ++i) {
-            StyledButton *toggle = textButton(styles[size_t(i)], localized(QStringLiteral("styles_gallery_toggle")));
+            StyledButton *toggle
+                = textButton(styles[size_t(i)], localized(QStringLiteral("styles_gallery_toggle")));
             toggle->setLabelMargins(QMargins());
             toggle->setChecked(on == 1);
             layout->addWidget(toggle, on, i, Qt::AlignLeft);
