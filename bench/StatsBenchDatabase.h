@@ -90,7 +90,8 @@ inline Tavelune::StatsFile generatedDatabase(int sessions = sessionCount)
     }
     for (int t = 0; t < 200; ++t)
         f.tombstones.push_back({ uuid(), origin.addDays(t) });
-    return f;
+    // In the order the store writes a file, as a user's file is: sorted by start.
+    return f.merged(StatsFile {});
 }
 
 } // namespace StatsBench

@@ -11,7 +11,6 @@
 #include "bench/StatsBenchDatabase.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -19,7 +18,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <map>
+#include <time.h>
 #include <unistd.h>
 
 using namespace Tavelune;
@@ -65,9 +66,13 @@ qint64 procFigure(const char *file, const QByteArray &key)
     return 0;
 }
 
-// Resets the peak resident size, so VmHWM then tells the peak from here on.
+// Hands the heap's free pages back to the system and resets the peak resident
+// size, so VmHWM then tells the peak of what is allocated from here on: without
+// the trim a small load reuses pages freed by an earlier, larger one and seems
+// to need no memory at all.
 void resetPeakMemory()
 {
+    ::malloc_trim(0);
     const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
     if (fd >= 0) {
         (void)!::write(fd, "5", 1);
@@ -149,28 +154,43 @@ void BM_DailyBackup(benchmark::State &state)
     }
 }
 
-// The main thread's time: the finish call, and the events the save posts back
+// The CPU time of the calling thread, which other work on the machine does not
+// inflate as it does wall time.
+qint64 mainThreadNanoseconds()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The main thread's CPU time: the finish call, and the events the save posts back
 // once it is on disk (a merge or a reload), run by the main event loop. The
 // bytes this process wrote per finished session are counted too.
 void BM_FinishSession(benchmark::State &state)
 {
     auto &fx = Fixture::shared();
-    Stats stats(Stats::Environment { fx.dir(), StatsStore::Clock::system(), {} });
+    // A working day's pace, on a clock that goes on across repetitions: a
+    // session of 25 minutes every half hour.
+    static QDateTime simulatedNow = QDateTime::currentDateTimeUtc();
+    StatsStore::Clock clock = StatsStore::Clock::system();
+    clock.now = [] { return simulatedNow; };
+    Stats stats(Stats::Environment { fx.dir(), clock, {} });
     (void)stats.store().io()->sync([] {});
     QCoreApplication::processEvents();
     const qint64 writtenBefore = procFigure("/proc/self/io", "wchar:");
     for (auto _ : state) {
+        simulatedNow = simulatedNow.addSecs(300);
         stats.beginSession(SessionType::work, 1500);
         (void)stats.store().io()->sync([] {});
         QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
+        simulatedNow = simulatedNow.addSecs(1500);
+        qint64 start = mainThreadNanoseconds();
         stats.finishRunningSession(1500, SessionStopReason::manual);
-        qint64 ns = timer.nsecsElapsed();
+        qint64 ns = mainThreadNanoseconds() - start;
         (void)stats.store().io()->sync([] {});
-        timer.restart();
+        start = mainThreadNanoseconds();
         QCoreApplication::processEvents();
-        ns += timer.nsecsElapsed();
+        ns += mainThreadNanoseconds() - start;
         state.SetIterationTime(double(ns) / 1e9);
     }
     state.counters["MiB written/session"] = double(procFigure("/proc/self/io", "wchar:") - writtenBefore)
@@ -180,22 +200,19 @@ void BM_FinishSession(benchmark::State &state)
 void BM_LoadGrowth(benchmark::State &state)
 {
     auto &fx = Fixture::shared(int(state.range(0)));
-    qint64 peakKiB = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const qint64 residentBefore = procFigure("/proc/self/status", "VmRSS:");
-        resetPeakMemory();
-        state.ResumeTiming();
-        {
-            auto store = StatsStore::make(fx.dir());
-            StatsFile file = store->load();
-            benchmark::DoNotOptimize(groupSessionsByDay(file.sessions));
-        }
-        state.PauseTiming();
-        peakKiB = std::max(peakKiB, procFigure("/proc/self/status", "VmHWM:") - residentBefore);
-        state.ResumeTiming();
-    }
-    state.counters["peak MiB"] = double(peakKiB) / 1024;
+    auto load = [&fx] {
+        auto store = StatsStore::make(fx.dir());
+        StatsFile file = store->load();
+        benchmark::DoNotOptimize(groupSessionsByDay(file.sessions));
+    };
+    // The peak is taken from one load of its own, on pages handed back first;
+    // the timed loads reuse the heap, as a running program's later loads do.
+    resetPeakMemory();
+    const qint64 residentBefore = procFigure("/proc/self/status", "VmRSS:");
+    load();
+    state.counters["peak MiB"] = double(procFigure("/proc/self/status", "VmHWM:") - residentBefore) / 1024;
+    for (auto _ : state)
+        load();
     state.counters["file MiB"] = double(fx.bytes.size()) / (1 << 20);
 }
 

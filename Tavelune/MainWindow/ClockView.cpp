@@ -15,7 +15,7 @@ namespace Tavelune {
 
 namespace {
 
-constexpr double kSpacing = 2;
+constexpr double kColonSpacing = 2;
 constexpr double kColonDelay = 0.15;
 
 QFont timeFont()
@@ -91,7 +91,7 @@ QSize ClockView::sizeHint() const
     const double titleWidth = PanelFonts::widestTitle(
         { QStringLiteral("expired_clock_title"), QStringLiteral("idle_ongoing_ends_at_title") });
     const double rowWidth = marks.horizontalAdvance(QStringLiteral("P"))
-        + time.horizontalAdvance(QStringLiteral("0000")) + DotColon::size().width() + 4 * kSpacing;
+        + time.horizontalAdvance(QStringLiteral("0000")) + DotColon::size().width() + 4 * kColonSpacing;
     return QSizeF(std::max(titleWidth, rowWidth), PanelFonts::titleHeight() + time.height()).toSize()
         + QSize(1, 0);
 }
@@ -100,7 +100,7 @@ QSize ClockView::sizeHint() const
 QRectF ClockView::colonRect() const
 {
     const QFontMetricsF time(timeFont());
-    const double right = width() - time.horizontalAdvance(m_face.minute) - kSpacing;
+    const double right = width() - time.horizontalAdvance(m_face.minute) - kColonSpacing;
     return QRectF(
         right - DotColon::size().width(), PanelFonts::titleHeight(), DotColon::size().width(), time.height());
 }
@@ -118,9 +118,9 @@ void ClockView::paintEvent(QPaintEvent *)
     const QRectF colon = colonRect();
     painter.setFont(digits);
     painter.setPen(palette.today);
-    painter.drawText(QRectF(colon.right() + kSpacing, colon.top(), width(), colon.height()),
+    painter.drawText(QRectF(colon.right() + kColonSpacing, colon.top(), width(), colon.height()),
         Qt::AlignLeft | Qt::AlignVCenter, m_face.minute);
-    const double hourRight = colon.left() - kSpacing;
+    const double hourRight = colon.left() - kColonSpacing;
     const double hourWidth = time.horizontalAdvance(m_face.hour);
     painter.drawText(QRectF(hourRight - hourWidth, colon.top(), hourWidth, colon.height()),
         Qt::AlignRight | Qt::AlignVCenter, m_face.hour);
@@ -131,7 +131,7 @@ void ClockView::paintEvent(QPaintEvent *)
         const double markWidth = QFontMetricsF(marks).horizontalAdvance(shownMark);
         // Tucked 1 point towards the hour and 2 points down, under the hour's cap height.
         const QRectF markRect(
-            hourRight - hourWidth - kSpacing - markWidth + 1, colon.top() + 2, markWidth, colon.height());
+            hourRight - hourWidth - kColonSpacing - markWidth + 1, colon.top() + 2, markWidth, colon.height());
         painter.setFont(marks);
         painter.setPen(palette.textSecondary);
         painter.drawText(markRect, Qt::AlignRight | Qt::AlignVCenter, shownMark);

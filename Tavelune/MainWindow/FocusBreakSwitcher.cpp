@@ -12,7 +12,7 @@ namespace Tavelune {
 
 namespace {
 
-constexpr int kSpacing = 3;
+constexpr int kLabelSpacing = 3;
 
 QRectF between(const QRectF &from, const QRectF &to, double amount)
 {
@@ -51,7 +51,7 @@ QSize FocusBreakSwitcher::sizeHint() const
 {
     const QSize focus = m_focus->sizeHint();
     const QSize breakSize = m_break->sizeHint();
-    return QSize(focus.width() + kSpacing + breakSize.width(), std::max(focus.height(), breakSize.height()));
+    return QSize(focus.width() + kLabelSpacing + breakSize.width(), std::max(focus.height(), breakSize.height()));
 }
 
 void FocusBreakSwitcher::resizeEvent(QResizeEvent *)
@@ -65,7 +65,7 @@ void FocusBreakSwitcher::layoutSegments()
     const QSize breakSize = m_break->sizeHint();
     m_focus->setGeometry(QRect(QPoint(0, (height() - focus.height()) / 2), focus));
     m_break->setGeometry(
-        QRect(QPoint(focus.width() + kSpacing, (height() - breakSize.height()) / 2), breakSize));
+        QRect(QPoint(focus.width() + kLabelSpacing, (height() - breakSize.height()) / 2), breakSize));
 }
 
 void FocusBreakSwitcher::refresh()
