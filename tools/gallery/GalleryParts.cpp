@@ -1,6 +1,7 @@
 #include "tools/gallery/GalleryParts.h"
 
 #include "MoreUI/Controls/Space.h"
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/Fonts.h"
 
 #include <QBoxLayout>
@@ -8,6 +9,9 @@
 
 namespace MoreUI {
 
+namespace {
+
+// The window, text and button colours of a scheme.
 QPalette schemePalette(ColorScheme scheme)
 {
     const bool dark = scheme == ColorScheme::dark;
@@ -19,11 +23,28 @@ QPalette schemePalette(ColorScheme scheme)
     return palette;
 }
 
+} // namespace
+
 QLabel *heading(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setFont(Fonts::text(11, QFont::DemiBold));
     return label;
+}
+
+QVBoxLayout *schemeColumnLayout(QWidget *column, ColorScheme scheme)
+{
+    column->setPalette(schemePalette(scheme));
+    column->setAutoFillBackground(true);
+    setColorScheme(column, scheme);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(18, 14, 18, 14);
+    layout->setSpacing(6);
+    auto *title = heading(scheme == ColorScheme::dark ? localized(QStringLiteral("moreui_gallery_dark"))
+                                                      : localized(QStringLiteral("moreui_gallery_light")));
+    title->setFont(Fonts::text(14, QFont::Bold));
+    layout->addWidget(title);
+    return layout;
 }
 
 QWidget *row(std::initializer_list<QWidget *> widgets)

@@ -2,11 +2,10 @@
 
 #include "MoreUI/Painting/ColorScheme.h"
 
-#include <QPalette>
-
 #include <initializer_list>
 
 class QLabel;
+class QVBoxLayout;
 class QString;
 class QWidget;
 
@@ -14,10 +13,11 @@ namespace MoreUI {
 
 // The pieces the gallery pages share.
 
-// The window, text and button colours of a scheme.
-QPalette schemePalette(ColorScheme scheme);
 // A section title.
 QLabel *heading(const QString &text);
+// Dresses `column` in the scheme and gives it a titled column layout, which
+// it returns for the sections.
+QVBoxLayout *schemeColumnLayout(QWidget *column, ColorScheme scheme);
 // The widgets side by side, left-aligned.
 QWidget *row(std::initializer_list<QWidget *> widgets);
 

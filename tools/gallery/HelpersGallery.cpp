@@ -73,8 +73,10 @@ QWidget *helpRow()
     auto *start = new QPushButton(localized(QStringLiteral("moreui_helpers_start")));
     helpOverlay(start, Qt::AlignTop, QPointF(0, -6), localized(QStringLiteral("moreui_helpers_help_tip")));
     auto *settings = new QPushButton(localized(QStringLiteral("moreui_helpers_settings")));
-    helpOverlay(settings, Qt::AlignRight, QPointF(50, 0), localized(QStringLiteral("moreui_helpers_settings")));
-    auto *line = row({ new Space(110, SpaceDirection::h), start, new Space(20, SpaceDirection::h), settings });
+    helpOverlay(
+        settings, Qt::AlignRight, QPointF(50, 0), localized(QStringLiteral("moreui_helpers_settings")));
+    auto *line
+        = row({ new Space(110, SpaceDirection::h), start, new Space(20, SpaceDirection::h), settings });
     line->setContentsMargins(0, 44, 0, 0);
     return line;
 }
@@ -173,16 +175,7 @@ QWidget *dragHandle()
 QWidget *schemeColumn(ColorScheme scheme, Vodoziriru::Published<bool> &sidebarShown)
 {
     auto *column = new QWidget;
-    column->setPalette(schemePalette(scheme));
-    column->setAutoFillBackground(true);
-    setColorScheme(column, scheme);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(18, 14, 18, 14);
-    layout->setSpacing(6);
-    auto *title = heading(scheme == ColorScheme::dark ? localized(QStringLiteral("moreui_gallery_dark"))
-                                                      : localized(QStringLiteral("moreui_gallery_light")));
-    title->setFont(Fonts::text(14, QFont::Bold));
-    layout->addWidget(title);
+    QVBoxLayout *layout = schemeColumnLayout(column, scheme);
     layout->addWidget(heading(localized(QStringLiteral("moreui_helpers_help"))));
     layout->addWidget(helpRow());
     layout->addWidget(heading(localized(QStringLiteral("moreui_helpers_wrapping"))));

@@ -178,16 +178,7 @@ QWidget *glassCard()
 QWidget *schemeColumn(ColorScheme scheme)
 {
     auto *column = new QWidget;
-    column->setPalette(schemePalette(scheme));
-    column->setAutoFillBackground(true);
-    setColorScheme(column, scheme);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(18, 14, 18, 14);
-    layout->setSpacing(6);
-    auto *title = heading(scheme == ColorScheme::dark ? localized(QStringLiteral("moreui_gallery_dark"))
-                                                      : localized(QStringLiteral("moreui_gallery_light")));
-    title->setFont(Fonts::text(14, QFont::Bold));
-    layout->addWidget(title);
+    QVBoxLayout *layout = schemeColumnLayout(column, scheme);
     layout->addWidget(heading(localized(QStringLiteral("moreui_gallery_press_styles"))));
     const QString label = localized(QStringLiteral("moreui_gallery_button"));
     layout->addWidget(row({ textButton(BtnKavStyle::standard(), label),
