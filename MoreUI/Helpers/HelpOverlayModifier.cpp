@@ -85,6 +85,8 @@ void HelpOverlayModifier::refresh()
 
 void HelpOverlayModifier::frame()
 {
+    if (!m_view || !m_bubble)
+        return;
     const double opacity = m_shown.value();
     if (opacity <= 0 && m_shown.target() <= 0) {
         m_bubble->hide();
