@@ -42,6 +42,12 @@ void VisualEffectView::setMaterial(Material material)
     update();
 }
 
+void VisualEffectView::setShape(std::function<QPainterPath(const QRectF &)> shape)
+{
+    m_shape = std::move(shape);
+    update();
+}
+
 QImage VisualEffectView::backdrop()
 {
     QWidget *parent = parentWidget();
@@ -65,18 +71,29 @@ void VisualEffectView::paintEvent(QPaintEvent *)
     const bool active = !m_followsWindow || window()->isActiveWindow();
     QColor tint = materialTint(m_material, colorScheme(this), active);
     QPainter painter(this);
+    QPainterPath outline;
+    if (m_shape) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        outline = m_shape(QRectF(rect()));
+    }
+    auto fill = [&](const QBrush &brush) {
+        if (m_shape)
+            painter.fillPath(outline, brush);
+        else
+            painter.fillRect(rect(), brush);
+    };
     if (m_type == BlendingMode::withinWindow) {
         const QImage behind = backdrop();
         if (behind.isNull())
             tint.setAlpha(255);
         else
-            painter.drawImage(QPointF(0, 0), behind);
+            fill(QBrush(behind));
     } else if (!desktopShowsThrough(this)) {
         tint.setAlpha(255);
     } else {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
     }
-    painter.fillRect(rect(), tint);
+    fill(tint);
 }
 
 void VisualEffectView::changeEvent(QEvent *event)

@@ -2,7 +2,10 @@
 
 #include "MoreUI/Backgrounds/Material.h"
 
+#include <QPainterPath>
 #include <QWidget>
+
+#include <functional>
 
 namespace MoreUI {
 
@@ -29,12 +32,16 @@ public:
 
 protected:
     void setFollowsWindowActiveState(bool follows) { m_followsWindow = follows; }
+    // Confines the material to an outline within the view's rectangle
+    // (filled with antialiased edges); the rest of the view stays clear.
+    void setShape(std::function<QPainterPath(const QRectF &)> shape);
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     QImage backdrop();
 
+    std::function<QPainterPath(const QRectF &)> m_shape;
     BlendingMode m_type;
     Material m_material;
     bool m_followsWindow = false;

@@ -13,6 +13,7 @@ constexpr char animationsDisabledProperty[] = "moreui_animationsDisabled";
 void setAnimationsDisabled(QWidget *subtree, bool disabled)
 {
     subtree->setProperty(animationsDisabledProperty, disabled);
+    emit AnimationSwitches::shared().switched(subtree);
 }
 
 bool animationsEnabled(const QWidget *widget)
@@ -21,6 +22,12 @@ bool animationsEnabled(const QWidget *widget)
         if (w->property(animationsDisabledProperty).toBool())
             return false;
     return true;
+}
+
+AnimationSwitches &AnimationSwitches::shared()
+{
+    static AnimationSwitches switches;
+    return switches;
 }
 
 } // namespace MoreUI

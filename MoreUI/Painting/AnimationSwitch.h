@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 class QWidget;
 
 namespace MoreUI {
@@ -9,5 +11,17 @@ namespace MoreUI {
 void setAnimationsDisabled(QWidget *subtree, bool disabled = true);
 // False when the widget or one of its ancestors has animations switched off.
 bool animationsEnabled(const QWidget *widget);
+
+// Announces every call of setAnimationsDisabled(), for what keeps running
+// on its own (a perpetual background) and must stop or resume with it.
+class AnimationSwitches final : public QObject
+{
+    Q_OBJECT
+public:
+    static AnimationSwitches &shared();
+
+signals:
+    void switched(QWidget *subtree);
+};
 
 } // namespace MoreUI

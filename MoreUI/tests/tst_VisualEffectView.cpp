@@ -1,4 +1,5 @@
 #include "MoreUI/Backgrounds/Compositor.h"
+#include "MoreUI/Backgrounds/GlassPanel.h"
 #include "MoreUI/Backgrounds/VisualEffectView.h"
 
 #include <QPainter>
@@ -15,6 +16,7 @@ private slots:
     void behindWindowWithoutCompositorPaintsTheOpaqueTint();
     void withinWindowBlursTheParentsPaintingOnly();
     void onlyTheWindowBackgroundFollowsTheActiveState();
+    void glassPanelConfinesTheFallbackMaterialToItsShape();
 };
 
 namespace {
@@ -118,6 +120,37 @@ void tst_VisualEffectView::onlyTheWindowBackgroundFollowsTheActiveState()
     QCOMPARE(always->grab().toImage().pixelColor(25, 25), activeAlways.pixelColor(25, 25));
     const QColor inactiveReal = real->grab().toImage().pixelColor(25, 25);
     QCOMPARE_GT(std::abs(inactiveReal.red() - activeReal.pixelColor(25, 25).red()), 20);
+}
+
+void tst_VisualEffectView::glassPanelConfinesTheFallbackMaterialToItsShape()
+{
+    // A circle in a wide frame over a black parent: the material within the
+    // circle, the parent's own black everywhere else, soft at the rim.
+    Striped parent;
+    parent.resize(200, 100);
+    setColorScheme(&parent, ColorScheme::light);
+    auto circle = [](const QRectF &frame) {
+        QPainterPath path;
+        const double d = frame.height();
+        path.addEllipse(QRectF(frame.center().x() - d / 2, frame.top(), d, d));
+        return path;
+    };
+    auto *panel = new GlassPanel(MyGlass::regular, Qt::red, circle, GausianMaterial::m4_headerView, &parent);
+    panel->setGeometry(0, 0, 100, 100); // over the black half
+    QCOMPARE(panel->material(), Material::headerView);
+    QCOMPARE(panel->blendingMode(), BlendingMode::withinWindow);
+    parent.show();
+    QImage image(parent.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    parent.render(&image);
+    const QColor tint = materialTint(Material::headerView, ColorScheme::light);
+    const int inside = qRound(tint.red() * tint.alphaF());
+    QCOMPARE_LT(std::abs(image.pixelColor(50, 50).red() - inside), 4); // blurred black under the tint
+    // The tint argument is not drawn.
+    QCOMPARE(image.pixelColor(50, 50).red(), image.pixelColor(50, 50).green());
+    QCOMPARE(image.pixelColor(2, 2), QColor(Qt::black)); // corner outside the circle
+    const int rim = image.pixelColor(85, 14).red(); // where the rim crosses the pixel
+    QVERIFY2(rim > 0 && rim < inside, qPrintable(QString::number(rim))); // antialiased edge
 }
 
 QTEST_MAIN(tst_VisualEffectView)

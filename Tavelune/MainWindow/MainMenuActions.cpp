@@ -47,4 +47,12 @@ void MainMenuActions::requestFeature(QWidget *window)
     sayNotAvailable(window, QStringLiteral("menu_help_request_feature"));
 }
 
+void MainMenuActions::showAbout(QWidget *window)
+{
+    sayNotAvailable(window, QStringLiteral("menubar_menu_about"));
+}
+
+void MainMenuActions::addCommandMenus(QMenu &)
+{ }
+
 } // namespace Tavelune

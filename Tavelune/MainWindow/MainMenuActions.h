@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class QMenu;
 class QWidget;
 
 namespace Tavelune {
@@ -22,6 +23,9 @@ public:
     virtual void openSettings(QWidget *window);
     virtual void contactSupport(QWidget *window);
     virtual void requestFeature(QWidget *window);
+    virtual void showAbout(QWidget *window);
+    // Appends the program's command menus after the gear's own items; none by default.
+    virtual void addCommandMenus(QMenu &menu);
 };
 
 } // namespace Tavelune

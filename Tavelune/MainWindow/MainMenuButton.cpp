@@ -51,6 +51,8 @@ void MainMenuButton::openMenu()
         [window] { MainMenuActions::shared().contactSupport(window); });
     item("paperplane.fill", "menu_help_request_feature",
         [window] { MainMenuActions::shared().requestFeature(window); });
+    menu->addSeparator();
+    MainMenuActions::shared().addCommandMenus(*menu);
     connect(menu, &QMenu::aboutToHide, this, [this] {
         m_menu = nullptr;
         setDown(false);

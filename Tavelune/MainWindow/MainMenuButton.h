@@ -9,8 +9,9 @@
 namespace Tavelune {
 
 // The small gear of the main panel. Pressing it opens the panel's menu just
-// below it: settings, then contact support and request a feature. The gear
-// is drawn faint, and at full strength under the pointer or while its menu is open.
+// below it: settings, then contact support and request a feature, then the
+// program's command menus. The gear is drawn faint, and at full strength under
+// the pointer or while its menu is open.
 class MainMenuButton final : public QAbstractButton
 {
     Q_OBJECT

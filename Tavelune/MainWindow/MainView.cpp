@@ -12,6 +12,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/MainWindow/WindowKind.h"
 #include "Tavelune/Shell/AppDelegate.h"
+#include "Tavelune/Shell/LayoutIndependentKeys.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
@@ -141,11 +142,6 @@ bool MainView::routeKeyPress(QKeyEvent &event)
             m_routing.hidePanel();
         return true;
     }
-    if (event.key() == Qt::Key_Space && event.modifiers() == Qt::NoModifier) {
-        if (!event.isAutoRepeat() && m_routing.gate->allowsShortcut())
-            m_model.startPause();
-        return true;
-    }
     return false;
 }
 
@@ -178,8 +174,19 @@ bool MainView::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::KeyPress:
-        if (inOwnWindow(watched))
-            return routeKeyPress(static_cast<QKeyEvent &>(*event));
+        if (inOwnWindow(watched)) {
+            auto &key = static_cast<QKeyEvent &>(*event);
+            LayoutIndependentKeys::Result remap
+                = LayoutIndependentKeys::remapped(key, *window(), m_routing.gate->isTyping());
+            if (remap.kind == LayoutIndependentKeys::Result::Kind::taken)
+                return true;
+            if (remap.kind == LayoutIndependentKeys::Result::Kind::translated) {
+                // The copy comes through here again, as the Latin key it is.
+                QCoreApplication::sendEvent(watched, remap.copy.get());
+                return true;
+            }
+            return routeKeyPress(key);
+        }
         break;
     case QEvent::MouseButtonPress:
         if (inOwnWindow(watched))

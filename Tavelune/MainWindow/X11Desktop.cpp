@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -147,6 +148,45 @@ void X11Desktop::moveToCurrentDesktop(const QWindow *window) const
 {
     if (const std::optional<quint32> current = currentDesktop())
         setDesktop(window, *current);
+}
+
+void X11Desktop::setSkipTaskbar(const QWindow *window, bool skip) const
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t stateAtom = atom(c, "_NET_WM_STATE");
+    const std::array<xcb_atom_t, 2> skipped { atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER") };
+    // The property counts before the window is mapped, the message after.
+    std::vector<quint32> states = cardinals(c, id, stateAtom, XCB_ATOM_ATOM);
+    std::erase_if(states, [&](quint32 state) { return std::ranges::find(skipped, state) != skipped.end(); });
+    if (skip)
+        states.insert(states.end(), skipped.begin(), skipped.end());
+    xcb_change_property(
+        c, XCB_PROP_MODE_REPLACE, id, stateAtom, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = stateAtom;
+    event.data.data32[0] = skip ? 1 : 0; // add or remove
+    event.data.data32[1] = skipped[0];
+    event.data.data32[2] = skipped[1];
+    event.data.data32[3] = 1; // a normal application
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
+bool X11Desktop::skipsTaskbar(const QWindow *window) const
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return false;
+    const std::vector<quint32> states
+        = cardinals(c, xcb_window_t(window->winId()), atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return std::ranges::find(states, atom(c, "_NET_WM_STATE_SKIP_TASKBAR")) != states.end();
 }
 
 std::vector<WindowInfo> X11Desktop::windowList() const

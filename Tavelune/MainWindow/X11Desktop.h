@@ -34,6 +34,9 @@ public:
     bool isOnCurrentDesktop(const QWindow *window) const;
     void setDesktop(const QWindow *window, quint32 desktop) const;
     void moveToCurrentDesktop(const QWindow *window) const;
+    // Keeps the window out of the task bar (and the pager), or lets it in again.
+    void setSkipTaskbar(const QWindow *window, bool skip) const;
+    bool skipsTaskbar(const QWindow *window) const;
     // The managed windows on screen, front to back, with their owner and place.
     std::vector<WindowInfo> windowList() const;
 

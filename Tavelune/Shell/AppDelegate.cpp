@@ -1,3 +1,4 @@
+#include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/Shell/AppDelegate.h"
 
 #include "Tavelune/MainWindow/MainView.h"
@@ -8,10 +9,12 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/MainWindow/WindowKind.h"
 #include "Tavelune/MainWindow/WindowSpaces.h"
+#include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppPanel.h"
 #include "Tavelune/Shell/CenterWindow.h"
+#include "Tavelune/Shell/GlobalShortcuts.h"
+#include "Tavelune/Shell/MenubarIconController.h"
 #include "Tavelune/Shell/Ports/AnalyticsService.h"
-#include "Tavelune/Shell/Ports/GlobalShortcuts.h"
 #include "Tavelune/Shell/Ports/OnboardingPresenter.h"
 #include "Tavelune/Shell/Ports/PerfSampler.h"
 #include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
@@ -22,7 +25,6 @@
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/SleepPreventer.h"
 #include "Tavelune/Timer/Ports/AnalyticsAppWiring.h"
-#include "Tavelune/Timer/Ports/AppIconPresenter.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
 
@@ -122,6 +124,13 @@ MainWindowController &AppDelegate::mainWindowController()
     return *m_mainWindowController;
 }
 
+MenubarIconController &AppDelegate::menubarIcon()
+{
+    if (!m_menubarIcon)
+        m_menubarIcon = std::make_unique<MenubarIconController>(*this);
+    return *m_menubarIcon;
+}
+
 void AppDelegate::applicationWillFinishLaunching()
 {
     WhatsNewCoordinator::shared().setHadExistingConfigAtLaunch(
@@ -152,7 +161,8 @@ void AppDelegate::launch()
         GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
         const QString toggle = QString::fromLatin1(GlobalShortcuts::toggleMainWindow);
         if (!shortcuts.hasEntry(toggle))
-            shortcuts.setShortcut(toggle, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+            // Super is the modifier of the one global chord: global Ctrl chords belong to the focused program.
+            shortcuts.setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
         showMainPanel(false);
         AnalyticsService::shared().track(QStringLiteral("onboarding_started"), now());
         OnboardingPresenter::shared().showPrelude(0);
@@ -206,7 +216,8 @@ bool AppDelegate::applicationShouldHandleReopen()
 {
     if (m_appStartTime.msecsTo(now()) <= qint64(reopenGuardSeconds * 1000))
         return false;
-    mainWindowController().bringToActiveSpace(true, false);
+    // Launching the program again must always reach the panel, so it does not toggle it away.
+    mainWindowController().bringToActiveSpace(false, false);
     AppIconPresenter::shared().scheduleRefresh(ConfigFile::stored().appIconLocation);
     return false;
 }
@@ -243,6 +254,7 @@ void AppDelegate::buildMainPanel()
     // The panel is as large as its content, growing and shrinking with the bottom panel.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new MainView(MainViewModel::shared(), panel));
+    AppCommands::shared().installShortcuts(*panel);
     panel->setWindowTitle(QString());
     QPalette colours = panel->palette();
     colours.setColor(QPalette::Window, ThemeManager::shared().palette().background);

@@ -15,6 +15,7 @@ class QWidget;
 namespace Tavelune {
 
 class AppPanel;
+class MenubarIconController;
 class Stats;
 
 // The application delegate: runs the ordered launch, owns the main panel and
@@ -51,12 +52,13 @@ public:
     QWidget *mainWnd() const;
     bool pendingWhatsNewCheck() const { return m_pendingWhatsNewCheck; }
     virtual MainWindowController &mainWindowController();
+    MenubarIconController &menubarIcon();
 
     // --- the application's life
     void applicationWillFinishLaunching();
     void launch();
     void applicationDidBecomeActive();
-    // A second launch or a click on the task-bar entry; always false (nothing else to do).
+    // A second launch: brings the panel to the user, never hides it; always false.
     bool applicationShouldHandleReopen();
     // Releases the sleep hold, writes the panel's place and the settings, keeps or
     // closes the running session and waits for the statistics writes. Once only.
@@ -86,6 +88,7 @@ private:
     QPointer<AppPanel> m_mainWnd;
     QPointer<AppPanel> m_notifWnd;
     std::unique_ptr<MainWindowController> m_mainWindowController;
+    std::unique_ptr<MenubarIconController> m_menubarIcon;
     std::shared_ptr<void> m_themeSubscription;
     bool m_pendingWhatsNewCheck = false;
     bool m_terminated = false;

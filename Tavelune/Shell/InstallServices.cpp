@@ -1,5 +1,6 @@
 #include "Tavelune/Shell/InstallServices.h"
 
+#include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Sound/AmbientMurmelPlayer.h"
 
 namespace Tavelune {
@@ -8,6 +9,7 @@ void installServices()
 {
     // Every subsystem that replaces a port adds its one install line here.
     MurmelPlayer::setShared(Vodoziriru::makeObservable<AmbientMurmelPlayer>());
+    MainMenuActions::setShared(std::make_shared<PanelMenuActions>());
 }
 
 } // namespace Tavelune

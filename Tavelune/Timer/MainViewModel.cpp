@@ -1,5 +1,6 @@
 #include "Tavelune/Timer/MainViewModel.h"
 
+#include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/MainWindow/PomodoroRow.h"
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Stats/UndoManager.h"
@@ -7,7 +8,6 @@
 #include "Tavelune/Timer/AudioPlayer.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/SleepPreventer.h"
-#include "Tavelune/Timer/Ports/AppIconPresenter.h"
 #include "Vodoziriru/Timers/Chron.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
 

@@ -9,9 +9,6 @@
 
 namespace MoreUI {
 
-namespace {
-
-// The window, text and button colours of a scheme.
 QPalette schemePalette(ColorScheme scheme)
 {
     const bool dark = scheme == ColorScheme::dark;
@@ -23,28 +20,11 @@ QPalette schemePalette(ColorScheme scheme)
     return palette;
 }
 
-} // namespace
-
 QLabel *heading(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setFont(Fonts::text(11, QFont::DemiBold));
     return label;
-}
-
-QVBoxLayout *schemeColumnLayout(QWidget *column, ColorScheme scheme)
-{
-    column->setPalette(schemePalette(scheme));
-    column->setAutoFillBackground(true);
-    setColorScheme(column, scheme);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(18, 14, 18, 14);
-    layout->setSpacing(6);
-    auto *title = heading(scheme == ColorScheme::dark ? localized(QStringLiteral("moreui_gallery_dark"))
-                                                      : localized(QStringLiteral("moreui_gallery_light")));
-    title->setFont(Fonts::text(14, QFont::Bold));
-    layout->addWidget(title);
-    return layout;
 }
 
 QWidget *row(std::initializer_list<QWidget *> widgets)
@@ -57,6 +37,22 @@ QWidget *row(std::initializer_list<QWidget *> widgets)
         layout->addWidget(w);
     layout->addWidget(new Space(SpaceDirection::h));
     return line;
+}
+
+QWidget *schemeColumn(ColorScheme scheme)
+{
+    auto *column = new QWidget;
+    column->setPalette(schemePalette(scheme));
+    column->setAutoFillBackground(true);
+    setColorScheme(column, scheme);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(18, 14, 18, 14);
+    layout->setSpacing(6);
+    auto *title = heading(scheme == ColorScheme::dark ? localized(QStringLiteral("moreui_gallery_dark"))
+                                                      : localized(QStringLiteral("moreui_gallery_light")));
+    title->setFont(Fonts::text(14, QFont::Bold));
+    layout->addWidget(title);
+    return column;
 }
 
 } // namespace MoreUI

@@ -2,23 +2,23 @@
 
 #include "MoreUI/Painting/ColorScheme.h"
 
+#include <QPalette>
+
 #include <initializer_list>
 
 class QLabel;
-class QVBoxLayout;
-class QString;
 class QWidget;
 
 namespace MoreUI {
 
-// The pieces the gallery pages share.
-
-// A section title.
+// What the gallery's pages share: the window colours of a scheme, section
+// headings and rows of demonstration widgets.
+QPalette schemePalette(ColorScheme scheme);
 QLabel *heading(const QString &text);
-// Dresses `column` in the scheme and gives it a titled column layout, which
-// it returns for the sections.
-QVBoxLayout *schemeColumnLayout(QWidget *column, ColorScheme scheme);
-// The widgets side by side, left-aligned.
+// The widgets side by side from the left.
 QWidget *row(std::initializer_list<QWidget *> widgets);
+// A column in the scheme's colours, titled with the scheme's name; its
+// layout is a vertical box.
+QWidget *schemeColumn(ColorScheme scheme);
 
 } // namespace MoreUI

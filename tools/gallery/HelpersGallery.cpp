@@ -172,10 +172,10 @@ QWidget *dragHandle()
     return handle;
 }
 
-QWidget *schemeColumn(ColorScheme scheme, Vodoziriru::Published<bool> &sidebarShown)
+QWidget *helpersColumn(ColorScheme scheme, Vodoziriru::Published<bool> &sidebarShown)
 {
-    auto *column = new QWidget;
-    QVBoxLayout *layout = schemeColumnLayout(column, scheme);
+    QWidget *column = schemeColumn(scheme);
+    auto *layout = static_cast<QVBoxLayout *>(column->layout());
     layout->addWidget(heading(localized(QStringLiteral("moreui_helpers_help"))));
     layout->addWidget(helpRow());
     layout->addWidget(heading(localized(QStringLiteral("moreui_helpers_wrapping"))));
@@ -203,8 +203,8 @@ HelpersGallery::HelpersGallery(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(schemeColumn(ColorScheme::light, m_flags.sidebarShown));
-    layout->addWidget(schemeColumn(ColorScheme::dark, m_flags.sidebarShown));
+    layout->addWidget(helpersColumn(ColorScheme::light, m_flags.sidebarShown));
+    layout->addWidget(helpersColumn(ColorScheme::dark, m_flags.sidebarShown));
 }
 
 void HelpersGallery::showStates()

@@ -2,6 +2,9 @@
 
 #include "tools/gallery/GalleryParts.h"
 
+#include "MoreUI/Backgrounds/AuroraClouds.h"
+#include "MoreUI/Backgrounds/FluidGradient.h"
+#include "MoreUI/Backgrounds/GlassPanel.h"
 #include "MoreUI/Backgrounds/VisualEffectView.h"
 #include "MoreUI/Controls/Space.h"
 #include "MoreUI/Helpers/CornerCloseButton.h"
@@ -101,8 +104,7 @@ QWidget *readyButtonRows()
     layout->setSpacing(6);
     for (int hovered = 0; hovered < 2; ++hovered) {
         for (int i = 0; i < int(styles.size()); ++i) {
-            StyledButton *button
-                = textButton(styles[size_t(i)](), localized(QStringLiteral("moreui_gallery_button")));
+            StyledButton *button = textButton(styles[size_t(i)](), localized(QStringLiteral("moreui_gallery_button")));
             button->setLabelMargins(QMargins(6, 4, 6, 4));
             button->setObjectName(hovered ? QStringLiteral("hoveredReady") : QString());
             layout->addWidget(button, hovered, i, Qt::AlignLeft);
@@ -135,8 +137,7 @@ QWidget *toggleRow()
     layout->setSpacing(6);
     for (int on = 0; on < 2; ++on) {
         for (int i = 0; i < int(styles.size()); ++i) {
-            StyledButton *toggle
-                = textButton(styles[size_t(i)], localized(QStringLiteral("styles_gallery_toggle")));
+            StyledButton *toggle = textButton(styles[size_t(i)], localized(QStringLiteral("styles_gallery_toggle")));
             toggle->setLabelMargins(QMargins());
             toggle->setChecked(on == 1);
             layout->addWidget(toggle, on, i, Qt::AlignLeft);
@@ -175,10 +176,57 @@ QWidget *glassCard()
     return card;
 }
 
-QWidget *schemeColumn(ColorScheme scheme)
+// Diagonal colour bands with a glass panel over them, which blurs them.
+class GlassSample final : public QWidget
 {
-    auto *column = new QWidget;
-    QVBoxLayout *layout = schemeColumnLayout(column, scheme);
+public:
+    GlassSample()
+    {
+        auto rounded = [](const QRectF &frame) {
+            QPainterPath path;
+            path.addRoundedRect(frame, 14, 14);
+            return path;
+        };
+        auto *panel
+            = new GlassPanel(MyGlass::regular, Qt::white, rounded, GausianMaterial::m1_hudWindow, this);
+        panel->setGeometry(16, 14, 148, 72);
+        setFixedSize(180, 100);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const std::array<QColor, 4> bands { QColor(255, 69, 58), QColor(255, 214, 10), QColor(48, 209, 88),
+            QColor(10, 132, 255) };
+        painter.setPen(Qt::NoPen);
+        for (int i = -4; i < 12; ++i) {
+            painter.setBrush(bands[size_t((i + 4) % 4)]);
+            painter.drawPolygon(QPolygonF({ QPointF(i * 24, 0), QPointF(i * 24 + 24, 0),
+                QPointF(i * 24 + 124, 100), QPointF(i * 24 + 100, 100) }));
+        }
+    }
+};
+
+// The glass panel and the two animated backgrounds, with fixed seeds so that
+// the picture is the same every time.
+QWidget *backgroundRow()
+{
+    auto *aurora = new AuroraClouds(
+        16, AuroraTheme::standard(), [] { return true; }, nullptr, AnimationClock::system(), 1);
+    aurora->setFixedSize(180, 100);
+    const FluidGradientConfig fluid({ QColor(0, 122, 255), QColor(88, 86, 214), QColor(50, 173, 230) },
+        { QColor(255, 45, 85), QColor(255, 204, 0) }, 10, 0.75);
+    auto *gradient = new FluidGradient(fluid, nullptr, AnimationClock::system(), 2);
+    gradient->setFixedSize(180, 100);
+    return row({ new GlassSample, aurora, gradient });
+}
+
+QWidget *styleColumn(ColorScheme scheme)
+{
+    QWidget *column = schemeColumn(scheme);
+    auto *layout = static_cast<QVBoxLayout *>(column->layout());
     layout->addWidget(heading(localized(QStringLiteral("moreui_gallery_press_styles"))));
     const QString label = localized(QStringLiteral("moreui_gallery_button"));
     layout->addWidget(row({ textButton(BtnKavStyle::standard(), label),
@@ -208,6 +256,8 @@ QWidget *schemeColumn(ColorScheme scheme)
     layout->addWidget(heading(localized(QStringLiteral("moreui_gallery_materials"))));
     layout->addWidget(materialRow());
     layout->addWidget(glassCard(), 0, Qt::AlignLeft);
+    layout->addWidget(heading(localized(QStringLiteral("styles_gallery_backgrounds"))));
+    layout->addWidget(backgroundRow());
     layout->addWidget(new Space(SpaceDirection::v));
     return column;
 }
@@ -226,8 +276,8 @@ StyleGallery::StyleGallery(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(schemeColumn(ColorScheme::light));
-    layout->addWidget(schemeColumn(ColorScheme::dark));
+    layout->addWidget(styleColumn(ColorScheme::light));
+    layout->addWidget(styleColumn(ColorScheme::dark));
 }
 
 void StyleGallery::showStates()

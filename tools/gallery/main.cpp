@@ -1,4 +1,6 @@
+#include "tools/gallery/ControlsGallery.h"
 #include "tools/gallery/HelpersGallery.h"
+#include "tools/gallery/PopupGallery.h"
 #include "tools/gallery/StyleGallery.h"
 
 #include "MoreUI/Painting/AnimationSwitch.h"
@@ -8,36 +10,40 @@
 
 #include <memory>
 
-// Shows the style gallery, or with --helpers the helpers gallery; with
-// --shot FILE, saves a picture of it with every animation at its end and quits.
+// Shows the style gallery, or with --controls the controls gallery, or with
+// --helpers the helpers gallery, and the popup gallery beside it; with --shot
+// FILE, saves a picture of the first with every animation at its end and quits.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption shot(
         QStringLiteral("shot"), QStringLiteral("Save a picture to FILE and quit."), QStringLiteral("FILE"));
-    const QCommandLineOption helpers(QStringLiteral("helpers"), QStringLiteral("Show the helpers gallery."));
+    const QCommandLineOption controls(QStringLiteral("controls"), QStringLiteral("Show the controls."));
+    const QCommandLineOption helpers(QStringLiteral("helpers"), QStringLiteral("Show the helpers."));
     parser.addOption(shot);
+    parser.addOption(controls);
     parser.addOption(helpers);
     parser.addHelpOption();
     parser.process(app);
 
-    std::unique_ptr<QWidget> gallery;
-    std::function<void()> showStates;
-    if (parser.isSet(helpers)) {
-        auto *page = new MoreUI::HelpersGallery;
-        showStates = [page] { page->showStates(); };
-        gallery.reset(page);
-    } else {
-        auto *page = new MoreUI::StyleGallery;
-        showStates = [page] { page->showStates(); };
-        gallery.reset(page);
-    }
+    std::unique_ptr<QWidget> page;
+    if (parser.isSet(controls))
+        page = std::make_unique<MoreUI::ControlsGallery>();
+    else if (parser.isSet(helpers))
+        page = std::make_unique<MoreUI::HelpersGallery>();
+    else
+        page = std::make_unique<MoreUI::StyleGallery>();
     if (parser.isSet(shot))
-        MoreUI::setAnimationsDisabled(gallery.get());
-    gallery->show();
-    showStates();
+        MoreUI::setAnimationsDisabled(page.get());
+    page->show();
+    if (auto *styles = qobject_cast<MoreUI::StyleGallery *>(page.get()))
+        styles->showStates();
+    if (auto *helperPage = qobject_cast<MoreUI::HelpersGallery *>(page.get()))
+        helperPage->showStates();
     if (parser.isSet(shot))
-        return gallery->grab().save(parser.value(shot)) ? 0 : 1;
+        return page->grab().save(parser.value(shot)) ? 0 : 1;
+    MoreUI::PopupGallery popups;
+    popups.show();
     return app.exec();
 }

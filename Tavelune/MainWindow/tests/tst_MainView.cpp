@@ -7,6 +7,7 @@
 #include "Tavelune/MainWindow/SoundPanelPager.h"
 #include "Tavelune/MainWindow/StartPauseButton.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
+#include "Tavelune/Shell/TimerMenuCommands.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -34,6 +35,7 @@ struct Panel
         field->setGeometry(0, 400, 200, 24);
         list->setGeometry(200, 400, 100, 60);
         list->addItems({ QStringLiteral("a"), QStringLiteral("b") });
+        commands.installShortcuts(window);
         window.resize(400, 500);
         window.show();
         window.activateWindow();
@@ -44,6 +46,7 @@ struct Panel
     Rig rig;
     MainViewModel &vm;
     MenuKeyGate gate;
+    TimerMenuCommands commands { vm, gate };
     int hides = 0;
     QWidget window;
     MainView *view;

@@ -81,6 +81,20 @@ QString withoutComments(const QString &source)
     return code;
 }
 
+// A C++ string literal's text as the program sees it: \" and \\ stand for
+// the character after the backslash.
+QString unescaped(const QString &literal)
+{
+    QString text;
+    text.reserve(literal.size());
+    for (qsizetype i = 0; i < literal.size(); ++i) {
+        if (literal[i] == u'\\' && i + 1 < literal.size() && (literal[i + 1] == u'"' || literal[i + 1] == u'\\'))
+            ++i;
+        text += literal[i];
+    }
+    return text;
+}
+
 // The keys that the program's sources look up with a literal text.
 QSet<QString> keysInSources(QStringList &unreadable)
 {
@@ -104,7 +118,7 @@ QSet<QString> keysInSources(QStringList &unreadable)
             }
             const QString code = withoutComments(QString::fromUtf8(file.readAll()));
             for (const auto &match : lookup.globalMatch(code))
-                keys.insert(match.captured(1));
+                keys.insert(unescaped(match.captured(1)));
         }
     }
     return keys;

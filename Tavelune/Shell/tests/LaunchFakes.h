@@ -1,16 +1,16 @@
 #pragma once
 
+#include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/Shell/Ports/AnalyticsService.h"
-#include "Tavelune/Shell/Ports/GlobalShortcuts.h"
 #include "Tavelune/Shell/Ports/OnboardingPresenter.h"
 #include "Tavelune/Shell/Ports/PerfSampler.h"
 #include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
+#include "Tavelune/Shell/GlobalShortcuts.h"
 #include "Tavelune/Shell/TaveluneApp.h"
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Stats/StatsStore.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/Ports/AnalyticsAppWiring.h"
-#include "Tavelune/Timer/Ports/AppIconPresenter.h"
 #include "Tavelune/Timer/Ports/AudioRouteGuard.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 
@@ -77,11 +77,13 @@ class FakeShortcuts final : public GlobalShortcuts
 {
 public:
     bool hasEntry(const QString &name) const override { return entries.contains(name); }
-    void setShortcut(const QString &name, const QKeySequence &keys) override
+    Status setShortcut(const QString &name, const QKeySequence &keys) override
     {
         entries[name] = keys;
         log() << QStringLiteral("shortcut:") + keys.toString();
+        return Status::none;
     }
+    void onKeyDown(const QString &, std::function<void()>) override { }
     std::map<QString, QKeySequence> entries;
 };
 

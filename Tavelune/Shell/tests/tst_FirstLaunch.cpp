@@ -37,7 +37,7 @@ void tst_FirstLaunch::firstLaunchOpensTheOnboarding()
     m_app = std::make_unique<TaveluneApp>(&installFakes, environment(300));
     m_app->finishLaunching();
     const QStringList expected { QStringLiteral("install"), QStringLiteral("analytics.start"),
-        QStringLiteral("icons.start"), QStringLiteral("shortcut:Ctrl+Shift+T"), QStringLiteral("viewModel.made"),
+        QStringLiteral("icons.start"), QStringLiteral("shortcut:Meta+Shift+T"), QStringLiteral("viewModel.made"),
         QStringLiteral("track:onboarding_started"), QStringLiteral("prelude:0"), QStringLiteral("after 1 s"),
         QStringLiteral("murmel.startDeferred"), QStringLiteral("perf.start"), QStringLiteral("analytics.observers") };
     QCOMPARE(log(), expected);

@@ -61,6 +61,9 @@ void tst_LaunchAfterBoot::reopenIsIgnoredForSixSeconds()
     QVERIFY(!delegate.applicationShouldHandleReopen());
     QVERIFY(delegate.mainWindowController().appShown());
     QVERIFY(delegate.mainWnd()->isVisible());
+    // Launching the program again never hides the panel.
+    QVERIFY(!delegate.applicationShouldHandleReopen());
+    QVERIFY(delegate.mainWnd()->isVisible());
 }
 
 QTEST_MAIN(tst_LaunchAfterBoot)

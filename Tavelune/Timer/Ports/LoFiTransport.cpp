@@ -34,4 +34,28 @@ void LoFiTransport::setPageVisible(bool visible)
         onPageVisible();
 }
 
+std::optional<LoFiTransport::FavoriteToggle> LoFiTransport::toggleCurrentFavorite(const QString &source)
+{
+    if (!onToggleFavorite)
+        return std::nullopt;
+    return onToggleFavorite(source);
+}
+
+bool LoFiTransport::seek(double by)
+{
+    return onSeek && onSeek(by);
+}
+
+bool LoFiTransport::seekToStart()
+{
+    return onSeekToStart && onSeekToStart();
+}
+
+std::optional<double> LoFiTransport::stepPlaybackRate(bool faster)
+{
+    if (!onStepPlaybackRate)
+        return std::nullopt;
+    return onStepPlaybackRate(faster);
+}
+
 } // namespace Tavelune

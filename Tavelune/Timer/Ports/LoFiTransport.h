@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace Tavelune {
 
@@ -33,7 +34,37 @@ public:
     void setPageVisible(bool visible);
     bool isPageVisible() const { return m_pageVisible; }
 
+    // The stream playing is one of the favourites.
+    Vodoziriru::Published<bool> isCurrentFavorite { this, false };
+    // While true, previous and next do nothing.
+    bool isTrackNavigationLocked = false;
+
+    // The menu commands: each asks the player's callback, and does nothing
+    // (answers none or false) while the player has installed none.
+    struct FavoriteToggle
+    {
+        QString videoId;
+        bool isFavorite = false;
+    };
+    void togglePlayPause() { call(onTogglePlayPause); }
+    void prev() { call(onPrev); }
+    void next() { call(onNext); }
+    void togglePlaylist() { call(onTogglePlaylist); }
+    std::optional<FavoriteToggle> toggleCurrentFavorite(const QString &source);
+    bool seek(double by);
+    bool seekToStart();
+    // The new playback rate.
+    std::optional<double> stepPlaybackRate(bool faster);
+
     // Set by the player controller.
+    std::function<void()> onTogglePlayPause;
+    std::function<void()> onPrev;
+    std::function<void()> onNext;
+    std::function<void()> onTogglePlaylist;
+    std::function<FavoriteToggle(const QString &source)> onToggleFavorite;
+    std::function<bool(double seconds)> onSeek;
+    std::function<bool()> onSeekToStart;
+    std::function<double(bool faster)> onStepPlaybackRate;
     std::function<void()> onPlay;
     std::function<void()> onPause;
     std::function<void(bool muted)> onSetMuted;
@@ -47,6 +78,12 @@ public:
     std::function<bool(const QString &source)> remotePlayGate;
 
 private:
+    static void call(const std::function<void()> &callback)
+    {
+        if (callback)
+            callback();
+    }
+
     bool m_muted = false;
     bool m_pageVisible = false;
 };

@@ -4,11 +4,11 @@
 // for the windows, panels and services it drives and a statistics model in a
 // temporary folder.
 
+#include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Shell/AppDelegate.h"
-#include "Tavelune/Timer/Ports/AppIconPresenter.h"
 #include "Vodoziriru/Timers/Chron.h"
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
@@ -96,6 +96,7 @@ public:
 class FakeIcons final : public AppIconPresenter
 {
 public:
+    void start() override { setIsStarted(true); }
     void refresh() override { ++refreshes; }
     int refreshes = 0;
 };

@@ -100,7 +100,7 @@ void tst_MainViewModel::iconSnapshotOnlyOnChange()
     QVERIFY((rig.icons->time() == TimeWrapper { false, 25, 0 }));
     QCOMPARE(rig.icons->refreshes, 0); // not started: kept only
 
-    rig.icons->setIsStarted(true);
+    rig.icons->start();
     vm.refreshIconSnapshot();
     QCOMPARE(rig.icons->refreshes, 0);
     vm.applyPlusMinus(5);

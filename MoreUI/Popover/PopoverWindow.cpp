@@ -1,0 +1,175 @@
+#include "MoreUI/Popover/PopoverWindow.h"
+
+#include "MoreUI/Backgrounds/Material.h"
+#include "MoreUI/Helpers/PopupWindowLook.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTimer>
+
+namespace MoreUI {
+
+PopoverWindow::PopoverWindow(QWidget *content, QWidget *anchor)
+    : QWidget(anchor, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+    , m_content(content)
+    , m_anchor(anchor)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    preparePopupWindow(this);
+    // The popover reads as part of what it opened from.
+    if (anchor)
+        takePalette(this, anchor);
+    m_content->setParent(this);
+}
+
+void PopoverWindow::setTinted(bool tinted)
+{
+    m_tinted = tinted;
+    update();
+}
+
+void PopoverWindow::popUp(std::optional<Qt::Edge> arrowEdge)
+{
+    const QSize contentSize = m_content->sizeHint()
+                                  .expandedTo(m_content->minimumSizeHint())
+                                  .expandedTo(m_content->minimumSize())
+                                  .boundedTo(m_content->maximumSize());
+    const QSize bubble = contentSize + QSize(2 * contentMargin, 2 * contentMargin);
+    QRect anchorRect;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (m_anchor) {
+        anchorRect = QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+        screen = m_anchor->screen();
+    }
+    const QRect available = screen ? screen->availableGeometry() : QRect(anchorRect.topLeft(), bubble * 4);
+    m_placement = placePopover(anchorRect, bubble, arrowEdge, available);
+    setGeometry(m_placement.frame);
+    QRect inside = rect();
+    switch (m_placement.arrowEdge) {
+    case Qt::TopEdge:
+        inside.setTop(arrowLength);
+        break;
+    case Qt::BottomEdge:
+        inside.setBottom(height() - 1 - arrowLength);
+        break;
+    case Qt::LeftEdge:
+        inside.setLeft(arrowLength);
+        break;
+    case Qt::RightEdge:
+        inside.setRight(width() - 1 - arrowLength);
+        break;
+    }
+    m_content->setGeometry(inside.adjusted(contentMargin, contentMargin, -contentMargin, -contentMargin));
+    shapePopupWindow(this, outline());
+    show();
+}
+
+QPainterPath PopoverWindow::outline() const
+{
+    QRectF body = QRectF(rect());
+    const double a = arrowLength;
+    const double at = m_placement.arrowCenter;
+    QPolygonF arrow;
+    switch (m_placement.arrowEdge) {
+    case Qt::TopEdge:
+        body.setTop(a);
+        arrow << QPointF(at - a, a + 1) << QPointF(at, 0) << QPointF(at + a, a + 1);
+        break;
+    case Qt::BottomEdge:
+        body.setBottom(height() - a);
+        arrow << QPointF(at - a, body.bottom() - 1) << QPointF(at, height())
+              << QPointF(at + a, body.bottom() - 1);
+        break;
+    case Qt::LeftEdge:
+        body.setLeft(a);
+        arrow << QPointF(a + 1, at - a) << QPointF(0, at) << QPointF(a + 1, at + a);
+        break;
+    case Qt::RightEdge:
+        body.setRight(width() - a);
+        arrow << QPointF(body.right() - 1, at - a) << QPointF(width(), at)
+              << QPointF(body.right() - 1, at + a);
+        break;
+    }
+    QPainterPath path;
+    path.addRoundedRect(body, cornerRadius, cornerRadius);
+    QPainterPath tip;
+    tip.addPolygon(arrow);
+    tip.closeSubpath();
+    return path.united(tip);
+}
+
+void PopoverWindow::paintEvent(QPaintEvent *)
+{
+    const ColorScheme scheme = colorScheme(m_anchor ? m_anchor.data() : this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = outline();
+    QColor fill = materialTint(Material::menu, scheme);
+    if (!testAttribute(Qt::WA_TranslucentBackground))
+        fill.setAlpha(255);
+    painter.fillPath(path, fill);
+    if (m_tinted) {
+        painter.fillPath(path, QColor(128, 128, 128, qRound(0.25 * 255)));
+        painter.fillPath(path,
+            scheme == ColorScheme::light ? QColor(255, 255, 255, qRound(0.5 * 255))
+                                         : QColor(0, 0, 0, qRound(0.3 * 255)));
+    }
+    painter.setPen(QPen(scheme == ColorScheme::light ? QColor(0, 0, 0, 60) : QColor(255, 255, 255, 60), 1));
+    painter.drawPath(path);
+}
+
+void PopoverWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PopoverWindow::mousePressEvent(QMouseEvent *event)
+{
+    // A click on the anchor closes the popover and goes no further: the
+    // anchor is what opened it, and would open it again at once.
+    const QPoint global = event->globalPosition().toPoint();
+    if (!rect().contains(event->position().toPoint()) && m_anchor
+        && QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size()).contains(global))
+        setAttribute(Qt::WA_NoMouseReplay);
+    QWidget::mousePressEvent(event);
+}
+
+void PopoverWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_anchor)
+        m_focusBefore = m_anchor->window()->focusWidget();
+    QTimer::singleShot(0, this, &PopoverWindow::focusFirstField);
+}
+
+void PopoverWindow::focusFirstField()
+{
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+}
+
+void PopoverWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_anchor) {
+        QWidget *window = m_anchor->window();
+        window->activateWindow();
+        if (m_focusBefore && m_focusBefore->window() == window)
+            m_focusBefore->setFocus(Qt::PopupFocusReason);
+    }
+    emit closed();
+}
+
+} // namespace MoreUI

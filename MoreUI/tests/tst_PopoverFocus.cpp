@@ -1,0 +1,48 @@
+#include "MoreUI/Popover/PopoverWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace MoreUI;
+
+// On a real X server with a window manager: the window manager, not Qt
+// alone, decides which window is active once the popover goes.
+class tst_PopoverFocus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void escapeClosesAndGivesFocusBack();
+};
+
+void tst_PopoverFocus::escapeClosesAndGivesFocusBack()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QWidget window;
+    window.setGeometry(200, 200, 320, 200);
+    auto *own = new QLineEdit(&window);
+    own->setGeometry(10, 10, 150, 24);
+    auto *anchor = new QWidget(&window);
+    anchor->setGeometry(120, 100, 60, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    own->setFocus();
+
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->addWidget(new QLabel(QStringLiteral("Name")));
+    auto *field = new QLineEdit;
+    layout->addWidget(field);
+    QPointer popover = new PopoverWindow(content, anchor);
+    popover->popUp(Qt::TopEdge);
+    QVERIFY(QTest::qWaitForWindowExposed(popover));
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Escape);
+    QTRY_VERIFY(!popover);
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QTRY_VERIFY(own->hasFocus());
+}
+
+QTEST_MAIN(tst_PopoverFocus)
+#include "tst_PopoverFocus.moc"

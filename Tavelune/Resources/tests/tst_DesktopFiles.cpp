@@ -1,0 +1,129 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kDesktopDir = QStringLiteral(TAVELUNE_DESKTOP_DIR);
+const QString kId = QStringLiteral("org.tavelune.Tavelune");
+
+struct Run
+{
+    int exitCode = -1;
+    QString output;
+};
+
+Run run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120'000))
+        return { -1, QStringLiteral("did not finish: ") + process.errorString() };
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAll()) };
+}
+
+// The keys of a desktop entry file: "key=value" lines (QSettings reads ';' as a
+// comment, which the entry's lists are separated by).
+QHash<QString, QString> desktopEntry(const QString &path)
+{
+    QHash<QString, QString> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return keys;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            keys.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return keys;
+}
+
+} // namespace
+
+class tst_DesktopFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void validate_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("desktop entry") << QStringLiteral("desktop-file-validate")
+                                       << QStringList { kDesktopDir + QLatin1Char('/') + kId + QStringLiteral(".desktop") };
+        QTest::newRow("metainfo") << QStringLiteral("appstreamcli")
+                                  << QStringList { QStringLiteral("validate"), QStringLiteral("--no-net"),
+                                         kDesktopDir + QLatin1Char('/') + kId + QStringLiteral(".metainfo.xml") };
+    }
+
+    void validate()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, arguments);
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QFAIL(qPrintable(tool + QStringLiteral(" is not installed")));
+        const Run result = run(tool, arguments);
+        QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+    }
+
+    void entryDescribesTheProgram()
+    {
+        const auto entry = desktopEntry(kDesktopDir + QLatin1Char('/') + kId + QStringLiteral(".desktop"));
+        QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Tavelune"));
+        QCOMPARE(entry.value(QStringLiteral("Comment")), QStringLiteral("Pomodoro Timer for Work and Study"));
+        QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("tavelune"));
+        QCOMPARE(entry.value(QStringLiteral("Icon")), kId);
+        const QStringList keywords
+            = entry.value(QStringLiteral("Keywords")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QCOMPARE(keywords.size(), 15);
+        QCOMPARE(keywords.first(), QStringLiteral("таймер"));
+        QCOMPARE(keywords.last(), QStringLiteral("tomato"));
+    }
+
+    // The icon, which the windows show too, draws at the sizes a desktop asks
+    // for, filled in the middle and clear in the corners.
+    void iconRenders()
+    {
+        QSvgRenderer renderer(QStringLiteral(TAVELUNE_APP_ICON));
+        QVERIFY(renderer.isValid());
+        for (int size : { 16, 48, 256 }) {
+            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            renderer.render(&painter);
+            painter.end();
+            QCOMPARE(qAlpha(image.pixel(0, size - 1)), 0);
+            QCOMPARE(qAlpha(image.pixel(size / 2, size * 3 / 4)), 255);
+        }
+    }
+
+    void installsIntoAPrefix()
+    {
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        const Run result = run(QStringLiteral(TAVELUNE_CMAKE),
+            { QStringLiteral("--install"), QStringLiteral(TAVELUNE_INSTALL_DIR), QStringLiteral("--prefix"),
+                prefix.path() });
+        QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+        const QDir root(prefix.path());
+        for (const QString &path : { QStringLiteral("bin/tavelune"), QStringLiteral("share/applications/") + kId
+                 + QStringLiteral(".desktop"),
+                 QStringLiteral("share/metainfo/") + kId + QStringLiteral(".metainfo.xml"),
+                 QStringLiteral("share/icons/hicolor/scalable/apps/") + kId + QStringLiteral(".svg"),
+                 QStringLiteral("share/tavelune/ambient/2_sound_rain_1.wav") })
+            QVERIFY2(QFileInfo(root.filePath(path)).isFile(), qPrintable(path));
+        QVERIFY(QFileInfo(root.filePath(QStringLiteral("bin/tavelune"))).isExecutable());
+    }
+};
+
+QTEST_MAIN(tst_DesktopFiles)
+#include "tst_DesktopFiles.moc"

@@ -1,0 +1,59 @@
+#include "Tavelune/Shell/CommandMenu.h"
+
+#include "MoreUI/Localization/Localized.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace Tavelune {
+
+CommandMenu::CommandMenu(QString titleKey, QObject *parent)
+    : QObject(parent)
+    , m_titleKey(std::move(titleKey))
+{ }
+
+QString CommandMenu::title() const
+{
+    return MoreUI::localized(m_titleKey);
+}
+
+QAction *CommandMenu::add(std::function<void()> act)
+{
+    auto *action = new QAction(this);
+    connect(action, &QAction::triggered, this, [act = std::move(act)] { act(); });
+    m_actions.append(action);
+    return action;
+}
+
+void CommandMenu::addSeparator()
+{
+    m_separatorsBefore.append(int(m_actions.size()));
+}
+
+QMenu *CommandMenu::addTo(QMenu &parent)
+{
+    refresh();
+    QMenu *menu = parent.addMenu(title());
+    for (int i = 0; i < m_actions.size(); ++i) {
+        if (m_separatorsBefore.contains(i))
+            menu->addSeparator();
+        menu->addAction(m_actions[i]);
+    }
+    return menu;
+}
+
+void CommandMenu::installShortcuts(QWidget &window) const
+{
+    for (QAction *action : m_actions) {
+        if (!action->shortcut().isEmpty())
+            window.addAction(action);
+    }
+}
+
+void CommandMenu::refresh()
+{
+    updateTitles();
+}
+
+} // namespace Tavelune

@@ -1,0 +1,94 @@
+#include "Tavelune/Shell/MenubarIconController.h"
+
+#include "Tavelune/MainWindow/MainMenuActions.h"
+#include "Tavelune/Shell/AppCommands.h"
+#include "Tavelune/Shell/AppDelegate.h"
+#include "Tavelune/Timer/MainViewModel.h"
+#include "Tavelune/Timer/TimerControlAction.h"
+
+#include "MoreUI/Localization/Localized.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMenu>
+
+namespace Tavelune {
+
+MenubarIconController::MenubarIconController(AppDelegate &appDelegate)
+    : m_appDelegate(appDelegate)
+{ }
+
+MenubarIconController::~MenubarIconController()
+{
+    delete m_menuBarIcon.data();
+    delete m_menu.data();
+}
+
+QIcon MenubarIconController::staticImage()
+{
+    const QString path = QStringLiteral(":/assets/menubarTime.svg");
+    if (!QFile::exists(path))
+        return {};
+    return QIcon(QIcon(path).pixmap(15, 15));
+}
+
+void MenubarIconController::install()
+{
+    delete m_menuBarIcon.data();
+    auto *item = new QSystemTrayIcon(this);
+    item->setToolTip(QStringLiteral("Tavelune"));
+    connect(item, &QSystemTrayIcon::activated, this, &MenubarIconController::menuBarIconClicksAction);
+    if (!m_menu) {
+        m_menu = new QMenu;
+        connect(m_menu, &QMenu::aboutToShow, this, &MenubarIconController::rebuildMenu);
+    }
+    rebuildMenu();
+    item->setContextMenu(m_menu);
+    item->setIcon(staticImage());
+    m_menuBarIcon = item;
+    item->show();
+}
+
+void MenubarIconController::drop()
+{
+    delete m_menuBarIcon.data();
+}
+
+void MenubarIconController::menuBarIconClicksAction(QSystemTrayIcon::ActivationReason reason)
+{
+    // The menu opens by itself on a right click.
+    if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+        m_appDelegate.mainWindowController().bringToActiveSpace(true, true);
+}
+
+void MenubarIconController::rebuildMenu()
+{
+    QMenu &menu = *m_menu;
+    // The command submenus of the last opening go with their entries.
+    qDeleteAll(menu.findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
+    menu.clear();
+    const AppState state = MainViewModel::shared().appState();
+    const char *first = "menu_timer_start";
+    if (state == AppState::going)
+        first = "menu_timer_pause";
+    else if (state == AppState::timeExpired)
+        first = "menu_timer_stop";
+    menu.addAction(MoreUI::localized(QString::fromLatin1(first)), this, [] { MainViewModel::shared().startPause(); });
+    QAction *stop = menu.addAction(
+        MoreUI::localized(QStringLiteral("menu_timer_stop")), this, [] { perform(TimerControlAction::stop); });
+    stop->setEnabled(state == AppState::paused || state == AppState::timeExpired);
+    menu.addSeparator();
+    AppCommands::shared().addMenusTo(menu);
+    menu.addSeparator();
+    QAction *settings = menu.addAction(MoreUI::localized(QStringLiteral("menubar_menu_settings")), this,
+        [this] { MainMenuActions::shared().openSettings(m_appDelegate.mainWnd()); });
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    menu.addAction(MoreUI::localized(QStringLiteral("menubar_menu_about")), this,
+        [this] { MainMenuActions::shared().showAbout(m_appDelegate.mainWnd()); });
+    menu.addSeparator();
+    QAction *quit = menu.addAction(
+        MoreUI::localized(QStringLiteral("menubar_menu_quit")), qApp, &QCoreApplication::quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+} // namespace Tavelune

@@ -1,0 +1,189 @@
+#include "Tavelune/MainWindow/AppIconPresenter.h"
+#include "Tavelune/Shell/AppDelegate.h"
+#include "Tavelune/Shell/MenubarIconController.h"
+#include "Tavelune/Timer/ConfigFile.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QSystemTrayIcon>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QTest>
+#include <QThread>
+
+using namespace Tavelune;
+
+namespace {
+
+// A tray host as the desktop's panel would run it, on a bus connection of its own.
+class FakeWatcher final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+public:
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+    QStringList items() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_registered;
+    }
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString &service)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_registered << service;
+    }
+    void RegisterStatusNotifierHost(const QString &) { }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_registered;
+};
+
+struct ItemLook
+{
+    QString toolTip;
+    int largestIconSide = 0;
+};
+
+// The item lives on the test's own thread: wait for its answers with the event loop running.
+QDBusArgument property(QDBusConnection bus, const QString &service, const char *name)
+{
+    QDBusMessage get = QDBusMessage::createMethodCall(service, QStringLiteral("/StatusNotifierItem"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.kde.StatusNotifierItem") << QString::fromLatin1(name);
+    const QDBusPendingCall pending = bus.asyncCall(get);
+    const QDeadlineTimer deadline(5000);
+    while (!pending.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QDBusMessage reply = pending.reply();
+    if (reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().front().value<QDBusVariant>().variant().value<QDBusArgument>();
+}
+
+int largestSide(const QDBusArgument &pixmaps)
+{
+    int side = 0;
+    pixmaps.beginArray();
+    while (!pixmaps.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray bytes;
+        pixmaps.beginStructure();
+        pixmaps >> width >> height >> bytes;
+        pixmaps.endStructure();
+        if (bytes.size() == width * height * 4)
+            side = std::max(side, width);
+    }
+    pixmaps.endArray();
+    return side;
+}
+
+// What the host reads of the item: its tool tip (title and text) and icon.
+ItemLook look(QDBusConnection bus, const QString &service)
+{
+    ItemLook found;
+    const QDBusArgument tip = property(bus, service, "ToolTip");
+    QString iconName;
+    QString title;
+    QString text;
+    tip.beginStructure();
+    tip >> iconName;
+    largestSide(tip);
+    tip >> title >> text;
+    tip.endStructure();
+    found.toolTip = (title + u' ' + text).trimmed();
+    found.largestIconSide = largestSide(property(bus, service, "IconPixmap"));
+    return found;
+}
+
+} // namespace
+
+class tst_TrayItem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void theHostSeesTheCountdown();
+    void cleanupTestCase()
+    {
+        m_hostThread.quit();
+        m_hostThread.wait();
+    }
+
+public Q_SLOTS:
+    void noteNewIcon() { ++m_newIcons; }
+
+private:
+    QDBusConnection m_host { QString() };
+    // The host answers on a thread of its own, as another program would.
+    QThread m_hostThread;
+    FakeWatcher m_watcher;
+    int m_newIcons = 0;
+};
+
+void tst_TrayItem::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("the tray needs the X11 platform's desktop integration");
+    // The host must be there before the program first asks for a tray.
+    m_host = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-tray-host"));
+    QVERIFY(m_host.isConnected());
+    m_watcher.moveToThread(&m_hostThread);
+    m_hostThread.start();
+    QVERIFY(m_host.registerObject(QStringLiteral("/StatusNotifierWatcher"), &m_watcher,
+        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+    QVERIFY(m_host.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
+}
+
+void tst_TrayItem::theHostSeesTheCountdown()
+{
+    AppDelegate delegate;
+    AppDelegate::setShared(&delegate);
+    delegate.showMainPanel(false);
+    ConfigFile config;
+    config.appIconLocation = AppIconLocation::tray;
+    config.proDynamicIconMenubar = true;
+    ConfigFile::setStored(config);
+    AppIconPresenter::Environment env;
+    env.countdownLength = [] { return 1500.0; };
+    AppIconPresenter presenter(env);
+    presenter.start();
+    QTRY_VERIFY(presenter.applied().has_value());
+    QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+    // With a tray host, "tray only" keeps the panel out of the task bar.
+    QVERIFY(!presenter.applied()->dockTile);
+    QTRY_COMPARE(m_watcher.items().size(), 1);
+    const QString item = m_watcher.items().front();
+    QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("Tavelune"));
+
+    presenter.setTime(TimeWrapper { false, 24, 59 });
+    presenter.refresh();
+    QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("24:59"));
+    QVERIFY(look(m_host, item).largestIconSide >= 32);
+
+    QVERIFY(m_host.connect(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
+        QStringLiteral("NewIcon"), this, SLOT(noteNewIcon())));
+    // A tick with the same figures sends nothing; new figures send one new icon.
+    presenter.refresh();
+    presenter.setTime(TimeWrapper { false, 24, 58 });
+    presenter.refresh();
+    QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("24:58"));
+    QTRY_COMPARE(m_newIcons, 1);
+    QTest::qWait(50);
+    QCOMPARE(m_newIcons, 1);
+    AppDelegate::setShared(nullptr);
+}
+
+QTEST_MAIN(tst_TrayItem)
+#include "tst_TrayItem.moc"
