@@ -30,13 +30,13 @@ namespace MoreUI {
 
 namespace {
 
-const QColor accent(10, 132, 255);
+const QColor helperAccent(10, 132, 255);
 
 // A rounded patch of one colour, or a circle.
-class Patch final : public QWidget
+class HelperPatch final : public QWidget
 {
 public:
-    Patch(QColor color, QSize size, bool round = false)
+    HelperPatch(QColor color, QSize size, bool round = false)
         : m_color(color)
         , m_round(round)
     {
@@ -61,7 +61,7 @@ private:
     bool m_round;
 };
 
-QLabel *text(const QString &content, double size = 12)
+QLabel *helperText(const QString &content, double size = 12)
 {
     auto *label = new QLabel(content);
     label->setFont(Fonts::text(size));
@@ -87,11 +87,11 @@ QWidget *wrappingChips()
     box->setFixedWidth(300);
     auto *stack = new WrappingHStack(Qt::AlignTop | Qt::AlignHCenter, 6, 6, false, box);
     for (const QString &word : localized(QStringLiteral("moreui_helpers_chips")).split(u'|')) {
-        auto *chip = text(word, 11);
+        auto *chip = helperText(word, 11);
         chip->setMargin(4);
         chip->setAutoFillBackground(true);
         QPalette palette = chip->palette();
-        palette.setColor(QPalette::Window, accent.lighter(150));
+        palette.setColor(QPalette::Window, helperAccent.lighter(150));
         palette.setColor(QPalette::WindowText, Qt::black);
         chip->setPalette(palette);
         stack->addWidget(chip);
@@ -102,24 +102,24 @@ QWidget *wrappingChips()
 
 QWidget *modifierRow()
 {
-    auto *padded = paddingAlt(new Patch(accent, QSize(40, 40)), { Side::left, Side::top }, 10);
+    auto *padded = paddingAlt(new HelperPatch(helperAccent, QSize(40, 40)), { Side::left, Side::top }, 10);
     padded->setAutoFillBackground(true);
     QPalette palette = padded->palette();
     palette.setColor(QPalette::Window, QColor(128, 128, 128, 90));
     padded->setPalette(palette);
-    auto *holed = maskReverse(new Patch(QColor(230, 80, 60), QSize(60, 60)), Qt::AlignCenter, QPointF(8, 0),
-        new Patch(Qt::black, QSize(22, 22), true));
-    auto *glowing = glowVibro(text(localized(QStringLiteral("moreui_helpers_glow")), 16), 6, 1);
+    auto *holed = maskReverse(new HelperPatch(QColor(230, 80, 60), QSize(60, 60)), Qt::AlignCenter,
+        QPointF(8, 0), new HelperPatch(Qt::black, QSize(22, 22), true));
+    auto *glowing = glowVibro(helperText(localized(QStringLiteral("moreui_helpers_glow")), 16), 6, 1);
     return row({ padded, holed, new Space(12, SpaceDirection::h), glowing });
 }
 
 QWidget *edgeRow()
 {
-    auto *faded = text(localized(QStringLiteral("moreui_helpers_blur_text")), 13);
+    auto *faded = helperText(localized(QStringLiteral("moreui_helpers_blur_text")), 13);
     faded->setWordWrap(true);
     faded->setFixedSize(200, 90);
     faded->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    progressiveBlur(faded, Qt::AlignBottom, 36, GausianMaterial::m4_headerView, accent);
+    progressiveBlur(faded, Qt::AlignBottom, 36, GausianMaterial::m4_headerView, helperAccent);
     auto *shaded = new QWidget;
     shaded->setFixedSize(90, 90);
     vignette(shaded, 0.8, 0.7);
@@ -131,15 +131,15 @@ QWidget *relativeRow()
     auto *half = new QWidget; // flexible: it takes what it is offered
     half->setAutoFillBackground(true);
     QPalette palette = half->palette();
-    palette.setColor(QPalette::Window, accent);
+    palette.setColor(QPalette::Window, helperAccent);
     half->setPalette(palette);
     auto *frame = relativeSize(half, 0.5, 1);
     frame->setFixedSize(300, 24);
     auto *symbols = new QLabel;
     symbols->setTextFormat(Qt::RichText);
-    symbols->setText(sfIcon(QStringLiteral("gearshape"), 14, QFont::Bold, accent) + u' '
+    symbols->setText(sfIcon(QStringLiteral("gearshape"), 14, QFont::Bold, helperAccent) + u' '
         + sfSymbolAndText(
-            QStringLiteral("bell"), localized(QStringLiteral("moreui_helpers_symbols")), accent));
+            QStringLiteral("bell"), localized(QStringLiteral("moreui_helpers_symbols")), helperAccent));
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,11 +150,11 @@ QWidget *relativeRow()
 
 QWidget *sidebarBox(Vodoziriru::Published<bool> &shown)
 {
-    auto *box = new Patch(QColor(128, 128, 128, 60), QSize(300, 90));
-    auto *label = text(localized(QStringLiteral("moreui_helpers_sidebar")));
+    auto *box = new HelperPatch(QColor(128, 128, 128, 60), QSize(300, 90));
+    auto *label = helperText(localized(QStringLiteral("moreui_helpers_sidebar")));
     label->setParent(box);
     label->move(10, 10);
-    auto *panel = new Patch(accent, QSize(110, 90));
+    auto *panel = new HelperPatch(helperAccent, QSize(110, 90));
     panel->setMinimumSize(110, 0);
     panel->setMaximumSize(110, QWIDGETSIZE_MAX);
     sidebar(box, shown, SidebarSide::right, QColor(0, 0, 0, 90), true, panel);
