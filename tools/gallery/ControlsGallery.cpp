@@ -7,7 +7,7 @@
 #include "MoreUI/Controls/DoubleIcon.h"
 #include "MoreUI/Controls/DropDown.h"
 #include "MoreUI/Controls/FilterLineView.h"
-#include "MoreUI/Controls/GifyVideoView.h"
+#include "MoreUI/Video/GifyVideoView.h"
 #include "MoreUI/Controls/LoadingMod.h"
 #include "MoreUI/Controls/LoadingView2.h"
 #include "MoreUI/Controls/LockedUIView.h"
