@@ -7,7 +7,6 @@
 #include "MoreUI/Controls/DoubleIcon.h"
 #include "MoreUI/Controls/DropDown.h"
 #include "MoreUI/Controls/FilterLineView.h"
-#include "MoreUI/Video/GifyVideoView.h"
 #include "MoreUI/Controls/LoadingMod.h"
 #include "MoreUI/Controls/LoadingView2.h"
 #include "MoreUI/Controls/LockedUIView.h"
@@ -21,6 +20,7 @@
 #include "MoreUI/Controls/ToggleMixed.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/Fonts.h"
+#include "MoreUI/Video/GifyVideoView.h"
 
 #include <QBoxLayout>
 #include <QLabel>
