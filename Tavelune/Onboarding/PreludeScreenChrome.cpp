@@ -36,10 +36,8 @@ PreludeScreenChrome::PreludeScreenChrome(const Texts &texts, QWidget *parent)
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setWordWrap(true);
     m_subtitle->setAlignment(Qt::AlignCenter);
-    m_subtitle->setMaximumWidth(headerWidth);
     m_subtitle->setFont(MoreUI::Fonts::text(texts.subtitleSize));
-    // A subtitle is at most two lines.
-    m_subtitle->setMaximumHeight(QFontMetrics(m_subtitle->font()).lineSpacing() * 2 + 2);
+    setWrappedWidth(*m_subtitle, headerWidth);
 
     auto *header = new QWidget(this);
     auto *headerLayout = new QVBoxLayout(header);
@@ -77,6 +75,12 @@ QString PreludeScreenChrome::oneParagraph(const QString &text)
             pieces << piece;
     }
     return pieces.join(u' ');
+}
+
+void PreludeScreenChrome::setWrappedWidth(QLabel &label, int width)
+{
+    label.setFixedWidth(width);
+    label.setMinimumHeight(label.heightForWidth(width));
 }
 
 void PreludeScreenChrome::setContent(QWidget *content)

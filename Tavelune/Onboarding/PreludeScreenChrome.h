@@ -34,6 +34,9 @@ public:
     // The subtitle as one paragraph: its lines trimmed, empty ones dropped, joined by single spaces.
     static QString oneParagraph(const QString &text);
 
+    // Gives a wrapping label a fixed width and the height its lines need there.
+    static void setWrappedWidth(QLabel &label, int width);
+
     QLabel &titleLabel() const { return *m_title; }
     QLabel &subtitleLabel() const { return *m_subtitle; }
 

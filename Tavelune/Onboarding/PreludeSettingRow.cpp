@@ -1,6 +1,7 @@
 #include "Tavelune/Onboarding/PreludeSettingRow.h"
 
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Onboarding/PreludeScreenChrome.h"
 
 #include "MoreUI/Painting/Fonts.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -43,7 +44,7 @@ private:
     QColor m_tint;
 };
 
-QLabel *rowText(const QString &text, const QFont &font, double opacity, QWidget *parent)
+QLabel *rowText(const QString &text, const QFont &font, double opacity, int width, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -54,6 +55,7 @@ QLabel *rowText(const QString &text, const QFont &font, double opacity, QWidget 
     colour.setAlphaF(opacity);
     colours.setColor(QPalette::WindowText, colour);
     label->setPalette(colours);
+    PreludeScreenChrome::setWrappedWidth(*label, width);
     return label;
 }
 
@@ -66,10 +68,10 @@ PreludeSettingRow::PreludeSettingRow(const Look &look, QWidget *trailing, QWidge
     auto *textLayout = new QVBoxLayout(texts);
     textLayout->setContentsMargins(0, 0, 0, 0);
     textLayout->setSpacing(3);
-    textLayout->addWidget(rowText(look.title, MoreUI::Fonts::text(15, QFont::DemiBold), 1.0, texts));
+    textLayout->addWidget(
+        rowText(look.title, MoreUI::Fonts::text(15, QFont::DemiBold), 1.0, look.labelWidth, texts));
     if (!look.subtitle.isEmpty())
-        textLayout->addWidget(rowText(look.subtitle, MoreUI::Fonts::text(13), 0.6, texts));
-    texts->setMaximumWidth(look.labelWidth);
+        textLayout->addWidget(rowText(look.subtitle, MoreUI::Fonts::text(13), 0.6, look.labelWidth, texts));
     texts->setAccessibleName(accessibleText(look.title, look.subtitle));
 
     auto *layout = new QHBoxLayout(this);

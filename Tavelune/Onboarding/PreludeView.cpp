@@ -12,6 +12,7 @@
 #include "Platform/UserDefaults.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace Tavelune {
@@ -62,7 +63,9 @@ PreludeView::PreludeView(int initialPage, Platform::LaunchAtLogin loginItem, Glo
             finish();
     });
     connect(&m_push, &MoreUI::AnimatedValue::changed, this, &PreludeView::placePages);
+    m_pageArea->installEventFilter(this);
     showPage();
+    m_actionRow->primaryButton().setFocus();
 }
 
 PreludeView::~PreludeView()
@@ -132,10 +135,11 @@ void PreludeView::placePages()
     }
 }
 
-void PreludeView::resizeEvent(QResizeEvent *event)
+bool PreludeView::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    placePages();
+    if (watched == m_pageArea && event->type() == QEvent::Resize)
+        placePages();
+    return false;
 }
 
 void PreludeView::setHotkeyEditing(bool editing)

@@ -49,7 +49,7 @@ Q_SIGNALS:
     void finished(bool wasFirstRun);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showPage();

@@ -38,8 +38,8 @@ PreludeWelcomeView::PreludeWelcomeView(QWidget *parent)
     explanation->setTextFormat(Qt::PlainText);
     explanation->setWordWrap(true);
     explanation->setAlignment(Qt::AlignCenter);
-    explanation->setMaximumWidth(500);
     explanation->setFont(MoreUI::Fonts::text(14));
+    setWrappedWidth(*explanation, 500);
     QPalette colours = explanation->palette();
     QColor faded = ThemeManager::shared().palette().textPrimary;
     faded.setAlphaF(0.65);
