@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace Tavelune {
