@@ -2,6 +2,9 @@
 
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppDelegate.h"
+#include "Tavelune/Shell/AppHelpMenus.h"
+
+#include <QMenu>
 
 namespace Tavelune {
 
@@ -14,6 +17,10 @@ void PanelMenuActions::showAbout(QWidget *)
 void PanelMenuActions::addCommandMenus(QMenu &menu)
 {
     AppCommands::shared().addMenusTo(menu);
+    menu.addSeparator();
+    QWidget *window = menu.parentWidget() ? menu.parentWidget()->window() : nullptr;
+    AppHelpMenus::addApplicationMenu(menu, window);
+    AppHelpMenus::addHelpMenu(menu, window);
 }
 
 } // namespace Tavelune

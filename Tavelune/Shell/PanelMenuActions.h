@@ -5,7 +5,7 @@
 namespace Tavelune {
 
 // The gear menu's commands as the program installs them: the About window,
-// and the Timer, Audio and View menus after the gear's own items.
+// and the Timer, Audio, View, application and Help menus after the gear's own items.
 class PanelMenuActions final : public MainMenuActions
 {
 public:
