@@ -21,12 +21,16 @@ namespace {
 
 using MoreUI::localized;
 
-QLabel *text(const QString &content, QWidget *parent, bool secondary = false, double size = 0)
+// `caption`: in the smaller caption size.
+QLabel *text(const QString &content, QWidget *parent, bool secondary = false, bool caption = false)
 {
     auto *label = new QLabel(content, parent);
     label->setTextFormat(Qt::PlainText);
-    if (size > 0)
-        label->setFont(MoreUI::Fonts::text(size));
+    if (caption) {
+        QFont font = label->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        label->setFont(font);
+    }
     if (secondary)
         label->setForegroundRole(QPalette::PlaceholderText);
     return label;
@@ -94,7 +98,7 @@ AboutView::AboutView(const Vodoziriru::Bundle &bundle, QWidget *parent)
 
     auto *madeIn = new QHBoxLayout;
     madeIn->setSpacing(8);
-    madeIn->addWidget(text(localized(QStringLiteral("about_made_in_ukr")), this, true, 11));
+    madeIn->addWidget(text(localized(QStringLiteral("about_made_in_ukr")), this, true, true));
     madeIn->addWidget(m_website);
     madeIn->addWidget(m_mail);
     auto *left = new QVBoxLayout;
@@ -118,7 +122,7 @@ AboutView::AboutView(const Vodoziriru::Bundle &bundle, QWidget *parent)
     authors->setSpacing(3);
     authors->setContentsMargins(0, 8, 0, 10);
     authors->addWidget(text(localized(QStringLiteral("about_author")), this));
-    authors->addWidget(text(localized(QStringLiteral("about_helpers")), this, true, 11));
+    authors->addWidget(text(localized(QStringLiteral("about_helpers")), this, true, true));
 
     auto *links = new QVBoxLayout;
     links->setSpacing(2);
