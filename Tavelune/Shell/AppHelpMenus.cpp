@@ -3,6 +3,7 @@
 #include "Tavelune/About/AppLinks.h"
 #include "Tavelune/About/ThirdPartyComponentsView.h"
 #include "Tavelune/MainWindow/MainMenuActions.h"
+#include "Tavelune/Shortcuts/ShortcutsView.h"
 #include "Tavelune/Update/AppUpdater.h"
 
 #include "MoreUI/Localization/Localized.h"
@@ -44,6 +45,10 @@ void addHelpMenu(QMenu &parent, QWidget *window)
 {
     QMenu &menu = *parent.addMenu(MoreUI::localized(QStringLiteral("menu_help_title")));
     QPointer<QWidget> from(window);
+    item(menu, "keyboard", "menu_help_shortcuts", [] {
+        showShortcutsWindow();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Slash));
+    menu.addSeparator();
     item(menu, "globe", "menu_help_website", [] { AppLinks::openProductWebsite(); });
     menu.addSeparator();
     item(menu, "paperplane.fill", "menu_help_request_feature",

@@ -68,8 +68,8 @@ void tst_AppHelpMenus::helpMenuItems()
     AppHelpMenus::addHelpMenu(parent, nullptr);
     QCOMPARE(parent.actions().at(0)->text(), localized("menu_help_title"));
     QCOMPARE(titles(*parent.actions().at(0)->menu()),
-        (QStringList { localized("menu_help_website"), "-", localized("menu_help_request_feature"),
-            localized("menu_help_contact_support") }));
+        (QStringList { localized("menu_help_shortcuts"), "-", localized("menu_help_website"), "-",
+            localized("menu_help_request_feature"), localized("menu_help_contact_support") }));
 }
 
 QTEST_MAIN(tst_AppHelpMenus)
