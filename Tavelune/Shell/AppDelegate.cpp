@@ -6,6 +6,7 @@
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/MainWindow/MainWindowPosition.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
+#include "Tavelune/MainWindow/NotificationView.h"
 #include "Tavelune/MainWindow/ScreenCoordinates.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/MainWindow/WindowKind.h"
