@@ -6,16 +6,10 @@
 // operator new, aligned or not, ends there too). The goal is none at all when
 // no figure changed.
 
-#include "Tavelune/Stats/Stats.h"
-#include "Tavelune/Timer/ConfigFile.h"
-#include "Tavelune/Timer/MainViewModel.h"
-#include "Vodoziriru/Timers/Chron.h"
-
-#include "Platform/SystemWakeMonitor.h"
+#include "RunningTimer.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -80,64 +74,9 @@ int posix_memalign(void **out, size_t alignment, size_t size)
 
 namespace {
 
-using namespace Tavelune;
-
-// Timers that never fire: the benchmark calls tick() itself.
-class StillTimers final : public TimerScheduler
+Bench::RunningTimer &running()
 {
-public:
-    Cancellable subscribe(const TimerPublisher &, std::function<void()>) override { return nullptr; }
-};
-
-class StillChron final : public Vodoziriru::Chron
-{
-public:
-    QString schedule(const Vodoziriru::ScheduleType &, Action) override { return QString(); }
-    void cancelAll() override { }
-};
-
-// A focus countdown running for ten seconds, its state entry done.
-struct Running
-{
-    Running()
-    {
-        Stats::Environment statsEnvironment;
-        statsEnvironment.directory = folder.path();
-        statsEnvironment.clock.now = [this] { return wall; };
-        statsEnvironment.clock.sleep = [](std::chrono::microseconds) {};
-        stats = std::make_unique<Stats>(statsEnvironment);
-
-        MainViewModel::Environment env;
-        env.mediaClock = [this] { return media; };
-        env.wallClock = [this] { return wall; };
-        env.stats = stats.get();
-        env.timers = &timers;
-        env.chron = &chron;
-        env.wake = &wake;
-        env.sounds.play = [](const QString &, const QString &, float) {};
-        env.sounds.playEndSound = [] {};
-        env.syncSleep = [](AppState, bool) {};
-        vm = std::make_unique<MainViewModel>(env);
-        vm->appState = AppState::going;
-        for (int i = 0; i < 8; ++i)
-            QCoreApplication::processEvents();
-        media += 10.0;
-        vm->tick();
-    }
-
-    QTemporaryDir folder;
-    double media = 1000.0;
-    QDateTime wall = QDateTime::currentDateTimeUtc();
-    StillTimers timers;
-    StillChron chron;
-    Platform::SystemWakeMonitor wake { QDBusConnection(QString()), QDBusConnection(QString()) };
-    std::unique_ptr<Stats> stats;
-    std::unique_ptr<MainViewModel> vm;
-};
-
-Running &running()
-{
-    static Running *fixture = new Running;
+    static auto *fixture = new Bench::RunningTimer;
     return *fixture;
 }
 
@@ -151,11 +90,10 @@ void reportAllocations(benchmark::State &state, long long before)
 // never nears its end, while the wall clock only moves on.
 void tickBackAndForth(benchmark::State &state, double step)
 {
-    Running &r = running();
+    Bench::RunningTimer &r = running();
     const long long before = t_allocations;
     for (auto _ : state) {
-        r.media += step;
-        r.wall = r.wall.addMSecs(qint64(std::abs(step) * 1000));
+        r.move(step);
         step = -step;
         r.vm->tick();
     }
@@ -164,7 +102,7 @@ void tickBackAndForth(benchmark::State &state, double step)
 
 void BM_TickNoFigureChanged(benchmark::State &state)
 {
-    Running &r = running();
+    Bench::RunningTimer &r = running();
     r.vm->tick();
     const long long before = t_allocations;
     for (auto _ : state)

@@ -26,16 +26,21 @@ set(TAVELUNE_UNITY_BATCH_SIZE 12)
 # The precompiled header of a module that names none of its own.
 set(TAVELUNE_DEFAULT_PCH <QtCore> <functional> <memory> <optional> <expected> <vector> <map> <chrono>)
 
-# tavelune_add_module(<target> <SHARED|STATIC> LIBS <libs...> [PCH <headers...>] [EXCLUDE main]
-#                     [NO_UNITY])
-# NO_UNITY builds the module file by file, for one whose sources do not yet
-# compile together.
+# tavelune_add_module(<target> <SHARED|STATIC|MODULE> LIBS <libs...> [PCH <headers...>]
+#                     [EXCLUDE <main and/or subfolders>] [NO_UNITY])
+# EXCLUDE main leaves out main.cpp; any other name leaves out that subfolder,
+# a library of its own. NO_UNITY builds the module file by file, for one whose
+# sources do not yet compile together.
 function(tavelune_add_module target kind)
     cmake_parse_arguments(M "NO_UNITY" "" "LIBS;PCH;EXCLUDE" ${ARGN})
     tavelune_collect_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
-    if(main IN_LIST M_EXCLUDE)
-        list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-    endif()
+    foreach(excluded IN LISTS M_EXCLUDE)
+        if(excluded STREQUAL "main")
+            list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+        else()
+            list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
+        endif()
+    endforeach()
     set(cpp ${sources})
     list(FILTER cpp INCLUDE REGEX "\\.cpp$")
     if(NOT cpp)
@@ -71,6 +76,7 @@ endfunction()
 set(TAVELUNE_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/run-test.sh")
 
 # tavelune_add_tests(<module> LIBS <libs...> [X11 <tst names needing a real X server>]
+#                    [SCALED <X11 tst names run once more at twice the pixel ratio>]
 #                    [WINDOW_MANAGER <tst names needing a window manager on it>]
 #                    [LOCKS <tst name>=<resource> ...] [NO_LEAK_CHECK <tst names>]
 #                    [GROUPS <group>=<tst name>,<tst name>... ...])
@@ -105,7 +111,7 @@ endfunction()
 
 # The same for the tests/ folder below <dir>, for modules with tests in several folders.
 function(tavelune_add_tests_in module dir)
-    cmake_parse_arguments(T "" "" "LIBS;X11;WINDOW_MANAGER;LOCKS;NO_LEAK_CHECK;GROUPS" ${ARGN})
+    cmake_parse_arguments(T "" "" "LIBS;X11;SCALED;WINDOW_MANAGER;LOCKS;NO_LEAK_CHECK;GROUPS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS "${dir}/tests/tst_*.cpp")
     if(NOT tests)
         return()
@@ -165,6 +171,14 @@ function(tavelune_add_tests_in module dir)
             # Tests on the one X server take turns: a window of one would take
             # the focus and the stacking order another test looks at.
             set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK x-display)
+            if(name IN_LIST T_SCALED)
+                add_test(NAME "${module}.${name}.scale2" COMMAND "${TAVELUNE_TEST_LAUNCHER}" $<TARGET_FILE:${test_target}>)
+                foreach(property LABELS TIMEOUT ENVIRONMENT RESOURCE_LOCK)
+                    get_test_property("${module}.${name}" ${property} value)
+                    set_property(TEST "${module}.${name}.scale2" PROPERTY ${property} "${value}")
+                endforeach()
+                set_property(TEST "${module}.${name}.scale2" APPEND PROPERTY ENVIRONMENT "QT_SCALE_FACTOR=2")
+            endif()
         endif()
         if(name IN_LIST T_WINDOW_MANAGER)
             tavelune_add_window_manager_fixture()

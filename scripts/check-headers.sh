@@ -25,6 +25,10 @@ seen = set()
 for entry in json.load(open(commands)):
     src = os.path.relpath(entry["file"], root)
     top = src.split(os.sep)[0]
+    # A subfolder with a CMakeLists.txt of its own is a library of its own.
+    parts = src.split(os.sep)
+    if len(parts) > 2 and os.path.isfile(os.path.join(root, parts[0], parts[1], "CMakeLists.txt")):
+        top = parts[0] + "_" + parts[1]
     if top in seen or "/tests/" in src or src.startswith(("build", "bench", "tools", "TestSupport")) \
             or not src.endswith(".cpp") or "autogen" in src:
         continue
@@ -46,7 +50,11 @@ for entry in json.load(open(commands)):
 PY
 
 check() {
-    local header=$1 top=${1%%/*}
+    local header=$1 top=${1%%/*} rest=${1#*/}
+    local sub=${rest%%/*}
+    if [ "$sub" != "$rest" ] && [ -f "$top/$sub/CMakeLists.txt" ]; then
+        top="${top}_$sub"
+    fi
     [ -f "$flags_dir/$top" ] || return 0
     # shellcheck disable=SC2046
     if ! printf '#include "%s"\n' "$header" \

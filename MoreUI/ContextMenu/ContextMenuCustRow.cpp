@@ -20,8 +20,10 @@ ContextMenuCustRow::ContextMenuCustRow(QWidget *parent)
 
 ContextMenuCustRow::~ContextMenuCustRow()
 {
-    if (auto level = m_level.lock())
+    if (auto level = m_level.lock()) {
+        disconnect(level.get(), nullptr, this, nullptr); // no redraw of a row going away
         level->unregisterRow(m_rowID);
+    }
 }
 
 bool ContextMenuCustRow::isHighlighted() const

@@ -133,6 +133,12 @@ void DotsTabBar::paintEvent(QPaintEvent *)
     }
 }
 
+void DotsTabBar::mousePressEvent(QMouseEvent *event)
+{
+    // Taken, so the release that acts comes here too.
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
 void DotsTabBar::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)

@@ -13,7 +13,6 @@ class LockedUIView final : public QWidget
 public:
     explicit LockedUIView(QWidget *parent = nullptr);
 
-    LoadingView *spinner() const { return m_spinner; }
     double plateOpacity() const { return m_opacity.value(); }
     void setAnimationClock(const AnimationClock &clock);
 

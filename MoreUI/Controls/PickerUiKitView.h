@@ -20,7 +20,6 @@ public:
     // Replaces the items; the shown index is set again by the caller.
     void setTitles(const QStringList &titles);
     void showIndex(qsizetype index);
-    const DropDownStyle &dropDownStyle() const { return m_style; }
 
 signals:
     void picked(qsizetype index);

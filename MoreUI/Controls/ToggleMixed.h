@@ -39,7 +39,6 @@ public:
     CheckState state() const { return m_state; }
     // The new mark fades in over the old one.
     void setState(CheckState state);
-    void setAction(std::function<void()> action) { m_action = std::move(action); }
     void setAnimationClock(const AnimationClock &clock) { m_fade.setClock(clock); }
 
     QSize sizeHint() const override;

@@ -16,7 +16,7 @@ DragWndView::DragWndView(bool test, QWidget *parent)
     : QWidget(parent)
     , m_test(test)
 {
-    // Pointer moves after a system move tell that the window manager let go.
+    // Pointer moves after a press handed to the window manager tell whether it took the drag.
     setMouseTracking(true);
 }
 
@@ -42,8 +42,12 @@ void DragWndView::mousePressEvent(QMouseEvent *event)
 void DragWndView::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
-    if (m_systemMove && !(event->buttons() & Qt::LeftButton)) {
+    if (m_systemMove) {
+        // While the window manager moves the window it holds the pointer, so
+        // a move seen here means it let go (no button) or never took it up
+        // (button held): then the drag goes on by hand.
         m_systemMove = false;
+        m_manualMove = event->buttons() & Qt::LeftButton;
         if (QWindow *handle = window()->windowHandle())
             handle->removeEventFilter(this);
     }

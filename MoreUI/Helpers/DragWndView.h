@@ -7,7 +7,8 @@ namespace MoreUI {
 
 // A handle that moves its window: a press anywhere on it asks the window
 // manager to move the window (QWindow::startSystemMove()). Where there is no
-// window manager that does so, the handle moves the window itself, keeping
+// window manager that does so, or one that does not take the pointer up, the
+// handle moves the window itself, keeping
 // the grabbed point under the pointer and the window's top inside the
 // screen's available area. Either way movedByUser() tells of each move.
 // It takes every press on its rectangle, so nothing beneath gets one.

@@ -1,5 +1,7 @@
 #include "MoreUI/Helpers/HelpBubble.h"
 
+#include "MoreUI/Helpers/DynamicColor.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -12,18 +14,20 @@ const QMargins bubblePadding(10 + halo, 6 + halo, 10 + halo, 6 + halo);
 
 } // namespace
 
-HelpBubble::HelpBubble(QWidget *content, DynamicColor background, QWidget *parent)
+HelpBubble::HelpBubble(QWidget *content, QColor fill, QWidget *parent)
     : QWidget(parent)
     , m_content(content)
-    , m_background(std::move(background))
+    , m_fill(fill)
 {
     content->setParent(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void HelpBubble::setBackground(DynamicColor background)
+void HelpBubble::setFill(QColor fill)
 {
-    m_background = std::move(background);
+    if (fill == m_fill)
+        return;
+    m_fill = fill;
     update();
 }
 
@@ -39,17 +43,16 @@ void HelpBubble::resizeEvent(QResizeEvent *)
 
 void HelpBubble::paintEvent(QPaintEvent *)
 {
-    const QColor fill = m_background.resolve(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor shadow = inverted(fill);
+    QColor shadow = inverted(m_fill);
     shadow.setAlphaF(shadow.alphaF() * 0.45f);
     QPainterPath outer;
     outer.addRoundedRect(QRectF(rect()), 10 + halo, 10 + halo);
     painter.fillPath(outer, shadow);
     QPainterPath body;
     body.addRoundedRect(QRectF(rect()).adjusted(halo, halo, -halo, -halo), 10, 10);
-    painter.fillPath(body, fill);
+    painter.fillPath(body, m_fill);
 }
 
 } // namespace MoreUI

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "MoreUI/Helpers/DynamicColor.h"
-
+#include <QColor>
 #include <QWidget>
 
 namespace MoreUI {
 
-// A help text or view on a rounded slab of `background`, edged by a thin
-// halo of the inverted colour so that it stands out on any window.
+// A help text or view on a rounded slab of `fill`, edged by a thin halo of
+// the inverted colour so that it stands out on any window.
 class HelpBubble final : public QWidget
 {
     Q_OBJECT
 public:
     // Takes ownership of `content`.
-    HelpBubble(QWidget *content, DynamicColor background, QWidget *parent = nullptr);
+    HelpBubble(QWidget *content, QColor fill, QWidget *parent = nullptr);
 
-    void setBackground(DynamicColor background);
+    void setFill(QColor fill);
     QWidget *content() const { return m_content; }
 
     QSize sizeHint() const override;
@@ -26,7 +25,7 @@ protected:
 
 private:
     QWidget *m_content;
-    DynamicColor m_background;
+    QColor m_fill;
 };
 
 } // namespace MoreUI

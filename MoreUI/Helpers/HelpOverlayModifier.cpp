@@ -17,7 +17,7 @@ HelpOverlayModifier::HelpOverlayModifier(QWidget *view, Qt::Alignment alignment,
     , m_alignment(alignment)
     , m_offset(offset)
     , m_manager(&manager)
-    , m_bubble(new HelpBubble(tooltip, manager.background.get()))
+    , m_bubble(new HelpBubble(tooltip, manager.background.get().resolve(view)))
     , m_opacity(new QGraphicsOpacityEffect(m_bubble))
     , m_shown(0, this, clock)
 {
@@ -85,6 +85,8 @@ void HelpOverlayModifier::refresh()
 
 void HelpOverlayModifier::frame()
 {
+    if (!m_view || !m_bubble)
+        return;
     const double opacity = m_shown.value();
     if (opacity <= 0 && m_shown.target() <= 0) {
         m_bubble->hide();
@@ -93,7 +95,11 @@ void HelpOverlayModifier::frame()
     // On the window, so that it may stand out of the view's rectangle.
     if (QWidget *window = m_view->window(); m_bubble->parentWidget() != window)
         m_bubble->setParent(window);
-    m_bubble->setBackground(m_manager->background.get());
+    // In the view's scheme and palette, which may differ from the window's.
+    QPalette palette = m_view->palette();
+    palette.setResolveMask(~QPalette::ResolveMask(0)); // every colour set, none inherited from the window
+    m_bubble->setPalette(palette);
+    m_bubble->setFill(m_manager->background.get().resolve(m_view));
     m_bubble->setGeometry(bubbleGeometry(m_bubble->sizeHint()));
     m_opacity->setOpacity(opacity);
     m_bubble->raise();

@@ -20,16 +20,17 @@ QStringList at(QPoint point)
 
 } // namespace
 
-// Under a window manager the handle hands the move to it; real pointer
-// events (XTest) drive the drag.
+// Under a window manager a real press (XTest) on the handle is handed to the
+// window manager's move; the window follows the drag whether the window
+// manager takes the pointer up or leaves the drag to the handle.
 class tst_DragWndSystemMove : public QObject
 {
     Q_OBJECT
 private slots:
-    void theWindowManagerMovesTheWindow();
+    void aRealDragMovesTheWindow();
 };
 
-void tst_DragWndSystemMove::theWindowManagerMovesTheWindow()
+void tst_DragWndSystemMove::aRealDragMovesTheWindow()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QWidget window;
@@ -45,7 +46,6 @@ void tst_DragWndSystemMove::theWindowManagerMovesTheWindow()
     QVERIFY(xdotool(QStringList { QStringLiteral("mousemove") } + at(start)));
     QVERIFY(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
     QTRY_VERIFY(handle->movedBySystem());
-    // The window manager follows the pointer in steps.
     for (int step = 1; step <= 4; ++step)
         QVERIFY(xdotool(QStringList { QStringLiteral("mousemove") } + at(start + QPoint(30, 20) * step)));
     QVERIFY(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));

@@ -17,7 +17,7 @@ namespace Tavelune {
 
 namespace {
 
-AppIconPresenter::Environment completed(AppIconPresenter::Environment env)
+AppIconPresenter::Environment withSystemDefaults(AppIconPresenter::Environment env)
 {
     if (!env.trayAvailable)
         env.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
@@ -44,7 +44,7 @@ AppIconPresenter::AppIconPresenter()
 { }
 
 AppIconPresenter::AppIconPresenter(Environment environment)
-    : m_env(completed(std::move(environment)))
+    : m_env(withSystemDefaults(std::move(environment)))
     , m_cache(m_env.dockBase)
     , m_launcher(m_env.bus)
 { }

@@ -1,5 +1,6 @@
 #include "Tavelune/MainWindow/Footer.h"
 
+#include "Tavelune/MainWindow/PanelFonts.h"
 #include "Tavelune/MainWindow/Ports/BottomPanelPages.h"
 #include "Tavelune/MainWindow/SoundPageSwitcherBar.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
@@ -7,7 +8,6 @@
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/TimerControlActionButton.h"
 
-#include "MoreUI/Painting/Fonts.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QEvent>
@@ -55,7 +55,7 @@ Footer::Footer(MainViewModel &model, QWidget *parent)
     for (TimerControlAction action : { TimerControlAction::stop, TimerControlAction::restart }) {
         const TimerControlActionButton entry { .btn = action };
         auto *button = new QPushButton(entry.title(), paused);
-        button->setFont(MoreUI::Fonts::text(13));
+        button->setFont(PanelFonts::text(13));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [action] { perform(action); });
         paused->layout()->addWidget(button);

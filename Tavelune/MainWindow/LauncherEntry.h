@@ -25,7 +25,7 @@ public:
     static constexpr auto interface = "com.canonical.Unity.LauncherEntry";
     static constexpr auto path = "/com/tavelune/LauncherEntry";
     // The program's desktop entry, as the signal names it.
-    static constexpr auto appUri = "application://tavelune.desktop";
+    static constexpr auto appUri = "application://org.tavelune.Tavelune.desktop";
 
     explicit LauncherEntry(QDBusConnection connection = QDBusConnection::sessionBus());
 

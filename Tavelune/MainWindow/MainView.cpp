@@ -17,6 +17,10 @@
 #include "Tavelune/Timer/MainViewModel.h"
 
 #include "MoreUI/Helpers/KeyCode.h"
+#include "MoreUI/Helpers/SheetCust.h"
+#include "MoreUI/Localization/ForceLocale.h"
+#include "MoreUI/Localization/Locale.h"
+#include "MoreUI/Painting/ColorScheme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -71,6 +75,7 @@ MainView::MainView(MainViewModel &model, Routing routing, DisplayPanel::Sources 
     , m_header(new HeaderView(model, m_block))
     , m_gear(new MainMenuButton(m_block))
     , m_pager(new SoundPanelPager(model, this))
+    , m_sheets(MoreUI::sheetCust(this, model.sheet))
 {
     m_display->setFixedSize(kDisplaySize);
     m_startPause->setFixedSize(kStartPauseSize);
@@ -106,6 +111,7 @@ MainView::MainView(MainViewModel &model, Routing routing, DisplayPanel::Sources 
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, &MainView::applyColours);
     applyColours();
     placeOverlay();
+    MoreUI::forceLocale(*this, MoreUI::forceCurrentLocale());
 }
 
 MainView::~MainView()
@@ -224,9 +230,15 @@ void MainView::placeOverlay()
 
 void MainView::applyColours()
 {
+    const ThemeManager &theme = ThemeManager::shared();
     QPalette colours = m_block->palette();
-    colours.setColor(QPalette::Window, ThemeManager::shared().palette().background);
+    colours.setColor(QPalette::Window, theme.palette().background);
     m_block->setPalette(colours);
+    // The panel draws in the theme's scheme whatever the desktop prefers, its sheet's dimming too.
+    const MoreUI::ColorScheme scheme
+        = theme.scheme() == ColorScheme::dark ? MoreUI::ColorScheme::dark : MoreUI::ColorScheme::light;
+    if (MoreUI::colorScheme(this) != scheme)
+        MoreUI::setColorScheme(this, scheme);
 }
 
 } // namespace Tavelune

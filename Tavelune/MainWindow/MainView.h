@@ -10,6 +10,10 @@
 class QKeyEvent;
 class QMouseEvent;
 
+namespace MoreUI {
+class SheetCust;
+}
+
 namespace Tavelune {
 
 class Footer;
@@ -25,8 +29,10 @@ class StartPauseButton;
 // start/pause button, the footer under them, the header and the gear over
 // their top edge) above the bottom panel's pager. While it shows, it routes
 // the keys of its window: a key meant for the focused text field or list goes
-// straight there, Space starts or pauses, Escape hides the panel; a click
-// into the panel brings it front.
+// straight there, a key that types a character of another alphabet reaches
+// the panel's commands as its Latin key, Escape hides the panel; a click into
+// the panel brings it front. Space and the other command keys belong to the
+// command menus' actions on the window. The view model's sheet is shown over it.
 class MainView final : public QWidget
 {
     Q_OBJECT
@@ -59,6 +65,7 @@ public:
     Footer &footer() const { return *m_footer; }
     MainMenuButton &gearButton() const { return *m_gear; }
     SoundPanelPager &pager() const { return *m_pager; }
+    MoreUI::SheetCust &sheets() const { return *m_sheets; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,6 +90,7 @@ private:
     HeaderView *m_header;
     MainMenuButton *m_gear;
     SoundPanelPager *m_pager;
+    MoreUI::SheetCust *m_sheets;
     bool m_filterInstalled = false;
 };
 

@@ -78,8 +78,23 @@ void SmallTimerView::refresh()
     }
     if (face == m_face)
         return;
-    m_face = face;
-    update();
+    const Face shown = std::exchange(m_face, face);
+    if (shown.idle != face.idle || shown.breakMode != face.breakMode)
+        update();
+    else
+        update((shown.first == face.first ? secondRect() : figuresRect()).toAlignedRect());
+}
+
+QRectF SmallTimerView::secondRect() const
+{
+    const QFontMetricsF metrics(figureFont());
+    const double secondLeft = width() - metrics.horizontalAdvance(secondText());
+    return QRectF(secondLeft, PanelFonts::titleHeight(), width() - secondLeft, metrics.height());
+}
+
+QRectF SmallTimerView::figuresRect() const
+{
+    return QRectF(0, PanelFonts::titleHeight(), width(), QFontMetricsF(figureFont()).height());
 }
 
 QSize SmallTimerView::sizeHint() const
@@ -105,10 +120,9 @@ void SmallTimerView::paintEvent(QPaintEvent *)
     const QFontMetricsF metrics(figures);
     const QColor colour = m_face.breakMode ? palette.breakTime : palette.focus;
     const QString first = firstText();
-    const QString second = secondText();
-    const double rowHeight = metrics.height();
-    const double secondLeft = width() - metrics.horizontalAdvance(second);
-    double firstRight = secondLeft - kSpacing;
+    const QRectF secondArea = secondRect();
+    const double rowHeight = secondArea.height();
+    double firstRight = secondArea.left() - kSpacing;
 
     if (m_face.idle) {
         const double colonWidth = DotColon::size().width();
@@ -127,8 +141,7 @@ void SmallTimerView::paintEvent(QPaintEvent *)
 
     painter.setFont(figures);
     painter.setPen(colour);
-    painter.drawText(QRectF(secondLeft, titleHeight, width() - secondLeft, rowHeight),
-        Qt::AlignLeft | Qt::AlignVCenter, second);
+    painter.drawText(secondArea, Qt::AlignLeft | Qt::AlignVCenter, secondText());
     const double firstWidth = metrics.horizontalAdvance(first);
     painter.drawText(QRectF(firstRight - firstWidth, titleHeight, firstWidth, rowHeight),
         Qt::AlignRight | Qt::AlignVCenter, first);

@@ -11,7 +11,8 @@ class Stats;
 
 // The small figure under the clock: while idle, the hours and minutes recorded
 // today in the current mode; otherwise the minutes and seconds the countdown
-// has run. Repaints only when a shown figure, the title or the mode changed.
+// has run. A tick repaints only the figures that changed; a change of title or
+// mode repaints the whole view.
 class SmallTimerView final : public QWidget
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     QString firstText() const;
     QString secondText() const;
     bool showsToday() const { return m_face.idle; }
+
+    // Where the second figure is drawn, and the row of both figures.
+    QRectF secondRect() const;
+    QRectF figuresRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -42,28 +42,26 @@ TimerIconCache &TimerIconCache::shared()
     return *instance;
 }
 
-QImage TimerIconCache::menubarImage(const TimeWrapper &time)
+QImage TimerIconCache::cached(Slot &slot, const TimeWrapper &time, const std::function<QImage()> &draw)
 {
-    if (!m_menubar.image.isNull() && m_menubar.time == time)
-        return m_menubar.image;
-    QImage drawn = drawMenubarCountdown(time);
+    if (!slot.image.isNull() && slot.time == time)
+        return slot.image;
+    QImage drawn = draw();
     ++m_drawings;
     if (drawn.isNull())
         return {};
-    m_menubar = { time, std::move(drawn) };
-    return m_menubar.image;
+    slot = { time, std::move(drawn) };
+    return slot.image;
+}
+
+QImage TimerIconCache::menubarImage(const TimeWrapper &time)
+{
+    return cached(m_menubar, time, [&time] { return drawMenubarCountdown(time); });
 }
 
 QImage TimerIconCache::dockImage(const TimeWrapper &time)
 {
-    if (!m_dock.image.isNull() && m_dock.time == time)
-        return m_dock.image;
-    QImage drawn = drawDockCountdown(time);
-    ++m_drawings;
-    if (drawn.isNull())
-        return {};
-    m_dock = { time, std::move(drawn) };
-    return m_dock.image;
+    return cached(m_dock, time, [this, &time] { return drawDockCountdown(time); });
 }
 
 QImage TimerIconCache::drawMenubarCountdown(const TimeWrapper &time)
@@ -130,18 +128,19 @@ QImage TimerIconCache::drawDockCountdown(const TimeWrapper &time) const
         font.setPixelSize(pixels);
         return font;
     };
-    const QRectF minutes(0, 26, dockSide, 112);
-    const QRectF seconds(0, 132, dockSide, 88);
+    // Over the round body of the artwork, which is centred a little below the middle.
+    const QRectF minutes(0, 46, dockSide, 108);
+    const QRectF seconds(0, 148, dockSide, 78);
     painter.setPen(Qt::white);
-    painter.setFont(digits(112, QFont::Bold));
+    painter.setFont(digits(104, QFont::Bold));
     painter.drawText(minutes, Qt::AlignCenter, twoDigits(time.mins));
-    QFont tick = digits(72, QFont::Bold);
+    QFont tick = digits(64, QFont::Bold);
     tick.setItalic(true);
     painter.setFont(tick);
     painter.setPen(QColor(255, 255, 255, 150));
-    painter.drawText(QRectF(196, 22, 48, 72), Qt::AlignCenter, QStringLiteral("'"));
+    painter.drawText(QRectF(182, 54, 26, 60), Qt::AlignCenter, QStringLiteral("'"));
     painter.setPen(Qt::white);
-    painter.setFont(digits(80, QFont::DemiBold));
+    painter.setFont(digits(72, QFont::DemiBold));
     painter.drawText(seconds, Qt::AlignCenter, twoDigits(time.sec));
     return image;
 }

@@ -39,6 +39,9 @@ private:
         QImage image;
     };
 
+    // The slot's image when it shows `time`, else a new drawing kept in the slot.
+    QImage cached(Slot &slot, const TimeWrapper &time, const std::function<QImage()> &draw);
+
     BaseImage m_base;
     Slot m_menubar;
     Slot m_dock;

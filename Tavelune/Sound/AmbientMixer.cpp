@@ -1,7 +1,5 @@
 #include "Tavelune/Sound/AmbientMixer.h"
 
-#include "Tavelune/Sound/MixerOutput.h"
-
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -88,8 +86,12 @@ void AmbientMixer::start()
     m_running.store(true, std::memory_order_relaxed);
     if (m_outputKind == Output::none)
         return;
-    if (!m_output)
-        m_output = std::make_unique<MixerOutput>(*this);
+    if (!m_output) {
+        AudioOutputs *outputs = AudioOutputs::shared();
+        if (!outputs)
+            return;
+        m_output = outputs->makeMixSink(*this, sampleRate);
+    }
     m_output->resume();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Tavelune/Sound/AudioOutputs.h"
 #include "Tavelune/Sound/MixSource.h"
+#include "Tavelune/Sound/MixStream.h"
 
 #include <QtGlobal>
 
@@ -12,27 +14,20 @@
 
 namespace Tavelune {
 
-class MixerOutput;
-
 // The one real-time mix of the ambient sounds: a fixed table of up to sixteen
 // sources, summed into 44100 Hz stereo for the audio output. The render path
 // reads the table through atomic pointers and takes no lock; sources are kept
 // for the life of the mixer, so nothing the audio thread reads ever goes away.
-// The output opens on the first start() and stays silent when there is none.
-class AmbientMixer final
+// The output, from the audio library, opens on the first start() and stays
+// silent when there is none.
+class AmbientMixer final : public MixStream
 {
 public:
     static constexpr int sampleRate = 44100;
     static constexpr int slotCount = 16;
     static constexpr int blockFrames = 512;
 
-    struct OutputStatus
-    {
-        bool open = false; // an output device took the stream
-        bool int16Samples = false; // the device refused float samples
-        qint64 renderedFrames = 0; // handed to the device so far
-        int underruns = 0;
-    };
+    using OutputStatus = MixSink::Status;
 
     // `none` renders only when asked (benchmarks, tests): start and pause then
     // only set whether it is meant to run.
@@ -42,7 +37,7 @@ public:
     static AmbientMixer &shared();
 
     explicit AmbientMixer(Output output = Output::device);
-    ~AmbientMixer();
+    ~AmbientMixer() override;
     AmbientMixer(const AmbientMixer &) = delete;
     AmbientMixer &operator=(const AmbientMixer &) = delete;
 
@@ -50,8 +45,8 @@ public:
     bool attach(std::shared_ptr<MixSource> source);
 
     // Renders the sum of the sources as interleaved stereo frames. Audio thread.
-    void render(float *interleaved, int frames) noexcept;
-    void render(qint16 *interleaved, int frames) noexcept;
+    void render(float *interleaved, int frames) noexcept override;
+    void render(qint16 *interleaved, int frames) noexcept override;
 
     // Whether the output is meant to run (started and not paused).
     bool isRunning() const { return m_running.load(std::memory_order_relaxed); }
@@ -62,7 +57,7 @@ public:
     void pauseIfIdle();
     // Reopens the output on the current default device (after a device change).
     void rebuildOutput();
-    bool anyPlaying() const;
+    bool anyPlaying() const override;
 
     OutputStatus outputStatus() const;
     // Closes the output for good.
@@ -76,7 +71,7 @@ private:
     std::vector<std::shared_ptr<MixSource>> m_owned;
     std::atomic<bool> m_running { false };
     const Output m_outputKind;
-    std::unique_ptr<MixerOutput> m_output; // main thread
+    std::unique_ptr<MixSink> m_output; // main thread
     // The render thread's scratch.
     std::array<float, blockFrames> m_left {};
     std::array<float, blockFrames> m_right {};

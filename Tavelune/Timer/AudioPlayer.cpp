@@ -1,109 +1,44 @@
 #include "Tavelune/Timer/AudioPlayer.h"
 
+#include "Tavelune/Sound/AudioOutputs.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/WhatsNew/DiagLog.h"
 
-#include <QAudioDevice>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QSoundEffect>
 #include <QUrl>
-
-#include <vector>
 
 namespace Tavelune {
 
 // Lives on the player's thread: everything here runs there, one call at a time.
+// The players come from the audio library, made for the first sound.
 class AudioPlayer::Queue : public QObject
 {
 public:
-    // Players that claim to play but cannot end (no audio server behind them) must
-    // not pile up: beyond this many the oldest goes.
-    static constexpr size_t maxPlayers = 16;
-
-    ~Queue() override
+    void play(const QUrl &source, const QString &name, float volume)
     {
-        for (const Player &p : m_players)
-            delete p.effect;
-    }
-
-    void play(const QString &path, const QString &name, float volume)
-    {
-        prune();
-        if (QMediaDevices::defaultAudioOutput().isNull()) {
-            fail(name, QStringLiteral("no audio output device"));
-            return;
+        if (!m_player) {
+            AudioOutputs *outputs = AudioOutputs::shared();
+            if (!outputs) {
+                fail(name, QStringLiteral("no audio output library"));
+                return;
+            }
+            m_player = outputs->makeShortSoundPlayer(&fail);
         }
-        auto *effect = new QSoundEffect(this);
-        connect(effect, &QSoundEffect::playingChanged, this, [this, effect] {
-            if (effect->isPlaying())
-                ++m_startedCount;
-        });
-        effect->setVolume(volume);
-        m_players.push_back({ effect, false });
-        connect(effect, &QSoundEffect::statusChanged, this, [this, effect, name] { started(effect, name); });
-        effect->setSource(
-            path.startsWith(u':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path));
-        started(effect, name);
-        while (m_players.size() > maxPlayers) {
-            delete m_players.front().effect;
-            m_players.erase(m_players.begin());
-        }
+        m_player->play(source, name, volume);
     }
 
-    int playerCount() const { return int(m_players.size()); }
-    int startedCount() const { return m_startedCount; }
-    int playingCount() const
-    {
-        return int(std::ranges::count_if(m_players, [](const Player &p) { return p.effect->isPlaying(); }));
-    }
+    int playerCount() const { return m_player ? m_player->playerCount() : 0; }
+    int startedCount() const { return m_player ? m_player->startedCount() : 0; }
+    int playingCount() const { return m_player ? m_player->playingCount() : 0; }
 
 private:
-    struct Player
-    {
-        QSoundEffect *effect;
-        bool started;
-    };
-
-    void started(QSoundEffect *effect, const QString &name)
-    {
-        const auto it = std::ranges::find(m_players, effect, &Player::effect);
-        if (it == m_players.end() || it->started)
-            return;
-        switch (effect->status()) {
-        case QSoundEffect::Ready:
-            it->started = true;
-            effect->play();
-            break;
-        case QSoundEffect::Error:
-            it->started = true; // pruned next time
-            fail(name, QStringLiteral("the file could not be decoded"));
-            break;
-        case QSoundEffect::Null:
-        case QSoundEffect::Loading:
-            break;
-        }
-    }
-
-    // Drops the players that have played or failed; those still loading stay.
-    void prune()
-    {
-        std::erase_if(m_players, [](const Player &p) {
-            if (!p.started || p.effect->isPlaying())
-                return false;
-            delete p.effect;
-            return true;
-        });
-    }
-
     static void fail(const QString &name, const QString &why)
     {
         DiagLog::shared().log(
             QStringLiteral("audio"), QStringLiteral("playSound '%1' failed: %2").arg(name, why));
     }
 
-    std::vector<Player> m_players;
-    int m_startedCount = 0;
+    std::unique_ptr<ShortSoundPlayer> m_player;
 };
 
 AudioPlayer &AudioPlayer::shared()
@@ -153,8 +88,9 @@ void AudioPlayer::play(const QString &name, const QString &ext, float volume)
     const QString path = m_resourceRoot + u'/' + name + u'.' + ext;
     if (!QFileInfo::exists(path))
         return;
+    const QUrl source = path.startsWith(u':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
     QMetaObject::invokeMethod(
-        m_queue, [queue = m_queue, path, name, volume] { queue->play(path, name, volume); });
+        m_queue, [queue = m_queue, source, name, volume] { queue->play(source, name, volume); });
 }
 
 void AudioPlayer::playEndSound()

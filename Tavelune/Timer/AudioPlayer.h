@@ -9,8 +9,10 @@ namespace Tavelune {
 
 // Plays the short sounds (button clicks, the end-of-countdown and reminder
 // sound) on a queue of its own, several at once when they overlap. A sound is a
-// resource "<root>/<name>.<ext>"; a name without a file plays nothing. Failures
-// to decode or to reach an audio output go to the diagnostic log, nothing else.
+// resource "<root>/<name>.<ext>"; a name without a file plays nothing. The
+// audio library and its players are loaded for the first sound. Failures to
+// load, to decode or to reach an audio output go to the diagnostic log,
+// nothing else.
 class AudioPlayer final
 {
 public:

@@ -12,8 +12,9 @@
 #include "Tavelune/Timer/ReviewOutcome.h"
 #include "Tavelune/Timer/TimerEffect.h"
 #include "Tavelune/Timer/TimerFacts.h"
-#include "Tavelune/Timer/Ports/SheetDialogType.h"
 #include "Tavelune/Timer/Ports/TimerPublisher.h"
+
+#include "MoreUI/Helpers/SheetDialogType.h"
 
 #include "Vodoziriru/Flow/ObservableObject.h"
 #include "Vodoziriru/Flow/Published.h"
@@ -90,7 +91,8 @@ public:
     Vodoziriru::Published<bool> hideHeaderPlayerControls { this, false };
     Vodoziriru::Published<BottomPanel> showBottomPanel { this, BottomPanel::none };
     Vodoziriru::Published<AppState> appState { this, AppState::idle };
-    Vodoziriru::Published<SheetDialogType> sheet { this, SheetDialogType::none };
+    // The sheet shown over the main panel; closing it writes none back.
+    Vodoziriru::Published<MoreUI::SheetDialogType> sheet { this };
     // The expiry reminder's timer; the one made at construction is never subscribed.
     Vodoziriru::Published<TimerPublisher> timerPlaySoundEach5minsIfExired { this,
         TimerPublisher { 1500.0, 0.0 } };

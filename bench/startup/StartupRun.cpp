@@ -1,5 +1,6 @@
-// Starts the program and a bare Qt window in turn, in fresh home folders, and
-// reports for each: the time from exec to the first paint of its window, the
+// Starts the program and a bare Qt window in turn, in fresh home folders (the
+// program's as a returning user's, so that it shows the main panel at once
+// instead of the first-run introduction), and reports for each: the time from exec to the first paint of its window, the
 // proportional resident memory 3 s after it, and, for the program, the CPU
 // time and context switches while hidden and idle and while counting down on
 // screen. Runs on the X server and session bus it is given (bench/startup.sh).
@@ -104,6 +105,11 @@ Started start(const QString &program)
 {
     Started s;
     s.home = std::make_unique<QTemporaryDir>();
+    QDir(s.home->path()).mkpath(QStringLiteral(".config/Tavelune"));
+    QFile settings(s.home->filePath(QStringLiteral(".config/Tavelune/defaults.json")));
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write(R"({"appConfig": "{\"firstRun\": false}"})");
+    settings.close();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), s.home->path());
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));

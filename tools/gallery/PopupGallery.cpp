@@ -1,5 +1,7 @@
 #include "tools/gallery/PopupGallery.h"
 
+#include "tools/gallery/GalleryParts.h"
+
 #include "MoreUI/ContextMenu/ContextMenuCustClickCatcher.h"
 #include "MoreUI/ContextMenu/ContextMenuCustController.h"
 #include "MoreUI/ContextMenu/ContextMenuCustLevel.h"
@@ -9,7 +11,6 @@
 #include "MoreUI/DropDown/KavDropDown.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/MenuItemCust/MenuItemCust.h"
-#include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/Fonts.h"
 #include "MoreUI/Popover/PopoverButt.h"
 #include "MoreUI/Popover/PopoverButtSimple.h"
@@ -23,19 +24,6 @@
 namespace MoreUI {
 
 namespace {
-
-QPalette galleryPalette(bool dark)
-{
-    const QColor window = dark ? QColor(30, 30, 32) : QColor(246, 246, 246);
-    const QColor text = dark ? QColor(235, 235, 240) : QColor(20, 20, 22);
-    QPalette palette(window);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Highlight, QColor(10, 132, 255));
-    return palette;
-}
 
 QLabel *galleryText(const QString &key, qreal size = 12, QFont::Weight weight = QFont::Normal)
 {
@@ -65,8 +53,8 @@ PopupGallery::PopupGallery(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(schemeColumn(m_columns[0], false));
-    layout->addWidget(schemeColumn(m_columns[1], true));
+    layout->addWidget(popupColumn(m_columns[0], ColorScheme::light));
+    layout->addWidget(popupColumn(m_columns[1], ColorScheme::dark));
 }
 
 PopupGallery::~PopupGallery()
@@ -75,33 +63,24 @@ PopupGallery::~PopupGallery()
     qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
-QWidget *PopupGallery::schemeColumn(Column &column, bool dark)
+QWidget *PopupGallery::popupColumn(Column &column, ColorScheme scheme)
 {
-    auto *page = new QWidget;
-    page->setPalette(galleryPalette(dark));
-    page->setAutoFillBackground(true);
-    setColorScheme(page, dark ? ColorScheme::dark : ColorScheme::light);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(18, 14, 18, 14);
+    const bool dark = scheme == ColorScheme::dark;
+    QWidget *page = schemeColumn(scheme);
+    auto *layout = static_cast<QVBoxLayout *>(page->layout());
     layout->setSpacing(10);
+    auto *help = new PopoverButtSimple([] { return galleryText(QStringLiteral("popups_gallery_help")); },
+        [] {
+            auto *text = galleryText(QStringLiteral("popups_gallery_help_text"));
+            text->setWordWrap(true);
+            text->setFixedWidth(200);
+            return text;
+        });
     layout->addWidget(
-        galleryText(dark ? QStringLiteral("moreui_gallery_dark") : QStringLiteral("moreui_gallery_light"), 14,
-            QFont::Bold));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new PopoverButt(
-        Qt::TopEdge, column.popoverShown,
-        [] { return galleryText(QStringLiteral("popups_gallery_popover")); }, &projectNameForm));
-    buttons->addWidget(
-        new PopoverButtSimple([] { return galleryText(QStringLiteral("popups_gallery_help")); },
-            [] {
-                auto *text = galleryText(QStringLiteral("popups_gallery_help_text"));
-                text->setWordWrap(true);
-                text->setFixedWidth(200);
-                return text;
-            }));
-    buttons->addStretch();
-    layout->addLayout(buttons);
+        row({ new PopoverButt(
+                  Qt::TopEdge, column.popoverShown,
+                  [] { return galleryText(QStringLiteral("popups_gallery_popover")); }, &projectNameForm),
+            help }));
 
     DDConfig config { 200, 28, 8, 6, dark ? QColor(58, 58, 60) : QColor(255, 255, 255), QColor(0, 0, 0, 40),
         DDConfig::DropDownPickerState::bottom, true, 8, QStringLiteral("chevron.down"),

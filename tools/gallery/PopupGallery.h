@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MoreUI/Painting/ColorScheme.h"
+
 #include "Vodoziriru/Flow/Published.h"
 
 #include <QWidget>
@@ -35,7 +37,7 @@ private:
         ContextMenuCustClickCatcher *menu = nullptr;
     };
 
-    QWidget *schemeColumn(Column &column, bool dark);
+    QWidget *popupColumn(Column &column, ColorScheme scheme);
 
     std::array<Column, 2> m_columns;
 };

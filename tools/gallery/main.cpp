@@ -1,4 +1,5 @@
 #include "tools/gallery/ControlsGallery.h"
+#include "tools/gallery/HelpersGallery.h"
 #include "tools/gallery/PopupGallery.h"
 #include "tools/gallery/StyleGallery.h"
 
@@ -7,9 +8,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-// Shows the style gallery, or with --controls the controls gallery, and the
-// popup gallery beside it; with --shot FILE, saves a picture of the first with
-// every animation at its end and quits.
+#include <memory>
+
+// Shows the style gallery, or with --controls the controls gallery, or with
+// --helpers the helpers gallery, and the popup gallery beside it; with --shot
+// FILE, saves a picture of the first with every animation at its end and quits.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -17,14 +20,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption shot(
         QStringLiteral("shot"), QStringLiteral("Save a picture to FILE and quit."), QStringLiteral("FILE"));
     const QCommandLineOption controls(QStringLiteral("controls"), QStringLiteral("Show the controls."));
+    const QCommandLineOption helpers(QStringLiteral("helpers"), QStringLiteral("Show the helpers."));
     parser.addOption(shot);
     parser.addOption(controls);
+    parser.addOption(helpers);
     parser.addHelpOption();
     parser.process(app);
 
     std::unique_ptr<QWidget> page;
     if (parser.isSet(controls))
         page = std::make_unique<MoreUI::ControlsGallery>();
+    else if (parser.isSet(helpers))
+        page = std::make_unique<MoreUI::HelpersGallery>();
     else
         page = std::make_unique<MoreUI::StyleGallery>();
     if (parser.isSet(shot))
@@ -32,6 +39,8 @@ int main(int argc, char *argv[])
     page->show();
     if (auto *styles = qobject_cast<MoreUI::StyleGallery *>(page.get()))
         styles->showStates();
+    if (auto *helperPage = qobject_cast<MoreUI::HelpersGallery *>(page.get()))
+        helperPage->showStates();
     if (parser.isSet(shot))
         return page->grab().save(parser.value(shot)) ? 0 : 1;
     MoreUI::PopupGallery popups;

@@ -19,10 +19,9 @@ PlaceholderPage::PlaceholderPage(QString titleKey, QWidget *parent, Size size)
 
 QString PlaceholderPage::text() const
 {
-    const QString unavailable = MoreUI::localized(QStringLiteral("main_not_available_yet"));
     if (m_size == Size::inline_)
-        return MoreUI::localized(m_titleKey) + QStringLiteral(": ") + unavailable;
-    return MoreUI::localized(m_titleKey) + QLatin1Char('\n') + unavailable;
+        return MoreUI::localized(QStringLiteral("main_not_available_inline"), MoreUI::localized(m_titleKey));
+    return MoreUI::localized(m_titleKey) + QLatin1Char('\n') + MoreUI::localized(QStringLiteral("main_not_available_yet"));
 }
 
 QSize PlaceholderPage::sizeHint() const

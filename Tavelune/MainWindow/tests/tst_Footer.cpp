@@ -62,6 +62,8 @@ void tst_Footer::statePartFollowsTheTimer()
     if (state == AppState::paused) {
         QVERIFY(footer.stopButton()->x() < footer.restartButton()->x());
         QCOMPARE(footer.stopButton()->text(), MoreUI::localized(QStringLiteral("key_stop")));
+        // Panel points are pixels: the desktop's font resolution does not grow the buttons.
+        QCOMPARE(footer.stopButton()->font().pixelSize(), 13);
     }
     Rig::settle();
 }

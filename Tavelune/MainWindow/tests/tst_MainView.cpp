@@ -9,8 +9,12 @@
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Shell/TimerMenuCommands.h"
 
+#include "MoreUI/Helpers/SheetCust.h"
+#include "MoreUI/Painting/ColorScheme.h"
+
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -69,6 +73,7 @@ private slots:
     void arrowsWalkAFocusedList();
     void escapeHidesThePanel_data();
     void escapeHidesThePanel();
+    void presentsTheViewModelsSheet();
 };
 
 void tst_MainView::laysOutTheTimerBlock()
@@ -233,6 +238,36 @@ void tst_MainView::escapeHidesThePanel()
     other.show();
     QTest::keyClick(&other, Qt::Key_Escape);
     QCOMPARE(p.hides, hides);
+    Rig::settle();
+}
+
+void tst_MainView::presentsTheViewModelsSheet()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    MoreUI::SheetCust &sheets = p.view->sheets();
+    // Dimmed as the theme's dark scheme even where the desktop is light.
+    QCOMPARE(MoreUI::colorScheme(sheets.backdrop()), MoreUI::ColorScheme::dark);
+
+    p.vm.sheet = MoreUI::SheetDialogType::view([] { return new QLabel(QStringLiteral("fixed")); });
+    QDialog *fixed = sheets.fixedSheet();
+    QVERIFY(fixed && fixed->isVisible());
+    QCOMPARE(fixed->parentWidget(), &p.window);
+    QVERIFY(sheets.backdrop()->isVisible());
+    QCOMPARE(sheets.backdrop()->geometry(), p.view->rect());
+    // Escape in the sheet closes the sheet, not the panel.
+    QTest::keyClick(fixed, Qt::Key_Escape);
+    QVERIFY(p.vm.sheet().isNone());
+    QCOMPARE(p.hides, 0);
+    QVERIFY(!sheets.backdrop()->isVisible());
+
+    p.vm.sheet = MoreUI::SheetDialogType::viewResizable(
+        QSizeF(300, 200), [] { return new QLabel(QStringLiteral("resizable")); });
+    QTRY_VERIFY(sheets.resizableSheet());
+    QCOMPARE(sheets.resizableSheet()->parentWidget(), &p.window);
+    sheets.resizableSheet()->reject();
+    QVERIFY(p.vm.sheet().isNone());
+    QVERIFY(!sheets.backdrop()->isVisible());
     Rig::settle();
 }
 

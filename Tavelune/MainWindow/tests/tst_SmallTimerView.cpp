@@ -49,10 +49,26 @@ void tst_SmallTimerView::underWayShowsTheElapsedTime()
     QCOMPARE(view.firstText(), QStringLiteral("02"));
     QCOMPARE(view.secondText(), QStringLiteral("05"));
 
+    // A tick repaints the figures that changed, nothing else.
+    view.resize(view.sizeHint());
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    PaintRecorder painted(view);
+    rig.tickAfter(1.0);
+    QCoreApplication::processEvents();
+    QRegion region = painted.take();
+    QVERIFY(!region.isEmpty());
+    QVERIFY(view.secondRect().toAlignedRect().contains(region.boundingRect()));
+    rig.tickAfter(55.0); // 03'01: both figures
+    QCoreApplication::processEvents();
+    region = painted.take();
+    QVERIFY(region.boundingRect().width() > view.secondRect().width());
+    QVERIFY(view.figuresRect().toAlignedRect().contains(region.boundingRect()));
+
     vm.appState = AppState::paused;
     Rig::settle();
     QCOMPARE(view.titleKey(), QStringLiteral("ongoing_elapsed_time_title"));
-    QCOMPARE(view.firstText(), QStringLiteral("02"));
+    QCOMPARE(view.firstText(), QStringLiteral("03"));
 }
 
 QTEST_MAIN(tst_SmallTimerView)

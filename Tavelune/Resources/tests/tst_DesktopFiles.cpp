@@ -89,11 +89,11 @@ private slots:
         QCOMPARE(keywords.last(), QStringLiteral("tomato"));
     }
 
-    // The icon draws at the sizes a desktop asks for, filled in the middle and
-    // clear in the corners.
+    // The icon, which the windows show too, draws at the sizes a desktop asks
+    // for, filled in the middle and clear in the corners.
     void iconRenders()
     {
-        QSvgRenderer renderer(kDesktopDir + QLatin1Char('/') + kId + QStringLiteral(".svg"));
+        QSvgRenderer renderer(QStringLiteral(TAVELUNE_APP_ICON));
         QVERIFY(renderer.isValid());
         for (int size : { 16, 48, 256 }) {
             QImage image(size, size, QImage::Format_ARGB32_Premultiplied);

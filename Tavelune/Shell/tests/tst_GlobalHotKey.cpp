@@ -6,37 +6,15 @@
 #include <QTest>
 #include <QWidget>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <xcb/xcb.h>
 
-// Xlib's macro would eat the hot key's status type.
-#undef Status
+// Last: the X headers' macros would trip the headers after them.
+#include "XTestKeys.h"
 
 using namespace Tavelune;
+using namespace XTestKeys;
 
 namespace {
-
-// X key codes of the evdev keyboard map.
-constexpr unsigned superKey = 133;
-constexpr unsigned shiftKey = 50;
-constexpr unsigned tKey = 28;
-constexpr unsigned kKey = 45;
-constexpr unsigned numLockKey = 77;
-
-Display *display()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
-}
-
-void press(std::initializer_list<unsigned> keys)
-{
-    for (unsigned key : keys)
-        XTestFakeKeyEvent(display(), key, True, CurrentTime);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-        XTestFakeKeyEvent(display(), *key, False, CurrentTime);
-    XFlush(display());
-}
 
 const QString toggle = QString::fromLatin1(GlobalShortcuts::toggleMainWindow);
 

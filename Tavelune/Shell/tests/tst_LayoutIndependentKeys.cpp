@@ -11,38 +11,18 @@
 #include <QProcess>
 #include <QTest>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+// Last: the X headers' macros would trip the headers after them.
+#include "XTestKeys.h"
 
 using namespace PanelTest;
+using namespace XTestKeys;
 
 namespace {
-
-// X key codes of the evdev keyboard map.
-constexpr unsigned shiftKey = 50;
-constexpr unsigned sKey = 39;
-constexpr unsigned periodKey = 60;
-constexpr unsigned yKey = 29;
 
 bool setLayouts(const char *layouts)
 {
     return QProcess::execute(QStringLiteral("setxkbmap"), { QStringLiteral("-layout"), QString::fromLatin1(layouts) })
         == 0;
-}
-
-Display *display()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
-}
-
-// Presses and releases the keys in order, the last one first up.
-void press(std::initializer_list<unsigned> keys)
-{
-    for (unsigned key : keys)
-        XTestFakeKeyEvent(display(), key, True, CurrentTime);
-    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
-        XTestFakeKeyEvent(display(), *key, False, CurrentTime);
-    XFlush(display());
 }
 
 } // namespace

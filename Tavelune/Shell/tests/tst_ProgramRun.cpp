@@ -4,6 +4,7 @@
 
 #include "Platform/UserDefaults.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -90,6 +91,13 @@ void tst_ProgramRun::showsTheCountdownAndRunsOnce()
     };
     QTRY_VERIFY_WITH_TIMEOUT(look(), 20000);
     QVERIFY(shot.save(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/program-panel.png")));
+
+    // Sound loads with the first sound: the start maps nothing of the multimedia stack.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(m_program.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(!mapped.contains("libQt6Multimedia"));
+    QVERIFY(!mapped.contains("libpulse"));
 
     // A second launch hands over to the first and ends.
     QProcess second;

@@ -1,4 +1,5 @@
 #include "Tavelune/MainWindow/AppIconPresenter.h"
+#include "Tavelune/MainWindow/X11Desktop.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Shell/MenubarIconController.h"
 #include "Tavelune/Timer/ConfigFile.h"
@@ -161,8 +162,10 @@ void tst_TrayItem::theHostSeesTheCountdown()
     presenter.start();
     QTRY_VERIFY(presenter.applied().has_value());
     QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
-    // With a tray host, "tray only" keeps the panel out of the task bar.
+    // With a tray host, "tray only" keeps the panel out of the task bar, also once it shows.
     QVERIFY(!presenter.applied()->dockTile);
+    delegate.showMainPanel(true);
+    QTRY_VERIFY(X11Desktop::shared().skipsTaskbar(delegate.mainWnd()->windowHandle()));
     QTRY_COMPARE(m_watcher.items().size(), 1);
     const QString item = m_watcher.items().front();
     QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("Tavelune"));

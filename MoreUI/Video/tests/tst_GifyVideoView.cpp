@@ -1,4 +1,4 @@
-#include "MoreUI/Controls/GifyVideoView.h"
+#include "MoreUI/Video/GifyVideoView.h"
 #include "MoreUI/Localization/StringTables.h"
 
 #include <QMediaPlayer>
@@ -29,7 +29,7 @@ private:
 void tst_GifyVideoView::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    StringTables::setRoot(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../Tavelune/Resources/strings"));
+    StringTables::setRoot(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../Tavelune/Resources/strings"));
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
         { "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=0.6",

@@ -6,16 +6,17 @@
 
 namespace Tavelune {
 
-class AmbientMixer;
+class MixStream;
 
-// The stream an audio sink pulls the mix from: every read renders as many whole
+// The device an audio sink pulls the mix from: every read renders as many whole
 // frames as asked for, in float or 16-bit samples, and adds them to `rendered`.
 // Read on the output thread.
 class MixDevice final : public QIODevice
 {
     Q_OBJECT
 public:
-    MixDevice(AmbientMixer &mixer, bool int16Samples, std::atomic<qint64> &rendered, QObject *parent = nullptr);
+    MixDevice(MixStream &stream, int sampleRate, bool int16Samples, std::atomic<qint64> &rendered,
+        QObject *parent = nullptr);
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
@@ -25,7 +26,8 @@ protected:
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    AmbientMixer &m_mixer;
+    MixStream &m_stream;
+    const int m_sampleRate;
     const bool m_int16Samples;
     std::atomic<qint64> &m_rendered;
 };

@@ -1,6 +1,7 @@
-#include "Tavelune/Sound/MixerOutput.h"
+#include "Tavelune/AudioDevice/MixerOutput.h"
 
-#include "Tavelune/Sound/MixDevice.h"
+#include "Tavelune/AudioDevice/MixDevice.h"
+#include "Tavelune/Sound/MixStream.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -14,10 +15,10 @@ Q_LOGGING_CATEGORY(lcMixer, "tavelune.sound")
 
 namespace {
 
-QAudioFormat mixFormat(QAudioFormat::SampleFormat sampleFormat)
+QAudioFormat mixFormat(int sampleRate, QAudioFormat::SampleFormat sampleFormat)
 {
     QAudioFormat format;
-    format.setSampleRate(AmbientMixer::sampleRate);
+    format.setSampleRate(sampleRate);
     format.setChannelCount(2);
     format.setChannelConfig(QAudioFormat::ChannelConfigStereo);
     format.setSampleFormat(sampleFormat);
@@ -26,8 +27,9 @@ QAudioFormat mixFormat(QAudioFormat::SampleFormat sampleFormat)
 
 } // namespace
 
-MixerOutput::MixerOutput(AmbientMixer &mixer)
-    : m_mixer(mixer)
+MixerOutput::MixerOutput(MixStream &stream, int sampleRate)
+    : m_stream(stream)
+    , m_sampleRate(sampleRate)
 {
     m_thread.setObjectName(QStringLiteral("ambient-mix"));
     moveToThread(&m_thread);
@@ -81,9 +83,10 @@ void MixerOutput::open()
         return;
     }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    const bool int16 = !device.isNull() && !device.isFormatSupported(mixFormat(QAudioFormat::Float));
-    m_sink = new QAudioSink(device, mixFormat(int16 ? QAudioFormat::Int16 : QAudioFormat::Float), this);
-    m_device = new MixDevice(m_mixer, int16, m_renderedFrames, this);
+    const bool int16 = !device.isNull() && !device.isFormatSupported(mixFormat(m_sampleRate, QAudioFormat::Float));
+    m_sink = new QAudioSink(
+        device, mixFormat(m_sampleRate, int16 ? QAudioFormat::Int16 : QAudioFormat::Float), this);
+    m_device = new MixDevice(m_stream, m_sampleRate, int16, m_renderedFrames, this);
     m_device->open(QIODevice::ReadOnly);
     connect(m_sink, &QAudioSink::stateChanged, this, &MixerOutput::stateChanged);
     m_sink->start(m_device);
@@ -116,15 +119,15 @@ void MixerOutput::stateChanged(QAudio::State state)
         ++m_underruns;
     // A device that cannot be opened stays closed; one that fails later is reopened.
     const bool failed = error != QAudio::NoError && error != QAudio::OpenError;
-    if (state == QAudio::StoppedState && failed && m_mixer.anyPlaying()) {
+    if (state == QAudio::StoppedState && failed && m_stream.anyPlaying()) {
         qCDebug(lcMixer) << "audio output failed, reopening:" << error;
         QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
     }
 }
 
-AmbientMixer::OutputStatus MixerOutput::status() const
+MixSink::Status MixerOutput::status() const
 {
-    AmbientMixer::OutputStatus status;
+    Status status;
     status.open = m_open;
     status.int16Samples = m_int16Samples;
     status.underruns = m_underruns;

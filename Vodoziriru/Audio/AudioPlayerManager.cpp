@@ -1,4 +1,4 @@
-#include "Vodoziriru/System/AudioPlayerManager.h"
+#include "Vodoziriru/Audio/AudioPlayerManager.h"
 
 #include "Vodoziriru/Files/Console.h"
 #include "Vodoziriru/Files/FSApp.h"

@@ -1,4 +1,4 @@
-#include "Vodoziriru/System/AudioPlayerManager.h"
+#include "Vodoziriru/Audio/AudioPlayerManager.h"
 
 #include "TestSupport/WriteFile.h"
 

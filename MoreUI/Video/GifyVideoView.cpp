@@ -1,4 +1,4 @@
-#include "MoreUI/Controls/GifyVideoView.h"
+#include "MoreUI/Video/GifyVideoView.h"
 
 #include "MoreUI/Helpers/ViewHelpers.h"
 #include "MoreUI/Localization/Localized.h"
