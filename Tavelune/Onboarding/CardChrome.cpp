@@ -1,6 +1,7 @@
 #include "Tavelune/Onboarding/CardChrome.h"
 
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Onboarding/FadedColor.h"
 
 #include "MoreUI/Helpers/DragWndView.h"
 
@@ -85,9 +86,7 @@ void CardChrome::paintEvent(QPaintEvent *)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), cornerRadius, cornerRadius);
     painter.fillPath(card, palette.background);
-    QColor hairline = palette.textPrimary;
-    hairline.setAlphaF(0.1);
-    painter.strokePath(card, QPen(hairline, 0.8));
+    painter.strokePath(card, QPen(fadedColor(palette.textPrimary, 0.1), 0.8));
 }
 
 } // namespace Tavelune

@@ -1,6 +1,7 @@
 #include "Tavelune/Onboarding/PreludeBackButton.h"
 
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Onboarding/FadedColor.h"
 
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -22,11 +23,7 @@ PreludeBackButton::PreludeBackButton(QWidget *parent)
 void PreludeBackButton::paintEvent(QPaintEvent *)
 {
     const QColor primary = ThemeManager::shared().palette().textPrimary;
-    const auto faded = [&primary](double opacity) {
-        QColor colour = primary;
-        colour.setAlphaF(opacity);
-        return colour;
-    };
+    const auto faded = [&primary](double opacity) { return fadedColor(primary, opacity); };
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(faded(0.07));

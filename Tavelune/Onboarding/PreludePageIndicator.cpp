@@ -1,6 +1,7 @@
 #include "Tavelune/Onboarding/PreludePageIndicator.h"
 
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Onboarding/FadedColor.h"
 
 #include "MoreUI/Localization/Localized.h"
 
@@ -62,8 +63,7 @@ void PreludePageIndicator::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    QColor faint = palette.textPrimary;
-    faint.setAlphaF(0.18);
+    const QColor faint = fadedColor(palette.textPrimary, 0.18);
     for (int i = 0; i < m_pageCount; ++i) {
         painter.setBrush(i == m_current ? palette.brandHighlight : faint);
         painter.drawRoundedRect(capsule(i), dot / 2, dot / 2);

@@ -1,6 +1,7 @@
 #include "Tavelune/Onboarding/PreludeSettingRow.h"
 
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Onboarding/FadedColor.h"
 #include "Tavelune/Onboarding/PreludeScreenChrome.h"
 
 #include "MoreUI/Painting/Fonts.h"
@@ -31,10 +32,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = m_tint;
-        fill.setAlphaF(0.16);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+        painter.setBrush(fadedColor(m_tint, 0.16));
         painter.drawRoundedRect(rect(), 6, 6);
         MoreUI::SymbolIcons::paint(painter, QRectF(5.5, 5.5, 13, 13), m_symbol, m_tint);
     }
@@ -51,9 +50,7 @@ QLabel *rowText(const QString &text, const QFont &font, double opacity, int widt
     label->setWordWrap(true);
     label->setFont(font);
     QPalette colours = label->palette();
-    QColor colour = ThemeManager::shared().palette().textPrimary;
-    colour.setAlphaF(opacity);
-    colours.setColor(QPalette::WindowText, colour);
+    colours.setColor(QPalette::WindowText, fadedColor(ThemeManager::shared().palette().textPrimary, opacity));
     label->setPalette(colours);
     PreludeScreenChrome::setWrappedWidth(*label, width);
     return label;

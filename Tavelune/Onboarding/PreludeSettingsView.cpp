@@ -1,6 +1,7 @@
 #include "Tavelune/Onboarding/PreludeSettingsView.h"
 
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Onboarding/FadedColor.h"
 #include "Tavelune/Onboarding/PreludeSettingRow.h"
 #include "Tavelune/Shell/ShortcutRecorder.h"
 #include "Tavelune/Timer/ConfigFile.h"
@@ -34,11 +35,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const QColor elevation = ThemeManager::shared().palette().elevation;
-        const auto faded = [&elevation](double opacity) {
-            QColor colour = elevation;
-            colour.setAlphaF(opacity);
-            return colour;
-        };
+        const auto faded = [&elevation](double opacity) { return fadedColor(elevation, opacity); };
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(faded(0.05));

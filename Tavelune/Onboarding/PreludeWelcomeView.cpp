@@ -2,6 +2,7 @@
 
 #include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Onboarding/FadedColor.h"
 
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/Fonts.h"
@@ -41,9 +42,7 @@ PreludeWelcomeView::PreludeWelcomeView(QWidget *parent)
     explanation->setFont(MoreUI::Fonts::text(14));
     setWrappedWidth(*explanation, 500);
     QPalette colours = explanation->palette();
-    QColor faded = ThemeManager::shared().palette().textPrimary;
-    faded.setAlphaF(0.65);
-    colours.setColor(QPalette::WindowText, faded);
+    colours.setColor(QPalette::WindowText, fadedColor(ThemeManager::shared().palette().textPrimary, 0.65));
     explanation->setPalette(colours);
     layout->addWidget(explanation, 0, Qt::AlignHCenter);
     layout->addStretch(1);
