@@ -157,8 +157,7 @@ void AppDelegate::launch()
     const bool firstRun = ConfigFile::stored().firstRun;
     const QDateTime at = now();
     if (const auto countdown = Stats::shared().recoverAbandonedSession(mayRestore, firstRun, at)) {
-        MainViewModel::shared().restoreTimerAtLaunch(
-            countdown->type, countdown->plannedSec, countdown->elapsedSec);
+        MainViewModel::shared().restoreTimerAtLaunch(countdown->type, countdown->plannedSec, countdown->elapsedSec);
         if (AnalyticsAppWiring::shared().isStarted())
             AnalyticsAppWiring::shared().noteFeature(AnalyticsDayFeature::restored, now());
     }
@@ -167,8 +166,7 @@ void AppDelegate::launch()
         GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
         const QString toggle = QString::fromLatin1(GlobalShortcuts::toggleMainWindow);
         if (!shortcuts.hasEntry(toggle))
-            // Super is the modifier of the one global chord: global Ctrl chords belong to the focused
-            // program.
+            // Super is the modifier of the one global chord: global Ctrl chords belong to the focused program.
             shortcuts.setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
         showMainPanel(false);
         AnalyticsService::shared().track(QStringLiteral("onboarding_started"), now());
@@ -318,8 +316,7 @@ void AppDelegate::showMainPanel(bool show)
             Q_EMIT countdown.objectWillChange();
         }
         const int joinCurrent = WindowSpaces::moveToActiveSpace | WindowSpaces::fullScreenAuxiliary;
-        if (modes.mode() == MainWindowMode::normal
-            && WindowSpaces::collectionBehavior(*m_mainWnd) != joinCurrent)
+        if (modes.mode() == MainWindowMode::normal && WindowSpaces::collectionBehavior(*m_mainWnd) != joinCurrent)
             WindowSpaces::setCollectionBehavior(*m_mainWnd, joinCurrent);
         WindowSpaces::orderFrontRegardless(*m_mainWnd);
         mainWindowController().setAppShown(true);
@@ -332,8 +329,7 @@ void AppDelegate::showMainPanel(bool show)
     }
     MainWindowPosition::flush();
     m_mainWnd->hide();
-    if (modes.mode() == MainWindowMode::normal
-        && WindowSpaces::collectionBehavior(*m_mainWnd) != WindowSpaces::managed)
+    if (modes.mode() == MainWindowMode::normal && WindowSpaces::collectionBehavior(*m_mainWnd) != WindowSpaces::managed)
         WindowSpaces::setCollectionBehavior(*m_mainWnd, WindowSpaces::managed);
     mainWindowController().setAppShown(false);
 }

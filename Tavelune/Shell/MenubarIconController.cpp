@@ -74,10 +74,9 @@ void MenubarIconController::rebuildMenu()
         first = "menu_timer_pause";
     else if (state == AppState::timeExpired)
         first = "menu_timer_stop";
-    menu.addAction(
-        MoreUI::localized(QString::fromLatin1(first)), this, [] { MainViewModel::shared().startPause(); });
-    QAction *stop = menu.addAction(MoreUI::localized(QStringLiteral("menu_timer_stop")), this,
-        [] { perform(TimerControlAction::stop); });
+    menu.addAction(MoreUI::localized(QString::fromLatin1(first)), this, [] { MainViewModel::shared().startPause(); });
+    QAction *stop = menu.addAction(
+        MoreUI::localized(QStringLiteral("menu_timer_stop")), this, [] { perform(TimerControlAction::stop); });
     stop->setEnabled(state == AppState::paused || state == AppState::timeExpired);
     menu.addSeparator();
     AppCommands::shared().addMenusTo(menu);
