@@ -56,6 +56,12 @@ QIcon AppIconPresenter::applicationIcon()
     return QIcon(QStringLiteral(":/assets/appicon26.svg"));
 }
 
+QIcon AppIconPresenter::runningApplicationIcon()
+{
+    const QIcon running = QGuiApplication::windowIcon();
+    return running.isNull() ? applicationIcon() : running;
+}
+
 void AppIconPresenter::start()
 {
     if (std::exchange(m_isStarted, true))

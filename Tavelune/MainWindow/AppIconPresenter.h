@@ -67,6 +67,8 @@ public:
 
     // The program's own task-bar icon.
     static QIcon applicationIcon();
+    // The icon the running program shows, or applicationIcon() when it shows none.
+    static QIcon runningApplicationIcon();
 
 protected:
     void setIsStarted(bool started) { m_isStarted = started; }

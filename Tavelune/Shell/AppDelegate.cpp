@@ -1,3 +1,4 @@
+#include "Tavelune/About/AboutView.h"
 #include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/Shell/AppDelegate.h"
 
@@ -5,17 +6,19 @@
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/MainWindow/MainWindowPosition.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
+#include "Tavelune/MainWindow/NotificationView.h"
 #include "Tavelune/MainWindow/ScreenCoordinates.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/MainWindow/WindowKind.h"
 #include "Tavelune/MainWindow/WindowSpaces.h"
+#include "Tavelune/Onboarding/CardWindow.h"
+#include "Tavelune/Onboarding/PreludeView.h"
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppPanel.h"
 #include "Tavelune/Shell/CenterWindow.h"
 #include "Tavelune/Shell/GlobalShortcuts.h"
 #include "Tavelune/Shell/MenubarIconController.h"
 #include "Tavelune/Shell/Ports/AnalyticsService.h"
-#include "Tavelune/Shell/Ports/OnboardingPresenter.h"
 #include "Tavelune/Shell/Ports/PerfSampler.h"
 #include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
 #include "Tavelune/Stats/Stats.h"
@@ -27,6 +30,8 @@
 #include "Tavelune/Timer/Ports/AnalyticsAppWiring.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
+
+#include "MoreUI/Localization/Localized.h"
 
 #include "Platform/DispatchQueue.h"
 #include "Platform/UserDefaults.h"
@@ -165,7 +170,7 @@ void AppDelegate::launch()
             shortcuts.setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
         showMainPanel(false);
         AnalyticsService::shared().track(QStringLiteral("onboarding_started"), now());
-        OnboardingPresenter::shared().showPrelude(0);
+        showPrelude(0);
     } else {
         if (!harness)
             MainViewModel::shared().restoreBottomPanelAtLaunch();
@@ -329,6 +334,67 @@ void AppDelegate::showMainPanel(bool show)
     mainWindowController().setAppShown(false);
 }
 
+void AppDelegate::showPrelude(int initialPage)
+{
+    auto *view = new PreludeView(initialPage, Platform::LaunchAtLogin(), GlobalShortcuts::shared());
+    connect(view, &PreludeView::finished, this, [this](bool wasFirstRun) {
+        closePrelude();
+        if (!mainWindowController().appShown())
+            showMainPanel(true);
+        if (wasFirstRun)
+            MainViewModel::shared().showBottomPanel = BottomPanel::lofi;
+    });
+    if (m_preludeWnd) {
+        m_preludeWnd->setContent(view);
+    } else {
+        m_preludeWnd = new CardWindow;
+        m_preludeWnd->setContent(view);
+        m_preludeWnd->adjustSize();
+        centerWindow(*m_preludeWnd, 0, 25);
+    }
+    m_preludeWnd->show();
+    m_preludeWnd->raise();
+    m_preludeWnd->activateWindow();
+}
+
+void AppDelegate::showAboutWindow()
+{
+    if (!m_aboutWnd) {
+        auto *window = new AboutView;
+        window->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+        window->setWindowTitle(MoreUI::localized(QStringLiteral("about_wndTitle")));
+        window->adjustSize();
+        centerWindow(*window, 0, 0);
+        m_aboutWnd = window;
+    }
+    m_aboutWnd->show();
+    m_aboutWnd->raise();
+    m_aboutWnd->activateWindow();
+}
+
+QWidget *AppDelegate::aboutWindow() const
+{
+    return m_aboutWnd;
+}
+
+QWidget *AppDelegate::preludeWindow() const
+{
+    return m_preludeWnd;
+}
+
+void AppDelegate::closePrelude()
+{
+    if (!m_preludeWnd)
+        return;
+    m_preludeWnd->close();
+    // The window goes on the next turn: the finish that closes it is still running inside it.
+    QPointer<AppDelegate> self(this);
+    Platform::DispatchQueue::main()->async([self] {
+        if (self && self->m_preludeWnd)
+            delete self->m_preludeWnd;
+    });
+}
+
 void AppDelegate::showNotificationPanel()
 {
     if (!m_notifWnd) {
@@ -337,7 +403,8 @@ void AppDelegate::showNotificationPanel()
         panel->setAttribute(Qt::WA_TransparentForMouseEvents);
         panel->setAttribute(Qt::WA_ShowWithoutActivating);
         WindowSpaces::setLevel(*panel, WindowSpaces::floatingLevel);
-        WindowSpaces::setCollectionBehavior(*panel, WindowSpaces::canJoinAllSpaces | WindowSpaces::fullScreenAuxiliary);
+        WindowSpaces::setCollectionBehavior(
+            *panel, WindowSpaces::canJoinAllSpaces | WindowSpaces::fullScreenAuxiliary);
         m_notifWnd = panel;
     }
     if (m_mainWnd && m_mainWnd->screen()) {

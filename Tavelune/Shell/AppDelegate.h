@@ -15,6 +15,7 @@ class QWidget;
 namespace Tavelune {
 
 class AppPanel;
+class CardWindow;
 class MenubarIconController;
 class Stats;
 
@@ -68,6 +69,14 @@ public:
     // Builds the main panel on first use, then shows (true) or hides (false) it.
     virtual void showMainPanel(bool show);
     virtual void showNotificationPanel();
+    // The first-run onboarding card at `initialPage`; an open card gets the new content in place.
+    void showPrelude(int initialPage);
+    // Closes the onboarding card; it is let go on the next turn of the main queue.
+    void closePrelude();
+    QWidget *preludeWindow() const;
+    // The About window, built on first use and kept; shown and raised.
+    void showAboutWindow();
+    QWidget *aboutWindow() const;
     void observeScreenChanges();
     bool hasScreenRelayoutPending() const { return m_screenRelayoutTimer.isActive(); }
 
@@ -87,6 +96,8 @@ private:
     QDateTime m_appStartTime;
     QPointer<AppPanel> m_mainWnd;
     QPointer<AppPanel> m_notifWnd;
+    QPointer<CardWindow> m_preludeWnd;
+    QPointer<QWidget> m_aboutWnd;
     std::unique_ptr<MainWindowController> m_mainWindowController;
     std::unique_ptr<MenubarIconController> m_menubarIcon;
     std::shared_ptr<void> m_themeSubscription;

@@ -2,6 +2,7 @@
 
 #include "Tavelune/MainWindow/MainMenuActions.h"
 #include "Tavelune/Shell/AppCommands.h"
+#include "Tavelune/Shell/AppHelpMenus.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/TimerControlAction.h"
@@ -79,6 +80,8 @@ void MenubarIconController::rebuildMenu()
     stop->setEnabled(state == AppState::paused || state == AppState::timeExpired);
     menu.addSeparator();
     AppCommands::shared().addMenusTo(menu);
+    AppHelpMenus::addApplicationMenu(menu, m_appDelegate.mainWnd());
+    AppHelpMenus::addHelpMenu(menu, m_appDelegate.mainWnd());
     menu.addSeparator();
     QAction *settings = menu.addAction(MoreUI::localized(QStringLiteral("menubar_menu_settings")), this,
         [this] { MainMenuActions::shared().openSettings(m_appDelegate.mainWnd()); });

@@ -1,12 +1,26 @@
 #include "Tavelune/Shell/PanelMenuActions.h"
 
 #include "Tavelune/Shell/AppCommands.h"
+#include "Tavelune/Shell/AppDelegate.h"
+#include "Tavelune/Shell/AppHelpMenus.h"
+
+#include <QMenu>
 
 namespace Tavelune {
+
+void PanelMenuActions::showAbout(QWidget *)
+{
+    if (AppDelegate *delegate = AppDelegate::shared())
+        delegate->showAboutWindow();
+}
 
 void PanelMenuActions::addCommandMenus(QMenu &menu)
 {
     AppCommands::shared().addMenusTo(menu);
+    menu.addSeparator();
+    QWidget *window = menu.parentWidget() ? menu.parentWidget()->window() : nullptr;
+    AppHelpMenus::addApplicationMenu(menu, window);
+    AppHelpMenus::addHelpMenu(menu, window);
 }
 
 } // namespace Tavelune

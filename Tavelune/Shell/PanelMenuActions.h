@@ -4,11 +4,12 @@
 
 namespace Tavelune {
 
-// The gear menu's commands as the program installs them: the Timer, Audio and
-// View menus follow the gear's own items.
+// The gear menu's commands as the program installs them: the About window,
+// and the Timer, Audio, View, application and Help menus after the gear's own items.
 class PanelMenuActions final : public MainMenuActions
 {
 public:
+    void showAbout(QWidget *window) override;
     void addCommandMenus(QMenu &menu) override;
 };
 

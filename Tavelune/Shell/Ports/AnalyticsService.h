@@ -3,7 +3,10 @@
 #include "Tavelune/Timer/Ports/SharedPort.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace Tavelune {
 
@@ -25,6 +28,15 @@ public:
         Q_UNUSED(event)
         Q_UNUSED(at)
     }
+    // Records one event with its parameters, e.g. "last_page" = "welcome".
+    virtual void trackWithParameters(
+        const QString &event, const QList<std::pair<QString, QString>> &parameters, const QDateTime &at)
+    {
+        Q_UNUSED(parameters)
+        track(event, at);
+    }
+    // Turns the sending of usage events on or off.
+    virtual void setEnabled(bool enabled) { Q_UNUSED(enabled) }
 };
 
 } // namespace Tavelune

@@ -2,7 +2,6 @@
 
 #include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/Shell/Ports/AnalyticsService.h"
-#include "Tavelune/Shell/Ports/OnboardingPresenter.h"
 #include "Tavelune/Shell/Ports/PerfSampler.h"
 #include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
 #include "Tavelune/Shell/GlobalShortcuts.h"
@@ -87,12 +86,6 @@ public:
     std::map<QString, QKeySequence> entries;
 };
 
-class FakeOnboarding final : public OnboardingPresenter
-{
-public:
-    void showPrelude(int page) override { log() << QStringLiteral("prelude:%1").arg(page); }
-};
-
 class FakeMurmel final : public MurmelPlayer
 {
 public:
@@ -122,7 +115,6 @@ inline void installFakes()
     PerfSampler::setShared(std::make_shared<FakePerf>());
     AnalyticsService::setShared(std::make_shared<FakeAnalyticsService>());
     GlobalShortcuts::setShared(std::make_shared<FakeShortcuts>());
-    OnboardingPresenter::setShared(std::make_shared<FakeOnboarding>());
     MurmelPlayer::setShared(Vodoziriru::makeObservable<FakeMurmel>());
     AudioRouteGuard::setFactory([] {
         log() << QStringLiteral("viewModel.made");

@@ -38,13 +38,15 @@ void tst_FirstLaunch::firstLaunchOpensTheOnboarding()
     m_app->finishLaunching();
     const QStringList expected { QStringLiteral("install"), QStringLiteral("analytics.start"),
         QStringLiteral("icons.start"), QStringLiteral("shortcut:Meta+Shift+T"), QStringLiteral("viewModel.made"),
-        QStringLiteral("track:onboarding_started"), QStringLiteral("prelude:0"), QStringLiteral("after 1 s"),
+        QStringLiteral("track:onboarding_started"), QStringLiteral("after 1 s"),
         QStringLiteral("murmel.startDeferred"), QStringLiteral("perf.start"), QStringLiteral("analytics.observers") };
     QCOMPARE(log(), expected);
     QVERIFY(MainViewModel::shared().appState() == AppState::idle);
     QVERIFY(m_app->delegate().mainWnd());
     QVERIFY(!m_app->delegate().mainWnd()->isVisible());
     QVERIFY(!m_app->delegate().mainWindowController().appShown());
+    QVERIFY(m_app->delegate().preludeWindow());
+    QVERIFY(m_app->delegate().preludeWindow()->isVisible());
 }
 
 void tst_FirstLaunch::sigtermClosesTheSessionWhenRestoringIsOff()

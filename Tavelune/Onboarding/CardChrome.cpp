@@ -1,0 +1,92 @@
+#include "Tavelune/Onboarding/CardChrome.h"
+
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Onboarding/FadedColor.h"
+
+#include "MoreUI/Helpers/DragWndView.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace Tavelune {
+
+CardCloseButton::CardCloseButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
+}
+
+void CardCloseButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(ThemeManager::shared().palette().closeDot);
+    painter.setPen(QPen(QColor(0, 0, 0, 46), 0.5));
+    const double inset = 0.25; // keeps the outline inside the widget
+    painter.drawEllipse(QRectF(inset, inset, diameter - 2 * inset, diameter - 2 * inset));
+    if (hasFocus()) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(ThemeManager::shared().palette().selectionAccent, 1.5));
+        painter.drawEllipse(QRectF(-1.5, -1.5, diameter + 3, diameter + 3));
+    }
+}
+
+CardChrome::CardChrome(
+    QWidget *content, const Options &options, std::function<void()> onClose, QWidget *parent)
+    : QWidget(parent)
+    , m_content(content)
+    , m_drag(new MoreUI::DragWndView(false, this))
+    , m_close(new CardCloseButton(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    m_drag->raise();
+    m_close->raise();
+    m_close->setAccessibleName(options.closeLabel);
+    if (options.showsCloseHelp)
+        m_close->setToolTip(Qt::convertFromPlainText(options.closeLabel));
+    connect(m_close, &QAbstractButton::clicked, this, [onClose] { onClose(); });
+    if (options.escapeCloses) {
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        escape->setContext(Qt::WindowShortcut);
+        connect(escape, &QShortcut::activated, this, [onClose] { onClose(); });
+    }
+    if (options.closeSortsLast) {
+        QWidget *last = m_close;
+        for (QWidget *child : content->findChildren<QWidget *>())
+            if (child->focusPolicy() & Qt::TabFocus)
+                last = child;
+        if (last != m_close)
+            QWidget::setTabOrder(last, m_close);
+    } else {
+        QWidget::setTabOrder(m_close, content);
+    }
+    connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
+}
+
+void CardChrome::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_drag->setGeometry(0, 0, width(), dragStripHeight);
+    const int offset = int(20 - CardCloseButton::diameter * 0.5);
+    m_close->move(offset, offset);
+}
+
+void CardChrome::paintEvent(QPaintEvent *)
+{
+    const FocusPalette &palette = ThemeManager::shared().palette();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.4, 0.4, -0.4, -0.4), cornerRadius, cornerRadius);
+    painter.fillPath(card, palette.background);
+    painter.strokePath(card, QPen(fadedColor(palette.textPrimary, 0.1), 0.8));
+}
+
+} // namespace Tavelune

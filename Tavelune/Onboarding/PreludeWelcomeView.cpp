@@ -1,0 +1,52 @@
+#include "Tavelune/Onboarding/PreludeWelcomeView.h"
+
+#include "Tavelune/MainWindow/AppIconPresenter.h"
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Onboarding/FadedColor.h"
+
+#include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/Fonts.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Tavelune {
+
+PreludeWelcomeView::PreludeWelcomeView(QWidget *parent)
+    : PreludeScreenChrome({ MoreUI::localized(QStringLiteral("prelude_welcome_main_title")),
+                              MoreUI::localized(QStringLiteral("prelude_welcome_main_title_colored")),
+                              MoreUI::localized(QStringLiteral("prelude_welcome_caption")), 17, 44, 0 },
+        parent)
+{
+    auto *body = new QWidget(this);
+    auto *layout = new QVBoxLayout(body);
+    // The icon sits in a 280-point frame pulled up by 24 points: 1 point above it, 25 below.
+    layout->setContentsMargins(0, 1, 0, 0);
+    layout->setSpacing(4);
+
+    // Decoration: the title says what the page is.
+    auto *icon = new QLabel(body);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap image = AppIconPresenter::runningApplicationIcon().pixmap(QSize(230, 230), ratio);
+    icon->setPixmap(image);
+    icon->setFixedSize(230, 230);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setAccessibleName(QString());
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addSpacing(25);
+
+    auto *explanation = new QLabel(MoreUI::localized(QStringLiteral("prelude_welcome_main_subtitle")), body);
+    explanation->setTextFormat(Qt::PlainText);
+    explanation->setWordWrap(true);
+    explanation->setAlignment(Qt::AlignCenter);
+    explanation->setFont(MoreUI::Fonts::text(14));
+    setWrappedWidth(*explanation, 500);
+    QPalette colours = explanation->palette();
+    colours.setColor(QPalette::WindowText, fadedColor(ThemeManager::shared().palette().textPrimary, 0.65));
+    explanation->setPalette(colours);
+    layout->addWidget(explanation, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    setContent(body);
+}
+
+} // namespace Tavelune

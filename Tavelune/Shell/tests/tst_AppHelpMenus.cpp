@@ -1,0 +1,76 @@
+#include "Tavelune/About/ThirdPartyComponentsView.h"
+#include "Tavelune/MainWindow/SingletonWindow.h"
+#include "Tavelune/Shell/AppHelpMenus.h"
+#include "Tavelune/Update/AppUpdater.h"
+
+#include "MoreUI/Localization/Localized.h"
+
+#include <QMenu>
+#include <QTest>
+
+using namespace Tavelune;
+using MoreUI::localized;
+
+namespace {
+
+QStringList titles(const QMenu &menu)
+{
+    QStringList result;
+    for (const QAction *action : menu.actions())
+        result << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return result;
+}
+
+QAction *named(const QMenu &menu, const QString &title)
+{
+    for (QAction *action : menu.actions())
+        if (action->text() == title)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_AppHelpMenus : public QObject
+{
+    Q_OBJECT
+private slots:
+    void applicationMenuItemsAct();
+    void helpMenuItems();
+};
+
+void tst_AppHelpMenus::applicationMenuItemsAct()
+{
+    QMenu parent;
+    AppHelpMenus::addApplicationMenu(parent, nullptr);
+    QMenu *menu = parent.actions().at(0)->menu();
+    QVERIFY(menu);
+    const QString check = localized(QString::fromUtf8("Check for Updates\u2026"));
+    QCOMPARE(titles(*menu),
+        (QStringList { localized("menu_line_about"), localized("about_thirdparty_menu"), check, "-",
+            localized("menubar_menu_settings") }));
+    for (const QAction *action : menu->actions())
+        QVERIFY(action->isEnabled());
+    QCOMPARE(
+        named(*menu, localized("menubar_menu_settings"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+
+    QVERIFY(!AppUpdater::exists());
+    named(*menu, check)->trigger();
+    QVERIFY(AppUpdater::exists());
+
+    named(*menu, localized("about_thirdparty_menu"))->trigger();
+    QVERIFY(thirdPartyComponentsWindow().window());
+}
+
+void tst_AppHelpMenus::helpMenuItems()
+{
+    QMenu parent;
+    AppHelpMenus::addHelpMenu(parent, nullptr);
+    QCOMPARE(parent.actions().at(0)->text(), localized("menu_help_title"));
+    QCOMPARE(titles(*parent.actions().at(0)->menu()),
+        (QStringList { localized("menu_help_shortcuts"), "-", localized("menu_help_website"), "-",
+            localized("menu_help_request_feature"), localized("menu_help_contact_support") }));
+}
+
+QTEST_MAIN(tst_AppHelpMenus)
+#include "tst_AppHelpMenus.moc"

@@ -1,0 +1,109 @@
+#include "Tavelune/MainWindow/SingletonWindow.h"
+#include "Tavelune/Shell/GlobalShortcuts.h"
+#include "Tavelune/Shortcuts/ShortcutsView.h"
+
+#include "MoreUI/Localization/Localized.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Tavelune;
+using MoreUI::localized;
+
+class tst_ShortcutsView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void globalChordTokens_data();
+    void globalChordTokens();
+    void secondLineAndReading();
+    void windowHeightIsClamped();
+    void oneWindowReadsTheChordWhenBuilt();
+};
+
+void tst_ShortcutsView::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    GlobalShortcuts::setShared(std::make_shared<GlobalShortcuts>());
+}
+
+void tst_ShortcutsView::globalChordTokens_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("three caps") << "Super+Shift+T" << QStringList { "Super", "Shift", "T" };
+    QTest::newRow("function key") << "Alt+F12" << QStringList { "Alt", "F12" };
+    QTest::newRow("plus key") << "Ctrl++" << QStringList { "Ctrl", "+" };
+    QTest::newRow("bare key") << "F5" << QStringList { "F5" };
+    QTest::newRow("empty") << "" << QStringList {};
+}
+
+void tst_ShortcutsView::globalChordTokens()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, tokens);
+    QCOMPARE(ShortcutsView::keyTokens(ShortcutEntry::of(ShortcutID::globalToggleWindow), text), tokens);
+    QVERIFY(
+        ShortcutsView::keyTokens(ShortcutEntry::of(ShortcutID::globalToggleWindow), std::nullopt).isEmpty());
+}
+
+void tst_ShortcutsView::secondLineAndReading()
+{
+    const ShortcutEntry &global = ShortcutEntry::of(ShortcutID::globalToggleWindow);
+    QCOMPARE(ShortcutsView::secondLineKey(global, false), QStringLiteral("shortcuts_global_hint"));
+    QCOMPARE(ShortcutsView::secondLineKey(global, true), std::nullopt);
+    QCOMPARE(ShortcutsView::accessibleText(global, std::nullopt),
+        QStringList({ localized(global.titleKey), localized("shortcuts_global_hint"),
+                        localized("shortcuts_global_not_set") })
+            .join(", "));
+    QCOMPARE(ShortcutsView::accessibleText(global, QStringLiteral("Super+Shift+T")),
+        localized(global.titleKey) + ", Super Shift T");
+    for (const ShortcutEntry &entry : ShortcutEntry::all()) {
+        if (entry.explanationKey)
+            QCOMPARE(ShortcutsView::secondLineKey(entry, true), entry.explanationKey);
+        else if (entry.scope == ShortcutScope::window)
+            QCOMPARE(ShortcutsView::secondLineKey(entry, true), QStringLiteral("shortcuts_scope_window"));
+        else if (entry.scope == ShortcutScope::menu)
+            QCOMPARE(ShortcutsView::secondLineKey(entry, true), std::nullopt);
+    }
+}
+
+void tst_ShortcutsView::windowHeightIsClamped()
+{
+    QCOMPARE(ShortcutsView::windowHeight(900), 620);
+    QCOMPARE(ShortcutsView::windowHeight(100), 240);
+    QCOMPARE(ShortcutsView::windowHeight(400), 400);
+}
+
+void tst_ShortcutsView::oneWindowReadsTheChordWhenBuilt()
+{
+    const QString toggle = QString::fromLatin1(GlobalShortcuts::toggleMainWindow);
+    showShortcutsWindow();
+    QWidget *first = shortcutsWindow().window();
+    QVERIFY(first);
+    QVERIFY(
+        first->height() >= ShortcutsView::minimumHeight && first->height() <= ShortcutsView::maximumHeight);
+    const auto reads = [first](const QString &text) {
+        for (const QWidget *child : first->findChildren<QWidget *>())
+            if (child->accessibleName().contains(text))
+                return true;
+        return false;
+    };
+    QVERIFY(reads(localized("shortcuts_global_not_set")));
+    GlobalShortcuts::shared().setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
+    showShortcutsWindow();
+    QCOMPARE(shortcutsWindow().window(), first); // the open window is not rebuilt
+    first->close();
+    QTRY_VERIFY(!shortcutsWindow().window());
+    showShortcutsWindow();
+    QWidget *second = shortcutsWindow().window();
+    QVERIFY(second);
+    bool showsChord = false;
+    for (const QWidget *child : second->findChildren<QWidget *>())
+        showsChord = showsChord || child->accessibleName().endsWith(QStringLiteral("Super Shift T"));
+    QVERIFY(showsChord);
+}
+
+QTEST_MAIN(tst_ShortcutsView)
+#include "tst_ShortcutsView.moc"
