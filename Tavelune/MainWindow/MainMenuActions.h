@@ -24,7 +24,8 @@ public:
     virtual void contactSupport(QWidget *window);
     virtual void requestFeature(QWidget *window);
     virtual void showAbout(QWidget *window);
-    // Appends the program's command menus after the gear's own items; none by default.
+    // Appends the program's command menus, after a separator, to the gear's own
+    // items; none by default.
     virtual void addCommandMenus(QMenu &menu);
 };
 

@@ -51,7 +51,6 @@ void MainMenuButton::openMenu()
         [window] { MainMenuActions::shared().contactSupport(window); });
     item("paperplane.fill", "menu_help_request_feature",
         [window] { MainMenuActions::shared().requestFeature(window); });
-    menu->addSeparator();
     MainMenuActions::shared().addCommandMenus(*menu);
     connect(menu, &QMenu::aboutToHide, this, [this] {
         m_menu = nullptr;

@@ -79,8 +79,8 @@ void MenubarIconController::rebuildMenu()
         MoreUI::localized(QStringLiteral("menu_timer_stop")), this, [] { perform(TimerControlAction::stop); });
     stop->setEnabled(state == AppState::paused || state == AppState::timeExpired);
     menu.addSeparator();
+    // The item's own Settings and About below stand for the application menu.
     AppCommands::shared().addMenusTo(menu);
-    AppHelpMenus::addApplicationMenu(menu, m_appDelegate.mainWnd());
     AppHelpMenus::addHelpMenu(menu, m_appDelegate.mainWnd());
     menu.addSeparator();
     QAction *settings = menu.addAction(MoreUI::localized(QStringLiteral("menubar_menu_settings")), this,

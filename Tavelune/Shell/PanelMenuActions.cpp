@@ -16,6 +16,7 @@ void PanelMenuActions::showAbout(QWidget *)
 
 void PanelMenuActions::addCommandMenus(QMenu &menu)
 {
+    menu.addSeparator();
     AppCommands::shared().addMenusTo(menu);
     menu.addSeparator();
     QWidget *window = menu.parentWidget() ? menu.parentWidget()->window() : nullptr;
