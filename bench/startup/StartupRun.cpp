@@ -148,6 +148,13 @@ void xdotool(const QStringList &args)
     QProcess::execute(QStringLiteral("xdotool"), args);
 }
 
+// A key pressed in the program's shown window.
+void keyToPanel(qint64 pid, const QString &key)
+{
+    xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+        QString::number(pid), QStringLiteral("--name"), QStringLiteral("."), QStringLiteral("key"), QStringLiteral("--window"), QStringLiteral("%1"), key });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -186,11 +193,11 @@ int main(int argc, char **argv)
                .arg(median(pss[1]) / median(pss[0]), 0, 'f', 2);
     out.flush();
 
-    // Hidden and idle: a second launch after the reopen guard hides the shown panel.
+    // Hidden and idle: Escape in the shown panel hides it.
     Started s = start(program);
     const qint64 pid = s.process->processId();
     sleepSeconds(7);
-    QProcess::execute(program, {});
+    keyToPanel(pid, QStringLiteral("Escape"));
     sleepSeconds(1);
     const double cpu0 = cpuMs(pid);
     const auto [main0, all0] = switches(pid);
@@ -200,12 +207,10 @@ int main(int argc, char **argv)
     out << QStringLiteral("hidden and idle 30 s: CPU %1 ms; context switches main thread %2, all threads %3\n")
                .arg(cpu1 - cpu0, 0, 'f', 0).arg(main1 - main0).arg(all1 - all0);
 
-    // Counting down on screen: show it again and press Space in it.
-    sleepSeconds(6);
+    // Counting down on screen: a second launch shows it again; Space in it starts.
     QProcess::execute(program, {});
     sleepSeconds(1);
-    xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--pid"), QString::number(pid),
-        QStringLiteral("--name"), QStringLiteral("."), QStringLiteral("windowactivate"), QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("space") });
+    keyToPanel(pid, QStringLiteral("space"));
     sleepSeconds(1);
     const double cpu2 = cpuMs(pid);
     const auto [main2, all2] = switches(pid);
