@@ -167,11 +167,8 @@ SingletonWindow &thirdPartyComponentsWindow()
 void showThirdPartyComponentsWindow()
 {
     SingletonWindow &slot = thirdPartyComponentsWindow();
-    if (QWidget *window = slot.window()) {
-        window->raise();
-        window->activateWindow();
+    if (slot.raiseExisting())
         return;
-    }
     auto *window = new ThirdPartyComponentsView;
     window->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -80,4 +80,13 @@ void SingletonWindow::windowWillClose()
     }, Qt::QueuedConnection);
 }
 
+bool SingletonWindow::raiseExisting()
+{
+    if (!m_window)
+        return false;
+    m_window->raise();
+    m_window->activateWindow();
+    return true;
+}
+
 } // namespace Tavelune

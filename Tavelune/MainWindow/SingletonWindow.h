@@ -25,6 +25,8 @@ public:
     bool closesOnEscape() const { return m_closesOnEscape; }
     QWidget *window() const { return m_window; }
     bool hasEscapeMonitor() const { return m_escapeMonitor; }
+    // Raises and activates the slot's window; false when there is none to reuse.
+    bool raiseExisting();
 
     // Makes `window` the slot's window; a window attached before is let go
     // first (its handler runs; it stays open).

@@ -202,11 +202,8 @@ SingletonWindow &shortcutsWindow()
 void showShortcutsWindow()
 {
     SingletonWindow &slot = shortcutsWindow();
-    if (QWidget *window = slot.window()) {
-        window->raise();
-        window->activateWindow();
+    if (slot.raiseExisting())
         return;
-    }
     GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
     const QKeySequence chord = shortcuts.shortcut(QString::fromLatin1(GlobalShortcuts::toggleMainWindow));
     std::optional<QString> global;
