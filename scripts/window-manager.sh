@@ -9,7 +9,8 @@ case "${1:-}" in
 start)
     openbox --sm-disable >/dev/null 2>&1 &
     echo $! >"$pidfile"
-    for _ in $(seq 200); do
+    # Up to 30 s: on a busy machine running the whole suite it can take long.
+    for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && exit 0
         sleep 0.05
     done
