@@ -23,6 +23,15 @@ endfunction()
 # rebuilds of single files while developing.
 option(TAVELUNE_UNITY "Build the libraries as unity builds" ON)
 set(TAVELUNE_UNITY_BATCH_SIZE 12)
+# The test build makes the static libraries shared: every test executable then
+# maps one copy of them instead of linking its own, which keeps that build small
+# and its links quick. The program's own builds keep them static.
+option(TAVELUNE_SHARED_LIBS "Build the static libraries as shared ones" OFF)
+if(TAVELUNE_SHARED_LIBS)
+    set(TAVELUNE_STATIC SHARED)
+else()
+    set(TAVELUNE_STATIC STATIC)
+endif()
 # The precompiled header of a module that names none of its own.
 set(TAVELUNE_DEFAULT_PCH <QtCore> <functional> <memory> <optional> <expected> <vector> <map> <chrono>)
 
@@ -50,6 +59,9 @@ function(tavelune_add_module target kind)
         target_link_libraries(${target} INTERFACE ${M_LIBS})
         return()
     endif()
+    if(kind STREQUAL "STATIC")
+        set(kind ${TAVELUNE_STATIC})
+    endif()
     add_library(${target} ${kind} ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_compile_options(${target} PRIVATE ${TAVELUNE_WARNINGS})
@@ -66,6 +78,12 @@ function(tavelune_add_module target kind)
         # In a batch every source but the first counts as an included file, so
         # a class there holding a type of its file's anonymous namespace would warn.
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+    # A module that compiles as one batch parses its headers once anyway: a
+    # precompiled header would only add its own build and a few hundred MB.
+    list(LENGTH cpp units)
+    if(unity AND units LESS_EQUAL TAVELUNE_UNITY_BATCH_SIZE)
+        return()
     endif()
     if(NOT M_PCH)
         set(M_PCH ${TAVELUNE_DEFAULT_PCH})
@@ -87,7 +105,8 @@ function(tavelune_add_tests module)
     tavelune_add_tests_in(${module} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
 endfunction()
 
-# One test executable of the folder `dir`, registered with CTest as <module>.<name>.
+# One test executable of the folder `dir`, registered with CTest as <module>.<name>;
+# `pch` names the precompiled header it reuses, or is empty.
 function(tavelune_add_test_executable module dir name pch platform)
     set(target "${module}_${name}")
     add_executable(${target} ${ARGN})
@@ -95,11 +114,13 @@ function(tavelune_add_test_executable module dir name pch platform)
     target_compile_definitions(${target} PRIVATE
         TAVELUNE_FIXTURES="${dir}/tests/fixtures")
     target_link_libraries(${target} PRIVATE TestSupport ${T_LIBS})
-    target_precompile_headers(${target} REUSE_FROM ${pch})
-    # Each test includes its own moc output, so the target's moc unit is
-    # empty: loading the precompiled header there would cost seconds for nothing.
-    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
-        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    if(pch)
+        target_precompile_headers(${target} REUSE_FROM ${pch})
+        # Each test includes its own moc output, so the target's moc unit is
+        # empty: loading the precompiled header there would cost seconds for nothing.
+        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     add_test(NAME "${module}.${name}"
              COMMAND "${TAVELUNE_TEST_LAUNCHER}" $<TARGET_FILE:${target}>)
     set_tests_properties("${module}.${name}" PROPERTIES
@@ -117,10 +138,14 @@ function(tavelune_add_tests_in module dir)
         return()
     endif()
     # One precompiled header per CMake folder: Qt Test's definitions name the
-    # folder, so the test folders below one CMake folder share it.
+    # folder, so the test folders below one CMake folder share it. For one or
+    # two tests building it costs more than it saves.
     file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
     string(MAKE_C_IDENTIFIER "${folder}_TestPch" pch)
-    if(NOT TARGET ${pch})
+    list(LENGTH tests count)
+    if(NOT TARGET ${pch} AND count LESS 3)
+        set(pch "")
+    elseif(NOT TARGET ${pch})
         add_library(${pch} OBJECT "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.cpp")
         target_link_libraries(${pch} PRIVATE TestSupport ${T_LIBS})
         target_precompile_headers(${pch} PRIVATE "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.h")
@@ -140,7 +165,7 @@ function(tavelune_add_tests_in module dir)
             endif()
         endforeach()
         if(groupSources)
-            tavelune_add_test_executable(${module} "${dir}" ${groupName} ${pch} offscreen ${groupSources})
+            tavelune_add_test_executable(${module} "${dir}" ${groupName} "${pch}" offscreen ${groupSources})
             target_link_libraries(${test_target} PRIVATE TestGroupMain)
             target_compile_options(${test_target} PRIVATE
                 -include "${PROJECT_SOURCE_DIR}/TestSupport/TestGroup.h")
@@ -156,7 +181,7 @@ function(tavelune_add_tests_in module dir)
         if(name IN_LIST T_X11 OR name IN_LIST T_WINDOW_MANAGER)
             set(platform xcb)
         endif()
-        tavelune_add_test_executable(${module} "${dir}" ${name} ${pch} ${platform} "${src}")
+        tavelune_add_test_executable(${module} "${dir}" ${name} "${pch}" ${platform} "${src}")
         if(name IN_LIST T_NO_LEAK_CHECK)
             # Qt Multimedia keeps its decoder and loader objects past the end
             # of main(); leak reports there name Qt's memory, not ours.

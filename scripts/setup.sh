@@ -25,7 +25,7 @@ fi
 case "$flavour" in
     release) dir="$root/build/release"; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     # Line tables are enough for the sanitizers' reports and build a quarter faster.
-    test)    dir="$root/build/test";    opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVELUNE_SANITIZE=ON -DTAVELUNE_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1) ;;
+    test)    dir="$root/build/test";    opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVELUNE_SANITIZE=ON -DTAVELUNE_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTAVELUNE_SHARED_LIBS=ON) ;;
     *) echo "usage: $0 [release|test]" >&2; exit 2 ;;
 esac
 
