@@ -5,8 +5,9 @@
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Shell/X11LatinKeymap.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
+
+#include "LoFiPlayerKit/LoFiTransport.h"
 
 #include <QProcess>
 #include <QTest>
@@ -59,7 +60,7 @@ void tst_LayoutIndependentKeys::physicalKeysActUnderACyrillicLayout()
         DisplayPanel::Sources { &rig.visibility, rig.stats.get(), [&rig] { return rig.clock.wall; }, [] {} }, &window);
     commands.installShortcuts(window);
     int faster = 0;
-    vm.lofiTransport().onStepPlaybackRate = [&](bool up) {
+    vm.lofiTransport().onStepRate = [&](bool up) {
         faster += up;
         return 1.0;
     };
