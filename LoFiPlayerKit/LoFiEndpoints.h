@@ -19,6 +19,12 @@ struct LoFiEndpoints
     QUrl oembed = QUrl(QStringLiteral("https://www.youtube.com")); // "/oembed"
     QUrl probe = QUrl(QStringLiteral("https://www.youtube.com")); // "/generate_204"
     QUrl images = QUrl(QStringLiteral("https://i.ytimg.com")); // "/vi/<id>/<variant>.jpg"
+    // The player page: its own address (base of the page, sender of its
+    // messages, the one place its main frame may go), the player script's
+    // host ("/iframe_api") and the embedded player's host ("/embed/<id>").
+    QUrl pageOrigin = QUrl(QStringLiteral("https://localhost/"));
+    QUrl api = QUrl(QStringLiteral("https://www.youtube.com"));
+    QUrl embed = QUrl(QStringLiteral("https://www.youtube-nocookie.com"));
     // A transfer that makes no progress for this long fails.
     std::chrono::milliseconds requestTimeout { 15000 };
     std::chrono::milliseconds probeTimeout { 5000 };
@@ -30,6 +36,11 @@ struct LoFiEndpoints
 
     // The base with `path` as its path.
     static QUrl at(const QUrl &base, const QString &path);
+    // The base as a web origin: "scheme://host" with ":port" when not the
+    // scheme's default, as a page reports it.
+    static QString originText(const QUrl &base);
+    // Same scheme, host and port (the scheme's default port when none is given).
+    static bool sameOrigin(const QUrl &a, const QUrl &b);
 };
 
 } // namespace LoFiPlayerKit
