@@ -9,6 +9,12 @@ namespace {
 class SystemLoFiClock final : public LoFiClock
 {
 public:
+    std::chrono::milliseconds now() const override
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+    }
+
     Ticket after(std::chrono::milliseconds delay, std::function<void()> work) override
     {
         auto timer = std::make_shared<QTimer>();

@@ -22,6 +22,8 @@ namespace LoFiTest {
 class FakeLoFiClock final : public LoFiPlayerKit::LoFiClock
 {
 public:
+    std::chrono::milliseconds now() const override { return m_now; }
+
     Ticket after(std::chrono::milliseconds delay, std::function<void()> work) override
     {
         auto entry = std::make_shared<Entry>(Entry { m_now + delay, std::move(work) });

@@ -4,7 +4,7 @@
 #include "Tavelune/Shell/MenuShortcut.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/LoFiTransport.h"
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 #include "MoreUI/Localization/Localized.h"
@@ -22,7 +22,7 @@ AudioMenuCommands::AudioMenuCommands(MainViewModel &model, MenuKeyGate &gate, Au
     , m_mute(mute)
     , m_tiles(tiles)
 {
-    LoFiTransport *transport = &m_transport;
+    LoFiPlayerKit::LoFiTransport *transport = &m_transport;
     MenuKeyGate *keys = &gate;
     // A bare-key command acts only when the gate lets the key through.
     const auto gated = [keys](std::function<void()> act) {

@@ -2,10 +2,13 @@
 
 #include "Tavelune/Shell/CommandMenu.h"
 
+namespace LoFiPlayerKit {
+class LoFiTransport;
+}
+
 namespace Tavelune {
 
 class AudioMute;
-class LoFiTransport;
 class MainViewModel;
 class MenuKeyGate;
 class MurmelSliderPanelViewModel;
@@ -27,7 +30,7 @@ protected:
     void updateTitles() override;
 
 private:
-    LoFiTransport &m_transport;
+    LoFiPlayerKit::LoFiTransport &m_transport;
     AudioMute &m_mute;
     MurmelSliderPanelViewModel &m_tiles;
 };

@@ -3,7 +3,7 @@
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
 #include "Tavelune/Timer/Ports/AudioRouteGuard.h"
-#include "Tavelune/Timer/Ports/LoFiTransport.h"
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
@@ -27,14 +27,15 @@ constexpr qint64 remotePlayHoldAfterWakeMs = 20'000;
 // subscriptions that feed them.
 struct MainViewModel::AudioSide
 {
-    std::shared_ptr<LoFiTransport> lofiTransport = Vodoziriru::makeObservable<LoFiTransport>();
+    std::shared_ptr<LoFiPlayerKit::LoFiTransport> lofiTransport
+        = Vodoziriru::makeObservable<LoFiPlayerKit::LoFiTransport>();
     std::unique_ptr<AudioRouteGuard> audioRouteGuard = AudioRouteGuard::make();
     std::shared_ptr<Vodoziriru::Flow::Cancellable> murmelStartedToken;
     std::vector<std::shared_ptr<QObject>> systemWakeTokens;
     std::optional<QDateTime> lastSystemWake;
 };
 
-LoFiTransport &MainViewModel::lofiTransport()
+LoFiPlayerKit::LoFiTransport &MainViewModel::lofiTransport()
 {
     return *m_audio->lofiTransport;
 }
@@ -152,7 +153,7 @@ void MainViewModel::installUserTransportHook()
 
 QString MainViewModel::applyLoFiMute(bool muted)
 {
-    LoFiTransport &transport = *m_audio->lofiTransport;
+    LoFiPlayerKit::LoFiTransport &transport = *m_audio->lofiTransport;
     transport.setMuted(muted);
     return transport.isActivated() ? u"applied"_s : u"deferred (not loaded)"_s;
 }

@@ -3,7 +3,7 @@
 #include "Tavelune/MainWindow/SoundPagerPage.h"
 #include "Tavelune/Sync/RunningUnitTests.h"
 #include "Tavelune/Timer/ConfigFile.h"
-#include "Tavelune/Timer/Ports/LoFiTransport.h"
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
 
 #include <QCoreApplication>

@@ -35,10 +35,13 @@ namespace Platform {
 class SystemWakeMonitor;
 }
 
+namespace LoFiPlayerKit {
+class LoFiTransport;
+}
+
 namespace Tavelune {
 
 class AudioRouteGuard;
-class LoFiTransport;
 class MainWindowVisibility;
 class Stats;
 
@@ -186,7 +189,7 @@ public:
     void handleUserTransport(bool play, const QString &source);
     QString applyLoFiMute(bool muted);
     bool remotePlayAllowed(const QString &source) const;
-    LoFiTransport &lofiTransport();
+    LoFiPlayerKit::LoFiTransport &lofiTransport();
     AudioRouteGuard &audioRouteGuard();
     std::optional<QDateTime> lastSystemWake() const;
 

@@ -3,7 +3,7 @@
 #include "Tavelune/MainWindow/SoundPanelPager.h"
 #include "Tavelune/MainWindow/Ports/BottomPanelPage.h"
 #include "Tavelune/MainWindow/Ports/PlaceholderPage.h"
-#include "Tavelune/Timer/Ports/LoFiTransport.h"
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/tests/TimerTestEnvironment.h"
 
 #include <QAbstractButton>

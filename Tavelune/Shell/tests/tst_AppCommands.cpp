@@ -4,7 +4,7 @@
 #include "Tavelune/Shell/LayoutIndependentKeys.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/LoFiTransport.h"
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 #include "MoreUI/Localization/Localized.h"
@@ -201,19 +201,19 @@ void tst_AppCommands::keysActInThePanel()
 void tst_AppCommands::audioItemsDriveTheTransport()
 {
     Commands c;
-    LoFiTransport &transport = c.vm.lofiTransport();
+    LoFiPlayerKit::LoFiTransport &transport = c.vm.lofiTransport();
     QStringList calls;
     transport.onPrev = [&] { calls << "prev"; };
     transport.onNext = [&] { calls << "next"; };
     transport.onToggleFavorite = [&](const QString &source) {
         calls << "favourite " + source;
-        return LoFiTransport::FavoriteToggle {};
+        return LoFiPlayerKit::LoFiTransport::FavoriteToggle {};
     };
-    transport.onSeek = [&](double by) {
+    transport.onSeekBy = [&](double by) {
         calls << QStringLiteral("seek %1").arg(by);
         return true;
     };
-    transport.onStepPlaybackRate = [&](bool faster) {
+    transport.onStepRate = [&](bool faster) {
         calls << (faster ? "faster" : "slower");
         return 1.0;
     };
@@ -257,7 +257,7 @@ void tst_AppCommands::aLatinCopyOfAnotherLayoutsKeyReachesTheCommands()
 {
     Commands c;
     int faster = 0;
-    c.vm.lofiTransport().onStepPlaybackRate = [&](bool up) {
+    c.vm.lofiTransport().onStepRate = [&](bool up) {
         faster += up;
         return 1.0;
     };

@@ -5,7 +5,7 @@
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Shell/X11LatinKeymap.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/LoFiTransport.h"
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 #include <QProcess>
@@ -59,7 +59,7 @@ void tst_LayoutIndependentKeys::physicalKeysActUnderACyrillicLayout()
         DisplayPanel::Sources { &rig.visibility, rig.stats.get(), [&rig] { return rig.clock.wall; }, [] {} }, &window);
     commands.installShortcuts(window);
     int faster = 0;
-    vm.lofiTransport().onStepPlaybackRate = [&](bool up) {
+    vm.lofiTransport().onStepRate = [&](bool up) {
         faster += up;
         return 1.0;
     };

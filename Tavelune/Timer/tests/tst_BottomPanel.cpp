@@ -1,6 +1,6 @@
 #include "Tavelune/Timer/tests/TimerTestEnvironment.h"
 
-#include "Tavelune/Timer/Ports/LoFiTransport.h"
+#include "LoFiPlayerKit/LoFiTransport.h"
 
 #include <QTest>
 
@@ -48,7 +48,7 @@ void tst_BottomPanel::userChoiceIsStoredAndTellsThePages()
     vm.showBottomPanel = BottomPanel::stats;
     QVERIFY(ConfigFile::stored().bottomPanelPage == BottomPanel::stats);
     QVERIFY(rig.statsPanel->pageIsVisible());
-    QVERIFY(!vm.lofiTransport().isPageVisible());
+    QVERIFY(!vm.lofiTransport().pageIsVisible());
     QVERIFY(vm.showsPagerPanel());
     QVERIFY(!vm.panelSetByAutomation());
 
@@ -62,7 +62,7 @@ void tst_BottomPanel::userChoiceIsStoredAndTellsThePages()
     vm.showBottomPanel = BottomPanel::none;
     QVERIFY(vm.lastOpenPanel() == BottomPanel::lofi);
     QVERIFY(ConfigFile::stored().bottomPanelPage == BottomPanel::none);
-    QVERIFY(!vm.lofiTransport().isPageVisible());
+    QVERIFY(!vm.lofiTransport().pageIsVisible());
     Rig::settle();
 }
 

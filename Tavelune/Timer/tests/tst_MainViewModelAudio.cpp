@@ -2,7 +2,7 @@
 
 #include "Tavelune/Timer/Ports/AudioMute.h"
 #include "Tavelune/Timer/Ports/AudioRouteGuard.h"
-#include "Tavelune/Timer/Ports/LoFiTransport.h"
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
@@ -249,7 +249,7 @@ void tst_MainViewModelAudio::muteReachesTheTransport()
 void tst_MainViewModelAudio::routeGuardOperations()
 {
     MainViewModel &vm = *m_rig->vm;
-    LoFiTransport &transport = vm.lofiTransport();
+    LoFiPlayerKit::LoFiTransport &transport = vm.lofiTransport();
     int pauses = 0, plays = 0;
     transport.onPause = [&pauses] { ++pauses; };
     transport.onPlay = [&plays] { ++plays; };
