@@ -1,4 +1,4 @@
-#include "LoFiPlayerKit/PlaybackRate.h"
+#include "LoFiPlayerKit/Player/PlaybackRate.h"
 
 #include <QTest>
 

@@ -1,12 +1,8 @@
-#include "LoFiPlayerKit/PlaybackRate.h"
+#include "LoFiPlayerKit/Player/PlaybackRate.h"
 
 #include <algorithm>
 
 namespace LoFiPlayerKit {
-
-namespace {
-constexpr double rateTolerance = 0.001;
-}
 
 double nextRate(double after, bool faster)
 {

@@ -1,4 +1,4 @@
-#include "LoFiPlayerKit/PlayerVolume.h"
+#include "LoFiPlayerKit/Player/PlayerVolume.h"
 
 #include <algorithm>
 #include <cmath>
