@@ -37,10 +37,30 @@ struct LoFiEndpoints
     // The base with `path` as its path.
     static QUrl at(const QUrl &base, const QString &path);
     // The base as a web origin: "scheme://host" with ":port" when not the
-    // scheme's default, as a page reports it.
-    static QString originText(const QUrl &base);
+    // scheme's default, as a page reports it. (Inline, like sameOrigin(): the
+    // web engine's library uses them and resolves nothing from this module.)
+    static QString originText(const QUrl &base)
+    {
+        QUrl origin = base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                    | QUrl::RemoveUserInfo | QUrl::RemovePort);
+        if (base.port() != defaultPort(base))
+            origin.setPort(base.port());
+        return origin.toString(QUrl::FullyEncoded);
+    }
     // Same scheme, host and port (the scheme's default port when none is given).
-    static bool sameOrigin(const QUrl &a, const QUrl &b);
+    static bool sameOrigin(const QUrl &a, const QUrl &b)
+    {
+        return !a.host().isEmpty() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+            && a.port(defaultPort(a)) == b.port(defaultPort(b));
+    }
+
+private:
+    static int defaultPort(const QUrl &url)
+    {
+        const QString scheme = url.scheme().toLower();
+        return scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
+    }
 };
 
 } // namespace LoFiPlayerKit

@@ -328,12 +328,14 @@ _lofiClaimSession();
 </script>
 )PAGE";
 
+// The player script comes last, so that the player's element exists when it
+// calls back.
 constexpr char16_t pageBody[] = uR"PAGE(</head>
 <body>
 <div id="wrap"><div id="player"></div><div id="lofiOverlay"></div></div>
-</body>
-</html>
 )PAGE";
+
+constexpr char16_t pageEnd[] = u"</body>\n</html>\n";
 
 QString endpointConstants(const LoFiEndpoints &endpoints)
 {
@@ -374,7 +376,8 @@ QString makePageHTML(const QString &videoId, bool hoverEnabled, bool muted, int 
     page.reserve(constantText(pageHead).size() + constants.size() + globals.size() + hover.size() + mutedGlobal.size()
                  + mute.size() + curVidGlobal.size() + 3 * video.size() + constantText(globalsToPlayer).size()
                  + constantText(playerVarsOpening).size() + start.size() + constantText(playerVarsToColor).size()
-                 + constantText(pageTail).size() + script.size() + constantText(pageBody).size());
+                 + constantText(pageTail).size() + constantText(pageBody).size() + script.size()
+                 + constantText(pageEnd).size());
     page += constantText(pageHead);
     page += constants;
     page += globals;
@@ -390,8 +393,9 @@ QString makePageHTML(const QString &videoId, bool hoverEnabled, bool muted, int 
     page += constantText(playerVarsToColor);
     page += video;
     page += constantText(pageTail);
-    page += script;
     page += constantText(pageBody);
+    page += script;
+    page += constantText(pageEnd);
     return page;
 }
 

@@ -1,0 +1,64 @@
+#include "LoFiPlayerKit/Player/WebHostLoader.h"
+
+#include "LoFiPlayerKit/LoFiLog.h"
+
+#include <QCoreApplication>
+#include <QPluginLoader>
+
+#include <map>
+
+namespace LoFiPlayerKit {
+
+namespace {
+
+// One load per path for the process; the library is never unloaded.
+WebHostPlugin *pluginAt(const QString &path, QString &error)
+{
+    static std::map<QString, WebHostPlugin *> loaded;
+    if (const auto found = loaded.find(path); found != loaded.end())
+        return found->second;
+    QPluginLoader loader(path);
+    auto *plugin = qobject_cast<WebHostPlugin *>(loader.instance());
+    if (!plugin)
+        error = loader.errorString();
+    loaded[path] = plugin;
+    return plugin;
+}
+
+WebHostPlugin *firstPlugin(const QStringList &paths)
+{
+    QStringList errors;
+    for (const QString &path : paths) {
+        QString error;
+        if (WebHostPlugin *plugin = pluginAt(path, error))
+            return plugin;
+        errors << error;
+    }
+    errors.removeAll(QString()); // paths that failed before, already reported
+    if (!errors.isEmpty())
+        qCWarning(uiLog).noquote() << "no web engine host, the player cannot play:" << errors.join(u"; ");
+    return nullptr;
+}
+
+WebHostFactory factoryOf(QStringList paths)
+{
+    return [paths](const WebHostSettings &settings, WebHostCallbacks callbacks) -> std::unique_ptr<WebHost> {
+        WebHostPlugin *plugin = firstPlugin(paths);
+        return plugin ? plugin->makeHost(settings, std::move(callbacks)) : nullptr;
+    };
+}
+
+} // namespace
+
+WebHostFactory WebHostLoader::factory()
+{
+    return factoryOf({ QCoreApplication::applicationDirPath() + QStringLiteral("/" LOFI_WEB_HOST_LIBRARY_FILE),
+                       QStringLiteral(LOFI_WEB_HOST_LIBRARY_INSTALLED) });
+}
+
+WebHostFactory WebHostLoader::factory(const QString &path)
+{
+    return factoryOf({ path });
+}
+
+} // namespace LoFiPlayerKit
