@@ -91,11 +91,7 @@ void YouTubePlayerController::loadPage(const QString &videoId, bool autoplay, in
     m_staleStopWindowOpen = false;
     post([this] {
         isReady = false;
-        lastError = std::nullopt;
-        isPlaying = false;
-        hasSound = false;
-        isLive = false;
-        playbackRate = 1.0;
+        resetPlayback();
     });
     m_pendingRateRequest.reset();
     pendingVolume = desiredVolume();
@@ -114,13 +110,7 @@ void YouTubePlayerController::switchInPage(const QString &videoId, bool autoplay
     m_lastYTState.reset();
     m_awaitingFirstFrame = autoplay;
     m_staleStopWindowOpen = autoplay;
-    post([this] {
-        lastError = std::nullopt;
-        isPlaying = false;
-        hasSound = false;
-        isLive = false;
-        playbackRate = 1.0;
-    });
+    post([this] { resetPlayback(); });
     m_pendingRateRequest.reset();
     pendingPlayAfterReady = false;
     if (autoplay) {
@@ -198,12 +188,17 @@ void YouTubePlayerController::tearDownWebView()
 
     isReady = false;
     hasPicture = false;
+    resetPlayback();
+    m_pendingRateRequest.reset();
+}
+
+void YouTubePlayerController::resetPlayback()
+{
+    lastError = std::nullopt;
     isPlaying = false;
     hasSound = false;
-    lastError = std::nullopt;
     isLive = false;
     playbackRate = 1.0;
-    m_pendingRateRequest.reset();
 }
 
 void YouTubePlayerController::play()

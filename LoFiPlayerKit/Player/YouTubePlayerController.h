@@ -197,6 +197,8 @@ private:
     // False when no web engine could be loaded: the player stays without one.
     bool makeWebView();
     void prepareForFirstFrame();
+    // What a new video starts without: error, playback, sound, live flag, rate.
+    void resetPlayback();
     void send(const QString &script);
     void post(std::function<void()> work);
 
