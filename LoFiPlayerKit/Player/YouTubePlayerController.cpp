@@ -52,7 +52,7 @@ YouTubePlayerController::~YouTubePlayerController()
 
 void YouTubePlayerController::load(const QString &videoId, bool autoplay)
 {
-    if (videoId.toUtf8().size() != 11 || videoIDHasForbiddenCharacter(videoId)) {
+    if (!isValidVideoID(videoId)) {
         qCCritical(ioLog, "Invalid YouTube videoId rejected: %s", qUtf8Printable(videoId));
         return;
     }
@@ -147,9 +147,8 @@ bool YouTubePlayerController::makeWebView()
 {
     const LoFiEndpoints &endpoints = LoFiEndpoints::current();
     WebHostCallbacks callbacks;
-    callbacks.navigation = [policy = NavigationHandler(endpoints)](const QUrl &url, bool mainFrame) {
-        return policy.decide(url, mainFrame);
-    };
+    callbacks.navigation = [policy = NavigationHandler(endpoints)](
+                               const QUrl &url, bool mainFrame) { return policy.decide(url, mainFrame); };
     QPointer<ScriptHandler> handler(m_scriptHandler);
     callbacks.message = [handler](const QJsonObject &body, const QUrl &pageUrl) {
         if (handler)
