@@ -25,6 +25,7 @@ private slots:
     void forbiddenNavigationsAreBlockedAndLogged();
     void noWindowOpens();
     void lockShieldTakesTheClicks();
+    void onlyHidingHidesThePage();
 
 private:
     bool waitUntilReady();
@@ -174,6 +175,28 @@ void tst_WebEngineHost::lockShieldTakesTheClicks()
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(300, 100));
     QTRY_COMPARE(m_bench->evaluate("clicks.join(',')"), QVariant("300"));
     QCOMPARE(taps.size(), 1);
+}
+
+// A clipped view plays on; a hidden one is a hidden page to the engine, which
+// may pause its media.
+void tst_WebEngineHost::onlyHidingHidesThePage()
+{
+    m_bench->loadPlayerPage("dQw4w9WgXcQ");
+    QVERIFY(waitUntilReady());
+    QWidget *view = m_bench->host->widget();
+    auto *clip = new QWidget(m_window.get());
+    view->setParent(clip);
+    view->setGeometry(0, 0, 480, 270);
+    view->show();
+    clip->show();
+    clip->resize(0, 0);
+    QCOMPARE(m_bench->evaluate("document.visibilityState"), QVariant("visible"));
+
+    m_bench->host->hide();
+    QVERIFY(m_bench->host->isHidden());
+    QTRY_COMPARE(m_bench->evaluate("document.visibilityState"), QVariant("hidden"));
+    m_bench->host->show();
+    QTRY_COMPARE(m_bench->evaluate("document.visibilityState"), QVariant("visible"));
 }
 
 QTEST_MAIN(tst_WebEngineHost)
