@@ -57,7 +57,8 @@ std::optional<int> NavigationEngine::previousIndex(int before, const std::vector
     return *std::prev(found);
 }
 
-std::optional<NavigationEngine::Draw> NavigationEngine::drawFromShuffleBag(int current, const std::vector<int> &pool)
+std::optional<NavigationEngine::Draw> NavigationEngine::drawFromShuffleBag(
+    int current, const std::vector<int> &pool)
 {
     if (pool.empty())
         return std::nullopt;

@@ -13,7 +13,8 @@ namespace LoFiPlayerKit {
 template <class T> class Observed
 {
 public:
-    explicit Observed(Vodoziriru::ObservableObject *owner, T initial = T(), std::function<void()> changed = {})
+    explicit Observed(
+        Vodoziriru::ObservableObject *owner, T initial = T(), std::function<void()> changed = {})
         : m_owner(owner)
         , m_value(std::move(initial))
         , m_changed(std::move(changed))

@@ -35,8 +35,8 @@ class tst_LoFiTransport : public QObject
 private slots:
     void init();
     void freshTransport();
-    void commandsWithoutCallbacks();
-    void commandsReachTheirCallbacks();
+    void commands_data();
+    void commands();
     void muteAlwaysReachesThePlayer();
     void pageVisibility();
     void valuesNotifyOnlyOnChangeCallbacksAlways();
@@ -46,8 +46,8 @@ private slots:
     void pendingStepDiesWithTheTransport();
 
 private:
-    SpinnerTimes run(LoFiTransport &transport, const std::vector<SpinnerStep> &steps,
-        std::chrono::milliseconds until);
+    SpinnerTimes run(
+        LoFiTransport &transport, const std::vector<SpinnerStep> &steps, std::chrono::milliseconds until);
 
     std::shared_ptr<LoFiTest::FakeLoFiClock> m_clock;
 };
@@ -76,52 +76,59 @@ void tst_LoFiTransport::freshTransport()
         && !t.onSeekBy && !t.onSeekToStart);
 }
 
-void tst_LoFiTransport::commandsWithoutCallbacks()
+void tst_LoFiTransport::commands_data()
 {
-    LoFiTransport t(m_clock);
-    t.togglePlayPause();
-    t.play();
-    t.pause();
-    t.next();
-    t.prev();
-    t.dice();
-    t.togglePlaylist();
-    QVERIFY(!t.toggleCurrentFavorite(QStringLiteral("shortcut")).has_value());
-    QVERIFY(!t.stepPlaybackRate(true).has_value());
-    QVERIFY(!t.seek(15));
-    QVERIFY(!t.seekToStart());
-    t.setMuted(true);
-    QVERIFY(t.isMuted());
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("before the player installs its callbacks")
+        << false << QStringList {} << QStringList { "none", "none", "none", "false", "false", "false" };
+    QTest::newRow("installed") << true
+                               << QStringList { "toggle", "play", "pause", "next", "prev", "dice", "playlist",
+                                      "favourite shortcut", "faster", "slower", "seek 15", "seek -15",
+                                      "start", "muted true" }
+                               << QStringList { "QmDOP5PBLl0 on", "1.25", "none", "true", "false", "true" };
 }
 
-void tst_LoFiTransport::commandsReachTheirCallbacks()
+void tst_LoFiTransport::commands()
 {
+    QFETCH(bool, installed);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, answers);
     LoFiTransport t(m_clock);
-    QStringList calls;
-    const auto note = [&calls](const QString &name) { return [&calls, name] { calls << name; }; };
-    t.onTogglePlayPause = note("toggle");
-    t.onPlay = note("play");
-    t.onPause = note("pause");
-    t.onNext = note("next");
-    t.onPrev = note("prev");
-    t.onDice = note("dice");
-    t.onTogglePlaylist = note("playlist");
-    t.onToggleFavorite = [&calls](const QString &source) {
-        calls << "favourite " + source;
-        return LoFiTransport::FavoriteToggle { QStringLiteral("QmDOP5PBLl0"), true };
-    };
-    t.onStepRate = [&calls](bool faster) {
-        calls << (faster ? "faster" : "slower");
-        return faster ? std::optional(1.25) : std::nullopt;
-    };
-    t.onSeekBy = [&calls](double seconds) {
-        calls << QStringLiteral("seek %1").arg(seconds);
-        return seconds > 0;
-    };
-    t.onSeekToStart = [&calls] {
-        calls << "start";
-        return true;
-    };
+    QStringList called;
+    if (installed) {
+        const auto note = [&called](const QString &name) { return [&called, name] { called << name; }; };
+        t.onTogglePlayPause = note("toggle");
+        t.onPlay = note("play");
+        t.onPause = note("pause");
+        t.onNext = note("next");
+        t.onPrev = note("prev");
+        t.onDice = note("dice");
+        t.onTogglePlaylist = note("playlist");
+        t.onToggleFavorite = [&called](const QString &source) {
+            called << "favourite " + source;
+            return LoFiTransport::FavoriteToggle { QStringLiteral("QmDOP5PBLl0"), true };
+        };
+        t.onStepRate = [&called](bool faster) {
+            called << (faster ? "faster" : "slower");
+            return faster ? std::optional(1.25) : std::nullopt;
+        };
+        t.onSeekBy = [&called](double seconds) {
+            called << QStringLiteral("seek %1").arg(seconds);
+            return seconds > 0;
+        };
+        t.onSeekToStart = [&called] {
+            called << "start";
+            return true;
+        };
+        t.onSetMuted
+            = [&called](bool muted) { called << QStringLiteral("muted %1").arg(muted ? "true" : "false"); };
+    }
+    const auto rate
+        = [](std::optional<double> r) { return r ? QString::number(*r) : QStringLiteral("none"); };
+    const auto yes = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+
     // The operations check no state of their own: a paused player still gets "pause".
     t.togglePlayPause();
     t.play();
@@ -130,21 +137,20 @@ void tst_LoFiTransport::commandsReachTheirCallbacks()
     t.prev();
     t.dice();
     t.togglePlaylist();
-    QCOMPARE(t.toggleCurrentFavorite(QStringLiteral("shortcut")),
-        std::optional(LoFiTransport::FavoriteToggle { QStringLiteral("QmDOP5PBLl0"), true }));
-    QCOMPARE(t.stepPlaybackRate(true), std::optional(1.25));
-    QCOMPARE(t.stepPlaybackRate(false), std::optional<double>());
-    QVERIFY(t.seek(15));
-    QVERIFY(!t.seek(-15));
-    QVERIFY(t.seekToStart());
-    QCOMPARE(calls,
-        (QStringList { "toggle", "play", "pause", "next", "prev", "dice", "playlist", "favourite shortcut", "faster",
-            "slower", "seek 15", "seek -15", "start" }));
+    const auto favourite = t.toggleCurrentFavorite(QStringLiteral("shortcut"));
+    QStringList answered { favourite ? favourite->videoId + (favourite->isFavorite ? " on" : " off")
+                                     : QStringLiteral("none") };
+    answered << rate(t.stepPlaybackRate(true)) << rate(t.stepPlaybackRate(false));
+    answered << yes(t.seek(15)) << yes(t.seek(-15)) << yes(t.seekToStart());
+    t.setMuted(true);
+    QVERIFY(t.isMuted());
+    QCOMPARE(called, calls);
+    QCOMPARE(answered, answers);
 
     // Taken away again when the page goes: the operation falls back to nothing.
     t.onPlay = nullptr;
     t.play();
-    QCOMPARE(calls.size(), 13);
+    QCOMPARE(called, calls);
 }
 
 void tst_LoFiTransport::muteAlwaysReachesThePlayer()
@@ -205,10 +211,10 @@ void tst_LoFiTransport::valuesNotifyOnlyOnChangeCallbacksAlways()
 
     t.onNext = nullptr;
     t.onNext = nullptr;
-    const auto same = [] { };
+    const auto same = [] {};
     t.onPlay = same;
     t.onPlay = same;
-    t.onPlaybackTrouble = [](const PlaybackTrouble &) { };
+    t.onPlaybackTrouble = [](const PlaybackTrouble &) {};
     QCOMPARE(changes.size(), 7);
 }
 
@@ -239,9 +245,8 @@ void tst_LoFiTransport::spinner_data()
         << S { { 0ms, {}, true }, { 100ms, {}, false } } << QList<qint64> {} << QList<qint64> {};
     QTest::newRow("sound lost mid-play shows it again")
         << S { { 0ms, true, true }, { 1000ms, {}, false } } << QList<qint64> { 1400 } << QList<qint64> {};
-    QTest::newRow("play again after a stop waits 0.4 s anew")
-        << S { { 0ms, true, {} }, { 300ms, false, {} }, { 350ms, true, {} } } << QList<qint64> { 750 }
-        << QList<qint64> {};
+    QTest::newRow("play again after a stop waits 0.4 s anew") << S { { 0ms, true, {} }, { 300ms, false, {} },
+        { 350ms, true, {} } } << QList<qint64> { 750 } << QList<qint64> {};
 }
 
 SpinnerTimes tst_LoFiTransport::run(

@@ -86,12 +86,14 @@ void tst_NavigationEngine::strategy_data()
     using A = std::vector<Action>;
     QTest::newRow("none yet") << A {} << A {} << Strategy::forward;
     QTest::newRow("one prev") << A { Action::prev } << A { Action::prev } << Strategy::prev;
-    QTest::newRow("dice wins a three-way tie") << A { Action::forward, Action::prev, Action::dice }
-                                               << A { Action::forward, Action::prev, Action::dice } << Strategy::dice;
+    QTest::newRow("dice wins a three-way tie")
+        << A { Action::forward, Action::prev, Action::dice }
+        << A { Action::forward, Action::prev, Action::dice } << Strategy::dice;
     QTest::newRow("forward wins a tie with prev")
         << A { Action::forward, Action::prev } << A { Action::forward, Action::prev } << Strategy::forward;
     QTest::newRow("dice outvoted") << A { Action::dice, Action::forward, Action::forward }
-                                   << A { Action::dice, Action::forward, Action::forward } << Strategy::forward;
+                                   << A { Action::dice, Action::forward, Action::forward }
+                                   << Strategy::forward;
     QTest::newRow("prev majority") << A { Action::prev, Action::prev, Action::dice }
                                    << A { Action::prev, Action::prev, Action::dice } << Strategy::prev;
     QTest::newRow("oldest drops out") << A { Action::forward, Action::forward, Action::prev, Action::prev }
@@ -123,8 +125,10 @@ void tst_NavigationEngine::diceEdges_data()
     QTest::addColumn<Pool>("bagAfter");
     const quint64 low = 0;
     const quint64 high = ~quint64(0);
-    QTest::newRow("empty pool keeps the bag") << Pool { 1 } << Pool {} << 0 << low << std::optional<int>() << Pool {};
-    QTest::newRow("only the playing stream") << Pool {} << Pool { 4 } << 4 << low << std::optional(4) << Pool {};
+    QTest::newRow("empty pool keeps the bag")
+        << Pool { 1 } << Pool {} << 0 << low << std::optional<int>() << Pool {};
+    QTest::newRow("only the playing stream")
+        << Pool {} << Pool { 4 } << 4 << low << std::optional(4) << Pool {};
     QTest::newRow("new cycle leaves out the playing stream")
         << Pool {} << Pool { 0, 1, 2 } << 0 << low << std::optional(1) << Pool { 2 };
     QTest::newRow("new cycle, top of the range")
@@ -176,7 +180,8 @@ void tst_NavigationEngine::diceCyclesThroughThePool()
         QCOMPARE(std::set<int>(played.begin(), played.begin() + 5), (std::set<int> { 1, 2, 3, 4, 5 }));
         // So is each later one: five draws, none twice, without the one playing.
         for (size_t start = 5; start < played.size(); start += 5) {
-            const std::set<int> cycle(played.begin() + qsizetype(start), played.begin() + qsizetype(start) + 5);
+            const std::set<int> cycle(
+                played.begin() + qsizetype(start), played.begin() + qsizetype(start) + 5);
             QCOMPARE(cycle.size(), size_t(5));
             QVERIFY(!cycle.contains(played[start - 1]));
         }

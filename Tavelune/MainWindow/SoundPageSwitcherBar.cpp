@@ -2,8 +2,9 @@
 
 #include "Tavelune/MainWindow/SoundPageSwitcher.h"
 #include "Tavelune/Timer/MainViewModel.h"
-#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
+
+#include "LoFiPlayerKit/LoFiTransport.h"
 
 #include <QHBoxLayout>
 
@@ -34,7 +35,8 @@ SoundPageSwitcherBar::SoundPageSwitcherBar(MainViewModel &model, QWidget *parent
     layout->addWidget(m_switcher);
     connect(m_switcher, &SoundPageSwitcher::selected, this, &SoundPageSwitcherBar::select);
     connect(&model, &MainViewModel::objectWillChange, this, &SoundPageSwitcherBar::refresh);
-    connect(&model.lofiTransport(), &LoFiPlayerKit::LoFiTransport::objectWillChange, this, &SoundPageSwitcherBar::refresh);
+    connect(&model.lofiTransport(), &LoFiPlayerKit::LoFiTransport::objectWillChange, this,
+        &SoundPageSwitcherBar::refresh);
     connect(&MurmelPlayer::shared(), &MurmelPlayer::objectWillChange, this, &SoundPageSwitcherBar::refresh);
     refresh();
 }

@@ -5,6 +5,7 @@
 #include "Tavelune/MainWindow/Ports/StatsBlockVisibility.h"
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/Timer/MainViewModel.h"
+
 #include "LoFiPlayerKit/LoFiTransport.h"
 
 #include <QApplication>
@@ -38,7 +39,8 @@ SoundPanelPager::SoundPanelPager(MainViewModel &model, QWidget *parent, const Mo
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&model, &MainViewModel::objectWillChange, this, &SoundPanelPager::refresh);
-    connect(&model.lofiTransport(), &LoFiPlayerKit::LoFiTransport::objectWillChange, this, &SoundPanelPager::refresh);
+    connect(&model.lofiTransport(), &LoFiPlayerKit::LoFiTransport::objectWillChange, this,
+        &SoundPanelPager::refresh);
     connect(&StatsBlockVisibility::shared(), &StatsBlockVisibility::objectWillChange, this,
         &SoundPanelPager::refresh);
     connect(&ProjectsModel::shared(), &ProjectsModel::objectWillChange, this, &SoundPanelPager::refresh);

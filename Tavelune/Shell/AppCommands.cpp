@@ -15,8 +15,8 @@ AppCommands &AppCommands::shared()
     return *instance;
 }
 
-AppCommands::AppCommands(MainViewModel &model, MenuKeyGate &gate, AudioMute &mute, MurmelSliderPanelViewModel &tiles,
-    MainWindowModeController &windowMode, QObject *parent)
+AppCommands::AppCommands(MainViewModel &model, MenuKeyGate &gate, AudioMute &mute,
+    MurmelSliderPanelViewModel &tiles, MainWindowModeController &windowMode, QObject *parent)
     : QObject(parent)
     , m_timer(model, gate)
     , m_audio(model, gate, mute, tiles)
@@ -35,6 +35,7 @@ void AppCommands::installShortcuts(QWidget &window) const
     m_timer.installShortcuts(window);
     m_audio.installShortcuts(window);
     m_view.installShortcuts(window);
+    m_edit.installShortcuts(window);
 }
 
 } // namespace Tavelune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavelune/Shell/AudioMenuCommands.h"
+#include "Tavelune/Shell/EditMenuCommands.h"
 #include "Tavelune/Shell/TimerMenuCommands.h"
 #include "Tavelune/Shell/ViewMenuCommands.h"
 
@@ -9,9 +10,10 @@ class QWidget;
 
 namespace Tavelune {
 
-// The program's menu commands: the Timer, Audio and View menus. There is no
-// menu bar: they are submenus of the panel's gear menu and of the tray item's
-// menu, and their keys act in the main panel. Made on first use; main thread.
+// The program's menu commands: the Timer, Audio and View menus, and the Edit
+// menu. There is no menu bar: they are submenus of the panel's gear menu (the
+// first three also of the tray item's menu), and their keys act in the main
+// panel. Made on first use; main thread.
 class AppCommands final : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
     TimerMenuCommands &timer() { return m_timer; }
     AudioMenuCommands &audio() { return m_audio; }
     ViewMenuCommands &view() { return m_view; }
+    EditMenuCommands &edit() { return m_edit; }
 
     // Appends the three submenus, Timer, Audio and View.
     void addMenusTo(QMenu &menu);
@@ -33,6 +36,7 @@ private:
     TimerMenuCommands m_timer;
     AudioMenuCommands m_audio;
     ViewMenuCommands m_view;
+    EditMenuCommands m_edit;
 };
 
 } // namespace Tavelune

@@ -3,6 +3,7 @@
 #include "Tavelune/About/AppLinks.h"
 #include "Tavelune/About/ThirdPartyComponentsView.h"
 #include "Tavelune/MainWindow/MainMenuActions.h"
+#include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
 #include "Tavelune/Shortcuts/ShortcutsView.h"
 #include "Tavelune/Update/AppUpdater.h"
 
@@ -45,6 +46,7 @@ void addHelpMenu(QMenu &parent, QWidget *window)
 {
     QMenu &menu = *parent.addMenu(MoreUI::localized(QStringLiteral("menu_help_title")));
     QPointer<QWidget> from(window);
+    item(menu, "sparkles", "menu_help_whats_new", [] { WhatsNewCoordinator::shared().showManually(); });
     item(menu, "keyboard", "menu_help_shortcuts", [] {
         showShortcutsWindow();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Slash));

@@ -6,8 +6,8 @@ class QWidget;
 namespace Tavelune {
 
 // The program's own menus beside the command menus: the application menu
-// (About, credits, update check, settings) and the Help menu (shortcuts, web
-// site, a feature request, support). Like every menu item, none is ever disabled.
+// (About, credits, update check, settings) and the Help menu (What's New,
+// shortcuts, web site, a feature request, support). Like every menu item, none is ever disabled.
 namespace AppHelpMenus {
 
 // `window` is the window the menu is opened from, or none.

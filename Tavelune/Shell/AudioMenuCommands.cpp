@@ -4,9 +4,9 @@
 #include "Tavelune/Shell/MenuShortcut.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAction>

@@ -21,6 +21,7 @@ void PanelMenuActions::addCommandMenus(QMenu &menu)
     menu.addSeparator();
     QWidget *window = menu.parentWidget() ? menu.parentWidget()->window() : nullptr;
     AppHelpMenus::addApplicationMenu(menu, window);
+    AppCommands::shared().edit().addTo(menu);
     AppHelpMenus::addHelpMenu(menu, window);
 }
 

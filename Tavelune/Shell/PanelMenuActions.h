@@ -5,7 +5,8 @@
 namespace Tavelune {
 
 // The gear menu's commands as the program installs them: the About window,
-// and the Timer, Audio, View, application and Help menus after the gear's own items.
+// and the Timer, Audio, View, application, Edit and Help menus after the gear's
+// own items.
 class PanelMenuActions final : public MainMenuActions
 {
 public:

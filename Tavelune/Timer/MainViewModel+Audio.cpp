@@ -3,10 +3,10 @@
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
 #include "Tavelune/Timer/Ports/AudioRouteGuard.h"
-#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Platform/SystemWakeMonitor.h"
 
 #include <QPointer>

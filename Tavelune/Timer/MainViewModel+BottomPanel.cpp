@@ -3,8 +3,9 @@
 #include "Tavelune/MainWindow/SoundPagerPage.h"
 #include "Tavelune/Sync/RunningUnitTests.h"
 #include "Tavelune/Timer/ConfigFile.h"
-#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
+
+#include "LoFiPlayerKit/LoFiTransport.h"
 
 #include <QCoreApplication>
 #include <QThread>

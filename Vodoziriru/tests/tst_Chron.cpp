@@ -4,6 +4,8 @@
 #include "FakeChronClock.h"
 
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -272,7 +274,13 @@ void tst_Chron::systemClockHearsTheResumeFromLogind()
         QSKIP("no session bus");
     const QString name = QStringLiteral("fake-logind");
     QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    // The bus connection matches signals by their sender's unique name, which it
+    // learns from the owner change: signals sent before that would be dropped.
+    QDBusServiceWatcher owner(QStringLiteral("org.freedesktop.login1"), bus,
+        QDBusServiceWatcher::WatchForRegistration);
+    QSignalSpy registered(&owner, &QDBusServiceWatcher::serviceRegistered);
     QVERIFY(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    QTRY_COMPARE(registered.count(), 1);
     {
         QTemporaryDir dir;
         SystemChronClock clock(bus, { dir.filePath(QStringLiteral("timezone")) });

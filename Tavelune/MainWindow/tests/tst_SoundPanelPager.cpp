@@ -3,8 +3,9 @@
 #include "Tavelune/MainWindow/SoundPanelPager.h"
 #include "Tavelune/MainWindow/Ports/BottomPanelPage.h"
 #include "Tavelune/MainWindow/Ports/PlaceholderPage.h"
-#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/tests/TimerTestEnvironment.h"
+
+#include "LoFiPlayerKit/LoFiTransport.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,8 @@
 
 namespace Tavelune {
 
-// The What's New window's launch check as the application shell drives it.
+// The What's New window as the application shell drives it: the launch check
+// and the Help menu's on-demand presentation.
 class WhatsNewCoordinator
 {
 public:
@@ -22,6 +23,9 @@ public:
 
     // Presents the window when this version has not been seen yet.
     virtual void checkOnLaunch() { }
+    // Presents the window with every release, whatever was seen before. Until
+    // the window is part of the program this says that it is not there yet.
+    virtual void showManually();
 
 private:
     bool m_hadExistingConfigAtLaunch = false;

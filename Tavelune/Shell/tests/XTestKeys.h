@@ -15,6 +15,13 @@ namespace XTestKeys {
 
 // X key codes of the evdev keyboard map.
 constexpr unsigned shiftKey = 50;
+constexpr unsigned controlKey = 37;
+constexpr unsigned leftKey = 113;
+constexpr unsigned aKey = 38;
+constexpr unsigned bKey = 56;
+constexpr unsigned cKey = 54;
+constexpr unsigned dKey = 40;
+constexpr unsigned zKey = 52;
 constexpr unsigned superKey = 133;
 constexpr unsigned numLockKey = 77;
 constexpr unsigned sKey = 39;

@@ -4,9 +4,9 @@
 #include "Tavelune/Shell/LayoutIndependentKeys.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "Tavelune/About/ThirdPartyComponentsView.h"
 #include "Tavelune/MainWindow/SingletonWindow.h"
 #include "Tavelune/Shell/AppHelpMenus.h"
+#include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
 #include "Tavelune/Update/AppUpdater.h"
 
 #include "MoreUI/Localization/Localized.h"
@@ -29,6 +30,13 @@ QAction *named(const QMenu &menu, const QString &title)
     return nullptr;
 }
 
+class CountingWhatsNew final : public WhatsNewCoordinator
+{
+public:
+    void showManually() override { ++shown; }
+    int shown = 0;
+};
+
 } // namespace
 
 class tst_AppHelpMenus : public QObject
@@ -37,6 +45,7 @@ class tst_AppHelpMenus : public QObject
 private slots:
     void applicationMenuItemsAct();
     void helpMenuItems();
+    void whatsNewShowsTheReleasesOnDemand();
 };
 
 void tst_AppHelpMenus::applicationMenuItemsAct()
@@ -68,8 +77,22 @@ void tst_AppHelpMenus::helpMenuItems()
     AppHelpMenus::addHelpMenu(parent, nullptr);
     QCOMPARE(parent.actions().at(0)->text(), localized("menu_help_title"));
     QCOMPARE(titles(*parent.actions().at(0)->menu()),
-        (QStringList { localized("menu_help_shortcuts"), "-", localized("menu_help_website"), "-",
-            localized("menu_help_request_feature"), localized("menu_help_contact_support") }));
+        (QStringList { localized("menu_help_whats_new"), localized("menu_help_shortcuts"), "-",
+            localized("menu_help_website"), "-", localized("menu_help_request_feature"),
+            localized("menu_help_contact_support") }));
+}
+
+void tst_AppHelpMenus::whatsNewShowsTheReleasesOnDemand()
+{
+    auto coordinator = std::make_shared<CountingWhatsNew>();
+    WhatsNewCoordinator::setShared(coordinator);
+    QMenu parent;
+    AppHelpMenus::addHelpMenu(parent, nullptr);
+    QAction *item = named(*parent.actions().at(0)->menu(), localized("menu_help_whats_new"));
+    QVERIFY(item && !item->icon().isNull());
+    item->trigger();
+    QCOMPARE(coordinator->shown, 1);
+    WhatsNewCoordinator::setShared(nullptr);
 }
 
 QTEST_MAIN(tst_AppHelpMenus)

@@ -5,8 +5,9 @@
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Shell/X11LatinKeymap.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
+
+#include "LoFiPlayerKit/LoFiTransport.h"
 
 #include <QProcess>
 #include <QTest>

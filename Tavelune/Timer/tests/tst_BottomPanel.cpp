@@ -2,6 +2,7 @@
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 
+
 #include <QTest>
 
 using namespace TimerTest;

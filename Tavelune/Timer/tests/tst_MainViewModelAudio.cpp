@@ -2,10 +2,10 @@
 
 #include "Tavelune/Timer/Ports/AudioMute.h"
 #include "Tavelune/Timer/Ports/AudioRouteGuard.h"
-#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 #include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
+#include "LoFiPlayerKit/LoFiTransport.h"
 #include "Vodoziriru/Flow/WindowTimer.h"
 
 #include <QTest>

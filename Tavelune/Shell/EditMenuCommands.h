@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Tavelune/Shell/CommandMenu.h"
+
+class QWidget;
+
+namespace Tavelune {
+
+// The Edit items, Undo and Redo, acting on the undo history of the focused
+// widget of the active window: a line edit (also inside a spin box or an
+// editable combo box) or a text editor. With no such widget, or nothing to
+// undo or redo, they do nothing. Editors take their own Ctrl+Z before the
+// items' keys, so a key press undoes once.
+class EditMenuCommands final : public CommandMenu
+{
+    Q_OBJECT
+public:
+    explicit EditMenuCommands(QObject *parent = nullptr);
+
+    QAction &undo() const { return *actions().at(0); }
+    QAction &redo() const { return *actions().at(1); }
+
+    enum class Step { undo, redo };
+    // One step back or forward in the history of `focus`, when it has one to take.
+    static void stepHistory(QWidget *focus, Step step);
+
+protected:
+    void updateTitles() override;
+};
+
+} // namespace Tavelune
