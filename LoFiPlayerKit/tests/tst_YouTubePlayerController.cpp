@@ -28,6 +28,7 @@ private slots:
     void invalidVideoIdsAreIgnored_data();
     void invalidVideoIdsAreIgnored();
     void deferredLoadWaitsForPlay();
+    void queuedStartCanBeVetoed();
     void loadsBeforeTheFirstReadyReloadThePage();
     void readyPageSwitchesInPage();
     void refusedSwitchReloadsThePage_data();
@@ -105,6 +106,18 @@ void tst_YouTubePlayerController::deferredLoadWaitsForPlay()
     QCOMPARE(rig.controller.awaitingFirstFrame(), true);
     QCOMPARE(rig.controller.hasPicture(), false);
     QCOMPARE(rig.scripts().last(), "ytSetSurfaceVisible(true)");
+}
+
+void tst_YouTubePlayerController::queuedStartCanBeVetoed()
+{
+    PlayerControllerRig rig;
+    rig.controller.ownPlayVeto = []() -> std::optional<QString> { return QStringLiteral("break running"); };
+    rig.controller.load(videoA, true);
+    rig.ready();
+    QVERIFY(!rig.scripts().contains("ytPlay()"));
+    QCOMPARE(rig.controller.pendingPlayAfterReady(), false);
+    QCOMPARE(rig.controller.awaitingFirstFrame(), false);
+    QCOMPARE(rig.controller.hasPicture(), true); // the cued poster shows at once
 }
 
 void tst_YouTubePlayerController::loadsBeforeTheFirstReadyReloadThePage()
