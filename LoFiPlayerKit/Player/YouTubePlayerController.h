@@ -2,8 +2,8 @@
 
 #include "LoFiPlayerKit/LoFiClock.h"
 #include "LoFiPlayerKit/Observed.h"
-#include "LoFiPlayerKit/OverlayState.h"
 #include "LoFiPlayerKit/ObservedCallback.h"
+#include "LoFiPlayerKit/OverlayState.h"
 #include "LoFiPlayerKit/Player/LockShieldView.h"
 #include "LoFiPlayerKit/Player/PlaybackPosition.h"
 #include "LoFiPlayerKit/Player/PlayerPageMessage.h"
@@ -32,8 +32,9 @@ class ScriptHandler;
 // lazily, switches videos inside a loaded page where it can, decides whether a
 // start the page reports was asked for, and keeps volume, mute, the hover
 // setting and the surface visibility across page loads. The observed value
-// fields notify only on a change and are written by the controller; the
-// callbacks notify on every assignment. Main thread.
+// fields notify only on a change and are written by the controller (the owner
+// also sets hoverOverlayEnabled from its overlay state, then calls
+// updateLockHintShield()); the callbacks notify on every assignment. Main thread.
 class YouTubePlayerController final : public Vodoziriru::ObservableObject
 {
     Q_OBJECT
