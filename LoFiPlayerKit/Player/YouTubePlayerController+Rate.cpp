@@ -1,7 +1,9 @@
-#include "LoFiPlayerKit/Player/PlayerPageCommands.h"
 #include "LoFiPlayerKit/Player/YouTubePlayerController.h"
-#include "LoFiPlayerKit/Player/PlaybackRate.h"
 
+#include "LoFiPlayerKit/Player/PlaybackRate.h"
+#include "LoFiPlayerKit/Player/PlayerPageCommands.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

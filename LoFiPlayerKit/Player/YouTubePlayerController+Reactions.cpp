@@ -1,6 +1,7 @@
+#include "LoFiPlayerKit/Player/YouTubePlayerController.h"
+
 #include "LoFiPlayerKit/LoFiLog.h"
 #include "LoFiPlayerKit/Player/PlayerPageCommands.h"
-#include "LoFiPlayerKit/Player/YouTubePlayerController.h"
 
 namespace LoFiPlayerKit {
 

@@ -1,11 +1,8 @@
-#include "LoFiPlayerKit/LoFiDefaults.h"
-#include "LoFiPlayerKit/OverlayState.h"
-#include "LoFiPlayerKit/Player/LockShieldView.h"
-#include "LoFiPlayerKit/Player/PlayerPageCommands.h"
 #include "LoFiPlayerKit/Player/YouTubePlayerController.h"
-#include "LoFiPlayerKit/Player/PlayerVolume.h"
 
-#include <algorithm>
+#include "LoFiPlayerKit/LoFiDefaults.h"
+#include "LoFiPlayerKit/Player/PlayerPageCommands.h"
+#include "LoFiPlayerKit/Player/PlayerVolume.h"
 
 namespace LoFiPlayerKit {
 
