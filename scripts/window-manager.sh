@@ -7,14 +7,23 @@ set -u
 pidfile="${XDG_RUNTIME_DIR:-/tmp}/tavelune-openbox.pid"
 case "${1:-}" in
 start)
-    openbox --sm-disable >/dev/null 2>&1 &
-    echo $! >"$pidfile"
+    log="${XDG_RUNTIME_DIR:-/tmp}/tavelune-openbox.log"
+    openbox --sm-disable >/dev/null 2>"$log" &
+    pid=$!
+    echo $pid >"$pidfile"
     # Up to 30 s: on a busy machine running the whole suite it can take long.
-    for _ in $(seq 600); do
+    deadline=$(( $(date +%s) + 30 ))
+    while [ "$(date +%s)" -lt "$deadline" ]; do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && exit 0
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "openbox exited on $DISPLAY:" >&2
+            cat "$log" >&2
+            exit 1
+        fi
         sleep 0.05
     done
-    echo "openbox did not start" >&2
+    echo "openbox did not start within 30 s on $DISPLAY:" >&2
+    cat "$log" >&2
     exit 1
     ;;
 stop)
