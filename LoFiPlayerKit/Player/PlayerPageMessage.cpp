@@ -3,6 +3,7 @@
 #include "LoFiPlayerKit/VideoIdentifiers.h"
 
 #include <QJsonValue>
+#include <QSet>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
@@ -155,17 +156,6 @@ std::optional<PlayerPageMessage> PlayerPageMessage::fromBody(const QJsonObject &
     if (!readFields(body, message))
         return std::nullopt;
     return message;
-}
-
-const QSet<QString> &PlayerPageMessage::acceptedTypes()
-{
-    static const QSet<QString> types = [] {
-        QSet<QString> names;
-        for (const auto &[name, type] : messageTypes())
-            names.insert(name);
-        return names;
-    }();
-    return types;
 }
 
 const QList<int> &PlayerPageMessage::acceptedErrorCodes()

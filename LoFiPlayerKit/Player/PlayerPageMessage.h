@@ -4,7 +4,7 @@
 
 #include <QColor>
 #include <QJsonObject>
-#include <QSet>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -39,8 +39,6 @@ struct PlayerPageMessage
     // The message in `body`, or none when its type is not one of the page's
     // or its fields fail that type's checks.
     static std::optional<PlayerPageMessage> fromBody(const QJsonObject &body);
-    // The eleven type names, as the page sends them.
-    static const QSet<QString> &acceptedTypes();
     static const QList<int> &acceptedErrorCodes();
 };
 

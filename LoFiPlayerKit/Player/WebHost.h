@@ -12,8 +12,10 @@ class QWidget;
 
 namespace LoFiPlayerKit {
 
-// What a web host reports to the player. Both run on the main thread, inside
-// the web engine's own callback: neither may destroy the host.
+// What a web host reports to the player: the player answers `navigation` with
+// NavigationHandler::decide() and hands `message` to ScriptHandler::receive().
+// Both run on the main thread, inside the web engine's own callback: neither
+// may destroy the host.
 struct WebHostCallbacks
 {
     // Asked before the page or one of its frames loads `url`; false cancels

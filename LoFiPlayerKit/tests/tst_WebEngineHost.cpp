@@ -21,6 +21,7 @@ private slots:
     void cleanup();
     void pageLoadsAndItsMessagesReachThePlayer();
     void commandsAnswerOnlyOnceReady();
+    void rateIsAlwaysEchoedAndHoverUnlocksThePlayer();
     void framesCannotPostToTheBridge();
     void forbiddenNavigationsAreBlockedAndLogged();
     void noWindowOpens();
@@ -109,6 +110,34 @@ void tst_WebEngineHost::commandsAnswerOnlyOnceReady()
     QTRY_VERIFY(std::any_of(m_bench->messages.begin(), m_bench->messages.end(), [](const auto &message) {
         return message.type == Type::state && message.state == 5 && message.currentVideo == "ydPWIQ-B1y_";
     }));
+}
+
+void tst_WebEngineHost::rateIsAlwaysEchoedAndHoverUnlocksThePlayer()
+{
+    m_bench->loadPlayerPage("dQw4w9WgXcQ");
+    QVERIFY(waitUntilReady());
+    const auto rates = [this] {
+        QList<double> seen;
+        for (const auto &message : m_bench->messages) {
+            if (message.type == Type::rate)
+                seen << message.rate;
+        }
+        return seen;
+    };
+    // The player takes 1.5 and tells; it keeps 1.0 when asked for it, silently,
+    // and the page answers for it; the stub player refuses 3.
+    QCOMPARE(m_bench->evaluate(Commands::setRate(1.5)), QVariant(1.5));
+    QTRY_COMPARE(rates(), QList<double> { 1.5 });
+    QCOMPARE(m_bench->evaluate(Commands::setRate(1.5)), QVariant(1.5));
+    QTRY_COMPARE(rates(), (QList<double> { 1.5, 1.5 }));
+    m_bench->evaluate(Commands::setRate(3));
+    QTRY_COMPARE(rates(), (QList<double> { 1.5, 1.5, 1.5 }));
+
+    const QString overlay = QStringLiteral("document.getElementById('lofiOverlay').style.display + ' ' "
+                                           "+ document.getElementById('player').style.pointerEvents");
+    QCOMPARE(m_bench->evaluate(overlay), QVariant("block none"));
+    m_bench->host->evaluate(Commands::setHoverOverlayEnabled(true));
+    QCOMPARE(m_bench->evaluate(overlay), QVariant("none auto"));
 }
 
 void tst_WebEngineHost::framesCannotPostToTheBridge()
