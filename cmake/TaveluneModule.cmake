@@ -165,10 +165,25 @@ function(tavelune_add_tests_in module dir)
             endif()
         endforeach()
         if(groupSources)
-            tavelune_add_test_executable(${module} "${dir}" ${groupName} "${pch}" offscreen ${groupSources})
+            # TestGroup.h must follow the Qt Test headers, and a precompiled
+            # header is used only as the first include: so groups have one
+            # of their own that holds both.
+            set(groupPch "")
+            if(pch)
+                set(groupPch "${pch}_Group")
+                if(NOT TARGET ${groupPch})
+                    add_library(${groupPch} OBJECT "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.cpp")
+                    target_link_libraries(${groupPch} PRIVATE TestSupport ${T_LIBS})
+                    target_precompile_headers(${groupPch} PRIVATE "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.h"
+                        "${PROJECT_SOURCE_DIR}/TestSupport/TestGroup.h")
+                endif()
+            endif()
+            tavelune_add_test_executable(${module} "${dir}" ${groupName} "${groupPch}" offscreen ${groupSources})
             target_link_libraries(${test_target} PRIVATE TestGroupMain)
-            target_compile_options(${test_target} PRIVATE
-                -include "${PROJECT_SOURCE_DIR}/TestSupport/TestGroup.h")
+            if(NOT groupPch)
+                target_compile_options(${test_target} PRIVATE
+                    -include "${PROJECT_SOURCE_DIR}/TestSupport/TestGroup.h")
+            endif()
         endif()
     endforeach()
 
