@@ -91,6 +91,11 @@ function(tavelune_add_module target kind)
     target_precompile_headers(${target} PRIVATE ${M_PCH})
 endfunction()
 
+# Qt Test defines each test's build and source folder, which would give every
+# CMake folder a precompiled header of its own; no test reads them (a test finds
+# its files through TAVELUNE_FIXTURES or TAVELUNE_SOURCE_ROOT), so they are
+# undefined and every test executable shares TestSupport's two.
+set(TAVELUNE_TEST_UNDEFINES -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 set(TAVELUNE_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/run-test.sh")
 
 # tavelune_add_tests(<module> LIBS <libs...> [X11 <tst names needing a real X server>]
@@ -105,8 +110,8 @@ function(tavelune_add_tests module)
     tavelune_add_tests_in(${module} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
 endfunction()
 
-# One test executable of the folder `dir`, registered with CTest as <module>.<name>;
-# `pch` names the precompiled header it reuses, or is empty.
+# One test executable of the folder `dir`, registered with CTest as <module>.<name>,
+# on the precompiled header `pch` (TestPch, or TestGroupPch for a group).
 function(tavelune_add_test_executable module dir name pch platform)
     set(target "${module}_${name}")
     add_executable(${target} ${ARGN})
@@ -114,13 +119,13 @@ function(tavelune_add_test_executable module dir name pch platform)
     target_compile_definitions(${target} PRIVATE
         TAVELUNE_FIXTURES="${dir}/tests/fixtures")
     target_link_libraries(${target} PRIVATE TestSupport ${T_LIBS})
-    if(pch)
-        target_precompile_headers(${target} REUSE_FROM ${pch})
-        # Each test includes its own moc output, so the target's moc unit is
-        # empty: loading the precompiled header there would cost seconds for nothing.
-        set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
-            TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
+    target_compile_options(${target} PRIVATE ${TAVELUNE_TEST_UNDEFINES})
+    target_compile_definitions(${target} PRIVATE TAVELUNE_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+    # Each test includes its own moc output, so the target's moc unit is
+    # empty: loading the precompiled header there would cost seconds for nothing.
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     add_test(NAME "${module}.${name}"
              COMMAND "${TAVELUNE_TEST_LAUNCHER}" $<TARGET_FILE:${target}>)
     set_tests_properties("${module}.${name}" PROPERTIES
@@ -137,20 +142,6 @@ function(tavelune_add_tests_in module dir)
     if(NOT tests)
         return()
     endif()
-    # One precompiled header per CMake folder: Qt Test's definitions name the
-    # folder, so the test folders below one CMake folder share it. For one or
-    # two tests building it costs more than it saves.
-    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-    string(MAKE_C_IDENTIFIER "${folder}_TestPch" pch)
-    list(LENGTH tests count)
-    if(NOT TARGET ${pch} AND count LESS 3)
-        set(pch "")
-    elseif(NOT TARGET ${pch})
-        add_library(${pch} OBJECT "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.cpp")
-        target_link_libraries(${pch} PRIVATE TestSupport ${T_LIBS})
-        target_precompile_headers(${pch} PRIVATE "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.h")
-    endif()
-
     set(grouped)
     foreach(group IN LISTS T_GROUPS)
         string(REPLACE "=" ";" pair "${group}")
@@ -165,25 +156,8 @@ function(tavelune_add_tests_in module dir)
             endif()
         endforeach()
         if(groupSources)
-            # TestGroup.h must follow the Qt Test headers, and a precompiled
-            # header is used only as the first include: so groups have one
-            # of their own that holds both.
-            set(groupPch "")
-            if(pch)
-                set(groupPch "${pch}_Group")
-                if(NOT TARGET ${groupPch})
-                    add_library(${groupPch} OBJECT "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.cpp")
-                    target_link_libraries(${groupPch} PRIVATE TestSupport ${T_LIBS})
-                    target_precompile_headers(${groupPch} PRIVATE "${PROJECT_SOURCE_DIR}/TestSupport/TestPch.h"
-                        "${PROJECT_SOURCE_DIR}/TestSupport/TestGroup.h")
-                endif()
-            endif()
-            tavelune_add_test_executable(${module} "${dir}" ${groupName} "${groupPch}" offscreen ${groupSources})
+            tavelune_add_test_executable(${module} "${dir}" ${groupName} TestGroupPch offscreen ${groupSources})
             target_link_libraries(${test_target} PRIVATE TestGroupMain)
-            if(NOT groupPch)
-                target_compile_options(${test_target} PRIVATE
-                    -include "${PROJECT_SOURCE_DIR}/TestSupport/TestGroup.h")
-            endif()
         endif()
     endforeach()
 
@@ -196,7 +170,7 @@ function(tavelune_add_tests_in module dir)
         if(name IN_LIST T_X11 OR name IN_LIST T_WINDOW_MANAGER)
             set(platform xcb)
         endif()
-        tavelune_add_test_executable(${module} "${dir}" ${name} "${pch}" ${platform} "${src}")
+        tavelune_add_test_executable(${module} "${dir}" ${name} TestPch ${platform} "${src}")
         if(name IN_LIST T_NO_LEAK_CHECK)
             # Qt Multimedia keeps its decoder and loader objects past the end
             # of main(); leak reports there name Qt's memory, not ours.

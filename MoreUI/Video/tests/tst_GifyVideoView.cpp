@@ -29,7 +29,7 @@ private:
 void tst_GifyVideoView::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    StringTables::setRoot(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../Tavelune/Resources/strings"));
+    StringTables::setRoot(QStringLiteral(TAVELUNE_SOURCE_ROOT "/Tavelune/Resources/strings"));
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
         { "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=0.6",
