@@ -183,10 +183,11 @@ template <class T>
 template <class F>
 typename Signal<T>::Ptr Signal<T>::onUpdateFuture(const std::shared_ptr<Pool> &in, F block)
 {
-    return onUpdate([weak = std::weak_ptr<Pool>(in), block = std::move(block)](const T &value) mutable {
-        if (const auto pool = weak.lock())
-            pool->future(nullptr, [block, value]() mutable { return block(value); })->failing(pool);
-    });
+    return onUpdate(
+        in->queue(), [weak = std::weak_ptr<Pool>(in), block = std::move(block)](const T &value) mutable {
+            if (const auto pool = weak.lock())
+                pool->future(nullptr, [block, value]() mutable { return block(value); })->failing(pool);
+        });
 }
 
 } // namespace Vodoziriru::Flow

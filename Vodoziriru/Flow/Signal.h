@@ -145,7 +145,9 @@ public:
 
     // Every value becomes a future of the pool running block(value), whose
     // failure goes to the pool's error pool; values are dropped once the pool is
-    // gone. Defined with Pool.
+    // gone. The futures are made on the pool's queue in the order the values
+    // came, so a serial pool runs them in that order whatever queue this signal
+    // delivers on. Defined with Pool.
     template <class F> Ptr onUpdateFuture(const std::shared_ptr<Pool> &in, F block);
 
     // --- Operators: each makes a new signal with an empty buffer. ---

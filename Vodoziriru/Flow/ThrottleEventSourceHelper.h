@@ -69,7 +69,7 @@ private:
 
     void startWindow()
     {
-        WindowTimer::schedule(
+        m_timer.schedule(
             m_queue, m_timerInterval, [self = this->shared_from_this()] { self->windowEnded(); });
     }
 
@@ -91,6 +91,7 @@ private:
     AfterThrottling m_after;
     LockedVar<State> m_state;
     QueuePtr m_queue;
+    WindowTimer m_timer;
     std::chrono::microseconds m_timerInterval;
     std::shared_ptr<Signal<T>> m_destination;
 };

@@ -13,15 +13,16 @@ WindowTimer::Schedule &replacement()
 }
 } // namespace
 
-void WindowTimer::schedule(const QueuePtr &queue, std::chrono::microseconds interval, Work work)
+WindowTimer::WindowTimer()
 {
-    Schedule custom;
-    {
-        std::lock_guard guard(s_lock);
-        custom = replacement();
-    }
-    if (custom)
-        custom(queue, interval, std::move(work));
+    std::lock_guard guard(s_lock);
+    m_schedule = replacement();
+}
+
+void WindowTimer::schedule(const QueuePtr &queue, std::chrono::microseconds interval, Work work) const
+{
+    if (m_schedule)
+        m_schedule(queue, interval, std::move(work));
     else
         queue->asyncAfter(std::chrono::duration_cast<std::chrono::nanoseconds>(interval), std::move(work));
 }

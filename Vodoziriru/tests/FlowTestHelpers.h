@@ -73,38 +73,43 @@ private:
     bool m_opened = false;
 };
 
-// Rate-limiter windows that end only when the test says so.
+// Rate-limiter windows that end only when the test says so. Only limiters made
+// while this object exists open windows here; once it is gone, their windows
+// never end, and the windows of limiters made before or after run on real time.
 class ManualWindows
 {
 public:
     ManualWindows()
     {
         Vodoziriru::Flow::WindowTimer::setSchedule(
-            [this](const Vodoziriru::Flow::QueuePtr &queue, std::chrono::microseconds interval,
-                Vodoziriru::Flow::WindowTimer::Work work) {
-                std::lock_guard guard(m_lock);
-                m_pending.push_back({ queue, interval, std::move(work) });
+            [weak = std::weak_ptr<Windows>(m_windows)](const Vodoziriru::Flow::QueuePtr &queue,
+                std::chrono::microseconds interval, Vodoziriru::Flow::WindowTimer::Work work) {
+                if (const auto windows = weak.lock()) {
+                    std::lock_guard guard(windows->lock);
+                    windows->pending.push_back({ queue, interval, std::move(work) });
+                }
             });
     }
     ~ManualWindows() { Vodoziriru::Flow::WindowTimer::setSchedule({}); }
 
     size_t open() const
     {
-        std::lock_guard guard(m_lock);
-        return m_pending.size();
+        std::lock_guard guard(m_windows->lock);
+        return m_windows->pending.size();
     }
     std::chrono::microseconds lastInterval() const
     {
-        std::lock_guard guard(m_lock);
-        return m_pending.empty() ? std::chrono::microseconds(-1) : m_pending.back().interval;
+        std::lock_guard guard(m_windows->lock);
+        const auto &pending = m_windows->pending;
+        return pending.empty() ? std::chrono::microseconds(-1) : pending.back().interval;
     }
     // Ends every window open now, each on its own queue, and waits for that.
     void endAll()
     {
         std::vector<Window> due;
         {
-            std::lock_guard guard(m_lock);
-            due.swap(m_pending);
+            std::lock_guard guard(m_windows->lock);
+            due.swap(m_windows->pending);
         }
         for (auto &w : due) {
             w.queue->async(std::move(w.work));
@@ -119,6 +124,10 @@ private:
         std::chrono::microseconds interval;
         Vodoziriru::Flow::WindowTimer::Work work;
     };
-    mutable std::mutex m_lock;
-    std::vector<Window> m_pending;
+    struct Windows
+    {
+        std::mutex lock;
+        std::vector<Window> pending;
+    };
+    std::shared_ptr<Windows> m_windows = std::make_shared<Windows>();
 };

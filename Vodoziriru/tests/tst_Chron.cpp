@@ -274,11 +274,20 @@ void tst_Chron::systemClockHearsTheResumeFromLogind()
         QSKIP("no session bus");
     const QString name = QStringLiteral("fake-logind");
     QDBusConnection logind = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    // Match rules are added without waiting for the bus: a call answered after
+    // them proves the bus has them before anything is sent from elsewhere.
+    const auto roundTrip = [&] {
+        const QDBusMessage id = bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+            QStringLiteral("GetId")));
+        QCOMPARE(id.type(), QDBusMessage::ReplyMessage);
+    };
     // The bus connection matches signals by their sender's unique name, which it
     // learns from the owner change: signals sent before that would be dropped.
     QDBusServiceWatcher owner(QStringLiteral("org.freedesktop.login1"), bus,
         QDBusServiceWatcher::WatchForRegistration);
     QSignalSpy registered(&owner, &QDBusServiceWatcher::serviceRegistered);
+    roundTrip();
     QVERIFY(logind.registerService(QStringLiteral("org.freedesktop.login1")));
     QTRY_COMPARE(registered.count(), 1);
     {
@@ -289,11 +298,7 @@ void tst_Chron::systemClockHearsTheResumeFromLogind()
         QVERIFY(bus.connect(QStringLiteral("org.freedesktop.login1"),
             QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
             QStringLiteral("PrepareForSleep"), this, SLOT(sleepSignal(bool))));
-        // A round trip, so the bus has both match rules before anything is sent.
-        const QDBusMessage id = bus.call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
-        QCOMPARE(id.type(), QDBusMessage::ReplyMessage);
+        roundTrip();
         const auto signal = [&](bool start) {
             QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
                 QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));

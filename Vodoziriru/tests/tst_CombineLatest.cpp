@@ -76,9 +76,11 @@ void tst_CombineLatest::releasedWithItsPool()
     auto a = Signal<int>::create(DispatchQueue::global(), 1);
     auto b = Signal<QString>::create(DispatchQueue::global(), QString("x"));
     std::weak_ptr<Signal<Pair>> out = pool->combineLatest(a, b);
-    QVERIFY(!out.expired());
+    QTRY_COMPARE(out.lock()->currentValue(), std::optional(Pair { 1, "x" }));
     pool.reset();
-    QVERIFY(out.expired()); // the inputs hold the joiner only weakly
+    // The inputs hold the joiner only weakly: it lives on only while a delivery
+    // to it is still running.
+    QTRY_VERIFY(out.expired());
     a->update(2);
 }
 

@@ -81,6 +81,15 @@ struct CountingStore
     }
 };
 
+// Waits until the changes made so far have reached the document's throttle: on
+// the document's queue each is numbered, then passes the skip of the content
+// read at creation, then reaches the throttle, one hand-off after the other.
+void reachThrottle(const Document<int> &doc)
+{
+    for (int handOff = 0; handOff < 3; ++handOff)
+        drain(doc.pool()->queue());
+}
+
 QString prettySorted(const Settings &s)
 {
     JsonOutputFormatting f;
@@ -147,6 +156,7 @@ void tst_Document::writesAreThrottled()
     QTRY_COMPARE(store.written(), std::vector<int> { 1 });
     QTRY_COMPARE(windows.open(), 1u);
     QCOMPARE(windows.lastInterval(), std::chrono::microseconds(1000000));
+    reachThrottle(*doc);
     windows.endAll();
     QTRY_COMPARE(store.written(), (std::vector<int> { 1, 3 }));
     windows.endAll();
@@ -169,6 +179,7 @@ void tst_Document::flushSavesPendingChange()
     QCOMPARE(store.written(), (std::vector<int> { 1, 3 }));
     // The throttle's late value is already saved: no second write of it.
     QTRY_COMPARE(windows.open(), 1u);
+    reachThrottle(*doc);
     windows.endAll();
     windows.endAll();
     drain(doc->pool()->queue());

@@ -106,6 +106,7 @@ void tst_MemData::burstWritesFirstAndLast()
     QCOMPARE(data->content(), 3);
     QTRY_COMPARE(store->written(), (std::vector<int> { 0, 1 }));
     QTRY_COMPARE(windows.open(), 1u);
+    drain(data->pool()->queue()); // the throttle has the whole burst
     windows.endAll();
     QTRY_COMPARE(store->written(), (std::vector<int> { 0, 1, 3 }));
     windows.endAll();

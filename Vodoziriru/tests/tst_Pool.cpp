@@ -16,6 +16,36 @@ public:
     void forwardErrors(const std::shared_ptr<ErrorFlow> &) override { }
     Recorder<QString> seen;
 };
+
+// A concurrent queue that runs its work only when told, newest first: an order
+// a concurrent queue is free to choose.
+class NewestFirstQueue final : public DispatchQueue
+{
+public:
+    NewestFirstQueue()
+        : DispatchQueue(QStringLiteral("tst.pool.newestFirst"), Platform::QoS::normal)
+    { }
+    bool isSerial() const override { return false; }
+    void async(Work work) override
+    {
+        std::lock_guard guard(m_lock);
+        m_held.push_back(std::move(work));
+    }
+    void runHeld()
+    {
+        std::vector<Work> held;
+        {
+            std::lock_guard guard(m_lock);
+            held.swap(m_held);
+        }
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            (*it)();
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<Work> m_held;
+};
 } // namespace
 
 class tst_Pool : public QObject
@@ -29,6 +59,7 @@ private slots:
     void failingRoutesOnlyFailures();
     void contextForms();
     void onUpdateFutureRunsEveryValue();
+    void onUpdateFutureKeepsTheOrderOfValues();
     void sharedPoolsByIdentifier();
 
 private:
@@ -155,6 +186,23 @@ void tst_Pool::onUpdateFutureRunsEveryValue()
     QTRY_COMPARE(written.values(), (std::vector<int> { 1, 2 }));
     QTRY_VERIFY(pool->hasRecentError());
     QCOMPARE(pool->futureCount(), 3u);
+}
+
+void tst_Pool::onUpdateFutureKeepsTheOrderOfValues()
+{
+    auto pool = Pool::create(m_queue);
+    const auto delivering = std::make_shared<NewestFirstQueue>();
+    auto signal = Signal<int>::create(delivering);
+    Recorder<int> written;
+    signal->onUpdateFuture(pool, [&](const int &v) -> Result<std::monostate> {
+        written.add(v);
+        return std::monostate();
+    });
+    for (int v : { 1, 2, 3 })
+        signal->update(v);
+    delivering->runHeld();
+    QTRY_COMPARE(written.size(), 3u);
+    QCOMPARE(written.values(), (std::vector<int> { 1, 2, 3 }));
 }
 
 void tst_Pool::sharedPoolsByIdentifier()

@@ -51,6 +51,7 @@ private slots:
     void rateLimiters_data();
     void rateLimiters();
     void rateLimiterWindowWithoutValueCloses();
+    void rateLimiterKeepsTheScheduleItWasMadeUnder();
     void dispatchTimeIntervalConversion();
 
 private:
@@ -365,6 +366,21 @@ void tst_Signal::rateLimiterWindowWithoutValueCloses()
     // Closed again: the next value passes at once.
     source->update(2);
     QTRY_COMPARE(seen.values(), (std::vector<int> { 1, 2 }));
+}
+
+void tst_Signal::rateLimiterKeepsTheScheduleItWasMadeUnder()
+{
+    auto source = Signal<int>::create(m_queue);
+    Recorder<int> seen;
+    {
+        ManualWindows earlier;
+        source->throttle(1.0, AfterThrottling::sendLast)->onUpdate(m_queue, seen.block());
+    }
+    ManualWindows windows;
+    source->update(1);
+    drain(m_queue);
+    QTRY_COMPARE(seen.values(), std::vector<int> { 1 });
+    QCOMPARE(windows.open(), 0u); // its window went to the schedule it was made under
 }
 
 void tst_Signal::dispatchTimeIntervalConversion()
