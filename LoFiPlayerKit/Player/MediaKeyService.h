@@ -60,9 +60,10 @@ public:
     bool isNativeSessionActive() const { return m_registered; }
     WebHost *activeWebView() const;
 
-    // What the bus interfaces show and hand over.
-    QString playbackStatus() const;
-    QVariantMap metadata() const;
+    // What the bus interfaces show: the record as last published.
+    const QString &publishedStatus() const { return m_publishedStatus; }
+    const QVariantMap &publishedMetadata() const { return m_publishedMetadata; }
+    // Hands a bus command to onNativeCommand on a later turn of the main loop.
     void queueCommand(const QString &action);
 
     // A valid object path naming the video: characters other than ASCII
@@ -74,6 +75,8 @@ private:
     void unregisterFromBus();
     // Sends PropertiesChanged for what differs from the last published state.
     void publish();
+    QString playbackStatus() const;
+    QVariantMap metadata() const;
     QString artworkAddress() const;
     void evaluate(const QString &script);
 

@@ -11,12 +11,12 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(MediaKeyService *service)
 
 QString MprisPlayerAdaptor::playbackStatus() const
 {
-    return m_service->playbackStatus();
+    return m_service->publishedStatus();
 }
 
 QVariantMap MprisPlayerAdaptor::metadata() const
 {
-    return m_service->metadata();
+    return m_service->publishedMetadata();
 }
 
 void MprisPlayerAdaptor::Play()

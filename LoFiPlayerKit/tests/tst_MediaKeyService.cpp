@@ -382,6 +382,9 @@ void tst_MediaKeyService::changesAreSignalled()
     m_service->setPlaying(false);
     QTRY_COMPARE(desktop.changes.size(), 3);
     QCOMPARE(desktop.changes.at(2), (QVariantMap { { "PlaybackStatus", "Paused" } }));
+
+    m_service->currentTitle = QStringLiteral("Hail");
+    QCOMPARE(desktop.metadata().value("xesam:title").toString(), QStringLiteral("Snow"));
 }
 
 QTEST_MAIN(tst_MediaKeyService)
