@@ -17,11 +17,9 @@ namespace LoFiPlayerKit {
 
 namespace {
 
-using PlaybackState = PlayerPageCommands::PlaybackState;
-
-PlaybackState pageState(bool playing)
+PlayerPageCommands::PlaybackState mediaKeyPageState(bool playing)
 {
-    return playing ? PlaybackState::playing : PlaybackState::paused;
+    return playing ? PlayerPageCommands::PlaybackState::playing : PlayerPageCommands::PlaybackState::paused;
 }
 
 } // namespace
@@ -49,14 +47,14 @@ MediaKeyService::~MediaKeyService()
 void MediaKeyService::setPlaying(bool isPlaying)
 {
     playing = isPlaying;
-    evaluate(PlayerPageCommands::setPlaybackState(pageState(playing)));
+    evaluate(PlayerPageCommands::setPlaybackState(mediaKeyPageState(playing)));
     publish();
 }
 
 void MediaKeyService::pushNowPlaying()
 {
-    evaluate(
-        PlayerPageCommands::setNowPlaying(currentTitle, currentArtist, pageState(playing), artworkAddress()));
+    evaluate(PlayerPageCommands::setNowPlaying(
+        currentTitle, currentArtist, mediaKeyPageState(playing), artworkAddress()));
     publish();
 }
 
