@@ -244,18 +244,29 @@ void tst_MediaKeyService::otherCallsChangeNothing()
     m_service->beginNativeSession();
     const QVariantMap before = desktop.metadata();
 
+    // The interface's other methods are answered, as desktop controls
+    // expect; unknown methods and writes of read-only properties fail.
     const QString root = QStringLiteral("org.mpris.MediaPlayer2");
-    desktop.call(root, "Raise");
-    desktop.call(root, "Quit");
-    desktop.call(playerInterface, "Seek", { qlonglong(5000000) });
-    desktop.call(playerInterface, "SetPosition",
-        { QVariant::fromValue(QDBusObjectPath(MediaKeyService::trackId(""))), qlonglong(0) });
-    desktop.call(playerInterface, "OpenUri", { "file:///etc/passwd" });
-    desktop.call(playerInterface, "Shuffle");
-    desktop.call(
-        propertiesInterface, "Set", { playerInterface, "Volume", QVariant::fromValue(QDBusVariant(0.0)) });
-    desktop.call(propertiesInterface, "Set",
-        { playerInterface, "PlaybackStatus", QVariant::fromValue(QDBusVariant(QStringLiteral("Playing"))) });
+    const QList<QDBusMessage> answered {
+        desktop.call(root, "Raise"),
+        desktop.call(root, "Quit"),
+        desktop.call(playerInterface, "Seek", { qlonglong(5000000) }),
+        desktop.call(playerInterface, "SetPosition",
+            { QVariant::fromValue(QDBusObjectPath(MediaKeyService::trackId(""))), qlonglong(0) }),
+        desktop.call(playerInterface, "OpenUri", { "file:///etc/passwd" }),
+    };
+    for (const QDBusMessage &reply : answered)
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    const QList<QDBusMessage> refused {
+        desktop.call(playerInterface, "Shuffle"),
+        desktop.call(propertiesInterface, "Set",
+            { playerInterface, "Volume", QVariant::fromValue(QDBusVariant(0.0)) }),
+        desktop.call(propertiesInterface, "Set",
+            { playerInterface, "PlaybackStatus",
+                QVariant::fromValue(QDBusVariant(QStringLiteral("Playing"))) }),
+    };
+    for (const QDBusMessage &reply : refused)
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     // Commands are handed over in the order they came: Next is the first to act.
     desktop.call(playerInterface, "Next");
     QTRY_COMPARE(m_actions, QStringList { "next" });
