@@ -22,7 +22,10 @@ QRectF ShimmerBand::frame(const QRectF &surface) const
 void ShimmerBand::paint(QPainter &painter, const QRectF &surface) const
 {
     const QRectF band = frame(surface);
-    QLinearGradient light(band.topLeft(), band.bottomRight());
+    // Laid out over the band's own box, corner to corner, so the lines of
+    // equal light run from its top-right to its bottom-left corner.
+    QLinearGradient light(0, 0, 1, 1);
+    light.setCoordinateMode(QGradient::ObjectMode);
     const auto white = [](double opacity) {
         QColor color(Qt::white);
         color.setAlphaF(float(opacity));
