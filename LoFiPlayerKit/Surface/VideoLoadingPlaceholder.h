@@ -45,7 +45,6 @@ public:
     void fadeTo(double opacity, const MoreUI::Animation &animation);
 
     const PosterRequest &request() const { return m_request; }
-    bool isActive() const { return m_active; }
     bool running() const { return m_running; }
     const std::optional<QImage> &poster() const { return m_poster; }
     double opacity() const { return m_opacity.value(); }

@@ -67,7 +67,6 @@ void VideoSurfaceView::adoptPlayerView()
 
 void VideoSurfaceView::setVideoId(const QString &videoId)
 {
-    m_videoId = videoId;
     m_placeholder->setVideoId(videoId);
 }
 

@@ -57,9 +57,8 @@ public:
 
     // The rounded frame inside the padding.
     QRect frameRect() const;
-    bool shimmerWanted() const;
+    // The glow colour shown now, part way through a blend.
     QColor ambient() const;
-    qreal cornerRadius() const { return m_cornerRadius; }
     AmbientGlow *glow() const { return m_glow; }
     VideoLoadingPlaceholder *placeholder() const { return m_placeholder; }
     RateFlashView *rateFlash() const { return m_rateFlash; }
@@ -68,6 +67,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    bool shimmerWanted() const;
     void follow();
     void layoutFrame();
     void adoptPlayerView();
@@ -75,7 +75,6 @@ private:
     YouTubePlayerController &m_player;
     qreal m_cornerRadius;
     Padding m_padding;
-    QString m_videoId;
     bool m_pageVisible = true;
     bool m_hostVisible = true;
     bool m_obscured = false;
