@@ -21,7 +21,7 @@ namespace {
 
 struct VideoMenuItem
 {
-    const char *key;
+    QString title;
     QKeySequence shortcut;
     const char *symbol;
     bool enabled;
@@ -30,7 +30,7 @@ struct VideoMenuItem
 
 void addVideoMenuItem(QMenu &menu, const VideoMenuItem &item)
 {
-    QAction *action = menu.addAction(MoreUI::localized(QString::fromLatin1(item.key)));
+    QAction *action = menu.addAction(item.title);
     action->setShortcut(item.shortcut);
     action->setEnabled(item.enabled);
     action->setIcon(MoreUI::SymbolIcons::icon(
@@ -65,36 +65,42 @@ std::unique_ptr<QMenu> makeVideoMenu(YouTubePlayerController &player, const Vide
     auto menu = std::make_unique<QMenu>();
     menu->addSection(MoreUI::localized(QStringLiteral("lofi_menu_section_playback")));
     addVideoMenuItem(*menu,
-        { "lofi_menu_back_15", QKeySequence(Qt::ALT | Qt::Key_Left), "gobackward.15", canSeek,
+        { MoreUI::localized(QStringLiteral("lofi_menu_back_15")), QKeySequence(Qt::ALT | Qt::Key_Left),
+            "gobackward.15", canSeek,
             commandWhen(target, &YouTubePlayerController::canSeek, QStringLiteral("ytSeekBy(-15.0)")) });
     addVideoMenuItem(*menu,
-        { "lofi_menu_forward_15", QKeySequence(Qt::ALT | Qt::Key_Right), "goforward.15", canSeek,
+        { MoreUI::localized(QStringLiteral("lofi_menu_forward_15")), QKeySequence(Qt::ALT | Qt::Key_Right),
+            "goforward.15", canSeek,
             commandWhen(target, &YouTubePlayerController::canSeek, QStringLiteral("ytSeekBy(15.0)")) });
     if (player.isLive())
         addVideoMenuItem(*menu,
-            { "lofi_menu_jump_live", {}, "dot.radiowaves.left.and.right", player.canJumpToLive(),
+            { MoreUI::localized(QStringLiteral("lofi_menu_jump_live")), {}, "dot.radiowaves.left.and.right",
+                player.canJumpToLive(),
                 commandWhen(
                     target, &YouTubePlayerController::canJumpToLive, QStringLiteral("ytSeekLive()")) });
     else
         addVideoMenuItem(*menu,
-            { "lofi_menu_from_start", QKeySequence(Qt::Key_0), "backward.end", canSeek,
+            { MoreUI::localized(QStringLiteral("lofi_menu_from_start")), QKeySequence(Qt::Key_0),
+                "backward.end", canSeek,
                 commandWhen(target, &YouTubePlayerController::canSeek, QStringLiteral("ytSeekTo(0)")) });
     menu->addSeparator();
 
     menu->addSection(
         MoreUI::localized(QStringLiteral("lofi_menu_speed")) + QStringLiteral(" \u00B7 ") + rateText(rate));
-    addVideoMenuItem(
-        *menu, { "menu_audio_faster", QKeySequence(Qt::SHIFT | Qt::Key_Period), "hare", canSeek, [target] {
-                    if (target)
-                        target->stepRate(true);
-                } });
-    addVideoMenuItem(
-        *menu, { "menu_audio_slower", QKeySequence(Qt::SHIFT | Qt::Key_Comma), "tortoise", canSeek, [target] {
-                    if (target)
-                        target->stepRate(false);
-                } });
     addVideoMenuItem(*menu,
-        { "lofi_menu_normal_speed", {}, "arrow.counterclockwise",
+        { MoreUI::localized(QStringLiteral("menu_audio_faster")), QKeySequence(Qt::SHIFT | Qt::Key_Period),
+            "hare", canSeek, [target] {
+                if (target)
+                    target->stepRate(true);
+            } });
+    addVideoMenuItem(*menu,
+        { MoreUI::localized(QStringLiteral("menu_audio_slower")), QKeySequence(Qt::SHIFT | Qt::Key_Comma),
+            "tortoise", canSeek, [target] {
+                if (target)
+                    target->stepRate(false);
+            } });
+    addVideoMenuItem(*menu,
+        { MoreUI::localized(QStringLiteral("lofi_menu_normal_speed")), {}, "arrow.counterclockwise",
             canSeek && std::abs(rate - 1.0) > rateTolerance, [target] {
                 if (target)
                     target->setRate(1.0);
@@ -103,37 +109,40 @@ std::unique_ptr<QMenu> makeVideoMenu(YouTubePlayerController &player, const Vide
 
     menu->addSection(MoreUI::localized(QStringLiteral("lofi_menu_section_track")));
     addVideoMenuItem(*menu,
-        { "lofi_menu_prev", QKeySequence(Qt::CTRL | Qt::Key_Left), "backward.fill", true,
-            [prev = context.prev] {
+        { MoreUI::localized(QStringLiteral("lofi_menu_prev")), QKeySequence(Qt::CTRL | Qt::Key_Left),
+            "backward.fill", true, [prev = context.prev] {
                 if (prev)
                     prev(true);
             } });
     addVideoMenuItem(*menu,
-        { "lofi_menu_next", QKeySequence(Qt::CTRL | Qt::Key_Right), "forward.fill", true,
-            [next = context.next] {
+        { MoreUI::localized(QStringLiteral("lofi_menu_next")), QKeySequence(Qt::CTRL | Qt::Key_Right),
+            "forward.fill", true, [next = context.next] {
                 if (next)
                     next(true);
             } });
     menu->addSeparator();
 
     menu->addSection(QStringLiteral("YouTube"));
-    addVideoMenuItem(*menu, { "lofi_menu_copy_link", {}, "link", link.has_value(), [link] {
-                                 if (!link)
-                                     return;
-                                 QClipboard *clipboard = QGuiApplication::clipboard();
-                                 clipboard->clear();
-                                 clipboard->setText(link->toString(QUrl::FullyEncoded));
-                             } });
-    addVideoMenuItem(
-        *menu, { "lofi_menu_open_youtube", {}, "arrow.up.right.square", link.has_value(), [link, openURL] {
-                    if (link)
-                        openURL(*link);
-                } });
-    addVideoMenuItem(
-        *menu, { "lofi_menu_unlock_ui", QKeySequence(Qt::CTRL | Qt::Key_U), "lock.open", true, [target] {
-                    if (target)
-                        target->setHoverOverlayEnabled(true);
-                } });
+    addVideoMenuItem(*menu,
+        { MoreUI::localized(QStringLiteral("lofi_menu_copy_link")), {}, "link", link.has_value(), [link] {
+             if (!link)
+                 return;
+             QClipboard *clipboard = QGuiApplication::clipboard();
+             clipboard->clear();
+             clipboard->setText(link->toString(QUrl::FullyEncoded));
+         } });
+    addVideoMenuItem(*menu,
+        { MoreUI::localized(QStringLiteral("lofi_menu_open_youtube")), {}, "arrow.up.right.square",
+            link.has_value(), [link, openURL] {
+                if (link)
+                    openURL(*link);
+            } });
+    addVideoMenuItem(*menu,
+        { MoreUI::localized(QStringLiteral("lofi_menu_unlock_ui")), QKeySequence(Qt::CTRL | Qt::Key_U),
+            "lock.open", true, [target] {
+                if (target)
+                    target->setHoverOverlayEnabled(true);
+            } });
     return menu;
 }
 
