@@ -1,0 +1,66 @@
+#pragma once
+
+// A video surface over a YouTube player controller on fake web hosts, with
+// hand-moved clocks and posters served from memory.
+
+#include "PlayerControllerRig.h"
+#include "LoFiPlayerKit/Surface/SurfaceEnvironment.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace LoFiTest {
+
+// Posters: some already cached, the rest downloaded when the test delivers them.
+struct FakePosters
+{
+    struct Download
+    {
+        QString videoId;
+        LoFiPlayerKit::SurfaceEnvironment::PosterDelivery deliver;
+    };
+
+    QMutex lock;
+    QMap<QString, QImage> cached;
+    std::vector<Download> downloads;
+
+    static QImage filled(const QColor &color, QSize size = QSize(160, 90))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        return image;
+    }
+};
+
+struct SurfaceRig
+{
+    std::shared_ptr<FakePosters> posters = std::make_shared<FakePosters>();
+    MoreUI::ManualAnimationClock animationClock;
+    PlayerControllerRig player;
+
+    LoFiPlayerKit::SurfaceEnvironment environment()
+    {
+        return {
+            .cachedPoster = [posters = posters](const QString &videoId) -> std::optional<QImage> {
+                QMutexLocker locked(&posters->lock);
+                const auto found = posters->cached.constFind(videoId);
+                return found == posters->cached.cend() ? std::nullopt : std::optional(*found);
+            },
+            .fetchPoster =
+                [posters = posters](
+                    const QString &videoId, LoFiPlayerKit::SurfaceEnvironment::PosterDelivery deliver) {
+                    posters->downloads.push_back({ videoId, std::move(deliver) });
+                },
+            .clock = player.clock,
+            .animationClock = &animationClock,
+        };
+    }
+};
+
+} // namespace LoFiTest
