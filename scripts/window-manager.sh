@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts or stops openbox on the tests' X server, for the tests that need a
-# window manager (stacking, desktops, focus). Run by CTest as the setup and
-# cleanup of their fixture.
+# window manager (stacking, desktops, focus). cmake/run-test.sh runs it around
+# each of them; they hold the X display while they run.
 #   scripts/window-manager.sh start|stop
 set -u
 pidfile="${XDG_RUNTIME_DIR:-/tmp}/tavelune-openbox.pid"
