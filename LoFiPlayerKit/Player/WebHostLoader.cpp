@@ -3,13 +3,31 @@
 #include "LoFiPlayerKit/LoFiLog.h"
 
 #include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QPluginLoader>
 
 #include <map>
 
+// Qt Gui's own; exported without a public header.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
 namespace LoFiPlayerKit {
 
 namespace {
+
+// The web engine draws with contexts shared with one global context, which must
+// exist before its library loads. Qt makes one at start when
+// Qt::AA_ShareOpenGLContexts is set before the application, which loads the
+// OpenGL driver into every run (measured under Mesa: 0.12 s and 59 MB more);
+// made here, only the player pays. It lives as long as the process, as Qt's would.
+void prepareSharedContexts()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext;
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
 
 // One load per path for the process; the library is never unloaded.
 WebHostPlugin *pluginAt(const QString &path, QString &error)
@@ -17,6 +35,7 @@ WebHostPlugin *pluginAt(const QString &path, QString &error)
     static std::map<QString, WebHostPlugin *> loaded;
     if (const auto found = loaded.find(path); found != loaded.end())
         return found->second;
+    prepareSharedContexts();
     QPluginLoader loader(path);
     auto *plugin = qobject_cast<WebHostPlugin *>(loader.instance());
     if (!plugin)

@@ -20,10 +20,8 @@
 
 namespace LoFiTest {
 
-// The engine must share its contexts with the application's, asked before
-// the application exists; as root it starts only without its sandbox.
+// As root the engine starts only without its sandbox.
 [[maybe_unused]] inline const bool webEngineTestSetup = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return true;
 }();

@@ -77,9 +77,6 @@ int TaveluneApp::main(int argc, char **argv)
         QTextStream(stderr) << *error << Qt::endl;
         return 1;
     }
-    // The web engine, loaded later for the music player's page, draws with
-    // contexts shared with the application's: that must be asked before it starts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelune"));
     QApplication::setQuitOnLastWindowClosed(false);
