@@ -3,6 +3,7 @@
 #include "LoFiPlayerKit/LoFiLog.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QPluginLoader>
 
@@ -19,10 +20,11 @@ namespace {
 // exist before its library loads. Qt makes one at start when
 // Qt::AA_ShareOpenGLContexts is set before the application, which loads the
 // OpenGL driver into every run (measured under Mesa: 0.12 s and 59 MB more);
-// made here, only the player pays. It lives as long as the process, as Qt's would.
+// made here, only the player pays. It lives as long as the process, as Qt's would;
+// without a GUI application there is nothing to draw with.
 void prepareSharedContexts()
 {
-    if (QOpenGLContext::globalShareContext())
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || QOpenGLContext::globalShareContext())
         return;
     auto *context = new QOpenGLContext;
     context->create();
