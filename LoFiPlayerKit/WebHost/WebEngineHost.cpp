@@ -78,7 +78,11 @@ WebEngineHost::WebEngineHost(const WebHostSettings &settings, WebHostCallbacks c
 {
     m_profile->setUrlRequestInterceptor(new EmbedRequestInterceptor(settings.embed, settings.origin, m_profile));
     applySettings(m_page->settings());
-    m_page->setBackgroundColor(Qt::transparent);
+    // Opaque, in the player's letterbox black: the engine draws a view with a
+    // translucent background above every other widget of its window, which
+    // would hide the loading cover, the rate flash and the frame's edge that
+    // the video surface lays over the player.
+    m_page->setBackgroundColor(Qt::black);
 
     m_channel->registerObject(QStringLiteral("yt"), m_sink);
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);

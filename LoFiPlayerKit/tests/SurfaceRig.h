@@ -38,6 +38,31 @@ struct FakePosters
     }
 };
 
+// The streaming-music page's background around the surface.
+inline QColor pageColor(bool dark)
+{
+    return dark ? QColor(28, 28, 30) : QColor(236, 236, 236);
+}
+
+// A surface environment on the given clocks, taking its posters from `posters`.
+inline LoFiPlayerKit::SurfaceEnvironment fakeSurfaceEnvironment(std::shared_ptr<FakePosters> posters,
+    std::shared_ptr<LoFiPlayerKit::LoFiClock> clock, const MoreUI::AnimationClock &animationClock)
+{
+    return {
+        .cachedPoster = [posters](const QString &videoId) -> std::optional<QImage> {
+            QMutexLocker locked(&posters->lock);
+            const auto found = posters->cached.constFind(videoId);
+            return found == posters->cached.cend() ? std::nullopt : std::optional(*found);
+        },
+        .fetchPoster =
+            [posters](const QString &videoId, LoFiPlayerKit::SurfaceEnvironment::PosterDelivery deliver) {
+                posters->downloads.push_back({ videoId, std::move(deliver) });
+            },
+        .clock = std::move(clock),
+        .animationClock = &animationClock,
+    };
+}
+
 struct SurfaceRig
 {
     std::shared_ptr<FakePosters> posters = std::make_shared<FakePosters>();
@@ -46,20 +71,7 @@ struct SurfaceRig
 
     LoFiPlayerKit::SurfaceEnvironment environment()
     {
-        return {
-            .cachedPoster = [posters = posters](const QString &videoId) -> std::optional<QImage> {
-                QMutexLocker locked(&posters->lock);
-                const auto found = posters->cached.constFind(videoId);
-                return found == posters->cached.cend() ? std::nullopt : std::optional(*found);
-            },
-            .fetchPoster =
-                [posters = posters](
-                    const QString &videoId, LoFiPlayerKit::SurfaceEnvironment::PosterDelivery deliver) {
-                    posters->downloads.push_back({ videoId, std::move(deliver) });
-                },
-            .clock = player.clock,
-            .animationClock = &animationClock,
-        };
+        return fakeSurfaceEnvironment(posters, player.clock, animationClock);
     }
 };
 

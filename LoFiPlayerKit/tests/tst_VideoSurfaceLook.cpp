@@ -15,15 +15,11 @@
 using namespace LoFiPlayerKit;
 using namespace std::chrono_literals;
 using LoFiTest::FakePosters;
+using LoFiTest::pageColor;
 using LoFiTest::SurfaceRig;
 using LoFiTest::videoA;
 
 namespace {
-
-QColor pageColor(bool dark)
-{
-    return dark ? QColor(28, 28, 30) : QColor(236, 236, 236);
-}
 
 int brightness(const QColor &color)
 {

@@ -8,8 +8,8 @@
 
 using namespace LoFiPlayerKit;
 
-// The player's web view in a real window: the stub player shows through the
-// page's transparent background, under the invisible lock shield.
+// The player's web view in a real window: the stub player shows under the
+// invisible lock shield.
 class tst_WebEngineHostLook : public QObject
 {
     Q_OBJECT
