@@ -15,14 +15,28 @@ public:
             std::chrono::steady_clock::now().time_since_epoch());
     }
 
+    // Work may drop its own ticket while it runs: the timer and the work are
+    // then deleted once the running work has returned.
     Ticket after(std::chrono::milliseconds delay, std::function<void()> work) override
     {
-        auto timer = std::make_shared<QTimer>();
+        auto running = std::make_shared<bool>(false);
+        auto *timer = new QTimer;
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(work));
+        QObject::connect(timer, &QTimer::timeout, timer, [running, work = std::move(work)] {
+            *running = true;
+            work();
+            *running = false;
+        });
         timer->start(delay);
-        return timer;
+        return std::shared_ptr<QTimer>(timer, [running](QTimer *timer) {
+            if (!*running) {
+                delete timer;
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+        });
     }
 };
 

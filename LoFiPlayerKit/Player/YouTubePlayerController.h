@@ -136,6 +136,8 @@ public:
     bool awaitingFirstFrame() const { return m_awaitingFirstFrame; }
     std::optional<int> lastYTState() const { return m_lastYTState; }
     bool staleStopWindowOpen() const { return m_staleStopWindowOpen; }
+    // A stop the page reports next is taken as it stands, not as a stale one.
+    void closeStaleStopWindow() { m_staleStopWindowOpen = false; }
     bool canSwitchInPage() const { return m_canSwitchInPage; }
     const std::optional<PlaybackPosition> &lastReportedPosition() const { return m_lastReportedPosition; }
     int webViewBuilds() const { return m_webViewBuilds; }
