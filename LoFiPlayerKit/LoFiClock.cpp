@@ -15,28 +15,14 @@ public:
             std::chrono::steady_clock::now().time_since_epoch());
     }
 
-    // Work may drop its own ticket while it runs: the timer and the work are
-    // then deleted once the running work has returned.
     Ticket after(std::chrono::milliseconds delay, std::function<void()> work) override
     {
-        auto running = std::make_shared<bool>(false);
-        auto *timer = new QTimer;
+        auto timer = std::make_shared<QTimer>();
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer, &QTimer::timeout, timer, [running, work = std::move(work)] {
-            *running = true;
-            work();
-            *running = false;
-        });
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(work));
         timer->start(delay);
-        return std::shared_ptr<QTimer>(timer, [running](QTimer *timer) {
-            if (!*running) {
-                delete timer;
-                return;
-            }
-            timer->stop();
-            timer->deleteLater();
-        });
+        return timer;
     }
 };
 
