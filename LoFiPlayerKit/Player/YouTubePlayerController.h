@@ -159,7 +159,11 @@ public:
     void ensureWebView();
     // Sends one command to the page; dropped without a web host.
     void evaluate(const QString &script, WebHost::Completion completion = {});
+    // Shows or hides the video inside the page: desiredSurfaceVisible becomes
+    // `visible`, the page is told when it is ready, and the web host follows.
     void setSurfaceVisible(bool visible);
+    // The same with desiredSurfaceVisible as set by the caller.
+    void setSurfaceVisible() { setSurfaceVisible(desiredSurfaceVisible()); }
     // Hides the web host while nothing asks for it to be seen or heard.
     void updateWebViewHidden();
     bool recentlyRequestedPlay(std::chrono::milliseconds now) const;
