@@ -8,7 +8,7 @@ namespace LoFiPlayerKit {
 
 // Monotonic time and delayed work on the main thread, behind an interface so
 // tests can move time by hand. Dropping the returned ticket cancels the work if
-// it has not run.
+// it has not run; work may drop its own ticket while it runs.
 class LoFiClock
 {
 public:

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace LoFiPlayerKit {
 
+class LoFiPlayerController;
+
 // Where the application and the streaming-music player meet, without the
 // application knowing the player's types. The player side mirrors its state
 // into the fields and installs the on... command callbacks; the application
@@ -81,6 +83,8 @@ public:
     ObservedCallback<bool(const QString &source)> remotePlayGate { this };
     // While true, previous and next do nothing.
     bool isTrackNavigationLocked = false;
+    // The player controller made for this transport; it lives as long as the transport.
+    std::shared_ptr<LoFiPlayerController> cachedController;
 
     // Command callbacks, installed by the player controller.
     ObservedCallback<void()> onPageVisible { this };

@@ -136,6 +136,8 @@ public:
     bool awaitingFirstFrame() const { return m_awaitingFirstFrame; }
     std::optional<int> lastYTState() const { return m_lastYTState; }
     bool staleStopWindowOpen() const { return m_staleStopWindowOpen; }
+    // A stop the page reports next is taken as it stands, not as a stale one.
+    void closeStaleStopWindow() { m_staleStopWindowOpen = false; }
     bool canSwitchInPage() const { return m_canSwitchInPage; }
     const std::optional<PlaybackPosition> &lastReportedPosition() const { return m_lastReportedPosition; }
     int webViewBuilds() const { return m_webViewBuilds; }
@@ -157,7 +159,11 @@ public:
     void ensureWebView();
     // Sends one command to the page; dropped without a web host.
     void evaluate(const QString &script, WebHost::Completion completion = {});
+    // Shows or hides the video inside the page: desiredSurfaceVisible becomes
+    // `visible`, the page is told when it is ready, and the web host follows.
     void setSurfaceVisible(bool visible);
+    // The same with desiredSurfaceVisible as set by the caller.
+    void setSurfaceVisible() { setSurfaceVisible(desiredSurfaceVisible()); }
     // Hides the web host while nothing asks for it to be seen or heard.
     void updateWebViewHidden();
     bool recentlyRequestedPlay(std::chrono::milliseconds now) const;

@@ -352,7 +352,8 @@ void tst_YouTubePlayerController::hiddenWhileNothingAsksForIt()
     PlayerControllerRig rig;
     rig.readyWith(videoA);
     rig.controller.playNow();
-    rig.controller.setSurfaceVisible(false);
+    rig.controller.desiredSurfaceVisible = false;
+    rig.controller.setSurfaceVisible();
     QCOMPARE(rig.scripts().last(), "ytSetSurfaceVisible(false)");
     QVERIFY(!rig.host()->isHidden()); // a start was asked for just now
     rig.clock->advance(3001ms);

@@ -1,0 +1,161 @@
+#pragma once
+
+// A player controller on fake web hosts, a fake network, a media-key service
+// off the bus and an in-memory stream library, with time moved by hand.
+
+#include "PlayerControllerRig.h"
+#include "LoFiPlayerKit/LoFiDefaults.h"
+#include "LoFiPlayerKit/LoFiTransport.h"
+#include "LoFiPlayerKit/NetworkMonitor.h"
+#include "LoFiPlayerKit/Player/LoFiPlayerController.h"
+#include "LoFiPlayerKit/Player/MediaKeyService.h"
+#include "LoFiPlayerKit/Player/YouTubePlayerController.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QJsonObject>
+
+#include <memory>
+#include <vector>
+
+namespace LoFiTest {
+
+// A network path that never changes and probes that wait for the test.
+class StillNetworkPath final : public LoFiPlayerKit::NetworkPathSource
+{
+public:
+    void start(Handler handler) override { handler(true); }
+};
+
+struct FakeStreamLibrary
+{
+    struct Lookup
+    {
+        std::vector<LoFiPlayerKit::Stream> streams;
+        LoFiPlayerKit::ChannelNames known;
+        std::function<void(const LoFiPlayerKit::ChannelNames &)> completion;
+    };
+
+    std::vector<LoFiPlayerKit::Stream> stored;
+    int saves = 0;
+    LoFiPlayerKit::ChannelNames storedNames;
+    std::vector<Lookup> lookups;
+    std::vector<QStringList> warmed;
+    std::vector<QStringList> prefetched;
+    std::vector<QUrl> opened;
+    int probes = 0;
+};
+
+// Streams with the ids given, titled "Stream <n>", none pinned unless listed.
+inline std::vector<LoFiPlayerKit::Stream> makeStreams(const QStringList &videoIds, const QList<int> &pinned = {})
+{
+    std::vector<LoFiPlayerKit::Stream> streams;
+    for (qsizetype index = 0; index < videoIds.size(); ++index) {
+        LoFiPlayerKit::Stream stream;
+        stream.id = QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-%1").arg(index + 1, 12, 10, QChar('0')));
+        stream.title = QStringLiteral("Stream %1").arg(index + 1);
+        stream.videoId = videoIds[index];
+        stream.pinned = pinned.contains(int(index));
+        stream.order = index;
+        streams.push_back(stream);
+    }
+    return streams;
+}
+
+struct LoFiPlayerControllerRig
+{
+    std::shared_ptr<FakeLoFiClock> clock = std::make_shared<FakeLoFiClock>();
+    std::shared_ptr<FakeWebHost::Registry> hosts = std::make_shared<FakeWebHost::Registry>();
+    std::shared_ptr<FakeStreamLibrary> library = std::make_shared<FakeStreamLibrary>();
+    std::shared_ptr<LoFiPlayerKit::LoFiTransport> transport
+        = Vodoziriru::makeObservable<LoFiPlayerKit::LoFiTransport>(clock);
+    QString filter = QStringLiteral("all");
+    double volume = 50.0;
+    std::shared_ptr<LoFiPlayerKit::LoFiPlayerController> controller;
+
+    // Clears the player's settings first: each test starts as a fresh install.
+    explicit LoFiPlayerControllerRig(std::vector<LoFiPlayerKit::Stream> streams = {}, bool withTransport = true)
+    {
+        Platform::UserDefaults &defaults = LoFiPlayerKit::lofiDefaults();
+        for (const QString &key : defaults.keys()) {
+            if (key.startsWith(u"LoFiPlayer.") && key != u"LoFiPlayer.defaultsMigration_v1")
+                defaults.removeObject(key);
+        }
+        library->stored = std::move(streams);
+        controller = Vodoziriru::makeObservable<LoFiPlayerKit::LoFiPlayerController>(
+            withTransport ? transport.get() : nullptr,
+            std::make_unique<LoFiPlayerKit::YouTubePlayerController>(FakeWebHost::factory(hosts), clock),
+            std::make_unique<LoFiPlayerKit::NetworkMonitor>(clock, std::make_unique<StillNetworkPath>(),
+                [library = library](std::function<void(bool)>) { ++library->probes; }),
+            std::make_unique<LoFiPlayerKit::MediaKeyService>(
+                QDBusConnection(QStringLiteral("no bus")), [](const QString &) { return QString(); }),
+            LoFiPlayerKit::NavigationEngine(3, [] { return quint64(0); }), environment());
+        controller->volumeProvider = [this] { return volume; };
+        controller->filterProvider = [this] { return filter; };
+    }
+
+    LoFiPlayerKit::PlayerControllerEnvironment environment()
+    {
+        return {
+            .loadStreams = [library = library] { return library->stored; },
+            .saveStreams =
+                [library = library](const std::vector<LoFiPlayerKit::Stream> &streams) {
+                    library->stored = streams;
+                    ++library->saves;
+                },
+            .loadChannelNames = [library = library] { return library->storedNames; },
+            .lookUpChannelNames =
+                [library = library](const std::vector<LoFiPlayerKit::Stream> &streams,
+                    LoFiPlayerKit::ChannelNames known,
+                    std::function<void(const LoFiPlayerKit::ChannelNames &)> completion) {
+                    library->lookups.push_back({ streams, std::move(known), std::move(completion) });
+                },
+            .warmRowThumbnails = [library = library](const QStringList &ids) { library->warmed.push_back(ids); },
+            .prefetchThumbnails =
+                [library = library](const QStringList &ids) { library->prefetched.push_back(ids); },
+            .openURL = [library = library](const QUrl &url) { library->opened.push_back(url); },
+            .clock = clock,
+        };
+    }
+
+    LoFiPlayerKit::YouTubePlayerController &player() const { return controller->player(); }
+    FakeWebHost *host() const { return hosts->empty() ? nullptr : hosts->back(); }
+    QStringList scripts() const { return host() ? host()->scripts() : QStringList(); }
+
+    // Runs the work the player posted to the main event loop.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    // The page's messages, as PlayerControllerRig posts them.
+    void post(const QJsonObject &body)
+    {
+        host()->post(body);
+        settle();
+    }
+    void ready()
+    {
+        settle();
+        post({ { "type", "ready" }, { "value", 1 } });
+    }
+    void state(int value)
+    {
+        const QString video = player().currentVideoId().value_or(QString());
+        post({ { "type", "state" }, { "value", value }, { "vol", 50 }, { "muted", 0 }, { "t", 0 },
+            { "vid", video }, { "live", 0 }, { "cur", video } });
+    }
+    void error(int code)
+    {
+        post({ { "type", "error" }, { "value", code } });
+    }
+
+    // Activated and first used, with the page's web view built and ready.
+    void activateWithPage()
+    {
+        controller->activate();
+        controller->activatePageIfNeeded();
+        player().ensureWebView();
+        ready();
+        clock->advance(std::chrono::milliseconds(0));
+    }
+};
+
+} // namespace LoFiTest
