@@ -5,12 +5,14 @@
 
 #include "PlayerControllerRig.h"
 #include "LoFiPlayerKit/Surface/SurfaceEnvironment.h"
+#include "LoFiPlayerKit/Surface/VideoSurfaceView.h"
 
 #include <QColor>
 #include <QImage>
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <vector>
@@ -42,6 +44,27 @@ struct FakePosters
 inline QColor pageColor(bool dark)
 {
     return dark ? QColor(28, 28, 30) : QColor(236, 236, 236);
+}
+
+inline int brightness(const QColor &color)
+{
+    return color.red() + color.green() + color.blue();
+}
+
+// A surface with the page's corner radius and paddings, filling `window`,
+// which is painted in the page's background.
+inline LoFiPlayerKit::VideoSurfaceView *pageSurface(QWidget &window, bool dark,
+    LoFiPlayerKit::YouTubePlayerController &player, LoFiPlayerKit::SurfaceEnvironment environment)
+{
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, pageColor(dark));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto *surface = new LoFiPlayerKit::VideoSurfaceView(
+        player, 16, LoFiPlayerKit::VideoSurfaceView::Padding { 12, 17, 0 }, std::move(environment), &window);
+    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
+    window.layout()->addWidget(surface);
+    return surface;
 }
 
 // A surface environment on the given clocks, taking its posters from `posters`.

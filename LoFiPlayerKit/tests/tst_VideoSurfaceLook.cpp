@@ -10,21 +10,16 @@
 #include <QStyle>
 #include <QTest>
 #include <QThreadPool>
-#include <QVBoxLayout>
 
 using namespace LoFiPlayerKit;
 using namespace std::chrono_literals;
+using LoFiTest::brightness;
 using LoFiTest::FakePosters;
 using LoFiTest::pageColor;
 using LoFiTest::SurfaceRig;
 using LoFiTest::videoA;
 
 namespace {
-
-int brightness(const QColor &color)
-{
-    return color.red() + color.green() + color.blue();
-}
 
 // A poster with a light top half and a dark bottom half.
 QImage twoTonePoster()
@@ -75,14 +70,7 @@ void tst_VideoSurfaceLook::surface()
     const QString scheme = dark ? "dark" : "light";
     SurfaceRig rig;
     QWidget window;
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, pageColor(dark));
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
-    auto *surface = new VideoSurfaceView(
-        rig.player.controller, 16, VideoSurfaceView::Padding { 12, 17, 0 }, rig.environment(), &window);
-    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
-    window.layout()->addWidget(surface);
+    auto *surface = LoFiTest::pageSurface(window, dark, rig.player.controller, rig.environment());
     window.resize(420, 260);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -9,9 +9,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
-#include <QVBoxLayout>
 
 using namespace LoFiPlayerKit;
+using LoFiTest::brightness;
 using LoFiTest::FakePosters;
 using LoFiTest::pageColor;
 using LoFiTest::videoA;
@@ -23,11 +23,6 @@ constexpr int engineTimeout = 20000;
 const QColor stubPlayer(0x2a, 0x6f, 0x97);
 const QColor posterColor(220, 120, 40);
 const QColor ambientColor(255, 60, 200);
-
-int brightness(const QColor &color)
-{
-    return color.red() + color.green() + color.blue();
-}
 
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
@@ -85,14 +80,8 @@ void tst_VideoSurfacePageLook::surfaceOverThePlayerPage()
     YouTubePlayerController player(WebHostLoader::factory(QStringLiteral(LOFI_WEB_HOST_LIBRARY)), clock);
 
     QWidget window;
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, pageColor(dark));
-    window.setPalette(palette);
-    window.setAutoFillBackground(true);
-    auto *surface = new VideoSurfaceView(player, 16, VideoSurfaceView::Padding { 12, 17, 0 },
-        LoFiTest::fakeSurfaceEnvironment(posters, clock, animation), &window);
-    (new QVBoxLayout(&window))->setContentsMargins(0, 0, 0, 0);
-    window.layout()->addWidget(surface);
+    auto *surface = LoFiTest::pageSurface(
+        window, dark, player, LoFiTest::fakeSurfaceEnvironment(posters, clock, animation));
     window.resize(480, 320);
     surface->setVideoId(videoA);
     window.show();
