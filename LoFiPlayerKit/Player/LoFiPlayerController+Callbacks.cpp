@@ -106,6 +106,9 @@ void LoFiPlayerController::handleMediaKey(const QString &action)
 void LoFiPlayerController::handleWebViewCreated()
 {
     m_mediaKeys->endNativeSession();
+    // The new page gets the Now Playing record; the desktop's media keys reach
+    // the player from now on, also when this is the first page of the run.
+    m_mediaKeys->attach(m_player->webView());
     QPointer<LoFiPlayerController> self(this);
     m_webViewCreatedWork = m_environment.clock->after(std::chrono::milliseconds(0), [self] {
         if (self)

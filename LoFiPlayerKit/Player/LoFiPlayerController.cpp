@@ -28,13 +28,16 @@ QString uuidText(const QUuid &id)
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
+// Only the standard form, "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in either case.
 std::optional<QUuid> storedUuid(const QString &key)
 {
     const auto text = lofiDefaults().string(key);
-    if (!text)
+    if (!text || text->size() != 36)
         return std::nullopt;
     const QUuid id = QUuid::fromString(*text);
-    return id.isNull() ? std::nullopt : std::optional(id);
+    if (id.isNull() && *text != QUuid().toString(QUuid::WithoutBraces))
+        return std::nullopt;
+    return id;
 }
 
 } // namespace

@@ -62,7 +62,9 @@ public:
     static std::shared_ptr<LoFiPlayerController> make(LoFiTransport *transport);
 
     // A missing player, network monitor or media-key service is made here.
-    // The transport, when given, outlives the controller.
+    // The callbacks it installs on the transport reach the controller
+    // directly: a controller given a transport must live as long as the
+    // transport's callbacks, as the one make() caches there does.
     LoFiPlayerController(LoFiTransport *transport, std::unique_ptr<YouTubePlayerController> player,
         std::unique_ptr<NetworkMonitor> network, std::unique_ptr<MediaKeyService> mediaKeys,
         NavigationEngine navigation,

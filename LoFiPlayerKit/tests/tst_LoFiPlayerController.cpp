@@ -48,6 +48,9 @@ private slots:
     void nowPlayingFollowsActivationAndSelection();
     void reconcilingAfterListEdits_data();
     void reconcilingAfterListEdits();
+    void transportCommands();
+    void pagesGetTheMediaKeys();
+    void neighbourThumbnails();
     void mirrorFollowsThePageAfterTheSettleTime();
     void navigationKeepsTheIntent();
     void navigationOverThePool();
@@ -100,6 +103,7 @@ void tst_LoFiPlayerController::activationRestoresTheSelection_data()
     QTest::newRow("saved video") << abc << videoB << "#2" << 1;
     QTest::newRow("saved video gone, saved id") << abc << videoD << "#2" << 2;
     QTest::newRow("malformed id") << abc << QString() << "not a uuid" << 0;
+    QTest::newRow("braced id") << abc << QString() << "{#2}" << 0;
     QTest::newRow("primary default") << QStringList { videoA, fallback, primary } << QString() << QString() << 2;
     QTest::newRow("fallback default") << QStringList { videoA, fallback } << QString() << QString() << 1;
     QTest::newRow("nothing known") << abc << QString() << QString() << 0;
@@ -118,6 +122,8 @@ void tst_LoFiPlayerController::activationRestoresTheSelection()
         defaults().setString(LoFiPlayerController::lastSelectedVideoIDKey, savedVideo);
     if (savedId.startsWith('#'))
         defaults().setString(LoFiPlayerController::lastSelectedIDKey, idText(streams[savedId.mid(1).toInt()]));
+    else if (savedId.startsWith("{#"))
+        defaults().setString(LoFiPlayerController::lastSelectedIDKey, '{' + idText(streams[savedId.mid(2, 1).toInt()]) + '}');
     else if (!savedId.isEmpty())
         defaults().setString(LoFiPlayerController::lastSelectedIDKey, savedId);
 
@@ -234,6 +240,79 @@ void tst_LoFiPlayerController::reconcilingAfterListEdits()
     // A selection that is still there is stored by the index change, not here.
     QCOMPARE(defaults().string(LoFiPlayerController::lastSelectedIDKey),
         stillThere ? storedBefore : idText(edited[expected]));
+}
+
+void tst_LoFiPlayerController::transportCommands()
+{
+    LoFiPlayerControllerRig rig(makeStreams({ videoA, videoB }));
+    QStringList heard;
+    rig.transport->onUserPlayPause = [&](bool play, const QString &source) {
+        heard << QStringLiteral("%1 %2").arg(play ? "play" : "pause", source);
+    };
+    rig.transport->setMuted(true);
+    rig.transport->setPageVisible(true);
+    rig.controller->activate();
+    // The page was on screen already: the first use ran with the activation.
+    QVERIFY(rig.controller->didActivate());
+    QCOMPARE(rig.library->probes, 1);
+    QVERIFY(rig.player().desiredMuted());
+    rig.transport->setMuted(false);
+    QVERIFY(!rig.player().desiredMuted());
+
+    rig.transport->play();
+    QVERIFY(rig.controller->intendedPlaying());
+    QVERIFY(rig.transport->isPlaying());
+    QVERIFY(rig.host()); // the first play builds the page, with the video to play
+    QVERIFY(rig.player().pendingPlayAfterReady());
+    rig.ready();
+    QVERIFY(rig.scripts().contains(QStringLiteral("ytPlay()")));
+
+    rig.host()->clearCommands();
+    rig.transport->pause();
+    QCOMPARE(rig.scripts(), QStringList { QStringLiteral("ytPause()") });
+    QVERIFY(!rig.controller->intendedPlaying());
+    QVERIFY(!rig.transport->isPlaying());
+
+    rig.transport->togglePlayPause();
+    QVERIFY(rig.controller->intendedPlaying());
+    rig.player().onSurfaceTap();
+    QVERIFY(!rig.controller->intendedPlaying());
+    // Play and pause through the transport's own operations are the
+    // application's; only the toggles are user actions it hears of.
+    QCOMPARE(heard, (QStringList { "play header", "pause video" }));
+}
+
+void tst_LoFiPlayerController::pagesGetTheMediaKeys()
+{
+    LoFiPlayerControllerRig rig(makeStreams({ videoA }));
+    rig.controller->activate();
+    QCOMPARE(rig.controller->mediaKeys().activeWebView(), nullptr);
+    rig.transport->play();
+    QVERIFY(rig.player().webView());
+    QCOMPARE(rig.controller->mediaKeys().activeWebView(), rig.player().webView());
+
+    rig.ready();
+    rig.controller->pausePlayback();
+    rig.controller->releaseIdleWebView();
+    QCOMPARE(rig.controller->mediaKeys().activeWebView(), nullptr);
+    rig.transport->play();
+    QVERIFY(rig.player().webView());
+    QCOMPARE(rig.controller->mediaKeys().activeWebView(), rig.player().webView());
+}
+
+void tst_LoFiPlayerController::neighbourThumbnails()
+{
+    LoFiPlayerControllerRig rig(makeStreams({ videoA, videoB, videoC }));
+    rig.controller->activate();
+    rig.controller->prefetchNeighbourThumbnails();
+    QVERIFY(rig.library->prefetched.empty()); // not before the first use
+
+    rig.controller->activatePageIfNeeded();
+    QCOMPARE(rig.library->prefetched.back(), (QStringList { videoA, videoB }));
+    // The selection moved without a load: the loaded video comes second.
+    rig.controller->setCurrentIndex(1);
+    rig.controller->prefetchNeighbourThumbnails();
+    QCOMPARE(rig.library->prefetched.back(), (QStringList { videoB, videoA, videoC }));
 }
 
 void tst_LoFiPlayerController::mirrorFollowsThePageAfterTheSettleTime()
@@ -603,7 +682,7 @@ void tst_LoFiPlayerController::playlistOperations()
     // Playing the selected stream again loads it again with autoplay.
     rig.host()->clearCommands();
     rig.controller->playStream(streams[2]);
-    QVERIFY(rig.player().pendingPlayAfterReady() || rig.scripts().contains(QStringLiteral("ytPlay()")));
+    QCOMPARE(rig.scripts(), QStringList { QStringLiteral("ytPlay()") });
 
     rig.controller->togglePlayFromPlaylist();
     QVERIFY(!rig.controller->intendedPlaying());
