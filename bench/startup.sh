@@ -9,7 +9,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavelune-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/runtime" && chmod 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" dbus-run-session -- bash -c '
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" dbus-run-session -- bash -c '
     "$1/scripts/window-manager.sh" start
     "$2/bench/startup/startup_run"
     status=$?

@@ -18,5 +18,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
-exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: by default the X server resets whenever its last client leaves,
+# and a test that connects during the reset finds no display.
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
     dbus-run-session -- "$root/scripts/test-inner.sh" "$@"

@@ -8,7 +8,8 @@ pidfile="${XDG_RUNTIME_DIR:-/tmp}/tavelune-openbox.pid"
 case "${1:-}" in
 start)
     log="${XDG_RUNTIME_DIR:-/tmp}/tavelune-openbox.log"
-    openbox --sm-disable >/dev/null 2>"$log" &
+    # Openbox writes its messages to standard output.
+    openbox --sm-disable >"$log" 2>&1 &
     pid=$!
     echo $pid >"$pidfile"
     # Up to 30 s: on a busy machine running the whole suite it can take long.
