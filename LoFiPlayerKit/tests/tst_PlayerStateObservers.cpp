@@ -199,6 +199,9 @@ void tst_PlayerStateObservers::readyHandsOverVolume()
     rig.controller->activate();
     if (withWebView)
         rig.player().ensureWebView();
+    // The controller hands every new page to the media keys; taken back here
+    // so that only the observers' hand-over shows.
+    rig.controller->mediaKeys().attach(nullptr);
     rig.player().isReady = !ready;
     rig.player().setVolume(80);
     rig.volume = setting;
@@ -252,6 +255,7 @@ void tst_PlayerStateObservers::handlersRunOnlyWhileShown()
     rig.player().isPlaying = true;
     rig.filter = QStringLiteral("favorites");
     rig.volume = 20;
+    rig.controller->mediaKeys().attach(nullptr);
     rig.host()->clearCommands();
     rig.library->prefetched.clear();
     auto observers = observe(rig);
