@@ -302,35 +302,42 @@ std::vector<int> LoFiPlayerController::playablePool() const
 
 bool LoFiPlayerController::next(bool userInitiated)
 {
-    if (userInitiated)
-        noteUserTransport(QStringLiteral("next"));
-    m_nav.record(NavigationEngine::UserAction::forward);
-    if (const auto pick = m_nav.nextIndex(currentIndex(), playablePool()))
-        selectTrack(*pick, intendedPlaying());
-    activatePageIfNeeded();
-    return true;
+    return navigate(NavigationEngine::UserAction::forward, userInitiated);
 }
 
 bool LoFiPlayerController::prev(bool userInitiated)
 {
-    if (userInitiated)
-        noteUserTransport(QStringLiteral("prev"));
-    m_nav.record(NavigationEngine::UserAction::prev);
-    if (const auto pick = m_nav.previousIndex(currentIndex(), playablePool()))
-        selectTrack(*pick, intendedPlaying());
-    activatePageIfNeeded();
-    return true;
+    return navigate(NavigationEngine::UserAction::prev, userInitiated);
 }
 
 bool LoFiPlayerController::dice(bool userInitiated)
 {
-    if (userInitiated)
-        noteUserTransport(QStringLiteral("dice"));
-    m_nav.record(NavigationEngine::UserAction::dice);
-    if (auto draw = m_nav.drawFromShuffleBag(currentIndex(), playablePool())) {
-        m_nav.setShuffleBag(std::move(draw->bag));
-        selectTrack(draw->index, intendedPlaying());
+    return navigate(NavigationEngine::UserAction::dice, userInitiated);
+}
+
+// Next, previous and the dice keep the intent: a playing player plays the new
+// stream, a paused one stays paused on it. An empty pool selects nothing.
+bool LoFiPlayerController::navigate(NavigationEngine::UserAction action, bool userInitiated)
+{
+    using Action = NavigationEngine::UserAction;
+    if (userInitiated) {
+        noteUserTransport(action == Action::forward ? QStringLiteral("next")
+                : action == Action::prev            ? QStringLiteral("prev")
+                                                    : QStringLiteral("dice"));
     }
+    m_nav.record(action);
+    const std::vector<int> pool = playablePool();
+    std::optional<int> pick;
+    if (action == Action::forward) {
+        pick = m_nav.nextIndex(currentIndex(), pool);
+    } else if (action == Action::prev) {
+        pick = m_nav.previousIndex(currentIndex(), pool);
+    } else if (auto draw = m_nav.drawFromShuffleBag(currentIndex(), pool)) {
+        m_nav.setShuffleBag(std::move(draw->bag));
+        pick = draw->index;
+    }
+    if (pick)
+        selectTrack(*pick, intendedPlaying());
     activatePageIfNeeded();
     return true;
 }

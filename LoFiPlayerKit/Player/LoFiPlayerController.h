@@ -184,6 +184,7 @@ public:
     static int playerVolume(double setting);
 
 private:
+    bool navigate(NavigationEngine::UserAction action, bool userInitiated);
     void installTransportCallbacks();
     void installPlayerCallbacks();
     void setTransportPlaying(bool playing);

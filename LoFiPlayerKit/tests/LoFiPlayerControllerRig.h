@@ -37,7 +37,6 @@ struct FakeStreamLibrary
     };
 
     std::vector<LoFiPlayerKit::Stream> stored;
-    int saves = 0;
     LoFiPlayerKit::ChannelNames storedNames;
     std::vector<Lookup> lookups;
     std::vector<QStringList> warmed;
@@ -62,10 +61,8 @@ inline std::vector<LoFiPlayerKit::Stream> makeStreams(const QStringList &videoId
     return streams;
 }
 
-struct LoFiPlayerControllerRig
+struct LoFiPlayerControllerRig : FakePlayerPage<LoFiPlayerControllerRig>
 {
-    std::shared_ptr<FakeLoFiClock> clock = std::make_shared<FakeLoFiClock>();
-    std::shared_ptr<FakeWebHost::Registry> hosts = std::make_shared<FakeWebHost::Registry>();
     std::shared_ptr<FakeStreamLibrary> library = std::make_shared<FakeStreamLibrary>();
     std::shared_ptr<LoFiPlayerKit::LoFiTransport> transport
         = Vodoziriru::makeObservable<LoFiPlayerKit::LoFiTransport>(clock);
@@ -99,10 +96,7 @@ struct LoFiPlayerControllerRig
         return {
             .loadStreams = [library = library] { return library->stored; },
             .saveStreams =
-                [library = library](const std::vector<LoFiPlayerKit::Stream> &streams) {
-                    library->stored = streams;
-                    ++library->saves;
-                },
+                [library = library](const std::vector<LoFiPlayerKit::Stream> &streams) { library->stored = streams; },
             .loadChannelNames = [library = library] { return library->storedNames; },
             .lookUpChannelNames =
                 [library = library](const std::vector<LoFiPlayerKit::Stream> &streams,
@@ -119,33 +113,6 @@ struct LoFiPlayerControllerRig
     }
 
     LoFiPlayerKit::YouTubePlayerController &player() const { return controller->player(); }
-    FakeWebHost *host() const { return hosts->empty() ? nullptr : hosts->back(); }
-    QStringList scripts() const { return host() ? host()->scripts() : QStringList(); }
-
-    // Runs the work the player posted to the main event loop.
-    static void settle() { QCoreApplication::processEvents(); }
-
-    // The page's messages, as PlayerControllerRig posts them.
-    void post(const QJsonObject &body)
-    {
-        host()->post(body);
-        settle();
-    }
-    void ready()
-    {
-        settle();
-        post({ { "type", "ready" }, { "value", 1 } });
-    }
-    void state(int value)
-    {
-        const QString video = player().currentVideoId().value_or(QString());
-        post({ { "type", "state" }, { "value", value }, { "vol", 50 }, { "muted", 0 }, { "t", 0 },
-            { "vid", video }, { "live", 0 }, { "cur", video } });
-    }
-    void error(int code)
-    {
-        post({ { "type", "error" }, { "value", code } });
-    }
 
     // Activated and first used, with the page's web view built and ready.
     void activateWithPage()
