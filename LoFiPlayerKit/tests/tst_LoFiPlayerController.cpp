@@ -1,5 +1,6 @@
 #include "LoFiPlayerControllerRig.h"
 
+#include <QMenu>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrlQuery>
@@ -50,6 +51,7 @@ private slots:
     void reconcilingAfterListEdits();
     void transportCommands();
     void pagesGetTheMediaKeys();
+    void videoMenuOnTheShield();
     void neighbourThumbnails();
     void mirrorFollowsThePageAfterTheSettleTime();
     void navigationKeepsTheIntent();
@@ -298,6 +300,22 @@ void tst_LoFiPlayerController::pagesGetTheMediaKeys()
     rig.transport->play();
     QVERIFY(rig.player().webView());
     QCOMPARE(rig.controller->mediaKeys().activeWebView(), rig.player().webView());
+}
+
+void tst_LoFiPlayerController::videoMenuOnTheShield()
+{
+    LoFiPlayerControllerRig rig(makeStreams({ videoA, videoB }));
+    QCOMPARE(rig.player().lockShieldMenu(), nullptr);
+    rig.activateWithPage();
+    QMenu *menu = rig.player().lockShieldMenu();
+    QVERIFY(menu);
+    const auto actions = menu->actions();
+    const auto next = std::ranges::find_if(actions,
+        [](const QAction *action) { return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Right); });
+    QVERIFY(next != actions.end());
+    (*next)->trigger();
+    QCOMPARE(rig.controller->currentIndex(), 1);
+    QVERIFY(defaults().boolValue(LoFiPlayerController::userPickedTrackKey));
 }
 
 void tst_LoFiPlayerController::neighbourThumbnails()
