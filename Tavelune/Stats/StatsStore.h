@@ -162,10 +162,21 @@ private:
     void performSave(const StatsFile &file, const std::function<void(const StatsFile &)> &completion);
     Vodoziriru::Result<StatsFile> writeUnderFileLock(const StatsFile &file);
     Vodoziriru::Result<StatsFile> mergeAndWrite(const StatsFile &file);
+    // Keeps an undecodable "sessions.json" aside before a save replaces it;
+    // gives the newest backup that decodes, if any, or fails when the bytes
+    // could not be kept.
+    Vodoziriru::Result<std::optional<StatsFile>> quarantineBeforeSave(const QByteArray &bytes);
     void snapshotBeforeShrink(qint64 newSessionCount);
     RawDatabase readDatabase() const;
     StatsFile quarantineAndRestore(const RawDatabase &raw);
     std::optional<QString> keepAside(const RawDatabase &raw, bool &stillAtItsName);
+    struct DecodedBackup
+    {
+        QString name;
+        QByteArray bytes;
+        StatsFile file;
+    };
+    std::optional<DecodedBackup> newestDecodableBackup(const QStringList &candidates);
     bool hasBackupsOrQuarantinedCopies() const;
     bool backupHoldsADatabase(const QString &path);
     void removeLeftovers() const;

@@ -200,6 +200,39 @@ StatsStore::RestoreOutcome StatsStore::restoreNewestDecodableSnapshot()
         qCCritical(lcStats).noquote() << QStringLiteral("снимков в backups/ нет, база стартует пустой");
         return {};
     }
+    std::optional<DecodedBackup> backup = newestDecodableBackup(candidates);
+    if (!backup) {
+        qCCritical(lcStats).noquote() << QStringLiteral(
+            "ни один снимок из backups/ не декодируется, база стартует пустой");
+        return {};
+    }
+    StatsFile &file = backup->file;
+    const QString &name = backup->name;
+    m_lastWrittenSessionCount = qint64(file.sessions.size());
+    m_droppedRecordsAtLoad = file.droppedRecords;
+    Vodoziriru::Result<void> placed = StatsFileIO::createDirectory(m_dir);
+    if (placed)
+        placed = StatsFileIO::writeAtomically(databasePath(), backup->bytes);
+    if (!placed) {
+        const QString description = placed.error().localizedDescription();
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("не удалось положить снимок %1 на место базы: %2").arg(name, description);
+        DiagLog::shared().log(
+            QStringLiteral("stats"), QStringLiteral("snapshot rollback failed: %1").arg(description));
+        // The decoded history is returned all the same: the next good save
+        // writes it, instead of an empty database overwriting it.
+        return { RestoreOutcome::Kind::notWritten, std::move(file) };
+    }
+    qCInfo(lcStats).noquote() << QStringLiteral("база восстановлена из снимка %1, записей %2")
+                                     .arg(name)
+                                     .arg(file.sessions.size());
+    DiagLog::shared().log(QStringLiteral("stats"),
+        QStringLiteral("restored from snapshot %1, records=%2").arg(name).arg(file.sessions.size()));
+    return { RestoreOutcome::Kind::written, std::move(file) };
+}
+
+std::optional<StatsStore::DecodedBackup> StatsStore::newestDecodableBackup(const QStringList &candidates)
+{
     for (const QString &candidate : candidates) {
         auto bytes = readBackup(candidate);
         if (!bytes)
@@ -207,32 +240,9 @@ StatsStore::RestoreOutcome StatsStore::restoreNewestDecodableSnapshot()
         auto file = StatsFile::decode(*bytes);
         if (!file)
             continue;
-        const QString name = QFileInfo(candidate).fileName();
-        m_lastWrittenSessionCount = qint64(file->sessions.size());
-        m_droppedRecordsAtLoad = file->droppedRecords;
-        Vodoziriru::Result<void> placed = StatsFileIO::createDirectory(m_dir);
-        if (placed)
-            placed = StatsFileIO::writeAtomically(databasePath(), *bytes);
-        if (!placed) {
-            const QString description = placed.error().localizedDescription();
-            qCCritical(lcStats).noquote()
-                << QStringLiteral("не удалось положить снимок %1 на место базы: %2").arg(name, description);
-            DiagLog::shared().log(
-                QStringLiteral("stats"), QStringLiteral("snapshot rollback failed: %1").arg(description));
-            // The decoded history is returned all the same: the next good save
-            // writes it, instead of an empty database overwriting it.
-            return { RestoreOutcome::Kind::notWritten, std::move(*file) };
-        }
-        qCInfo(lcStats).noquote() << QStringLiteral("база восстановлена из снимка %1, записей %2")
-                                         .arg(name)
-                                         .arg(file->sessions.size());
-        DiagLog::shared().log(QStringLiteral("stats"),
-            QStringLiteral("restored from snapshot %1, records=%2").arg(name).arg(file->sessions.size()));
-        return { RestoreOutcome::Kind::written, std::move(*file) };
+        return DecodedBackup { QFileInfo(candidate).fileName(), std::move(*bytes), std::move(*file) };
     }
-    qCCritical(lcStats).noquote() << QStringLiteral(
-        "ни один снимок из backups/ не декодируется, база стартует пустой");
-    return {};
+    return std::nullopt;
 }
 
 } // namespace Tavelune

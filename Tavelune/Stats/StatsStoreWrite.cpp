@@ -105,8 +105,14 @@ Vodoziriru::Result<StatsFile> StatsStore::mergeAndWrite(const StatsFile &file)
     if (m_written && onDisk.isValid() && onDisk == m_writtenSignature) {
         result = file.merged(*m_written);
     } else if (auto bytes = StatsFileIO::readAll(path, maxDatabaseBytes)) {
-        auto disk = StatsFile::decode(*bytes);
-        result = disk ? file.merged(*disk) : file;
+        if (auto disk = StatsFile::decode(*bytes)) {
+            result = file.merged(*disk);
+        } else {
+            auto rescued = quarantineBeforeSave(*bytes);
+            if (!rescued)
+                return std::unexpected(std::move(rescued.error()));
+            result = *rescued ? file.merged(**rescued) : file;
+        }
     } else if (StatsFileIO::isMissing(bytes.error())) {
         result = file;
     } else {
@@ -126,6 +132,34 @@ Vodoziriru::Result<StatsFile> StatsStore::mergeAndWrite(const StatsFile &file)
     m_writtenSignature = StatsFileIO::signatureOf(path);
     m_written = std::make_shared<const StatsFile>(result.asReadBack());
     return result;
+}
+
+Vodoziriru::Result<std::optional<StatsFile>> StatsStore::quarantineBeforeSave(const QByteArray &bytes)
+{
+    // The damaged bytes may hold sessions this process never saw: they get a
+    // name of their own before anything replaces the file, and the newest
+    // backup that decodes stands in for them in the merge.
+    bool stillAtItsName = false;
+    const std::optional<QString> name = keepAside({ bytes, std::nullopt, 0 }, stillAtItsName);
+    if (!name) {
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("sessions.json не читается и не уводится в сторону, запись отменена");
+        DiagLog::shared().log(
+            QStringLiteral("stats"), QStringLiteral("sessions.json unreadable at save, not quarantined"));
+        return std::unexpected(
+            Vodoziriru::Error::make(EIO, QStringLiteral("sessions.json: damaged and not kept aside")));
+    }
+    qCCritical(lcStats).noquote()
+        << QStringLiteral("sessions.json не читается перед записью, файл уведён в %1").arg(*name);
+    DiagLog::shared().log(QStringLiteral("stats"),
+        QStringLiteral("sessions.json unreadable at save, quarantined \u2192 %1").arg(*name));
+    std::optional<DecodedBackup> backup = newestDecodableBackup(listBackups());
+    if (!backup)
+        return std::optional<StatsFile>();
+    qCInfo(lcStats).noquote() << QStringLiteral("запись сливается со снимком %1, записей %2")
+                                     .arg(backup->name)
+                                     .arg(backup->file.sessions.size());
+    return std::optional<StatsFile>(std::move(backup->file));
 }
 
 void StatsStore::snapshotBeforeShrink(qint64 newSessionCount)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,40 @@ qsizetype sessionsIn(const QByteArray &bytes)
     return file ? qsizetype(file->sessions.size()) : -1;
 }
 
+QList<QUuid> idsIn(const QByteArray &bytes)
+{
+    QList<QUuid> ids;
+    if (const auto file = StatsFile::decode(bytes))
+        for (const auto &s : file->sessions)
+            ids.append(s.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QList<QUuid> ids(std::initializer_list<std::pair<int, int>> ranges)
+{
+    QList<QUuid> out;
+    for (const auto &[first, last] : ranges)
+        for (int n = first; n <= last; ++n)
+            out.append(uuid(n));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A database of eight sessions, saved once (so that today's backup holds it),
+// then cut in half behind the store's back.
+QByteArray cutInHalfAfterASave(StatsStore &store, const QString &db)
+{
+    write(db, *fileWith(8).encode());
+    store.load();
+    store.save(fileWith(8));
+    drain(store);
+    const QByteArray full = read(db);
+    const QByteArray half = full.left(full.size() / 2);
+    write(db, half);
+    return half;
+}
+
 QStringList quarantinedCopies(const QString &dir)
 {
     return QDir(dir).entryList({ "sessions-corrupt-*" }, QDir::AllEntries | QDir::System, QDir::Name);
@@ -61,6 +96,8 @@ private slots:
     void oddEntryAtTheDatabaseIsMovedAside_data();
     void oddEntryAtTheDatabaseIsMovedAside();
     void saveNeverWritesThroughALink();
+    void damagedDatabaseAtSaveIsKeptAside();
+    void damagedDatabaseThatCannotBeKeptFailsTheSave();
     void restoreTakesRegularFilesOnly();
     void missingDatabaseBesideBackupsIsRestored();
     void takenQuarantineNameGetsACounter();
@@ -246,6 +283,61 @@ void tst_StatsStoreFaults::saveNeverWritesThroughALink()
     QVERIFY(!store->lastDatabaseWriteSucceeded());
     QCOMPARE(read(elsewhere), five);
     QVERIFY(QFileInfo(db()).isSymLink());
+}
+
+// A database damaged while the program runs is kept aside by the next save,
+// which merges the newest good backup with what it holds in memory.
+void tst_StatsStoreFaults::damagedDatabaseAtSaveIsKeptAside()
+{
+    auto store = makeStore();
+    const QByteArray half = cutInHalfAfterASave(*store, db());
+
+    QTest::ignoreMessage(QtCriticalMsg,
+        qPrintable("sessions.json не читается перед записью, файл уведён в " + quarantined));
+    QTest::ignoreMessage(QtInfoMsg, "запись сливается со снимком sessions-2024-03-05.json.z, записей 8");
+    store->save(fileWith(4, 20));
+    drain(*store);
+    QVERIFY(store->lastDatabaseWriteSucceeded());
+    QCOMPARE(read(dir() + u'/' + quarantined), half);
+    QCOMPARE(idsIn(read(db())), ids({ { 1, 8 }, { 20, 23 } }));
+
+    // Without a good backup the copy in memory is written, the bytes still kept.
+    QVERIFY(QDir(dir() + "/backups").removeRecursively());
+    write(db(), half);
+    QTest::ignoreMessage(QtCriticalMsg,
+        qPrintable("sessions.json не читается перед записью, файл уведён в sessions-corrupt-1709632800-1.json"));
+    store->save(fileWith(2, 30));
+    drain(*store);
+    QVERIFY(store->lastDatabaseWriteSucceeded());
+    QCOMPARE(read(dir() + "/sessions-corrupt-1709632800-1.json"), half);
+    QCOMPARE(idsIn(read(db())), ids({ { 30, 31 } }));
+}
+
+void tst_StatsStoreFaults::damagedDatabaseThatCannotBeKeptFailsTheSave()
+{
+    auto store = makeStore();
+    const QByteArray half = cutInHalfAfterASave(*store, db());
+
+    // Neither a second name nor a copy can be made for the damaged file.
+    static const Platform::AtomicFile::SystemCalls noSecondName = [] {
+        Platform::AtomicFile::SystemCalls calls = Platform::AtomicFile::SystemCalls::real();
+        calls.link = [](const char *, const char *) { return errno = EPERM, -1; };
+        calls.open = [](const char *path, int flags, mode_t mode) {
+            return std::strstr(path, "sessions-corrupt") ? (errno = EACCES, -1)
+                                                         : Platform::AtomicFile::SystemCalls::real().open(path, flags, mode);
+        };
+        return calls;
+    }();
+    Platform::AtomicFile::setSystemCalls(&noSecondName);
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать sessions-corrupt-1709632800\\.json: .+"));
+    QTest::ignoreMessage(QtCriticalMsg, "sessions.json не читается и не уводится в сторону, запись отменена");
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*/sessions\\.json: .+"));
+    store->save(fileWith(4, 20));
+    drain(*store);
+    Platform::AtomicFile::setSystemCalls(nullptr);
+    QVERIFY(!store->lastDatabaseWriteSucceeded());
+    QCOMPARE(read(db()), half);
+    QVERIFY(quarantinedCopies(dir()).isEmpty());
 }
 
 void tst_StatsStoreFaults::restoreTakesRegularFilesOnly()
