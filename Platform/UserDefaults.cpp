@@ -2,6 +2,7 @@
 
 #include "Platform/AtomicFile.h"
 #include "Platform/DispatchQueue.h"
+#include "Platform/RegularFileReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,12 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcDefaults, "tavelune.defaults")
 
@@ -76,13 +80,37 @@ QVariant fromStored(const QJsonValue &value)
     return value.toVariant();
 }
 
-QString asideName(const QString &path)
+// Far above any real settings file; a larger one is not read.
+constexpr qint64 maxFileBytes = qint64(4) << 20;
+
+QString asideName(const QString &path, const QString &stamp, int counter)
+{
+    return path + QStringLiteral(".corrupt-") + stamp + (counter ? QStringLiteral("-%1").arg(counter + 1) : QString());
+}
+
+// Gives whatever stands at the path, a link or pipe or folder as itself, a
+// free name beside it and takes it off the path. Fails when that cannot be
+// done, and then the entry stays as it is.
+std::optional<QString> moveAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString candidate = path + QStringLiteral(".corrupt-") + stamp;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);
-    return candidate;
+    for (int counter = 0; counter < 1000; ++counter) {
+        const QString aside = asideName(path, stamp, counter);
+        const auto kept = AtomicFile::keepUnderSecondName(path, aside, true);
+        if (kept) {
+            if (*kept)
+                ::unlink(QFile::encodeName(path).constData());
+            return aside;
+        }
+        if (kept.error().code != EEXIST)
+            break;
+    }
+    return std::nullopt;
+}
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 struct Registry
@@ -114,6 +142,8 @@ struct UserDefaults::State
     QString path;
     bool dirty = false;
     bool writeScheduled = false;
+    // The file could be neither read nor moved aside: nothing is written over it.
+    bool unwritable = false;
     std::shared_ptr<DispatchQueue> writer;
 };
 
@@ -144,20 +174,38 @@ UserDefaults::UserDefaults(const QString &fileName)
     m_state->path = dir + QLatin1Char('/') + fileName;
     m_state->writer = DispatchQueue::makeSerial(QStringLiteral("Platform.UserDefaults"), QoS::utility);
 
-    QFile file(m_state->path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto bytes = readRegularFile(m_state->path, maxFileBytes);
+    if (!bytes && bytes.error() == ENOENT)
         return;
-    const QByteArray bytes = file.readAll();
-    file.close();
-    QJsonParseError error;
-    const auto document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        const QString aside = asideName(m_state->path);
-        qCWarning(lcDefaults) << "unreadable defaults file" << m_state->path << "moved aside to" << aside;
-        QFile::rename(m_state->path, aside);
+    QString why;
+    if (bytes) {
+        QJsonParseError error;
+        const auto document = QJsonDocument::fromJson(*bytes, &error);
+        if (error.error == QJsonParseError::NoError && document.isObject()) {
+            m_state->values = fromStored(document.object()).toMap();
+            return;
+        }
+        why = QStringLiteral("not a settings document");
+    } else if (isOddEntryError(bytes.error())) {
+        why = bytes.error() == ELOOP ? QStringLiteral("a link")
+            : bytes.error() == EFBIG ? QStringLiteral("larger than %1 bytes").arg(maxFileBytes)
+                                     : QStringLiteral("not a regular file");
+    } else {
+        m_state->unwritable = true;
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("cannot read defaults file %1 (%2); it is left as it is and changes stay in memory")
+                   .arg(m_state->path, systemText(bytes.error()));
         return;
     }
-    m_state->values = fromStored(document.object()).toMap();
+    if (const auto aside = moveAside(m_state->path)) {
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("unusable defaults file %1 (%2) moved aside to %3").arg(m_state->path, why, *aside);
+        return;
+    }
+    m_state->unwritable = true;
+    qCWarning(lcDefaults).noquote() << QStringLiteral(
+        "unusable defaults file %1 (%2) cannot be moved aside; it is left as it is and changes stay in memory")
+                                           .arg(m_state->path, why);
 }
 
 UserDefaults::~UserDefaults() = default;
@@ -290,6 +338,8 @@ bool UserDefaults::synchronize()
         m_state->writeScheduled = false;
         if (!m_state->dirty)
             return true;
+        if (m_state->unwritable)
+            return false;
         bytes = QJsonDocument(toStored(m_state->values).toObject()).toJson(QJsonDocument::Indented);
         m_state->dirty = false;
     }

@@ -1,11 +1,21 @@
 #include "Platform/UserDefaults.h"
+#include "TestSupport/FailingSystemCalls.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using Platform::UserDefaults;
 
@@ -29,6 +39,48 @@ int childMain(const QString &mode)
                         << (blob ? QString::fromLatin1(blob->toHex()) : "-");
     return 0;
 }
+QString configDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tavelune";
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QString storedValue(const QString &path, const QString &key)
+{
+    return QJsonDocument::fromJson(readFile(path)).object().value(key).toString();
+}
+
+// Takes from this thread the right to pass over file modes, so that a file of
+// mode 000 is unreadable to the test as it is to a user other than root.
+class WithoutFileModeOverride
+{
+public:
+    WithoutFileModeOverride()
+    {
+        ::syscall(SYS_capget, &m_header, m_saved);
+        __user_cap_data_struct reduced[2] = { m_saved[0], m_saved[1] };
+        reduced[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &m_header, reduced);
+    }
+    ~WithoutFileModeOverride() { ::syscall(SYS_capset, &m_header, m_saved); }
+
+private:
+    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct m_saved[2] {};
+};
+
 } // namespace
 
 class tst_UserDefaults : public QObject
@@ -39,6 +91,10 @@ private slots:
     void typedValues();
     void survivesRestart();
     void corruptFileIsMovedAside();
+    void oddEntryAtThePath_data();
+    void oddEntryAtThePath();
+    void eachFailedWriteCallKeepsTheFile_data();
+    void eachFailedWriteCallKeepsTheFile();
 };
 
 void tst_UserDefaults::initTestCase()
@@ -111,6 +167,136 @@ void tst_UserDefaults::corruptFileIsMovedAside()
     d.setString("fresh", "yes");
     QVERIFY(d.synchronize());
     QCOMPARE(QDir(dir).entryList({ "broken.json.corrupt-*" }).size(), 1);
+}
+
+void tst_UserDefaults::oddEntryAtThePath_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("aside"); // what is found under the second name; empty: nothing moved
+    QTest::newRow("FIFO") << "FIFO" << "fifo";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << "link";
+    QTest::newRow("link to a settings file") << "link to a settings file" << "link";
+    QTest::newRow("dangling link") << "dangling link" << "link";
+    QTest::newRow("sparse 2 GB file") << "sparse 2 GB file" << "file";
+    QTest::newRow("folder") << "folder" << "folder";
+    QTest::newRow("damaged JSON") << "damaged JSON" << "file";
+    QTest::newRow("JSON array") << "JSON array" << "file";
+    QTest::newRow("unreadable file") << "unreadable file" << "";
+}
+
+// Anything at the path but a readable settings file is moved aside as it is and
+// the store starts from the defaults; a file it cannot read is never replaced.
+void tst_UserDefaults::oddEntryAtThePath()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, aside);
+    static int row = 0;
+    const QString name = QStringLiteral("odd-%1").arg(row++);
+    const QString dir = configDir();
+    QVERIFY(QDir().mkpath(dir));
+    const QString path = dir + u'/' + name + ".json";
+    const QByteArray encoded = QFile::encodeName(path);
+    const QString elsewhere = dir + "/elsewhere-" + name;
+    const QByteArray theirs = R"({"kept": "yes"})";
+    if (kind == "FIFO") {
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+    } else if (kind == "link to /dev/zero") {
+        QVERIFY(QFile::link("/dev/zero", path));
+    } else if (kind == "link to a settings file") {
+        writeFile(elsewhere, theirs);
+        QVERIFY(QFile::link(elsewhere, path));
+    } else if (kind == "dangling link") {
+        QVERIFY(QFile::link(dir + "/nowhere", path));
+    } else if (kind == "sparse 2 GB file") {
+        QFile sparse(path);
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(2) << 30));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    } else if (kind == "damaged JSON") {
+        writeFile(path, R"({"cut": "in ha)");
+    } else if (kind == "JSON array") {
+        writeFile(path, "[1, 2]");
+    } else {
+        writeFile(path, theirs);
+        QCOMPARE(::chmod(encoded.constData(), 0), 0);
+    }
+    struct stat before;
+    QCOMPARE(::lstat(encoded.constData(), &before), 0);
+
+    if (aside.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot read defaults file .*/" + name + "\\.json \\(.+\\)"));
+    bool written = false;
+    {
+        WithoutFileModeOverride asAUser;
+        auto &defaults = UserDefaults::suite(name);
+        QVERIFY(defaults.keys().isEmpty());
+        defaults.setString("fresh", "yes");
+        QCOMPARE(defaults.string("fresh"), QStringLiteral("yes"));
+        written = defaults.synchronize();
+    }
+
+    const QStringList moved
+        = QDir(dir).entryList({ name + ".json.corrupt-*" }, QDir::AllEntries | QDir::System | QDir::Hidden);
+    struct stat now;
+    if (aside.isEmpty()) {
+        QVERIFY(moved.isEmpty());
+        QVERIFY(!written);
+        QCOMPARE(::lstat(encoded.constData(), &now), 0);
+        QCOMPARE(now.st_ino, before.st_ino);
+        QCOMPARE(::chmod(encoded.constData(), 0600), 0);
+        QCOMPARE(readFile(path), theirs);
+        return;
+    }
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(::lstat(QFile::encodeName(dir + u'/' + moved.first()).constData(), &now), 0);
+    QCOMPARE(now.st_ino, before.st_ino);
+    const QString type = S_ISFIFO(now.st_mode) ? "fifo"
+        : S_ISLNK(now.st_mode)                 ? "link"
+        : S_ISDIR(now.st_mode)                 ? "folder"
+        : S_ISREG(now.st_mode)                 ? "file"
+                                               : "other";
+    QCOMPARE(type, aside);
+    QVERIFY(written);
+    QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+    QCOMPARE(storedValue(path, "fresh"), QStringLiteral("yes"));
+    if (kind == "link to a settings file")
+        QCOMPARE(readFile(elsewhere), theirs);
+}
+
+void tst_UserDefaults::eachFailedWriteCallKeepsTheFile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("ENOSPC") << ENOSPC;
+    QTest::newRow("EIO") << EIO;
+}
+
+// Fails the first, second, ... system call of a write: the file holds the old
+// settings or the new ones, whole, and a failed write is made by the next one.
+void tst_UserDefaults::eachFailedWriteCallKeepsTheFile()
+{
+    QFETCH(int, error);
+    auto &d = UserDefaults::suite(QStringLiteral("faults-%1").arg(error));
+    d.setString("value", "0");
+    QVERIFY(d.synchronize());
+    int call = 0;
+    for (;; ++call) {
+        const QString before = QString::number(call);
+        const QString after = QString::number(call + 1);
+        d.setString("value", after);
+        bool failed = false;
+        {
+            FailingSystemCalls failing(call, error);
+            d.synchronize();
+            failed = failing.failed();
+        }
+        const QString stored = storedValue(d.filePath(), "value");
+        QVERIFY2(stored == before || stored == after, qPrintable(QStringLiteral("call %1: %2").arg(call).arg(stored)));
+        QVERIFY(d.synchronize());
+        QCOMPARE(storedValue(d.filePath(), "value"), after);
+        if (!failed)
+            break;
+    }
+    QVERIFY2(call >= 5, "every call of the write was walked");
 }
 
 int main(int argc, char **argv)

@@ -1,6 +1,7 @@
 #include "Tavelune/Stats/StatsFileIO.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/RegularFileReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,46 +36,13 @@ Error systemError(int error, const QString &path)
 
 Result<QByteArray> readAll(const QString &path, qint64 maxBytes, FileSignature *signature)
 {
-    // Neither a link nor a pipe or device is read: O_NONBLOCK keeps a FIFO
-    // from blocking the open, and the type is checked before the first byte.
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::unexpected(systemError(errno, path));
     struct stat st;
-    int error = ::fstat(fd, &st) != 0 ? errno : 0;
-    if (!error && !S_ISREG(st.st_mode))
-        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    if (!error && st.st_size > maxBytes)
-        error = EFBIG;
-    if (error) {
-        ::close(fd);
-        return std::unexpected(systemError(error, path));
-    }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int readError = errno;
-            ::close(fd);
-            return std::unexpected(systemError(readError, path));
-        }
-        if (n == 0)
-            break;
-        if (bytes.size() + n > maxBytes) {
-            ::close(fd);
-            return std::unexpected(systemError(EFBIG, path));
-        }
-        bytes.append(chunk, n);
-    }
+    auto bytes = Platform::readRegularFile(path, maxBytes, &st);
+    if (!bytes)
+        return std::unexpected(systemError(bytes.error(), path));
     if (signature)
         *signature = signatureFromStat(st);
-    ::close(fd);
-    return bytes;
+    return std::move(*bytes);
 }
 
 FileSignature signatureOf(const QString &path)
