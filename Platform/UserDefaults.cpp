@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -281,14 +282,20 @@ bool UserDefaults::boolValue(const QString &key) const
 qint64 UserDefaults::integer(const QString &key) const
 {
     const QVariant value = object(key);
-    if (value.typeId() == QMetaType::Double)
-        return qint64(value.toDouble());
+    if (value.typeId() == QMetaType::Double) {
+        // Every stored number reads back as a double; one that is no number or
+        // lies outside the range of qint64 (2^63 itself included) is no integer.
+        const double number = value.toDouble();
+        constexpr double limit = 9223372036854775808.0;
+        return std::isfinite(number) && number >= -limit && number < limit ? qint64(number) : 0;
+    }
     return value.toLongLong();
 }
 
 double UserDefaults::doubleValue(const QString &key) const
 {
-    return object(key).toDouble();
+    const double number = object(key).toDouble();
+    return std::isfinite(number) ? number : 0;
 }
 
 std::optional<QByteArray> UserDefaults::data(const QString &key) const

@@ -93,6 +93,8 @@ private slots:
     void corruptFileIsMovedAside();
     void oddEntryAtThePath_data();
     void oddEntryAtThePath();
+    void numbersOutOfRange_data();
+    void numbersOutOfRange();
     void eachFailedWriteCallKeepsTheFile_data();
     void eachFailedWriteCallKeepsTheFile();
 };
@@ -261,6 +263,48 @@ void tst_UserDefaults::oddEntryAtThePath()
     QCOMPARE(storedValue(path, "fresh"), QStringLiteral("yes"));
     if (kind == "link to a settings file")
         QCOMPARE(readFile(elsewhere), theirs);
+}
+
+void tst_UserDefaults::numbersOutOfRange_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<qint64>("integer");
+    QTest::addColumn<double>("number");
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    QTest::newRow("whole") << 7.0 << qint64(7) << 7.0;
+    QTest::newRow("fraction is cut") << -2.5 << qint64(-2) << -2.5;
+    QTest::newRow("8.9e28") << 8.9e28 << qint64(0) << 8.9e28;
+    QTest::newRow("2^63") << 9223372036854775808.0 << qint64(0) << 9223372036854775808.0;
+    QTest::newRow("largest below 2^63") << 9223372036854774784.0 << qint64(9223372036854774784) << 9223372036854774784.0;
+    QTest::newRow("-2^63") << -9223372036854775808.0 << min << -9223372036854775808.0;
+    QTest::newRow("below -2^63") << -9223372036854777856.0 << qint64(0) << -9223372036854777856.0;
+    QTest::newRow("infinity") << inf << qint64(0) << 0.0;
+    QTest::newRow("minus infinity") << -inf << qint64(0) << 0.0;
+    QTest::newRow("NaN") << std::nan("") << qint64(0) << 0.0;
+}
+
+// A stored number that is no integer of the range reads as the default, as a
+// value of another type does.
+void tst_UserDefaults::numbersOutOfRange()
+{
+    QFETCH(double, stored);
+    QFETCH(qint64, integer);
+    QFETCH(double, number);
+    auto &d = UserDefaults::standard();
+    d.setDouble("number", stored);
+    QCOMPARE(d.integer("number"), integer);
+    QCOMPARE(d.doubleValue("number"), number);
+
+    // As read back from the file, where every number is a double.
+    static int row = 0;
+    const QString name = QStringLiteral("numbers-%1").arg(row++);
+    QVERIFY(QDir().mkpath(configDir()));
+    if (std::isfinite(stored)) {
+        writeFile(configDir() + u'/' + name + ".json",
+            QByteArray("{\"number\": ") + QByteArray::number(stored, 'g', 17) + "}");
+        QCOMPARE(UserDefaults::suite(name).integer("number"), integer);
+    }
 }
 
 void tst_UserDefaults::eachFailedWriteCallKeepsTheFile_data()
