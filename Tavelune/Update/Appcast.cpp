@@ -8,10 +8,11 @@ namespace Tavelune {
 
 namespace {
 
+// A run of digits, kept as its digits without leading zeros so that numbers of
+// any length compare exactly, or a run of letters in lower case.
 struct VersionPart
 {
     bool numeric = false;
-    qulonglong number = 0;
     QString text;
 };
 
@@ -22,23 +23,33 @@ std::vector<VersionPart> versionParts(const QString &version)
     while (i < version.size()) {
         const QChar c = version.at(i);
         if (c.isDigit()) {
-            VersionPart part { true, 0, {} };
-            while (i < version.size() && version.at(i).isDigit()) {
-                const qulonglong digit = qulonglong(version.at(i).digitValue());
-                part.number = part.number > (~0ULL - digit) / 10 ? ~0ULL : part.number * 10 + digit;
-                ++i;
+            VersionPart part { true, {} };
+            for (; i < version.size() && version.at(i).isDigit(); ++i) {
+                const int digit = version.at(i).digitValue();
+                if (digit != 0 || !part.text.isEmpty())
+                    part.text += QChar(u'0' + digit);
             }
-            parts.push_back(part);
+            parts.push_back(std::move(part));
         } else if (c.isLetter()) {
             VersionPart part;
             while (i < version.size() && version.at(i).isLetter())
                 part.text += version.at(i++).toLower();
-            parts.push_back(part);
+            parts.push_back(std::move(part));
         } else {
             ++i;
         }
     }
     return parts;
+}
+
+int compareParts(const VersionPart &l, const VersionPart &r)
+{
+    // Letters mark a pre-release: they sort below any number, 0 included.
+    if (l.numeric != r.numeric)
+        return l.numeric ? 1 : -1;
+    if (l.numeric && l.text.size() != r.text.size())
+        return l.text.size() < r.text.size() ? -1 : 1;
+    return l.text.compare(r.text);
 }
 
 QUrl secureLink(const QString &text)
@@ -51,22 +62,16 @@ QUrl secureLink(const QString &text)
 
 int Appcast::compareVersions(const QString &a, const QString &b)
 {
+    // Both run on past their ends with zeros, so that the order is the same
+    // however many trailing zeros a version is spelled with.
+    static const VersionPart zero { true, {} };
     const std::vector<VersionPart> left = versionParts(a);
     const std::vector<VersionPart> right = versionParts(b);
     const size_t count = std::max(left.size(), right.size());
     for (size_t i = 0; i < count; ++i) {
-        if (i >= left.size())
-            return right[i].numeric ? (right[i].number ? -1 : 0) : 1;
-        if (i >= right.size())
-            return left[i].numeric ? (left[i].number ? 1 : 0) : -1;
-        const VersionPart &l = left[i];
-        const VersionPart &r = right[i];
-        if (l.numeric != r.numeric)
-            return l.numeric ? 1 : -1;
-        if (l.numeric && l.number != r.number)
-            return l.number < r.number ? -1 : 1;
-        if (!l.numeric && l.text != r.text)
-            return l.text < r.text ? -1 : 1;
+        const int order = compareParts(i < left.size() ? left[i] : zero, i < right.size() ? right[i] : zero);
+        if (order != 0)
+            return order < 0 ? -1 : 1;
     }
     return 0;
 }

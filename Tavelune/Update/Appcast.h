@@ -31,9 +31,11 @@ public:
     static std::optional<AppcastItem> newestItem(const QByteArray &feed);
 
     // Negative, zero or positive as `a` is older than, the same as or newer than
-    // `b`. Runs of digits compare as numbers and letters as text ("1.2.10" is
-    // newer than "1.2.9"); a missing number counts as 0 ("1.0" equals "1.0.0"),
-    // and letters after the common part mark a pre-release ("1.0b1" is older than "1.0").
+    // `b`; a total order. Runs of digits compare as numbers of any length and
+    // letters as text ("1.2.10" is newer than "1.2.9"); a missing part counts
+    // as 0 and the comparison goes on ("1.0" equals "1.0.0", "1" is older than
+    // "1.0.1"), and letters mark a pre-release, older than any number in their
+    // place ("1.0b1" is older than "1" and "1.0").
     static int compareVersions(const QString &a, const QString &b);
 };
 
