@@ -81,8 +81,10 @@ QVariant fromStored(const QJsonValue &value)
     return value.toVariant();
 }
 
-// Far above any real settings file; a larger one is not read.
-constexpr qint64 maxFileBytes = qint64(4) << 20;
+// Far above any real settings file, and above the largest stream library the
+// player keeps here (10,000 entries with long titles come to about 60 MB); a
+// larger file is neither read nor written.
+constexpr qint64 maxFileBytes = qint64(128) << 20;
 
 QString asideName(const QString &path, const QString &stamp, int counter)
 {
@@ -349,6 +351,15 @@ bool UserDefaults::synchronize()
             return false;
         bytes = QJsonDocument(toStored(m_state->values).toObject()).toJson(QJsonDocument::Indented);
         m_state->dirty = false;
+    }
+    if (bytes.size() > maxFileBytes) {
+        // Written, it would be moved aside at the next launch.
+        qCWarning(lcDefaults).noquote() << QStringLiteral("defaults file %1 would be %2 bytes, more than it may be; not written")
+                                               .arg(m_state->path)
+                                               .arg(bytes.size());
+        std::lock_guard lock(m_state->mutex);
+        m_state->dirty = true;
+        return false;
     }
     QDir().mkpath(QFileInfo(m_state->path).absolutePath());
     const auto written = AtomicFile::write(m_state->path, bytes);

@@ -16,7 +16,7 @@ namespace Platform {
 // folder (the standard store: "Tavelune/defaults.json"; a named suite:
 // "Tavelune/<suite>.json"). Reads and writes are thread-safe and in memory;
 // the file is replaced atomically shortly after a change, on synchronize() and
-// at exit. Only a regular file of at most a few MiB is read, never through a
+// at exit. Only a regular file of at most 128 MiB is read, never through a
 // link; anything else at the path, and a file that does not parse, is moved
 // aside and the store starts empty. A file that cannot be read at all is left
 // as it is: the store then keeps its changes in memory and writes nothing.
