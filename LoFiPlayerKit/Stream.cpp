@@ -3,10 +3,7 @@
 #include "LoFiPlayerKit/LoFiEndpoints.h"
 #include "LoFiPlayerKit/VideoIdentifiers.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -23,18 +20,51 @@ bool sameText(const QString &a, const QString &b)
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-// One JSON value as compact text, escaped the way QJsonDocument writes it.
-QByteArray jsonText(const QJsonValue &value)
+// A JSON string, escaped the way QJsonDocument writes one: quotes, backslashes
+// and control characters escaped, everything else as UTF-8.
+void appendJsonString(QByteArray &out, QStringView text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
+    static constexpr char hex[] = "0123456789abcdef";
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const uchar c = uchar(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(utf8.constData() + plainFrom, i - plainFrom);
+        plainFrom = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        }
+    }
+    out.append(utf8.constData() + plainFrom, utf8.size() - plainFrom);
+    out += '"';
 }
 
-bool isUuidText(const QString &text)
+// 8-4-4-4-12 hexadecimal digits in either case.
+bool isUuidText(QStringView text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
-    return pattern.match(text).hasMatch();
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hexDigit = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (dash ? c != u'-' : !hexDigit)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -111,31 +141,40 @@ qsizetype Stream::index(
     return 0;
 }
 
-double referenceSeconds(const QDateTime &instant)
-{
-    return double(instant.toMSecsSinceEpoch() - referenceEpochMSecs) / 1000.0;
-}
+StreamInstant::StreamInstant(const QDateTime &instant)
+    : referenceSeconds(double(instant.toMSecsSinceEpoch() - referenceEpochMSecs) / 1000.0)
+{ }
 
-QDateTime fromReferenceSeconds(double seconds)
+QDateTime StreamInstant::toDateTime() const
 {
     // About 300,000 years either way: far past any real date, and well inside
     // the range of milliseconds in 64 bits.
     constexpr double span = 1e13;
-    seconds = std::clamp(seconds, -span, span);
-    return QDateTime::fromMSecsSinceEpoch(
-        referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
+    const double seconds = std::clamp(referenceSeconds, -span, span);
+    return QDateTime::fromMSecsSinceEpoch(referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
+}
+
+void appendJsonText(QByteArray &out, const Stream &stream)
+{
+    out += "{\"id\":\"";
+    out += stream.id.toByteArray(QUuid::WithoutBraces).toUpper();
+    out += "\",\"title\":";
+    appendJsonString(out, stream.title);
+    out += ",\"videoId\":";
+    appendJsonString(out, stream.videoId);
+    out += stream.pinned ? ",\"pinned\":true" : ",\"pinned\":false";
+    out += ",\"order\":";
+    out += QByteArray::number(stream.order);
+    out += ",\"addedAt\":";
+    // As QJsonDocument writes a number: the shortest text that reads back as it.
+    out += QByteArray::number(stream.addedAt.referenceSeconds, 'g', QLocale::FloatingPointShortest);
+    out += '}';
 }
 
 QByteArray toJsonText(const Stream &stream)
 {
-    QByteArray text = "{\"id\":";
-    text += jsonText(stream.id.toString(QUuid::WithoutBraces).toUpper());
-    text += ",\"title\":" + jsonText(stream.title);
-    text += ",\"videoId\":" + jsonText(stream.videoId);
-    text += stream.pinned ? ",\"pinned\":true" : ",\"pinned\":false";
-    text += ",\"order\":" + QByteArray::number(stream.order);
-    text += ",\"addedAt\":" + jsonText(referenceSeconds(stream.addedAt));
-    text += '}';
+    QByteArray text;
+    appendJsonText(text, stream);
     return text;
 }
 
@@ -150,11 +189,14 @@ bool fromJson(const QJsonValue &json, Stream &stream)
     const QJsonValue pinned = object.value(QLatin1String("pinned"));
     const QJsonValue addedAt = object.value(QLatin1String("addedAt"));
     const auto order = jsonInt64(object.value(QLatin1String("order")));
-    if (!id.isString() || !isUuidText(id.toString()) || !title.isString() || !videoId.isString()
-        || !pinned.isBool() || !order || !addedAt.isDouble() || !std::isfinite(addedAt.toDouble()))
+    if (!id.isString() || !title.isString() || !videoId.isString() || !pinned.isBool() || !order
+        || !addedAt.isDouble() || !std::isfinite(addedAt.toDouble()))
         return false;
-    stream = Stream { QUuid::fromString(id.toString()), title.toString(), videoId.toString(), pinned.toBool(),
-        *order, fromReferenceSeconds(addedAt.toDouble()) };
+    const QString idText = id.toString();
+    if (!isUuidText(idText))
+        return false;
+    stream = Stream { QUuid::fromString(idText), title.toString(), videoId.toString(), pinned.toBool(), *order,
+        StreamInstant(addedAt.toDouble()) };
     return true;
 }
 

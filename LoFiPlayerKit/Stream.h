@@ -12,6 +12,25 @@
 
 namespace LoFiPlayerKit {
 
+// An instant as the stream list stores it: seconds, with fraction, since
+// 2001-01-01 00:00:00 UTC. Kept as stored, so that two instants a microsecond
+// apart stay apart and compare exactly (a QDateTime keeps whole milliseconds).
+struct StreamInstant
+{
+    double referenceSeconds = 0;
+
+    StreamInstant() = default;
+    explicit StreamInstant(double seconds)
+        : referenceSeconds(seconds)
+    { }
+    StreamInstant(const QDateTime &instant); // every date is such an instant
+
+    // To the millisecond, within about 300,000 years of 2001.
+    QDateTime toDateTime() const;
+
+    friend bool operator==(const StreamInstant &, const StreamInstant &) = default;
+};
+
 // One entry of the user's stream list: a video or live stream of the video
 // service. `order` is rewritten from the list position on every save.
 struct Stream
@@ -21,7 +40,7 @@ struct Stream
     QString videoId;
     bool pinned = false;
     qint64 order = 0;
-    QDateTime addedAt;
+    StreamInstant addedAt;
 
     // All six fields; titles compare as Unicode text (canonically equivalent
     // spellings are equal).
@@ -45,6 +64,8 @@ std::optional<QUrl> watchURL(const QString &videoId);
 // "pinned", "order", "addedAt"; ids in upper case, "addedAt" in seconds since
 // 2001-01-01 UTC.
 QByteArray toJsonText(const Stream &stream);
+// The same text, appended.
+void appendJsonText(QByteArray &out, const Stream &stream);
 
 // Strict: every key present with its type ("id" a UUID text in any case,
 // "order" an integer within 64 bits). Other keys are ignored.
@@ -52,9 +73,5 @@ bool fromJson(const QJsonValue &json, Stream &stream);
 
 // A JSON number that is an integer within 64 bits.
 std::optional<qint64> jsonInt64(const QJsonValue &value);
-
-// Seconds since 2001-01-01 00:00:00 UTC and back.
-double referenceSeconds(const QDateTime &instant);
-QDateTime fromReferenceSeconds(double seconds);
 
 } // namespace LoFiPlayerKit

@@ -64,7 +64,7 @@ std::optional<Stream> decodeLegacy(const QJsonValue &json, qsizetype position, c
     stream.pinned = pinned.value_or(false);
     stream.order = order.value_or(position);
     if (addedAt)
-        stream.addedAt = fromReferenceSeconds(*addedAt);
+        stream.addedAt = StreamInstant(*addedAt);
     return stream;
 }
 
@@ -150,7 +150,7 @@ void StreamsStore::save(const std::vector<Stream> &streams)
         stream.order = position++;
         if (position > 1)
             text += ',';
-        text += toJsonText(stream);
+        appendJsonText(text, stream);
     }
     text += ']';
     lofiDefaults().setData(streamsKey, text);

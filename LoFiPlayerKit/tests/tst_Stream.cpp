@@ -25,9 +25,12 @@ class tst_Stream : public QObject
     Q_OBJECT
 private slots:
     void roundTrip();
+    void titlesRoundTrip_data();
+    void titlesRoundTrip();
     void decoding_data();
     void decoding();
     void equality();
+    void instantsKeepTheirFraction();
     void links();
     void index_data();
     void index();
@@ -44,6 +47,32 @@ void tst_Stream::roundTrip()
     Stream decoded;
     QVERIFY(fromJson(QJsonDocument::fromJson(text).object(), decoded));
     QCOMPARE(decoded, sample());
+}
+
+void tst_Stream::titlesRoundTrip_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("quotes and backslashes") << R"(a "b" \c\ \"d)";
+    QTest::newRow("control characters") << QString::fromUtf8("\x01\b\f\n\r\t\x1f\x7f end");
+    QTest::newRow("scripts and emoji") << QString::fromUtf8("Ночной джаз 東京 موسيقى ☕🌧️ Ψυχή");
+    QTest::newRow("line and paragraph separators") << QString::fromUtf8("a\u2028b\u2029c");
+    QTest::newRow("slash and angle brackets") << "</script><!-- / -->";
+}
+
+// Whatever a title holds, it is written as JSON that reads back as the same text.
+void tst_Stream::titlesRoundTrip()
+{
+    QFETCH(QString, title);
+    Stream stream = sample();
+    stream.title = title;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(toJsonText(stream), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    Stream decoded;
+    QVERIFY(fromJson(document.object(), decoded));
+    QCOMPARE(decoded.title, title);
+    QCOMPARE(decoded, stream);
 }
 
 void tst_Stream::decoding_data()
@@ -96,6 +125,21 @@ void tst_Stream::equality()
     QCOMPARE(composed, decomposed);
     decomposed.order = 4;
     QVERIFY(!(composed == decomposed));
+}
+
+// "addedAt" is kept as stored: records a microsecond apart stay apart, and a
+// record is written back with the number it was read with.
+void tst_Stream::instantsKeepTheirFraction()
+{
+    const QByteArray head = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"T","videoId":"blAFxjhg62k",)"
+                            R"("pinned":false,"order":0,"addedAt":)";
+    Stream a, b;
+    QVERIFY(fromJson(QJsonDocument::fromJson(head + "736259405.000001}").object(), a));
+    QVERIFY(fromJson(QJsonDocument::fromJson(head + "736259405.000002}").object(), b));
+    QVERIFY(!(a == b));
+    QCOMPARE(toJsonText(a), head + "736259405.000001}");
+    QCOMPARE(a.addedAt.toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(12, 30, 5), Qt::UTC));
+    QCOMPARE(StreamInstant(a.addedAt.toDateTime()), StreamInstant(736259405.0));
 }
 
 void tst_Stream::links()
