@@ -8,6 +8,9 @@ namespace LoFiPlayerKit {
 namespace {
 
 constexpr qsizetype videoIDLength = 11;
+// Far longer than any link of the video service, its extra query items
+// included; a longer text is no link to a video and is not parsed.
+constexpr qsizetype maxLinkLength = 4096;
 
 bool isIdentifierUnit(char16_t unit)
 {
@@ -88,11 +91,22 @@ const QStringList &videoPathMarkers()
 
 std::optional<QString> sanitizedVideoID(QStringView candidate)
 {
+    // Kept characters only add up: past 11 units the result cannot be valid.
     QString kept;
-    kept.reserve(candidate.size());
-    for (const char32_t codePoint : candidate.toUcs4()) {
-        if (QChar::isLetterOrNumber(codePoint) || codePoint == U'_' || codePoint == U'-')
-            kept.append(QString::fromUcs4(&codePoint, 1));
+    kept.reserve(videoIDLength + 2);
+    for (qsizetype i = 0; i < candidate.size(); ++i) {
+        char32_t codePoint = candidate[i].unicode();
+        const bool pair = QChar::isHighSurrogate(codePoint) && i + 1 < candidate.size()
+            && candidate[i + 1].isLowSurrogate();
+        if (pair)
+            codePoint = QChar::surrogateToUcs4(candidate[i], candidate[i + 1]);
+        if (QChar::isLetterOrNumber(codePoint) || codePoint == U'_' || codePoint == U'-') {
+            kept.append(candidate.mid(i, pair ? 2 : 1));
+            if (kept.size() > videoIDLength)
+                return std::nullopt;
+        }
+        if (pair)
+            ++i;
     }
     if (!isValidVideoID(kept))
         return std::nullopt;
@@ -102,7 +116,7 @@ std::optional<QString> sanitizedVideoID(QStringView candidate)
 std::optional<QString> extractVideoID(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (trimmed.isEmpty() || trimmed.size() > maxLinkLength)
         return std::nullopt;
     if (isValidVideoID(trimmed))
         return trimmed;

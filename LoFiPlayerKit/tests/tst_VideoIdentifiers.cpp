@@ -92,6 +92,14 @@ void tst_VideoIdentifiers::extract_data()
                                      << "";
     QTest::newRow("not a link") << "hello there"
                                 << "";
+    QTest::newRow("letter beyond the basic plane survives the filter, fails the test")
+        << QString::fromUtf8("https://youtu.be/dQw4w9WgXc\U0001D400") << "";
+    QTest::newRow("punctuation between every character")
+        << "https://www.youtube.com/watch?v=d.Q.w.4.w.9.W.g.X.c.Q...." << id;
+    QTest::newRow("twelfth character kept") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ.x" << "";
+    QTest::newRow("long extra query item") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=" + QString(3000, u'p')
+                                           << id;
+    QTest::newRow("1 MB link") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=" + QString(1 << 20, u'p') << "";
 }
 
 void tst_VideoIdentifiers::extract()
