@@ -34,10 +34,16 @@ NetworkMonitor::Prober NetworkMonitor::headProber()
 
 template <class T> void NetworkMonitor::assign(T &field, T value)
 {
+    if (change(field, value))
+        sendObjectWillChange();
+}
+
+template <class T> bool NetworkMonitor::change(T &field, T value)
+{
     if (field == value)
-        return;
+        return false;
     field = value;
-    sendObjectWillChange();
+    return true;
 }
 
 void NetworkMonitor::nextGeneration()
@@ -89,23 +95,30 @@ void NetworkMonitor::handleProbeResult(bool ok, quint64 generation)
 {
     if (generation != m_probeGeneration)
         return;
+    // Every field of the outcome is in place before the one notification, so
+    // an observer never sees a half-updated state (connected yet unreachable).
+    bool changed = false;
     if (ok) {
-        assign(m_consecutiveFailures, qint64(0));
-        assign(m_isConnected, true);
-        assign(m_youtubeUnreachable, false);
-        assign(m_offlineDelay, initialOfflineDelay);
+        changed |= change(m_consecutiveFailures, qint64(0));
+        changed |= change(m_isConnected, true);
+        changed |= change(m_youtubeUnreachable, false);
+        changed |= change(m_offlineDelay, initialOfflineDelay);
+        if (changed)
+            sendObjectWillChange();
         return;
     }
-    assign(m_consecutiveFailures, m_consecutiveFailures + 1);
+    changed |= change(m_consecutiveFailures, m_consecutiveFailures + 1);
     if (m_consecutiveFailures >= 3) {
-        assign(m_isConnected, false);
-        assign(m_youtubeUnreachable, m_pathIsSatisfied);
+        changed |= change(m_isConnected, false);
+        changed |= change(m_youtubeUnreachable, m_pathIsSatisfied);
     }
     double wait = connectedRetryDelay;
     if (!m_isConnected) {
         wait = m_offlineDelay;
-        assign(m_offlineDelay, std::min(m_offlineDelay * 2.0, maxOfflineDelay));
+        changed |= change(m_offlineDelay, std::min(m_offlineDelay * 2.0, maxOfflineDelay));
     }
+    if (changed)
+        sendObjectWillChange();
     scheduleProbe(generation, wait);
 }
 

@@ -47,6 +47,8 @@ private:
     void handlePathUpdate(bool satisfied);
     void handleProbeResult(bool ok, quint64 generation);
     template <class T> void assign(T &field, T value);
+    // Sets the field without notifying; whether it changed.
+    template <class T> static bool change(T &field, T value);
     void probe(quint64 generation);
     void scheduleProbe(quint64 generation, double seconds);
     void nextGeneration();

@@ -52,6 +52,7 @@ private slots:
     void backOff();
     void pathDownAtActivation();
     void successResets();
+    void observersSeeWholeOutcomes();
     void pathLostWhileProbing();
     void onlyTheLatestOfTwoPathUpdatesCounts();
     void retryDuringBackOff();
@@ -156,6 +157,27 @@ void tst_NetworkMonitor::successResets()
     QCOMPARE(monitor->consecutiveFailures(), qint64(0));
     QCOMPARE(monitor->offlineDelay(), 15.0);
     QVERIFY(m_clock->pending().empty());
+}
+
+// Each notification comes with every field of the outcome in place: the
+// monitor is never seen connected while the service is unreachable.
+void tst_NetworkMonitor::observersSeeWholeOutcomes()
+{
+    auto monitor = makeMonitor();
+    std::vector<std::pair<bool, bool>> seen;
+    connect(monitor.get(), &Vodoziriru::ObservableObject::objectWillChange, this,
+        [&] { seen.emplace_back(monitor->isConnected(), monitor->youtubeUnreachable()); });
+    monitor->activate();
+    for (int i = 0; i < 3; ++i) {
+        m_probes.answer(false);
+        m_clock->advance(15000ms);
+    }
+    QVERIFY(monitor->youtubeUnreachable());
+    m_probes.answer(true);
+    QVERIFY(monitor->isConnected() && !monitor->youtubeUnreachable());
+    QVERIFY(!seen.empty());
+    for (const auto &[connected, unreachable] : seen)
+        QVERIFY(!(connected && unreachable));
 }
 
 void tst_NetworkMonitor::pathLostWhileProbing()
