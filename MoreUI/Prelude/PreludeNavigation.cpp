@@ -16,6 +16,16 @@ PreludeNavigation::PreludeNavigation(int pageCount, QObject *parent)
         [service = pool->signalsService()](const int &) { service->send(Signal::CurrIdxUpd {}); });
 }
 
+PagingViewController *PreludeNavigation::controller() const
+{
+    return m_controller;
+}
+
+void PreludeNavigation::setController(PagingViewController *controller)
+{
+    m_controller = controller;
+}
+
 bool PreludeNavigation::flag(int index) const
 {
     return index < 0 || index >= int(m_canProceedFlags.size()) || m_canProceedFlags[size_t(index)];

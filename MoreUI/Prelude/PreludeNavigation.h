@@ -30,8 +30,8 @@ public:
     // The flag of a page; true outside the flags.
     bool flag(int index) const;
 
-    PagingViewController *controller() const { return m_controller; }
-    void setController(PagingViewController *controller) { m_controller = controller; }
+    PagingViewController *controller() const;
+    void setController(PagingViewController *controller);
 
     void next();
     void previous();

@@ -14,6 +14,16 @@ PreludeTabViewController::PreludeTabViewController(std::function<void()> onFinis
         [](PreludeTabViewController &self, const Signal::CurrIdxUpd &) { self.sendObjectWillChange(); });
 }
 
+PreludeNavigation *PreludeTabViewController::navigation() const
+{
+    return m_navigation;
+}
+
+void PreludeTabViewController::setNavigation(PreludeNavigation *navigation)
+{
+    m_navigation = navigation;
+}
+
 int PreludeTabViewController::currentIndex() const
 {
     return m_navigation ? m_navigation->currentIndex() : 0;

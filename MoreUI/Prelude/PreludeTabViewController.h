@@ -22,8 +22,8 @@ public:
 
     std::function<void()> onFinish;
 
-    PreludeNavigation *navigation() const { return m_navigation; }
-    void setNavigation(PreludeNavigation *navigation) { m_navigation = navigation; }
+    PreludeNavigation *navigation() const;
+    void setNavigation(PreludeNavigation *navigation);
 
     int currentIndex() const;
     bool isFirstPage() const;
