@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 
 #include <memory>
 
@@ -36,7 +37,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(pickers)) {
         MoreUI::PickersGallery gallery;
         gallery.show();
-        gallery.openDemonstrations();
+        // Once the window manager has placed the window, so the popovers open at their buttons.
+        QTimer::singleShot(500, &gallery, &MoreUI::PickersGallery::openDemonstrations);
         return app.exec();
     }
     if (parser.isSet(controls))

@@ -1,9 +1,12 @@
 #include "tools/gallery/PickersGallery.h"
 
+#include "MoreUI/ColorPicker/CirclePickerView.h"
 #include "MoreUI/ColorPicker/KavColorPicker.h"
 #include "MoreUI/ColorPicker/PallettePicker.h"
 #include "MoreUI/Painting/AnimationSwitch.h"
+#include "MoreUI/Popover/PopoverButt.h"
 #include "MoreUI/Popover/PopoverWindow.h"
+#include "MoreUI/Prelude/PreludeTabViewController.h"
 
 #include <QDir>
 #include <QScreen>
@@ -35,10 +38,11 @@ void tst_PickersGallery::showsPickersAndOpenPalettesInBothSchemesOnARealServer()
     QCOMPARE(palettes.size(), 4); // the palette and its greys in each popover
     QImage screen;
     const QString dir = qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR", QDir::currentPath());
-    auto saveOnExit = qScopeGuard([&] {
+    const auto save = [&] {
         QVERIFY(screen.copy(gallery.frameGeometry().adjusted(-40, -40, 40, 60))
                     .save(QDir(dir).filePath(QStringLiteral("pickers-gallery.png"))));
-    });
+    };
+    auto saveOnExit = qScopeGuard(save);
     // The standard palette's first cell shows on the screen in both popovers.
     QTRY_VERIFY((QCoreApplication::processEvents(), screen = gallery.screen()->grabWindow(0).toImage(), !screen.isNull())
         && std::all_of(palettes.begin(), palettes.end(), [&](PallettePicker *palette) {
@@ -46,6 +50,19 @@ void tst_PickersGallery::showsPickersAndOpenPalettesInBothSchemesOnARealServer()
                return palette->config().palette.size() == 1
                    || screen.pixelColor(cell) == QColor(0xFF, 0xFF, 0xCD);
            }));
+
+    // The dark popover on its ring face, and both step views on their waiting page.
+    saveOnExit.dismiss();
+    save();
+    KavColorPicker *dark = gallery.findChildren<KavColorPicker *>().back();
+    dark->setPickerType(PickerType::circle);
+    for (PreludeTabViewController *prelude : gallery.findChildren<PreludeTabViewController *>())
+        prelude->next();
+    QTRY_VERIFY(!dark->button()->popover()->findChildren<CirclePickerView *>().isEmpty());
+    QTest::qWait(100);
+    screen = gallery.screen()->grabWindow(0).toImage();
+    QVERIFY(screen.copy(gallery.frameGeometry().adjusted(-40, -40, 40, 60))
+                .save(QDir(dir).filePath(QStringLiteral("pickers-gallery-ring.png"))));
 }
 
 QTEST_MAIN(tst_PickersGallery)
