@@ -20,6 +20,11 @@ struct SystemColors
     // Hairlines between areas, and the faint label colour that marks a focused box.
     static QColor separator(bool dark) { return dark ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 26); }
     static QColor quaternaryLabel(bool dark) { return dark ? QColor(255, 255, 255, 64) : QColor(0, 0, 0, 64); }
+    // Behind selected content that does not have the focus.
+    static QColor unemphasizedSelectedContentBackground(bool dark)
+    {
+        return dark ? QColor(70, 70, 70) : QColor(220, 220, 220);
+    }
 };
 
 } // namespace MoreUI

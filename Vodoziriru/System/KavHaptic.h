@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace Vodoziriru {
 
 // The haptic patterns a trackpad can play.
@@ -10,6 +12,10 @@ enum class FeedbackPattern { generic, alignment, levelChange };
 struct KavHaptic
 {
     static void vibrate(FeedbackPattern style);
+
+    // Tests watch the calls here: the observer, when set, is called with each
+    // pattern, on the calling thread. An empty function removes it.
+    static void setObserver(std::function<void(FeedbackPattern)> observer);
 };
 
 } // namespace Vodoziriru

@@ -1,5 +1,6 @@
 #include "tools/gallery/ControlsGallery.h"
 #include "tools/gallery/HelpersGallery.h"
+#include "tools/gallery/PickersGallery.h"
 #include "tools/gallery/PopupGallery.h"
 #include "tools/gallery/StyleGallery.h"
 
@@ -7,12 +8,15 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 
 #include <memory>
 
 // Shows the style gallery, or with --controls the controls gallery, or with
-// --helpers the helpers gallery, and the popup gallery beside it; with --shot
-// FILE, saves a picture of the first with every animation at its end and quits.
+// --helpers the helpers gallery, and the popup gallery beside it; with
+// --pickers the pickers gallery with its colour popovers open instead. With
+// --shot FILE, saves a picture of the first with every animation at its end
+// and quits.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -24,10 +28,19 @@ int main(int argc, char *argv[])
     parser.addOption(shot);
     parser.addOption(controls);
     parser.addOption(helpers);
+    const QCommandLineOption pickers(QStringLiteral("pickers"), QStringLiteral("Show the pickers."));
+    parser.addOption(pickers);
     parser.addHelpOption();
     parser.process(app);
 
     std::unique_ptr<QWidget> page;
+    if (parser.isSet(pickers)) {
+        MoreUI::PickersGallery gallery;
+        gallery.show();
+        // Once the window manager has placed the window, so the popovers open at their buttons.
+        QTimer::singleShot(500, &gallery, &MoreUI::PickersGallery::openDemonstrations);
+        return app.exec();
+    }
     if (parser.isSet(controls))
         page = std::make_unique<MoreUI::ControlsGallery>();
     else if (parser.isSet(helpers))
