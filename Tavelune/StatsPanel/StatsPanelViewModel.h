@@ -123,13 +123,14 @@ public:
     void checkDayRollover();
 
     bool isWarming() const { return m_warming; }
+    // The model's clock.
+    QDateTime now() const { return m_env.now(); }
 
 Q_SIGNALS:
     // A day was picked: the text assistive technologies should announce.
     void daySelectedAnnouncement(const QString &text);
 
 private:
-    QDateTime now() const { return m_env.now(); }
     void reloadPendingData();
     void refresh();
     bool updateLiveSession();
