@@ -66,16 +66,19 @@ bool hasDayPeriod(const QString &timeFormat)
     return false;
 }
 
-QString hourOnlyFormat(const QString &timeFormat)
+namespace {
+
+// The format without the fields named in `dropped`, each with the separator
+// before it ("h:mm:ss AP" without seconds is "h:mm AP").
+QString withoutFields(const QString &timeFormat, QStringView dropped)
 {
-    // Minutes and seconds go with the separator before them ("h:mm AP" -> "h AP").
     QString kept;
     bool quoted = false;
     for (qsizetype i = 0; i < timeFormat.size(); ++i) {
         const QChar c = timeFormat[i];
         if (c == u'\'')
             quoted = !quoted;
-        if (!quoted && (c == u'm' || c == u's' || c == u'z')) {
+        if (!quoted && dropped.contains(c)) {
             while (!kept.isEmpty() && (kept.back() == u':' || kept.back() == u'.'))
                 kept.chop(1);
             continue;
@@ -85,9 +88,22 @@ QString hourOnlyFormat(const QString &timeFormat)
     return kept.simplified();
 }
 
+} // namespace
+
+QString hourOnlyFormat(const QString &timeFormat)
+{
+    return withoutFields(timeFormat, u"msz");
+}
+
+QString hoursAndMinutesFormat(const QString &timeFormat)
+{
+    return withoutFields(timeFormat, u"sz");
+}
+
 QString time(const QDateTime &moment)
 {
-    return QLocale().toString(moment.toLocalTime().time(), shortFormat());
+    static const QString format = hoursAndMinutesFormat(shortFormat());
+    return QLocale().toString(moment.toLocalTime().time(), format);
 }
 
 QString hour(const QDateTime &moment)

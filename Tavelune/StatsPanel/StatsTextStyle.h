@@ -35,9 +35,11 @@ QString hour(const QDateTime &moment);
 // outside quotes).
 bool uses12HourClock();
 
-// The parts of a time format: the format without its minutes and seconds, and
-// whether it has a day-period marker.
+// The parts of a time format: the format without its minutes and seconds,
+// without its seconds (some locales' short form has them), and whether it has
+// a day-period marker.
 QString hourOnlyFormat(const QString &timeFormat);
+QString hoursAndMinutesFormat(const QString &timeFormat);
 bool hasDayPeriod(const QString &timeFormat);
 
 } // namespace StatsTimeFormat

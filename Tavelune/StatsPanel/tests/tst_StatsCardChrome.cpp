@@ -131,6 +131,8 @@ void tst_StatsCardChrome::timeFormats()
     QFETCH(QString, hour);
     QFETCH(bool, twelve);
     QCOMPARE(StatsTimeFormat::hourOnlyFormat(format), hour);
+    QVERIFY(!StatsTimeFormat::hoursAndMinutesFormat(format).contains(u's'));
+    QVERIFY(StatsTimeFormat::hoursAndMinutesFormat(format).contains(QLatin1String("mm")));
     QCOMPARE(StatsTimeFormat::hasDayPeriod(format), twelve);
 }
 
