@@ -6,7 +6,10 @@
 
 #include "Tavelune/MainWindow/FormatHelpers.h"
 
+#include "Tavelune/MainWindow/ThemeManager.h"
+
 #include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/AccessibilityFlags.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -56,6 +59,7 @@ private slots:
     void dayText();
     void periodAndHeader();
     void pointerSelectsDays();
+    void separatorWithoutColour();
 };
 
 void tst_StatsTrends::spacingAndWidth_data()
@@ -238,6 +242,29 @@ void tst_StatsTrends::pointerSelectsDays()
     QCOMPARE(card->child(6)->text(QAccessible::Description), MoreUI::localized("stats_a11y_select_day"));
     card->child(5)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(selected.back().front().toString(), QStringLiteral("2024-03-04"));
+}
+
+void tst_StatsTrends::separatorWithoutColour()
+{
+    StatsPanelRig rig;
+    StatsTrendPeriodStore store(rig.defaults);
+    StatsTrendsView view(store);
+    view.resize(366, view.sizeHint().height());
+    view.setPoints(points({ { 1800, 1800 }, { 3600, 0 } })); // focus 21 and break 21 points high
+    const QRectF field = view.fieldRect();
+    const QPoint border(int(field.left() + G::barWidth(field.width(), 2) / 2), int(field.top() + 42 - 22));
+    const auto colourAt = [&view, border] {
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        view.render(&image, {}, {}, QWidget::DrawChildren);
+        return image.pixelColor(border);
+    };
+    const FocusPalette &palette = ThemeManager::shared().palette();
+    QCOMPARE(colourAt().rgb(), palette.breakTime.rgb());
+    MoreUI::AccessibilityFlags::shared().setDifferentiateWithoutColor(true);
+    const QColor marked = colourAt();
+    MoreUI::AccessibilityFlags::shared().setDifferentiateWithoutColor(false);
+    QCOMPARE(marked.rgb(), palette.graphicMuted.rgb());
 }
 
 QTEST_MAIN(tst_StatsTrends)
