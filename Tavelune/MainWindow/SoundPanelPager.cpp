@@ -2,8 +2,8 @@
 
 #include "Tavelune/MainWindow/Ports/BottomPanelPage.h"
 #include "Tavelune/MainWindow/Ports/BottomPanelPages.h"
-#include "Tavelune/MainWindow/Ports/StatsBlockVisibility.h"
 #include "Tavelune/Projects/ProjectsModel.h"
+#include "Tavelune/StatsPanel/StatsBlockVisibility.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
@@ -21,7 +21,7 @@ namespace {
 bool chipRowShown()
 {
     return !ProjectsModel::shared().projects().isEmpty()
-        && !StatsBlockVisibility::shared().isHidden(QStringLiteral("projects"));
+        && StatsBlockVisibility::shared().isShown(StatsHideableBlock::projects);
 }
 
 } // namespace
@@ -56,8 +56,8 @@ SoundPanelPager::~SoundPanelPager()
 std::array<SoundPagerPage, 3> SoundPanelPager::pages() const
 {
     const StatsBlockVisibility &visibility = StatsBlockVisibility::shared();
-    const double stats = statsPageHeight(chipRowShown(), !visibility.isHidden(QStringLiteral("dayRhythm")),
-        !visibility.isHidden(QStringLiteral("ledger")), !visibility.isHidden(QStringLiteral("trends")));
+    const double stats = statsPageHeight(chipRowShown(), visibility.isShown(StatsHideableBlock::dayRhythm),
+        visibility.isShown(StatsHideableBlock::ledger), visibility.isShown(StatsHideableBlock::trends));
     return { {
         { BottomPanel::lofi, QStringLiteral("music.note.list"), 264, m_model.lofiTransport().isPlaying() },
         { BottomPanel::murmel, QStringLiteral("cloud.moon.fill"), 429, false },

@@ -3,7 +3,7 @@
 #include "Tavelune/MainWindow/SoundPagerPage.h"
 #include "Tavelune/Sync/RunningUnitTests.h"
 #include "Tavelune/Timer/ConfigFile.h"
-#include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
+#include "Tavelune/Timer/Ports/StatsPanelViewModelPort.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 
@@ -33,7 +33,7 @@ void MainViewModel::bottomPanelDidChange(BottomPanel from)
     m_panelSetByAutomation = m_panelChangeIsAutomatic;
     if (!m_panelChangeIsAutomatic)
         persistBottomPanelPage(shown);
-    StatsPanelViewModel::shared().setPageVisible(shown == BottomPanel::stats);
+    StatsPanelViewModelPort::shared().setPageVisible(shown == BottomPanel::stats);
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     lofiTransport().setPageVisible(shown == BottomPanel::lofi);
     if (shown != from && !m_panelChangeIsAutomatic)

@@ -9,7 +9,7 @@
 #include "Tavelune/Timer/Ports/NotificationViewModel.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
-#include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
+#include "Tavelune/Timer/Ports/StatsPanelViewModelPort.h"
 #include "Tavelune/Timer/TimerEffectPlanner.h"
 #include "Tavelune/WhatsNew/DiagLog.h"
 
@@ -96,7 +96,7 @@ void MainViewModel::execute(const TimerEffect &effect)
         sendObjectWillChange();
         break;
     case Kind::statsPanelPaused: {
-        StatsPanelViewModel &panel = StatsPanelViewModel::shared();
+        StatsPanelViewModelPort &panel = StatsPanelViewModelPort::shared();
         if (panel.timerPaused() != effect.paused())
             panel.setTimerPaused(effect.paused());
         if (effect.paused()) {

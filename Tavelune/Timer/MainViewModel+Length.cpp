@@ -3,7 +3,7 @@
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/Ports/AnalyticsAppWiring.h"
-#include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
+#include "Tavelune/Timer/Ports/StatsPanelViewModelPort.h"
 
 #include <cmath>
 
@@ -65,7 +65,7 @@ void MainViewModel::adjustRunningTimer(int by)
         return;
     storeCurrentModeDuration(result.outcome.newBaseMin);
     stats().setRunningPlannedDuration(qint64(result.outcome.newBaseMin) * 60);
-    StatsPanelViewModel &panel = StatsPanelViewModel::shared();
+    StatsPanelViewModelPort &panel = StatsPanelViewModelPort::shared();
     if (panel.pageIsVisible())
         panel.refreshLiveSession();
     else

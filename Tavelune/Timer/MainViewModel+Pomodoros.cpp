@@ -3,7 +3,7 @@
 #include "Tavelune/MainWindow/PomodoroRow.h"
 #include "Tavelune/Stats/Stats.h"
 #include "Vodoziriru/Timers/Chron.h"
-#include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
+#include "Tavelune/Timer/Ports/StatsPanelViewModelPort.h"
 
 #include "Platform/SystemWakeMonitor.h"
 
@@ -20,7 +20,7 @@ void MainViewModel::refreshPomodoros()
         if (row != pomodorosWork())
             pomodorosWork = std::move(row);
     }
-    StatsPanelViewModel &panel = StatsPanelViewModel::shared();
+    StatsPanelViewModelPort &panel = StatsPanelViewModelPort::shared();
     panel.setPendingDataReload(true);
     if (panel.pageIsVisible())
         panel.scheduleRebuild();

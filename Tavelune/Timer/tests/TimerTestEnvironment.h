@@ -13,7 +13,7 @@
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
-#include "Tavelune/Timer/Ports/StatsPanelViewModel.h"
+#include "Tavelune/Timer/Ports/StatsPanelViewModelPort.h"
 
 #include "Platform/SystemWakeMonitor.h"
 
@@ -101,7 +101,7 @@ public:
     int refreshes = 0;
 };
 
-class FakeStatsPanel final : public StatsPanelViewModel
+class FakeStatsPanel final : public StatsPanelViewModelPort
 {
 public:
     void refreshLiveSession() override { ++liveRefreshes; }
@@ -176,7 +176,7 @@ struct Rig
         statsEnvironment.clock.sleep = [](std::chrono::microseconds) {};
         stats = std::make_unique<Stats>(statsEnvironment);
         AppIconPresenter::setShared(icons);
-        StatsPanelViewModel::setShared(statsPanel);
+        StatsPanelViewModelPort::setShared(statsPanel);
         ReviewPromptService::setShared(review);
         MainWindowModeController::setShared(modes);
         AppDelegate::setShared(&delegate);
@@ -189,7 +189,7 @@ struct Rig
         vm.reset();
         AppDelegate::setShared(nullptr);
         AppIconPresenter::setShared(nullptr);
-        StatsPanelViewModel::setShared(nullptr);
+        StatsPanelViewModelPort::setShared(nullptr);
         ReviewPromptService::setShared(nullptr);
         MainWindowModeController::setShared(nullptr);
     }

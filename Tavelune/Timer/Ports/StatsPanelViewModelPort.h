@@ -6,15 +6,15 @@ namespace Tavelune {
 
 // The statistics page's model as the timer drives it: the paused flag of the
 // live session row, and the requests to reload or rebuild the page.
-class StatsPanelViewModel
+class StatsPanelViewModelPort
 {
 public:
-    virtual ~StatsPanelViewModel() = default;
+    virtual ~StatsPanelViewModelPort() = default;
 
-    static StatsPanelViewModel &shared() { return SharedPort<StatsPanelViewModel>::get(); }
-    static void setShared(std::shared_ptr<StatsPanelViewModel> model)
+    static StatsPanelViewModelPort &shared() { return SharedPort<StatsPanelViewModelPort>::get(); }
+    static void setShared(std::shared_ptr<StatsPanelViewModelPort> model)
     {
-        SharedPort<StatsPanelViewModel>::set(std::move(model));
+        SharedPort<StatsPanelViewModelPort>::set(std::move(model));
     }
 
     bool timerPaused() const { return m_timerPaused; }

@@ -1,0 +1,174 @@
+#include "StatsPanelRig.h"
+
+#include "Tavelune/MainWindow/FormatHelpers.h"
+#include "Tavelune/StatsPanel/StatsDateHeaderView.h"
+
+#include "MoreUI/Localization/Localized.h"
+
+#include "MoreUI/Painting/AccessibilityFlags.h"
+#include "MoreUI/Painting/StyledButton.h"
+
+#include <QAccessible>
+#include <QMouseEvent>
+
+using namespace Tavelune;
+using namespace StatsFixtures;
+
+namespace {
+
+QPoint centreOf(const StatsDateHeaderView &header, const QString &key)
+{
+    return header.cellRect(ribbonIndex(key, header.fullItems())).center().toPoint();
+}
+
+void moveTo(QWidget &widget, const QPoint &at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton, {}, {});
+    QCoreApplication::sendEvent(&widget, &move);
+}
+
+} // namespace
+
+class tst_StatsDateHeader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { setZone("UTC"); }
+    void emptyHistoryOpensAtToday();
+    void clickSelectsWithoutScrolling();
+    void goToTodayScrollsBack();
+    void longHistoryDrawsOnDemand();
+    void hoverFollowsThePointer();
+    void accessibleCellsAndAnnouncement();
+};
+
+void tst_StatsDateHeader::emptyHistoryOpensAtToday()
+{
+    StatsPanelRig rig;
+    StatsPanelViewModel &vm = rig.make();
+    StatsDateHeaderView header(vm);
+    QCOMPARE(header.width(), 366);
+    QCOMPARE(header.height(), 26);
+    int days = 0;
+    for (const RibbonItem &item : header.fullItems())
+        days += item.kind == RibbonItem::Kind::day;
+    QCOMPARE(days, 30);
+    QCOMPARE(header.scrollOffset(), header.contentWidth() - 336); // the trailing end
+    QVERIFY(header.todayVisible());
+    QVERIFY(!header.goTodayShown());
+    QVERIFY(!header.goTodayButton().isEnabled());
+}
+
+void tst_StatsDateHeader::clickSelectsWithoutScrolling()
+{
+    StatsFile seed;
+    seed.sessions = { sessionAt(1, "2023-12-01T09:00:00Z") };
+    StatsPanelRig rig(seed);
+    StatsPanelViewModel &vm = rig.make();
+    vm.setPageVisible(true);
+    StatsDateHeaderView header(vm);
+    const qreal offset = header.scrollOffset();
+    QTest::mouseClick(&header, Qt::LeftButton, {}, centreOf(header, "2024-02-27"));
+    QCOMPARE(vm.day().dateKey, QStringLiteral("2024-02-27"));
+    QCOMPARE(header.scrollOffset(), offset);
+    QVERIFY(header.goTodayShown());
+    QVERIFY(header.goTodayButton().isEnabled());
+    // A selection made elsewhere scrolls the ribbon to it, at once under reduce motion.
+    MoreUI::AccessibilityFlags::shared().setReduceMotion(true);
+    vm.selectDay("2023-12-10");
+    const QRectF cell = header.cellRect(ribbonIndex("2023-12-10", header.fullItems()));
+    QCOMPARE(cell.center().x(), 168.0);
+    MoreUI::AccessibilityFlags::shared().setReduceMotion(false);
+}
+
+void tst_StatsDateHeader::goToTodayScrollsBack()
+{
+    StatsFile seed;
+    seed.sessions = { sessionAt(1, "2023-12-01T09:00:00Z") };
+    StatsPanelRig rig(seed);
+    StatsPanelViewModel &vm = rig.make();
+    MoreUI::AccessibilityFlags::shared().setReduceMotion(true);
+    StatsDateHeaderView header(vm);
+    header.scrollTo(0); // today scrolled out of view while selected
+    QVERIFY(!header.todayVisible());
+    QVERIFY(header.goTodayShown());
+    header.goTodayButton().click();
+    QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-05"));
+    QCOMPARE(header.scrollOffset(), header.contentWidth() - 336);
+    QVERIFY(!header.goTodayShown());
+    MoreUI::AccessibilityFlags::shared().setReduceMotion(false);
+}
+
+void tst_StatsDateHeader::longHistoryDrawsOnDemand()
+{
+    StatsFile seed;
+    seed.sessions = { sessionAt(1, "2021-03-05T09:00:00Z") };
+    StatsPanelRig rig(seed);
+    StatsPanelViewModel &vm = rig.make();
+    StatsDateHeaderView header(vm);
+    const qreal width = header.contentWidth();
+    const int from = header.drawnFrom();
+    QVERIFY(from > 0);
+    const RibbonItems drawn = header.drawnItems();
+    QCOMPARE(drawn.front().kind, RibbonItem::Kind::gap);
+    int cells = 0;
+    for (const RibbonItem &item : drawn)
+        cells += item.cells();
+    QCOMPARE(cells * 28.0, width); // the blank is as wide as what it stands for
+    // Scrolling back until the blank is near draws 60 more days each time.
+    header.scrollTo(header.cellRect(from).left() + header.scrollOffset() - 40);
+    QVERIFY(header.drawnFrom() < from);
+    int days = 0;
+    for (int i = header.drawnFrom(); i < from; ++i)
+        days += header.fullItems()[size_t(i)].kind == RibbonItem::Kind::day;
+    QCOMPARE(days, 60);
+    QCOMPARE(header.contentWidth(), width);
+    header.scrollTo(0);
+    QCOMPARE(header.drawnFrom(), 0);
+    QCOMPARE(header.fullItems()[0].kind, RibbonItem::Kind::month);
+    QCOMPARE(header.fullItems()[0].span, 2); // an earlier year's month is two cells wide
+}
+
+void tst_StatsDateHeader::hoverFollowsThePointer()
+{
+    StatsPanelRig rig;
+    StatsPanelViewModel &vm = rig.make();
+    StatsDateHeaderView header(vm);
+    moveTo(header, centreOf(header, "2024-03-01"));
+    QCOMPARE(header.hoveredKey(), QStringLiteral("2024-03-01"));
+    moveTo(header, centreOf(header, "2024-03-02"));
+    QCOMPARE(header.hoveredKey(), QStringLiteral("2024-03-02"));
+}
+
+void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
+{
+    StatsFile seed;
+    seed.sessions = { sessionAt(1, "2024-03-01T09:00:00Z") };
+    StatsPanelRig rig(seed);
+    StatsPanelViewModel &vm = rig.make();
+    StatsDateHeaderView header(vm);
+    QAccessibleInterface *ribbon = QAccessible::queryAccessibleInterface(&header);
+    QVERIFY(ribbon);
+    int cells = 0, today = -1, withData = -1;
+    for (int i = 0; i < ribbon->childCount(); ++i) {
+        QAccessibleInterface *cell = ribbon->child(i);
+        if (cell->role() != QAccessible::Button)
+            continue;
+        ++cells;
+        if (cell->text(QAccessible::Value).contains(MoreUI::localized("stats_today")))
+            today = i;
+        if (cell->text(QAccessible::Value).startsWith(MoreUI::localized("stats_a11y_has_sessions")))
+            withData = i;
+    }
+    QVERIFY(cells >= 15);
+    QVERIFY(ribbon->child(today)->state().selected);
+    QCOMPARE(ribbon->child(today)->text(QAccessible::Name), fullDateFormatter().string(QDate(2024, 3, 5)));
+    QVERIFY(withData >= 0);
+    ribbon->child(withData)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-01"));
+    QCOMPARE(header.accessibleDescription(),
+        MoreUI::localized("stats_a11y_day_selected.%@", fullDateFormatter().string(QDate(2024, 3, 1))));
+}
+
+QTEST_MAIN(tst_StatsDateHeader)
+#include "tst_StatsDateHeader.moc"
