@@ -28,11 +28,11 @@ namespace Tavelune {
 
 namespace {
 
-constexpr double cornerRadius = 5;
-constexpr double sidePadding = 6;
-constexpr double verticalPadding = 2;
-constexpr double dotDiameter = 6;
-constexpr double dotSpacing = 4;
+constexpr double chipCornerRadius = 5;
+constexpr double chipSidePadding = 6;
+constexpr double chipVerticalPadding = 2;
+constexpr double chipDot = 6;
+constexpr double chipDotSpacing = 4;
 
 const QFont &chipFont()
 {
@@ -119,13 +119,13 @@ void StatsProjectFilterRow::refresh()
 void StatsProjectFilterRow::relayout()
 {
     const QFontMetricsF metrics(chipFont());
-    const double height = verticalPadding * 2 + metrics.height();
+    const double height = chipVerticalPadding * 2 + metrics.height();
     const double top = (rowHeight - height) / 2;
     m_layout.clear();
     double x = 0;
     for (const StatsProjectChip &chip : m_chips) {
         const double title = metrics.horizontalAdvance(chipTitle(chip));
-        const double width = sidePadding * 2 + (hasDot(chip) ? dotDiameter + dotSpacing : 0) + title;
+        const double width = chipSidePadding * 2 + (hasDot(chip) ? chipDot + chipDotSpacing : 0) + title;
         m_layout.push_back({ chip.id(), QRectF(x, top, width, height), title });
         x += width;
     }
@@ -465,13 +465,13 @@ void StatsProjectFilterRow::paintEvent(QPaintEvent *)
     if (const std::optional<QRectF> highlight = highlightRect()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(secondary(0.4));
-        painter.drawRoundedRect(*highlight, cornerRadius, cornerRadius);
+        painter.drawRoundedRect(*highlight, chipCornerRadius, chipCornerRadius);
     }
 
     const QRectF first = m_layout.front().frame;
     QPainterPath track;
     track.addRoundedRect(
-        QRectF(-m_scroll, first.top(), contentWidth(), first.height()), cornerRadius, cornerRadius);
+        QRectF(-m_scroll, first.top(), contentWidth(), first.height()), chipCornerRadius, chipCornerRadius);
     painter.fillPath(track, secondary(0.1));
     painter.setClipPath(track);
 
@@ -483,17 +483,17 @@ void StatsProjectFilterRow::paintEvent(QPaintEvent *)
         if (hover > 0) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(secondary(0.05 * std::min(1.0, hover)));
-            painter.drawRoundedRect(r, cornerRadius, cornerRadius);
+            painter.drawRoundedRect(r, chipCornerRadius, chipCornerRadius);
         }
-        double x = r.left() + sidePadding;
+        double x = r.left() + chipSidePadding;
         if (hasDot(chip)) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(projectColor(chip.project ? chip.project->colorHex : std::nullopt).toQColor());
-            painter.drawEllipse(QRectF(x, r.center().y() - dotDiameter / 2, dotDiameter, dotDiameter));
-            x += dotDiameter + dotSpacing;
+            painter.drawEllipse(QRectF(x, r.center().y() - chipDot / 2, chipDot, chipDot));
+            x += chipDot + chipDotSpacing;
         }
         painter.setPen(palette.textPrimary);
-        const double baseline = r.top() + verticalPadding + metrics.ascent();
+        const double baseline = r.top() + chipVerticalPadding + metrics.ascent();
         painter.drawText(QPointF(x, baseline), chipTitle(chip));
     };
     const StatsProjectChip *dragged = nullptr;
