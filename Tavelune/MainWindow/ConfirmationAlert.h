@@ -8,20 +8,23 @@ class QWidget;
 
 namespace Tavelune {
 
-// The question the panel asks before a destructive action: a warning box,
-// modal to the panel's window, with the plain message, the confirming button
-// first and Cancel second. The alert sound plays as it opens and the
-// application is brought forward.
+// The question the panel asks before a destructive or lasting change: a
+// warning box, modal to the panel's window, with the message and the optional
+// informative text (both plain text), the confirming button first and the
+// default, Cancel second and the escape button. The alert sound plays as it
+// opens and the application is brought forward. It returns once answered.
 class ConfirmationAlert final
 {
 public:
     using Sound = std::function<void()>;
+    // A destructive confirming button is drawn in red.
+    enum class Role { plain, destructive };
 
     ConfirmationAlert() = delete;
 
     // True only when the confirming button was chosen.
-    static bool confirm(
-        QWidget *parent, const QString &message, const QString &confirmTitle, const Sound &sound);
+    static bool confirm(QWidget *parent, const QString &message, const QString &confirmTitle,
+        const Sound &sound, const QString &informativeText = {}, Role role = Role::plain);
     // The program's own short sound standing for the alert sound.
     static void playAlertSound();
 };

@@ -17,7 +17,7 @@ void MainMenuActions::setShared(std::shared_ptr<MainMenuActions> actions)
     SharedPort<MainMenuActions>::set(std::move(actions));
 }
 
-void MainMenuActions::openSettings(QWidget *window)
+void MainMenuActions::openSettings(QWidget *window, std::optional<int>)
 {
     showNotAvailableNotice(window, QStringLiteral("menubar_menu_settings"));
 }

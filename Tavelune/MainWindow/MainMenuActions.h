@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -19,8 +20,9 @@ public:
     static MainMenuActions &shared();
     static void setShared(std::shared_ptr<MainMenuActions> actions);
 
-    // `window` is the window the menu was opened from.
-    virtual void openSettings(QWidget *window);
+    // `window` is the window the menu was opened from; `tab` the settings tab
+    // to open at (4: the projects), else the one shown last.
+    virtual void openSettings(QWidget *window, std::optional<int> tab = std::nullopt);
     virtual void contactSupport(QWidget *window);
     virtual void requestFeature(QWidget *window);
     virtual void showAbout(QWidget *window);

@@ -18,9 +18,10 @@ namespace Tavelune {
 
 namespace {
 
+// Archived projects get no chip: with none active the page has no chip row.
 bool chipRowShown()
 {
-    return !ProjectsModel::shared().projects().isEmpty()
+    return !ProjectsModel::shared().activeProjects().isEmpty()
         && StatsBlockVisibility::shared().isShown(StatsHideableBlock::projects);
 }
 

@@ -250,6 +250,7 @@ void AppDelegate::applicationShouldTerminate()
 void AppDelegate::buildMainPanel()
 {
     auto *panel = new AppPanel;
+    panel->setUndoManager(&Stats::shared().undoManager());
     GlobalShortcuts::shared().onKeyDown(QString::fromLatin1(GlobalShortcuts::toggleMainWindow), [] {
         if (AppDelegate *delegate = AppDelegate::shared())
             delegate->mainWindowController().bringToActiveSpace(true, true);

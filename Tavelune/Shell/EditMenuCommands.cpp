@@ -1,5 +1,7 @@
 #include "Tavelune/Shell/EditMenuCommands.h"
 
+#include "Tavelune/Projects/UndoManagerProvider.h"
+
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAbstractSpinBox>
@@ -29,14 +31,17 @@ QLineEdit *historyLineEdit(QWidget *widget)
 
 // QTextEdit and QPlainTextEdit alike. A read-only editor, like Qt's own keys
 // and context menu for it, takes no step.
-template <class Editor> void stepTextEditor(Editor &editor, EditMenuCommands::Step step)
+template <class Editor> bool stepTextEditor(Editor &editor, EditMenuCommands::Step step)
 {
     if (editor.isReadOnly())
-        return;
+        return false;
     if (step == EditMenuCommands::Step::undo && editor.document()->isUndoAvailable())
         editor.undo();
     else if (step == EditMenuCommands::Step::redo && editor.document()->isRedoAvailable())
         editor.redo();
+    else
+        return false;
+    return true;
 }
 
 } // namespace
@@ -47,29 +52,44 @@ EditMenuCommands::EditMenuCommands(QObject *parent)
     // Window-wide, like every menu key: an editor with the focus takes the
     // key itself first (its shortcut override), so these act only elsewhere.
     add([] {
-        stepHistory(QApplication::focusWidget(), Step::undo);
+        perform(QApplication::focusWidget(), QApplication::activeWindow(), Step::undo);
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     add([] {
-        stepHistory(QApplication::focusWidget(), Step::redo);
+        perform(QApplication::focusWidget(), QApplication::activeWindow(), Step::redo);
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     refresh();
 }
 
-void EditMenuCommands::stepHistory(QWidget *focus, Step step)
+bool EditMenuCommands::stepHistory(QWidget *focus, Step step)
 {
     if (!focus)
-        return;
+        return false;
     if (QLineEdit *line = historyLineEdit(focus)) {
         // A read-only line edit reports no step available.
         if (step == Step::undo && line->isUndoAvailable())
             line->undo();
         else if (step == Step::redo && line->isRedoAvailable())
             line->redo();
-    } else if (auto *text = qobject_cast<QTextEdit *>(focus)) {
-        stepTextEditor(*text, step);
-    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
-        stepTextEditor(*plain, step);
+        else
+            return false;
+        return true;
     }
+    if (auto *text = qobject_cast<QTextEdit *>(focus))
+        return stepTextEditor(*text, step);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+        return stepTextEditor(*plain, step);
+    return false;
+}
+
+void EditMenuCommands::perform(QWidget *focus, QWidget *window, Step step)
+{
+    if (stepHistory(focus, step))
+        return;
+    auto *provider = dynamic_cast<UndoManagerProvider *>(window);
+    if (step == Step::undo)
+        UndoManagerProvider::performUndo(provider);
+    else
+        UndoManagerProvider::performRedo(provider);
 }
 
 void EditMenuCommands::updateTitles()

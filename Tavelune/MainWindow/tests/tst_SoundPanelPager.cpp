@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/SoundPanelPager.h"
 #include "Tavelune/MainWindow/Ports/BottomPanelPage.h"
 #include "Tavelune/MainWindow/Ports/PlaceholderPage.h"
+#include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/Timer/tests/TimerTestEnvironment.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
@@ -87,6 +88,7 @@ private slots:
     void scrollingThatReachesThePage();
     void phasedSwipeAndItsMomentum();
     void statsPageHeights();
+    void statsSlotCountsActiveProjects();
     void switcherBarOpensSwitchesAndCloses();
 };
 
@@ -213,6 +215,29 @@ void tst_SoundPanelPager::statsPageHeights()
     QCOMPARE(statsPageHeight(true, true, true, true), 498.0);
     QCOMPARE(statsPageHeight(false, true, true, true), 471.0);
     QCOMPARE(statsPageHeight(false, false, false, false), 112.0);
+}
+
+void tst_SoundPanelPager::statsSlotCountsActiveProjects()
+{
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    vm.showBottomPanel = BottomPanel::stats;
+    PagerWindow panel(vm);
+    const double withoutChips = panel.pager->pages()[2].height;
+    ProjectsModel &projects = ProjectsModel::shared();
+    const auto project = projects.createProject(QStringLiteral("Writing"));
+    QVERIFY(project);
+    QCOMPARE(panel.pager->pages()[2].height, withoutChips + 27);
+    QCOMPARE(panel.pager->height(), int(withoutChips) + 27);
+    // Sideways scrolling over the chip row reaches the page.
+    QVERIFY(panel.wheel({ -60, 0 }, withoutChips + 27 - 20));
+
+    // With every project archived there is no chip row, and no chip band for the wheel.
+    projects.archive(project->id);
+    QCOMPARE(panel.pager->pages()[2].height, withoutChips);
+    QCOMPARE(panel.pager->height(), int(withoutChips));
+    QVERIFY(!panel.wheel({ -60, 0 }, withoutChips - 20));
+    Rig::settle();
 }
 
 void tst_SoundPanelPager::switcherBarOpensSwitchesAndCloses()

@@ -1,4 +1,5 @@
 #include "Tavelune/Shell/EditMenuCommands.h"
+#include "Tavelune/Projects/UndoManagerProvider.h"
 
 #include "MoreUI/Localization/Localized.h"
 
@@ -86,6 +87,14 @@ struct Editor
     QString before;
 };
 
+// A window with an undo manager of its own, like the main panel.
+class ProvidingWindow final : public QWidget, public UndoManagerProvider
+{
+public:
+    UndoManager *undoManager() override { return &manager; }
+    UndoManager manager;
+};
+
 } // namespace
 
 class tst_EditMenuCommands : public QObject
@@ -98,6 +107,7 @@ private slots:
     void stepsReachTheFocusedEditor();
     void nothingHappensWithoutAFocusedEditor();
     void aTypedUndoKeyUndoesOnce();
+    void theWindowsUndoManagerTakesWhatNoEditorTakes();
 };
 
 void tst_EditMenuCommands::initTestCase()
@@ -198,6 +208,44 @@ void tst_EditMenuCommands::aTypedUndoKeyUndoesOnce()
     press({ controlKey, zKey });
     QTRY_COMPARE(undos.count(), 1);
     QCOMPARE(line->text(), QStringLiteral("adb"));
+}
+
+void tst_EditMenuCommands::theWindowsUndoManagerTakesWhatNoEditorTakes()
+{
+    EditMenuCommands commands;
+    ProvidingWindow window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *line = new QLineEdit;
+    auto *button = new QPushButton(QStringLiteral("OK"));
+    layout->addWidget(line);
+    layout->addWidget(button);
+    commands.installShortcuts(window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QStringList steps;
+    window.manager.registerUndo(&window, [&] {
+        steps << QStringLiteral("undone");
+        window.manager.registerUndo(&window, [&] { steps << QStringLiteral("redone"); });
+    });
+    QCoreApplication::processEvents(); // the turn that closes the undo group
+
+    // A focused editor with a step of its own takes it; the window's manager keeps its own.
+    line->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), line);
+    line->insert(QStringLiteral("42"));
+    commands.undo().trigger();
+    QCOMPARE(line->text(), QString());
+    QVERIFY(steps.isEmpty());
+    // With nothing left in the editor, the window's manager steps.
+    commands.undo().trigger();
+    QCOMPARE(steps, QStringList { QStringLiteral("undone") });
+
+    // The keys reach it too when no editor has the focus.
+    button->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), button);
+    press({ controlKey, shiftKey, zKey });
+    QTRY_COMPARE(steps, (QStringList { QStringLiteral("undone"), QStringLiteral("redone") }));
 }
 
 QTEST_MAIN(tst_EditMenuCommands)
