@@ -442,6 +442,8 @@ void StatsProjectFilterRow::openRename(const QUuid &projectId)
     connect(m_renamePopover, &MoreUI::PopoverWindow::closed, this, [this, projectId] {
         if (m_renaming == projectId)
             m_renaming.reset();
+        if (!m_renaming)
+            m_renameAnchor->hide();
     });
 }
 
