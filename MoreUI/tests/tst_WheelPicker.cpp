@@ -93,6 +93,7 @@ void tst_WheelPicker::initTestCase()
 
 void tst_WheelPicker::init()
 {
+    // Each test waits for its own ticks, which come from other threads, so none is left over.
     ticks = 0;
 }
 
@@ -161,6 +162,7 @@ void tst_WheelPicker::scrollsRestOnWholeRowsAndTick()
     wheel.wheel(-40);
     QCOMPARE(wheel.selection.get(), std::optional(0));
     QCOMPARE(wheel.picker.scrollTop(), 0.0);
+    QTRY_COMPARE(ticks.load(), 2 + 7 + 9); // one for every row passed; none left to come
 }
 
 void tst_WheelPicker::clicksSelectAndScrollOnlyOtherRows()
@@ -192,8 +194,7 @@ void tst_WheelPicker::selectionFromOutsideScrollsTicksOnceAndFadesTheEdges()
     wheel.selection = 70;
     QCOMPARE(wheel.picker.scrollTop(), 7 * rowHeight);
     wheel.selection = 70;
-    QTest::qWait(50);
-    QCOMPARE(ticks.load(), 1);
+    QTRY_COMPARE(ticks.load(), 1);
     QVERIFY(!wheel.picker.band());
     // Rows are whole in the middle fifth and gone in the outer ones.
     const QImage picture = wheel.picker.grab().toImage();
@@ -221,6 +222,7 @@ void tst_WheelPicker::rowsAreMadeAsTheyComeIntoView()
     wheel.selection = 5000;
     QCOMPARE(wheel.picker.scrollTop(), 500 * rowHeight);
     QVERIFY(wheel.picker.builtRows() <= 20);
+    QTRY_COMPARE(ticks.load(), 1);
 }
 
 QTEST_MAIN(tst_WheelPicker)
