@@ -109,8 +109,8 @@ void tst_WheelPicker::snapTarget_data()
     QTest::newRow("exactly half-way: the row further on") << 0.0 << 50.0 << none << 60.0;
     QTest::newRow("half-way before the first row: away from zero") << 0.0 << -10.0 << none << -20.0;
     QTest::newRow("top edge anchor counts as none") << 0.0 << 31.0 << QPointF(0.5, 0) << 40.0;
-    QTest::newRow("a centre-anchored row rectangle stays") << 0.0 << 60.0 + 3 * rowHeight << QPointF(0.5, 0.5)
-                                                           << 120.0;
+    QTest::newRow("a centre-anchored row rectangle stays")
+        << 0.0 << 60.0 + 3 * rowHeight << QPointF(0.5, 0.5) << 120.0;
     QTest::newRow("centre anchor snaps without the offset") << 0.0 << 71.0 << QPointF(0.5, 0.5) << 80.0;
     QTest::newRow("spaced rows") << 5.0 << 40.0 << none << 50.0;
 }
@@ -210,7 +210,7 @@ void tst_WheelPicker::bandOverOrBehindTheRows()
     Wheel behind(5, { rowHeight, true, QColor(Qt::red), false });
     const QImage picture = behind.picker.grab().toImage();
     QCOMPARE(picture.pixelColor(100, 70), QColor(Qt::blue)); // the row over the band
-    QCOMPARE(picture.pixelColor(20, 70), QColor(Qt::red));   // the band beside the row
+    QCOMPARE(picture.pixelColor(20, 70), QColor(Qt::red)); // the band beside the row
     Wheel system(5, { rowHeight, true, std::nullopt, false });
     QCOMPARE(system.picker.band()->fill().alphaF(), 0.8f);
 }
