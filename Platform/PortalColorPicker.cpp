@@ -24,8 +24,7 @@ const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request"
 PortalColorPicker::PortalColorPicker(QDBusConnection bus, QObject *parent)
     : QObject(parent)
     , m_bus(std::move(bus))
-{
-}
+{ }
 
 PortalColorPicker::~PortalColorPicker()
 {
@@ -85,8 +84,8 @@ void PortalColorPicker::pick(Done done)
         SLOT(requestAnswered(uint, QVariantMap)));
     QVariantMap options;
     options.insert(QStringLiteral("handle_token"), token);
-    QDBusMessage call = QDBusMessage::createMethodCall(pickerService, pickerPath, screenshotInterface,
-        QStringLiteral("PickColor"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        pickerService, pickerPath, screenshotInterface, QStringLiteral("PickColor"));
     call << QString() << options;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     const QString path = m_requestPath;
@@ -102,8 +101,8 @@ void PortalColorPicker::cancel()
     if (!m_done)
         return;
     // The desktop closes its picker too.
-    m_bus.asyncCall(QDBusMessage::createMethodCall(pickerService, m_requestPath, requestInterface,
-        QStringLiteral("Close")));
+    m_bus.asyncCall(QDBusMessage::createMethodCall(
+        pickerService, m_requestPath, requestInterface, QStringLiteral("Close")));
     finish(std::nullopt);
 }
 

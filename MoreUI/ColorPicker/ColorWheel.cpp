@@ -33,7 +33,8 @@ void ColorWheel::paintEvent(QPaintEvent *)
     const QRectF frame = rect();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPen band(QBrush(HueRing::gradient(frame.center())), m_strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen band(
+        QBrush(HueRing::gradient(frame.center())), m_strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     band.setMiterLimit(10);
     p.setPen(band);
     p.setBrush(Qt::NoBrush);
@@ -80,8 +81,7 @@ void ColorWheel::mouseReleaseEvent(QMouseEvent *event)
 ColorPickerRing::ColorPickerRing(Vodoziriru::Published<QColor> &color, double strokeWidth, QWidget *parent)
     : QWidget(parent)
     , m_wheel(new ColorWheel(color, strokeWidth, this))
-{
-}
+{ }
 
 void ColorPickerRing::resizeEvent(QResizeEvent *event)
 {

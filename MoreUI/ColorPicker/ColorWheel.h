@@ -43,7 +43,8 @@ class ColorPickerRing final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ColorPickerRing(Vodoziriru::Published<QColor> &color, double strokeWidth = 30, QWidget *parent = nullptr);
+    explicit ColorPickerRing(
+        Vodoziriru::Published<QColor> &color, double strokeWidth = 30, QWidget *parent = nullptr);
 
     ColorWheel *wheel() const { return m_wheel; }
 

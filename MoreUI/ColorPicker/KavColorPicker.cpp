@@ -115,10 +115,11 @@ public:
         , m_shown(shown)
     {
         setFixedSize(pickerTabSide, pickerHeaderHeight);
-        setAccessibleName(localized(
-            type == PickerType::palette ? QStringLiteral("color_picker_palette") : QStringLiteral("color_picker_circle")));
+        setAccessibleName(localized(type == PickerType::palette ? QStringLiteral("color_picker_palette")
+                                                                : QStringLiteral("color_picker_circle")));
         if (!shown) {
-            auto *material = new VisualEffectView(BlendingMode::withinWindow, GausianMaterial::m3_selection, this);
+            auto *material
+                = new VisualEffectView(BlendingMode::withinWindow, GausianMaterial::m3_selection, this);
             material->setGeometry(rect());
             setCursor(Qt::PointingHandCursor);
         }
@@ -139,8 +140,8 @@ private:
 
 } // namespace
 
-KavColorPicker::KavColorPicker(
-    Vodoziriru::Published<QColor> &color, Qt::Edge arrowEdge, std::optional<PaletteConfig> palette, QWidget *parent)
+KavColorPicker::KavColorPicker(Vodoziriru::Published<QColor> &color, Qt::Edge arrowEdge,
+    std::optional<PaletteConfig> palette, QWidget *parent)
     : QWidget(parent)
     , m_color(color)
     , m_palette(palette ? std::move(*palette) : PaletteConfig::standard())
@@ -195,7 +196,8 @@ QWidget *KavColorPicker::popoverContent()
         tabs->setContentsMargins(0, 0, 0, 0);
         tabs->setSpacing(0);
         const auto filler = [header] {
-            auto *material = new VisualEffectView(BlendingMode::withinWindow, GausianMaterial::m3_selection, header);
+            auto *material
+                = new VisualEffectView(BlendingMode::withinWindow, GausianMaterial::m3_selection, header);
             auto *inside = new QHBoxLayout(material);
             inside->setContentsMargins(0, 0, 0, 0);
             inside->addWidget(new Space(SpaceDirection::both));
@@ -204,7 +206,8 @@ QWidget *KavColorPicker::popoverContent()
         };
         tabs->addWidget(filler());
         for (PickerType type : { PickerType::palette, PickerType::circle }) {
-            tabs->addWidget(new FaceTab(type, type == m_pickerType,
+            tabs->addWidget(new FaceTab(
+                type, type == m_pickerType,
                 [self = QPointer(this), type] {
                     if (self)
                         self->setPickerType(type);
@@ -217,7 +220,8 @@ QWidget *KavColorPicker::popoverContent()
         // The face on the hud material.
         auto *back = new VisualEffectView(BlendingMode::withinWindow, GausianMaterial::m1_hudWindow, content);
         auto *padding = new QVBoxLayout(back);
-        padding->setContentsMargins(pickerFacePadding, pickerFacePadding, pickerFacePadding, pickerFacePadding);
+        padding->setContentsMargins(
+            pickerFacePadding, pickerFacePadding, pickerFacePadding, pickerFacePadding);
         auto *face = new QWidget(back);
         face->setFixedSize(pickerFaceSize);
         auto *stack = new QVBoxLayout(face);

@@ -26,7 +26,8 @@ struct PaletteConfig
 
     // Rows of colours written 0xRRGGBB. Without a cell size, or with one
     // that is not finite and positive, cells are 18 × 18.
-    PaletteConfig(const std::vector<std::vector<qint64>> &colors, std::optional<QSizeF> cellSize = std::nullopt);
+    PaletteConfig(
+        const std::vector<std::vector<qint64>> &colors, std::optional<QSizeF> cellSize = std::nullopt);
 
     // The nine rows of the standard palette, 216 × 162.
     static const PaletteConfig &standard();

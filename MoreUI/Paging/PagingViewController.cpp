@@ -147,7 +147,8 @@ QString PagingViewController::identifierFor(const QVariant &object) const
 QWidget *PagingViewController::viewControllerForIdentifier(const QString &identifier)
 {
     const auto found = m_hostingControllers.find(identifier);
-    QWidget *view = found != m_hostingControllers.end() && found->second ? found->second.data() : new QWidget(m_strip);
+    QWidget *view
+        = found != m_hostingControllers.end() && found->second ? found->second.data() : new QWidget(m_strip);
     view->setGeometry(rect()); // the strip fills the view
     return view;
 }

@@ -29,13 +29,14 @@ public:
     static inline const QString finishID = QStringLiteral("__finish__");
 
     // `clock` times the strip's slides.
-    explicit PagingViewController(QWidget *parent = nullptr, const AnimationClock &clock = AnimationClock::system());
+    explicit PagingViewController(
+        QWidget *parent = nullptr, const AnimationClock &clock = AnimationClock::system());
     ~PagingViewController() override;
 
     // Set right after construction, before the first update().
     std::function<void(int)> onTransition; // after a page has been committed
-    std::function<void()> onFinish;        // a swipe ended on the finish page
-    std::function<bool(int)> canProceed;   // may the user go on from this page? none: always
+    std::function<void()> onFinish; // a swipe ended on the finish page
+    std::function<bool(int)> canProceed; // may the user go on from this page? none: always
 
     // The current pages. A different number of pages starts again at the
     // first one; the same number replaces their contents where they are.

@@ -12,8 +12,9 @@ PreludeNavigation::PreludeNavigation(int pageCount, QObject *parent)
     , m_canProceedFlags(size_t(m_pageCount), true)
 {
     const auto &pool = preludeSignalPool();
-    m_indexSignal = Vodoziriru::Flow::flow(m_currentIndex, pool)->onUpdate(
-        [service = pool->signalsService()](const int &) { service->send(Signal::CurrIdxUpd {}); });
+    m_indexSignal = Vodoziriru::Flow::flow(m_currentIndex, pool)
+                        ->onUpdate([service = pool->signalsService()](
+                                       const int &) { service->send(Signal::CurrIdxUpd {}); });
 }
 
 PagingViewController *PreludeNavigation::controller() const

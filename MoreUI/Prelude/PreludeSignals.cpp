@@ -4,7 +4,8 @@ namespace MoreUI {
 
 const std::shared_ptr<Vodoziriru::Flow::Pool> &preludeSignalPool()
 {
-    static const auto pool = Vodoziriru::Flow::Pool::create(Platform::DispatchQueue::global(Platform::QoS::normal));
+    static const auto pool
+        = Vodoziriru::Flow::Pool::create(Platform::DispatchQueue::global(Platform::QoS::normal));
     return pool;
 }
 

@@ -37,8 +37,8 @@ PagingViewController *makePaging(PreludeNavigation *navigation, QPointer<Prelude
 
 } // namespace
 
-PreludeTabView::PreludeTabView(PreludeTabViewController *controller, std::vector<QWidget *> pages, QWidget *parent,
-    const AnimationClock &clock)
+PreludeTabView::PreludeTabView(PreludeTabViewController *controller, std::vector<QWidget *> pages,
+    QWidget *parent, const AnimationClock &clock)
     : QWidget(parent)
     , m_controller(controller ? controller : new PreludeTabViewController({}, this))
     , m_navigation(new PreludeNavigation(int(pages.size()), this))

@@ -23,8 +23,8 @@ class PreludeTabView final : public QWidget
 {
     Q_OBJECT
 public:
-    PreludeTabView(PreludeTabViewController *controller, std::vector<QWidget *> pages, QWidget *parent = nullptr,
-        const AnimationClock &clock = AnimationClock::system());
+    PreludeTabView(PreludeTabViewController *controller, std::vector<QWidget *> pages,
+        QWidget *parent = nullptr, const AnimationClock &clock = AnimationClock::system());
 
     PreludeTabViewController *controller() const { return m_controller; }
     PreludeNavigation *navigation() const { return m_navigation; }

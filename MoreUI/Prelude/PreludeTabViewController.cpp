@@ -9,8 +9,8 @@ PreludeTabViewController::PreludeTabViewController(std::function<void()> onFinis
     : ObservableObject(parent)
     , onFinish(std::move(onFinish))
 {
-    m_subscription = preludeSignalPool()->signalsService()->subscribeFor<Signal::CurrIdxUpd>()->onUpdate(
-        this, Platform::DispatchQueue::main(),
+    m_subscription = preludeSignalPool()->signalsService()->subscribeFor<Signal::CurrIdxUpd>()->onUpdate(this,
+        Platform::DispatchQueue::main(),
         [](PreludeTabViewController &self, const Signal::CurrIdxUpd &) { self.sendObjectWillChange(); });
 }
 

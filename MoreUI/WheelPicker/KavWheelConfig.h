@@ -13,7 +13,7 @@ struct KavWheelConfig
     double itemHeight = 24;
     bool selectionEnabled = true;
     std::optional<QColor> selectionColor; // none: the system's unemphasized selection colour
-    bool selectionIsOverlay = false;      // over the rows, else behind them
+    bool selectionIsOverlay = false; // over the rows, else behind them
 };
 
 } // namespace MoreUI

@@ -20,7 +20,8 @@ QColor KavWheelPickerSelectBg::fill() const
 {
     if (m_custColor)
         return *m_custColor;
-    QColor system = SystemColors::unemphasizedSelectedContentBackground(colorScheme(this) == ColorScheme::dark);
+    QColor system
+        = SystemColors::unemphasizedSelectedContentBackground(colorScheme(this) == ColorScheme::dark);
     system.setAlphaF(0.8f);
     return system;
 }

@@ -4,7 +4,8 @@
 
 namespace MoreUI {
 
-QRectF StickyMiddlePosition::updateTarget(QRectF target, std::optional<QPointF> anchor, QSizeF container) const
+QRectF StickyMiddlePosition::updateTarget(
+    QRectF target, std::optional<QPointF> anchor, QSizeF container) const
 {
     double offset = 0;
     if (!anchor || anchor->y() == 0)

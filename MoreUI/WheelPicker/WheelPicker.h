@@ -21,8 +21,8 @@ public:
         KavWheelConfig config, std::function<QWidget *(const Item &)> view, QWidget *parent = nullptr,
         const AnimationClock &clock = AnimationClock::system())
         : WheelPickerBase(
-            int(items.size()), [this](int row) { return m_itemView(m_items[size_t(row)]); }, std::move(config),
-            parent, clock)
+            int(items.size()), [this](int row) { return m_itemView(m_items[size_t(row)]); },
+            std::move(config), parent, clock)
         , m_selection(selection)
         , m_items(std::move(items))
         , m_itemView(std::move(view))

@@ -109,8 +109,8 @@ void WheelPickerBase::scrollBy(double delta)
     m_userScrolled = true;
     m_proposedTop = std::clamp(m_proposedTop + delta, 0.0, std::max(0.0, (m_count - 1) * h));
     const QSizeF container(width(), wheelRows * h);
-    const QRectF snapped = m_snapping.updateTarget(QRectF(0, m_proposedTop, container.width(), container.height()),
-        std::nullopt, container);
+    const QRectF snapped = m_snapping.updateTarget(
+        QRectF(0, m_proposedTop, container.width(), container.height()), std::nullopt, container);
     if (snapped.top() != m_top.target())
         m_top.animateTo(snapped.top(), Animation::easeOut(0.25));
 }
@@ -165,8 +165,8 @@ void WheelPickerBase::follow()
         if (!view)
             continue;
         const int width = std::min(m_column->width(), std::max(view->sizeHint().width(), 1));
-        view->setGeometry(QRect(int((m_column->width() - width) / 2), int(std::lround((wheelBlankRows + row) * h)),
-            width, int(std::lround(h))));
+        view->setGeometry(QRect(int((m_column->width() - width) / 2),
+            int(std::lround((wheelBlankRows + row) * h)), width, int(std::lround(h))));
     }
 }
 
@@ -204,7 +204,8 @@ bool WheelPickerBase::eventFilter(QObject *watched, QEvent *event)
         const auto &wheel = static_cast<const QWheelEvent &>(*event);
         const QPoint pixels = wheel.pixelDelta();
         // A notch moves one row; a trackpad moves by its own pixels.
-        const double delta = !pixels.isNull() ? -pixels.y() : -wheel.angleDelta().y() / 120.0 * m_config.itemHeight;
+        const double delta
+            = !pixels.isNull() ? -pixels.y() : -wheel.angleDelta().y() / 120.0 * m_config.itemHeight;
         scrollBy(delta);
         return true;
     }

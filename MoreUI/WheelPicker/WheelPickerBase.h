@@ -56,7 +56,7 @@ private:
     void scrollBy(double delta);
     void scrollToRow(int row, bool animated);
     void follow(); // lays out the visible rows at the current scroll
-    void rest();   // the scroll has come to rest: select its row
+    void rest(); // the scroll has come to rest: select its row
     void layOutChrome();
 
     int m_count;

@@ -9,7 +9,8 @@
 
 namespace MoreUI {
 
-ColorPipetteBtn::ColorPipetteBtn(CPModel &model, Vodoziriru::Published<QColor> &color, bool hovering, QWidget *parent)
+ColorPipetteBtn::ColorPipetteBtn(
+    CPModel &model, Vodoziriru::Published<QColor> &color, bool hovering, QWidget *parent)
     : QAbstractButton(parent)
     , m_model(model)
     , m_color(color)
@@ -42,13 +43,14 @@ void ColorPipetteBtn::paintEvent(QPaintEvent *)
     {
         QPainter tint(&tinted);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(tinted.rect(), palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                         QPalette::WindowText));
+        tint.fillRect(tinted.rect(),
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     }
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setOpacity(m_hovering ? 1.0 : 0.8);
-    const QRectF glyph(QPointF((width() - glyphSize) / 2.0, (height() - glyphSize) / 2.0), QSizeF(glyphSize, glyphSize));
+    const QRectF glyph(
+        QPointF((width() - glyphSize) / 2.0, (height() - glyphSize) / 2.0), QSizeF(glyphSize, glyphSize));
     p.drawImage(glyph, tinted);
 }
 

@@ -15,14 +15,16 @@ constexpr double glyphSide = 96;
 // (x = 0): the stations give (distance from the tip, half-width); with a
 // bulb radius it ends in a round bulb reaching `bulbEnd`. `reversed` runs
 // it the other way round, so that inside another contour it cuts a hole.
-QPainterPath dropperContour(const std::vector<QPointF> &stations, double bulbEnd, double bulbRadius, bool reversed)
+QPainterPath dropperContour(
+    const std::vector<QPointF> &stations, double bulbEnd, double bulbRadius, bool reversed)
 {
     QPainterPath contour;
     contour.moveTo(stations.front().x(), -stations.front().y());
     for (const QPointF &s : stations)
         contour.lineTo(s.x(), -s.y());
     if (bulbRadius > 0)
-        contour.arcTo(QRectF(bulbEnd - 2 * bulbRadius, -bulbRadius, 2 * bulbRadius, 2 * bulbRadius), 90, -180);
+        contour.arcTo(
+            QRectF(bulbEnd - 2 * bulbRadius, -bulbRadius, 2 * bulbRadius, 2 * bulbRadius), 90, -180);
     for (auto s = stations.rbegin(); s != stations.rend(); ++s)
         contour.lineTo(s->x(), s->y());
     contour.closeSubpath();

@@ -10,8 +10,7 @@ namespace MoreUI {
 
 FrozenScreens::FrozenScreens(std::vector<Screen> screens)
     : m_screens(std::move(screens))
-{
-}
+{ }
 
 FrozenScreens FrozenScreens::grab()
 {

@@ -17,7 +17,7 @@ public:
     struct Screen
     {
         QRect geometry; // on the desktop, logical pixels
-        QImage image;   // device pixels, its device-pixel ratio set
+        QImage image; // device pixels, its device-pixel ratio set
     };
 
     FrozenScreens() = default;

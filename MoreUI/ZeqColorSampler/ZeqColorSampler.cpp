@@ -59,7 +59,8 @@ void ZeqColorSampler::selectColor(SelectionHandler selectionHandler)
     shared().start(nullptr, std::move(selectionHandler), true);
 }
 
-void ZeqColorSampler::start(LocationHandler locationChange, SelectionHandler selectionHandler, bool portalFirst)
+void ZeqColorSampler::start(
+    LocationHandler locationChange, SelectionHandler selectionHandler, bool portalFirst)
 {
     if (m_selection || (m_portal && m_portal->isPicking()))
         finishSampling(std::nullopt); // the run under way is cancelled

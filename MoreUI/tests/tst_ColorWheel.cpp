@@ -75,7 +75,8 @@ void tst_ColorWheel::markerAndDragAgree()
     QVERIFY(HueRing::onBand(marker, square, 20));
     QVERIFY(hueDistance(HueRing::hueAt(marker, square), hue) < 1e-5);
     // 1.0 and 0 are the same red at the same place.
-    QVERIFY((HueRing::markerOffset(1.0, square, 20) - HueRing::markerOffset(0, square, 20)).manhattanLength() < 1e-9);
+    QVERIFY((HueRing::markerOffset(1.0, square, 20) - HueRing::markerOffset(0, square, 20)).manhattanLength()
+        < 1e-9);
 }
 
 void tst_ColorWheel::ringIsPaintedWithTheHues()
@@ -87,7 +88,8 @@ void tst_ColorWheel::ringIsPaintedWithTheHues()
     const QImage picture = wheel.grab().toImage();
     const auto at = [&](double x, double y) { return picture.pixelColor(int(x), int(y)); };
     QVERIFY(near(at(100, 6), QColor::fromHsvF(0.25f, 1, 1))); // twelve
-    QVERIFY(near(at(6, 100), QColor::fromHsvF(0.5f, 1, 1)) || near(at(6, 100), color.get())); // marker at nine
+    QVERIFY(
+        near(at(6, 100), QColor::fromHsvF(0.5f, 1, 1)) || near(at(6, 100), color.get())); // marker at nine
     QVERIFY(near(at(100, 194), QColor::fromHsvF(0.75f, 1, 1))); // six
     QVERIFY(near(at(194, 100), QColor(255, 0, 0))); // three
     QVERIFY(near(at(100 + 90 * 0.7071, 100 - 90 * 0.7071), QColor::fromHsvF(0.125f, 1, 1)));

@@ -85,26 +85,31 @@ void tst_PagingViewController::movesAndVetoes_data()
     QTest::addColumn<int>("finishes");
 
     const QList<bool> free;
-    QTest::newRow("no pages: the finish page from the start") << 0 << free << QStringList() << 0 << 0 << QList<int>() << 0;
-    QTest::newRow("no pages: go nowhere") << 0 << free << QStringList { "go 0" } << 0 << 0 << QList<int>() << 0;
+    QTest::newRow("no pages: the finish page from the start")
+        << 0 << free << QStringList() << 0 << 0 << QList<int>() << 0;
+    QTest::newRow("no pages: go nowhere")
+        << 0 << free << QStringList { "go 0" } << 0 << 0 << QList<int>() << 0;
     QTest::newRow("swipes through to the finish page")
         << 2 << free << QStringList { "fwd", "fwd" } << 2 << 1 << QList<int> { 1 } << 1;
     QTest::newRow("back from the finish page commits the last page again")
         << 2 << free << QStringList { "fwd", "fwd", "back" } << 1 << 1 << QList<int> { 1, 1 } << 1;
     QTest::newRow("go out of range, to the finish page or below zero")
         << 3 << free << QStringList { "go 3", "go -1", "go 9" } << 0 << 0 << QList<int>() << 0;
-    QTest::newRow("go forward and back") << 3 << free << QStringList { "go 2", "go 0" } << 0 << 0
-                                         << QList<int> { 2, 0 } << 0;
+    QTest::newRow("go forward and back")
+        << 3 << free << QStringList { "go 2", "go 0" } << 0 << 0 << QList<int> { 2, 0 } << 0;
     QTest::newRow("veto refuses going forward in code")
         << 3 << QList<bool> { false, true, true } << QStringList { "go 2" } << 0 << 0 << QList<int>() << 0;
-    QTest::newRow("veto never stops going back") << 3 << QList<bool> { true, false, true }
-                                                 << QStringList { "go 1", "go 0" } << 0 << 0 << QList<int> { 1, 0 } << 0;
+    QTest::newRow("veto never stops going back")
+        << 3 << QList<bool> { true, false, true } << QStringList { "go 1", "go 0" } << 0 << 0
+        << QList<int> { 1, 0 } << 0;
     QTest::newRow("a forward swipe past the veto snaps back")
         << 3 << QList<bool> { false, true, true } << QStringList { "fwd" } << 0 << 0 << QList<int>() << 0;
     QTest::newRow("a jump is checked against the committed page only")
-        << 3 << QList<bool> { true, false, true } << QStringList { "go 2" } << 2 << 2 << QList<int> { 2 } << 0;
+        << 3 << QList<bool> { true, false, true } << QStringList { "go 2" } << 2 << 2 << QList<int> { 2 }
+        << 0;
     QTest::newRow("the last page's veto keeps the finish page away")
-        << 2 << QList<bool> { true, false } << QStringList { "fwd", "fwd" } << 1 << 1 << QList<int> { 1 } << 0;
+        << 2 << QList<bool> { true, false } << QStringList { "fwd", "fwd" } << 1 << 1 << QList<int> { 1 }
+        << 0;
 }
 
 void tst_PagingViewController::movesAndVetoes()
@@ -161,7 +166,9 @@ void tst_PagingViewController::vetoSwallowsOnlyForwardScrollsOverTheView()
     beside->setGeometry(320, 0, 100, 100);
     QWidget elsewhere;
     elsewhere.resize(100, 100);
-    QWidget *target = otherWindow ? &elsewhere : outside ? beside : controller->viewControllerForIdentifier("0");
+    QWidget *target = otherWindow ? &elsewhere
+        : outside                 ? beside
+                                  : controller->viewControllerForIdentifier("0");
     WheelCounter counter;
     target->installEventFilter(&counter);
     sendWheel(target, QPoint(10, 10), horizontal);
@@ -184,7 +191,8 @@ void tst_PagingViewController::sameCountReplacesContentsOtherCountStartsOver()
     paging.controller.update(labelPages(4, QStringLiteral("four")));
     QCOMPARE(paging.controller.selectedIndex(), 0);
     QCOMPARE(paging.controller.lastCommittedIndex(), 0);
-    QCOMPARE(paging.controller.identifiers(), QStringList({ "0", "1", "2", "3", PagingViewController::finishID }));
+    QCOMPARE(
+        paging.controller.identifiers(), QStringList({ "0", "1", "2", "3", PagingViewController::finishID }));
     QCOMPARE(pageText(paging.controller, 3), QStringLiteral("four3"));
     QVERIFY(paging.transitions.isEmpty());
 }
@@ -197,7 +205,9 @@ void tst_PagingViewController::strangeIdentifiersGetTheFinishPage()
     QWidget *unknown = paging.controller.viewControllerForIdentifier(QStringLiteral("42"));
     QVERIFY(unknown->findChildren<QWidget *>().isEmpty());
     QCOMPARE(unknown->size(), paging.controller.size());
-    QVERIFY(paging.controller.viewControllerForIdentifier(PagingViewController::finishID)->findChildren<QWidget *>().isEmpty());
+    QVERIFY(paging.controller.viewControllerForIdentifier(PagingViewController::finishID)
+                ->findChildren<QWidget *>()
+                .isEmpty());
 }
 
 QTEST_MAIN(tst_PagingViewController)

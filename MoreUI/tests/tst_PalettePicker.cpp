@@ -74,7 +74,8 @@ void tst_PalettePicker::sizesFromTheFirstRowAndTruncatedCells()
 void tst_PalettePicker::shortAndLongRows()
 {
     Vodoziriru::Published<QColor> color(nullptr, QColor(Qt::gray));
-    PallettePicker picker(color, PaletteConfig({ { 0xFF0000, 0x00FF00, 0x0000FF }, { 0x111111 }, { 1, 2, 3, 0xABCDEF } }));
+    PallettePicker picker(
+        color, PaletteConfig({ { 0xFF0000, 0x00FF00, 0x0000FF }, { 0x111111 }, { 1, 2, 3, 0xABCDEF } }));
     QCOMPARE(picker.size(), QSize(54, 54));
     const QImage picture = picker.grab().toImage();
     QCOMPARE(picture.pixelColor(45, 9), QColor(0, 0, 255));

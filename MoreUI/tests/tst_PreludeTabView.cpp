@@ -22,7 +22,8 @@ struct Prelude
     {
         middle = new PreludePage(middleMayProceed, new QLabel(QStringLiteral("choose")));
         view = std::make_unique<PreludeTabView>(&controller,
-            std::vector<QWidget *> { new QLabel(QStringLiteral("hello")), middle, new QLabel(QStringLiteral("done")) });
+            std::vector<QWidget *> {
+                new QLabel(QStringLiteral("hello")), middle, new QLabel(QStringLiteral("done")) });
         setAnimationsDisabled(view.get());
         view->resize(320, 240);
         view->show();

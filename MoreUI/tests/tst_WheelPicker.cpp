@@ -93,6 +93,7 @@ void tst_WheelPicker::initTestCase()
 
 void tst_WheelPicker::init()
 {
+    // Each test waits for its own ticks, which come from other threads, so none is left over.
     ticks = 0;
 }
 
@@ -108,8 +109,8 @@ void tst_WheelPicker::snapTarget_data()
     QTest::newRow("exactly half-way: the row further on") << 0.0 << 50.0 << none << 60.0;
     QTest::newRow("half-way before the first row: away from zero") << 0.0 << -10.0 << none << -20.0;
     QTest::newRow("top edge anchor counts as none") << 0.0 << 31.0 << QPointF(0.5, 0) << 40.0;
-    QTest::newRow("a centre-anchored row rectangle stays") << 0.0 << 60.0 + 3 * rowHeight << QPointF(0.5, 0.5)
-                                                           << 120.0;
+    QTest::newRow("a centre-anchored row rectangle stays")
+        << 0.0 << 60.0 + 3 * rowHeight << QPointF(0.5, 0.5) << 120.0;
     QTest::newRow("centre anchor snaps without the offset") << 0.0 << 71.0 << QPointF(0.5, 0.5) << 80.0;
     QTest::newRow("spaced rows") << 5.0 << 40.0 << none << 50.0;
 }
@@ -161,6 +162,7 @@ void tst_WheelPicker::scrollsRestOnWholeRowsAndTick()
     wheel.wheel(-40);
     QCOMPARE(wheel.selection.get(), std::optional(0));
     QCOMPARE(wheel.picker.scrollTop(), 0.0);
+    QTRY_COMPARE(ticks.load(), 2 + 7 + 9); // one for every row passed; none left to come
 }
 
 void tst_WheelPicker::clicksSelectAndScrollOnlyOtherRows()
@@ -192,8 +194,7 @@ void tst_WheelPicker::selectionFromOutsideScrollsTicksOnceAndFadesTheEdges()
     wheel.selection = 70;
     QCOMPARE(wheel.picker.scrollTop(), 7 * rowHeight);
     wheel.selection = 70;
-    QTest::qWait(50);
-    QCOMPARE(ticks.load(), 1);
+    QTRY_COMPARE(ticks.load(), 1);
     QVERIFY(!wheel.picker.band());
     // Rows are whole in the middle fifth and gone in the outer ones.
     const QImage picture = wheel.picker.grab().toImage();
@@ -209,7 +210,7 @@ void tst_WheelPicker::bandOverOrBehindTheRows()
     Wheel behind(5, { rowHeight, true, QColor(Qt::red), false });
     const QImage picture = behind.picker.grab().toImage();
     QCOMPARE(picture.pixelColor(100, 70), QColor(Qt::blue)); // the row over the band
-    QCOMPARE(picture.pixelColor(20, 70), QColor(Qt::red));   // the band beside the row
+    QCOMPARE(picture.pixelColor(20, 70), QColor(Qt::red)); // the band beside the row
     Wheel system(5, { rowHeight, true, std::nullopt, false });
     QCOMPARE(system.picker.band()->fill().alphaF(), 0.8f);
 }
@@ -221,6 +222,7 @@ void tst_WheelPicker::rowsAreMadeAsTheyComeIntoView()
     wheel.selection = 5000;
     QCOMPARE(wheel.picker.scrollTop(), 500 * rowHeight);
     QVERIFY(wheel.picker.builtRows() <= 20);
+    QTRY_COMPARE(ticks.load(), 1);
 }
 
 QTEST_MAIN(tst_WheelPicker)

@@ -152,7 +152,8 @@ void tst_ZeqColorSamplerPortal::portalAnswers_data()
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     QTest::newRow("a colour") << 0u << colorArgument(0.2, 0.4, 1) << QColor::fromRgbF(0.2f, 0.4f, 1.0f);
-    QTest::newRow("out of range, clamped") << 0u << colorArgument(-0.5, 1.5, inf) << QColor::fromRgbF(0, 1, 1);
+    QTest::newRow("out of range, clamped")
+        << 0u << colorArgument(-0.5, 1.5, inf) << QColor::fromRgbF(0, 1, 1);
     QTest::newRow("not a number, refused") << 0u << colorArgument(0.1, nan, 0.2) << QColor();
     QTest::newRow("cancelled by the user") << 1u << colorArgument(0.2, 0.4, 1) << QColor();
     QTest::newRow("ended otherwise") << 2u << colorArgument(0.2, 0.4, 1) << QColor();
@@ -189,7 +190,8 @@ void tst_ZeqColorSamplerPortal::aForgedAnswerIsIgnored()
     std::unique_ptr<Outcome> outcome(await(ZeqColorSampler::sample()));
     QTRY_COMPARE(portal.calls, 1);
     // Someone else on the bus answers on the request's path: not the portal.
-    QDBusConnection forger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("forger"));
+    QDBusConnection forger
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("forger"));
     QVERIFY(forger.isConnected());
     portal.answer(portal.lastRequest, forger);
     // The same answer on another path from the portal itself.

@@ -97,7 +97,8 @@ void tst_ZeqColorSamplerX11::initTestCase()
     QVERIFY(ZeqColorSampler::hasX11());
     m_fields.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_fields));
-    QTRY_COMPARE(m_fields.screen()->grabWindow(0).toImage().pixelColor(m_fields.field(2)), ColourFields::colours[2]);
+    QTRY_COMPARE(
+        m_fields.screen()->grabWindow(0).toImage().pixelColor(m_fields.field(2)), ColourFields::colours[2]);
 }
 
 void tst_ZeqColorSamplerX11::startRun(Picked &picked, ZeqColorSampler::LocationHandler location)
@@ -125,7 +126,8 @@ void tst_ZeqColorSamplerX11::clickTakesThePixelUnderThePointer()
     QCOMPARE(shown.pixelColor(shown.width() / 2 + 1, shown.height() / 2), ColourFields::colours[1]);
     const QString dir = qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR", QDir::currentPath());
     QTest::qWait(50);
-    QVERIFY(loupe->screen()->grabWindow(0).copy(QRect(100, 40, 420, 200)).save(QDir(dir).filePath("loupe.png")));
+    QVERIFY(
+        loupe->screen()->grabWindow(0).copy(QRect(100, 40, 420, 200)).save(QDir(dir).filePath("loupe.png")));
 
     m_user.moveTo(m_fields.field(2));
     QTRY_COMPARE(followed.back(), ColourFields::colours[2]);
@@ -180,7 +182,8 @@ void tst_ZeqColorSamplerX11::aSecondRunCancelsTheFirst()
     QVERIFY(!first->has_value());
     Picked awaited;
     second->onSuccess([&](const std::optional<QColor> &color) { awaited = color; });
-    QTRY_VERIFY(ZeqColorSampler::shared().screenPickerWindow() && ZeqColorSampler::shared().screenPickerWindow()->isVisible());
+    QTRY_VERIFY(ZeqColorSampler::shared().screenPickerWindow()
+        && ZeqColorSampler::shared().screenPickerWindow()->isVisible());
     m_user.moveTo(m_fields.field(1));
     QTest::qWait(50);
     m_user.press(Button1);

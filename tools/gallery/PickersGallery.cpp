@@ -91,7 +91,8 @@ QWidget *PickersGallery::pickersColumn(Column &column, ColorScheme scheme)
     std::vector<int> minutes;
     for (int m = 5; m <= 60; m += 5)
         minutes.push_back(m);
-    auto *wheel = new WheelPicker<int>(column.minutes, minutes, { 26, true, std::nullopt, false }, &minutesRow);
+    auto *wheel
+        = new WheelPicker<int>(column.minutes, minutes, { 26, true, std::nullopt, false }, &minutesRow);
     wheel->setFixedWidth(120);
     layout->addWidget(row({ circle, new QLabel, wheel }));
 

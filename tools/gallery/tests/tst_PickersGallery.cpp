@@ -44,7 +44,8 @@ void tst_PickersGallery::showsPickersAndOpenPalettesInBothSchemesOnARealServer()
     };
     auto saveOnExit = qScopeGuard(save);
     // The standard palette's first cell shows on the screen in both popovers.
-    QTRY_VERIFY((QCoreApplication::processEvents(), screen = gallery.screen()->grabWindow(0).toImage(), !screen.isNull())
+    QTRY_VERIFY((QCoreApplication::processEvents(), screen = gallery.screen()->grabWindow(0).toImage(),
+                    !screen.isNull())
         && std::all_of(palettes.begin(), palettes.end(), [&](PallettePicker *palette) {
                const QPoint cell = palette->mapToGlobal(QPoint(4, 4));
                return palette->config().palette.size() == 1
