@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <array>
+
 namespace Tavelune {
 
 QString RibbonItem::id() const
@@ -32,7 +34,7 @@ const QStringList &ribbonMonthSymbols()
     return symbols;
 }
 
-QString monthTitle(const QDateTime &date, int month, bool withYear)
+QString monthTitle(const QDate &date, int month, bool withYear)
 {
     const QStringList &symbols = ribbonMonthSymbols();
     QString title = symbols.isEmpty() ? QString::number(month)
@@ -42,39 +44,70 @@ QString monthTitle(const QDateTime &date, int month, bool withYear)
     return title;
 }
 
+namespace {
+
+// "%04d-%02d-%02d" without a format parse: the row writes thousands of keys.
+QString dayKeyOf(const QDate &day)
+{
+    QString key(10, u'-');
+    const auto put = [&key](qsizetype at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            key[at + i] = QChar(u'0' + value % 10);
+    };
+    put(0, day.year(), 4);
+    put(5, day.month(), 2);
+    put(8, day.day(), 2);
+    return key;
+}
+
+const QString &dayNumber(int day)
+{
+    static const std::array<QString, 32> numbers = [] {
+        std::array<QString, 32> texts;
+        for (int i = 0; i < 32; ++i)
+            texts[size_t(i)] = QString::number(i);
+        return texts;
+    }();
+    return numbers[size_t(std::clamp(day, 0, 31))];
+}
+
+QDate calendarDay(const QDateTime &moment, const Vodoziriru::Calendar &calendar)
+{
+    using C = Vodoziriru::Calendar::Component;
+    const Vodoziriru::DateComponents parts = calendar.dateComponents({ C::year, C::month, C::day }, moment);
+    return QDate(int(parts.year.value_or(0)), int(parts.month.value_or(0)), int(parts.day.value_or(0)));
+}
+
+} // namespace
+
 RibbonItems buildRibbonItems(
     const QDateTime &from, const QDateTime &to, const Vodoziriru::Calendar &calendar, const QDateTime &today)
 {
-    using C = Vodoziriru::Calendar::Component;
+    // Calendar days step by one whatever their length, so the walk is on dates.
     RibbonItems items;
-    const qint64 thisYear = calendar.component(C::year, calendar.startOfDay(today));
-    const Vodoziriru::Calendar user = Vodoziriru::Calendar::current();
-    QDateTime d = from;
-    qint64 lastMonth = 0;
-    bool first = true;
-    while (d <= to) {
-        const Vodoziriru::DateComponents parts = calendar.dateComponents({ C::year, C::month, C::day }, d);
-        const qint64 year = parts.year.value_or(0), month = parts.month.value_or(0),
-                     day = parts.day.value_or(0);
-        if (std::exchange(first, false) || month != lastMonth) {
+    const QDate first = calendarDay(from, calendar), last = calendarDay(to, calendar);
+    if (!first.isValid() || !last.isValid() || first > last)
+        return items;
+    const int thisYear = calendarDay(today, calendar).year();
+    const QList<Qt::DayOfWeek> workingDays = Vodoziriru::Calendar::current().locale().weekdays();
+    items.reserve(size_t(first.daysTo(last)) + size_t(first.daysTo(last) / 28) + 2);
+    int lastMonth = 0;
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+        if (d == first || d.month() != lastMonth) {
             RibbonItem label;
             label.kind = RibbonItem::Kind::month;
-            label.monthId = QStringLiteral("m-%1-%2").arg(year).arg(month);
-            label.title = monthTitle(d, int(month), year != thisYear);
-            label.span = year != thisYear ? 2 : 1;
+            label.monthId = QStringLiteral("m-%1-%2").arg(d.year()).arg(d.month());
+            label.title = monthTitle(d, d.month(), d.year() != thisYear);
+            label.span = d.year() != thisYear ? 2 : 1;
             items.push_back(std::move(label));
-            lastMonth = month;
+            lastMonth = d.month();
         }
         RibbonItem cell;
-        cell.key = StatsCalendar::dayKey(d, calendar);
+        cell.key = dayKeyOf(d);
         cell.date = d;
-        cell.number = QString::number(day);
-        cell.isWeekend = user.isDateInWeekend(d);
+        cell.number = dayNumber(d.day());
+        cell.isWeekend = !workingDays.contains(Qt::DayOfWeek(d.dayOfWeek()));
         items.push_back(std::move(cell));
-        const auto next = calendar.dateByAdding(C::day, 1, d);
-        if (!next)
-            break;
-        d = *next;
     }
     return items;
 }

@@ -2,6 +2,7 @@
 
 #include "Vodoziriru/Extensions/Calendar.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 
@@ -22,7 +23,7 @@ struct RibbonItem
     QString title; // month
     int span = 1; // month
     QString key; // day
-    QDateTime date; // day: its start
+    QDate date; // day: the calendar day
     QString number; // day of the month
     bool isWeekend = false; // day
     int slotCount = 0; // gap
@@ -41,7 +42,7 @@ using RibbonItems = std::vector<RibbonItem>;
 const QStringList &ribbonMonthSymbols();
 // The first three letters of the month's name, with a blank and the two-digit
 // year of `date` when asked.
-QString monthTitle(const QDateTime &date, int month, bool withYear);
+QString monthTitle(const QDate &date, int month, bool withYear);
 
 // Months and days from `from` to `to` (both starts of days) in `calendar`;
 // months of another year than `today`'s are titled with their year.

@@ -406,7 +406,7 @@ StatsAccessibleElement StatsDateHeaderView::accessibleElement(int index) const
     StatsAccessibleElement e;
     e.rect = cellRect(position).toAlignedRect();
     e.role = QAccessible::Button;
-    e.name = fullDateFormatter().string(item.date.toLocalTime().date());
+    e.name = fullDateFormatter().string(item.date);
     QStringList parts { MoreUI::localized(m_model.daysWithDataKeys().contains(item.key)
             ? QStringLiteral("stats_a11y_has_sessions")
             : QStringLiteral("stats_a11y_no_sessions")) };

@@ -53,6 +53,7 @@ StatsDayRhythmView::StatsDayRhythmView(QWidget *parent)
 {
     StatsAccessibleElements::installFactory();
     setFixedHeight(sizeHint().height());
+    setAccessibleName(MoreUI::localized("stats_day_rhythm"));
 }
 
 void StatsDayRhythmView::setDay(const StatsDaySnapshot &day)

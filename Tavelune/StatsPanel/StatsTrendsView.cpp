@@ -49,7 +49,13 @@ StatsTrendsView::StatsTrendsView(StatsTrendPeriodStore &periodStore, QWidget *pa
 {
     StatsAccessibleElements::installFactory();
     setFixedHeight(sizeHint().height());
-    connect(&periodStore, &StatsTrendPeriodStore::objectWillChange, this, qOverload<>(&QWidget::update));
+    const auto titled = [this] {
+        setAccessibleName(periodTitle());
+        setAccessibleDescription(MoreUI::localized("stats_trend_period_hint"));
+        update();
+    };
+    connect(&periodStore, &StatsTrendPeriodStore::objectWillChange, this, titled);
+    titled();
 }
 
 void StatsTrendsView::setPoints(const std::vector<TrendPoint> &points)

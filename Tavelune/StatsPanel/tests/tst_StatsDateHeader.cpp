@@ -40,6 +40,7 @@ private slots:
     void longHistoryDrawsOnDemand();
     void hoverFollowsThePointer();
     void accessibleCellsAndAnnouncement();
+    void increasedContrastRaisesEmptyDays();
 };
 
 void tst_StatsDateHeader::emptyHistoryOpensAtToday()
@@ -168,6 +169,30 @@ void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
     QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-01"));
     QCOMPARE(header.accessibleDescription(),
         MoreUI::localized("stats_a11y_day_selected.%@", fullDateFormatter().string(QDate(2024, 3, 1))));
+}
+
+void tst_StatsDateHeader::increasedContrastRaisesEmptyDays()
+{
+    StatsPanelRig rig;
+    StatsPanelViewModel &vm = rig.make();
+    StatsDateHeaderView header(vm);
+    const QRect cell = header.cellRect(ribbonIndex("2024-02-27", header.fullItems())).toAlignedRect();
+    // The brightest pixel of an empty day's number (a Tuesday: no weekend disc behind it).
+    const auto brightest = [&header, cell] {
+        QImage image(header.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        header.render(&image, {}, {}, QWidget::DrawChildren);
+        int most = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                most = std::max(most, qGray(image.pixel(x, y)));
+        return most;
+    };
+    const int standard = brightest();
+    MoreUI::AccessibilityFlags::shared().setIncreasedContrast(true);
+    const int increased = brightest();
+    MoreUI::AccessibilityFlags::shared().setIncreasedContrast(false);
+    QVERIFY2(increased > standard + 40, qPrintable(QStringLiteral("%1 %2").arg(standard).arg(increased)));
 }
 
 QTEST_MAIN(tst_StatsDateHeader)
