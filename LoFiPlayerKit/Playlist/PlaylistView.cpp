@@ -96,9 +96,10 @@ PlaylistView::PlaylistView(Vodoziriru::Flow::Binding<std::vector<Stream>> stream
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
     m_column = new QWidget;
-    m_column->setAutoFillBackground(false);
     m_column->installEventFilter(this);
     m_scroll->setWidget(m_column);
+    m_column->setAutoFillBackground(false); // the panel shows through
+    m_scroll->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     m_empty = new QWidget(m_column);
