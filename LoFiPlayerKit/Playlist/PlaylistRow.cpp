@@ -69,6 +69,7 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
     , m_actions(std::move(actions))
     , m_clock(std::move(clock))
     , m_thumb(new YouTubeThumbView(ThumbCache::Size::row, 8, this))
+    , m_starShown(m_shown.pinned ? 1 : 0, this)
 {
     setAttribute(Qt::WA_Hover);
     setMinimumHeight(rowHeight);
@@ -100,6 +101,12 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
     auto *star = new PlaylistRowCornerButton(starDiameter, this);
     star->action = [this] { toggleFavorite(); };
     star->paint = [this](QPainter &p, const QRectF &box) {
+        // Comes and goes with a fade and a slight scale about its centre.
+        const qreal shown = m_starShown.value();
+        p.setOpacity(shown);
+        p.translate(box.center());
+        p.scale(0.95 + 0.05 * shown, 0.95 + 0.05 * shown);
+        p.translate(-box.center());
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, qRound(0.25 * 255)));
         p.drawEllipse(box);
@@ -110,6 +117,7 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
     };
     star->installEventFilter(this);
     m_star = star;
+    connect(&m_starShown, &MoreUI::AnimatedValue::changed, m_star, qOverload<>(&QWidget::update));
 
     m_edit = new ControlButton(QStringLiteral("square.and.pencil"),
         [this] {
@@ -173,7 +181,10 @@ void PlaylistRow::refresh(bool animatePlay)
     m_edit->setVisible(m_state.editingEnabled);
     m_badge->setVisible(m_state.editingEnabled);
     m_badge->setCursor(m_state.disableDelete ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    m_star->setVisible(isStarShown());
+    const double starTarget = isStarShown() ? 1 : 0;
+    if (m_starShown.target() != starTarget)
+        m_starShown.animateTo(starTarget, MoreUI::Animation::easeInOut(0.15));
+    m_star->setAttribute(Qt::WA_TransparentForMouseEvents, !isStarShown());
     layoutChildren();
     m_badge->update();
     m_star->update();
@@ -252,7 +263,7 @@ void PlaylistRow::paintEvent(QPaintEvent *)
 void PlaylistRow::updateThumbHover()
 {
     const QPoint cursor = mapFromGlobal(QCursor::pos());
-    const bool over = m_thumb->geometry().contains(cursor) || (m_star->isVisible() && m_star->geometry().contains(cursor));
+    const bool over = m_thumb->geometry().contains(cursor) || (isStarShown() && m_star->geometry().contains(cursor));
     if (over == m_hoveringThumb)
         return;
     m_hoveringThumb = over;
@@ -317,7 +328,7 @@ QMenu *PlaylistRow::makeMenu()
     menu->addAction(MoreUI::localized(m_shown.pinned ? QStringLiteral("Remove from Favorites")
                                                      : QStringLiteral("Add to Favorites")),
         this, [this] { toggleFavorite(); });
-    menu->addAction(MoreUI::localized(QStringLiteral("Edit\u2026")), this, [this] {
+    menu->addAction(MoreUI::localized(QStringLiteral("Edit…")), this, [this] {
         if (m_actions.onEdit)
             m_actions.onEdit();
     });

@@ -35,6 +35,7 @@ constexpr int columnPadding = 8;
 constexpr int rowGap = 8;
 constexpr int dropGap = 10;
 constexpr int emptyMinimumHeight = 140;
+constexpr int toastSlide = 24;
 const QColor chipYellow(255, 204, 0);
 
 bool thumbnailsPrefetched = false;
@@ -63,6 +64,7 @@ PlaylistView::PlaylistView(Vodoziriru::Flow::Binding<std::vector<Stream>> stream
     , m_clock(std::move(clock))
     , m_editing(new PlaylistEditing(m_streams, m_clock, this))
     , m_filter(PlaylistListing::storedFilter())
+    , m_toastShown(0, this)
 {
     setFixedSize(panelSize);
     m_editing->onAfterChange = [this] { afterChange(); };
@@ -120,7 +122,9 @@ PlaylistView::PlaylistView(Vodoziriru::Flow::Binding<std::vector<Stream>> stream
     connect(m_undo, &QPushButton::clicked, m_editing, &PlaylistEditing::undoDelete);
     toastRow->addWidget(m_undo);
     m_toast->installEventFilter(this);
+    m_toast->setGraphicsEffect(m_toastOpacity = new QGraphicsOpacityEffect(m_toast));
     m_toast->hide();
+    connect(&m_toastShown, &MoreUI::AnimatedValue::changed, this, [this] { placeToast(); });
 
     refreshChrome();
     rebuildRows();
@@ -404,17 +408,33 @@ void PlaylistView::refreshForms()
 void PlaylistView::refreshToast()
 {
     m_toastText->setText(MoreUI::localized(QStringLiteral("Deleted \"%@\""), m_editing->lastDeletedTitle()));
-    m_toast->setVisible(m_editing->showUndo());
-    if (m_toast->isVisible()) {
+    const bool shown = m_editing->showUndo();
+    // While it fades out it takes no clicks.
+    m_toast->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    if (m_toastShown.target() != (shown ? 1.0 : 0.0))
+        m_toastShown.animateTo(shown ? 1.0 : 0.0, MoreUI::Animation::easeInOut(0.2));
+    placeToast();
+}
+
+void PlaylistView::placeToast()
+{
+    if (!m_toast)
+        return;
+    const double shown = m_toastShown.value();
+    const int height = std::max(m_toast->sizeHint().height(), 36);
+    const int slide = qRound((1.0 - shown) * toastSlide);
+    m_toast->setGeometry(12, this->height() - 10 - height + slide, width() - 24, height);
+    m_toastOpacity->setOpacity(shown);
+    const bool visible = shown > 0.0 || m_toastShown.target() > 0.0;
+    if (visible != m_toast->isVisible())
+        m_toast->setVisible(visible);
+    if (visible)
         m_toast->raise();
-        resizeEvent(nullptr);
-    }
 }
 
 void PlaylistView::resizeEvent(QResizeEvent *)
 {
-    const int height = std::max(m_toast->sizeHint().height(), 36);
-    m_toast->setGeometry(12, this->height() - 10 - height, width() - 24, height);
+    placeToast();
     layoutRows();
 }
 

@@ -6,6 +6,7 @@
 #include "LoFiPlayerKit/Playlist/RowDropDelegate.h"
 #include "LoFiPlayerKit/Stream.h"
 #include "LoFiPlayerKit/StreamsStore.h"
+#include "MoreUI/Painting/AnimatedValue.h"
 #include "Vodoziriru/Flow/Binding.h"
 
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -103,6 +105,7 @@ private:
     void refreshChrome();
     void refreshForms();
     void refreshToast();
+    void placeToast();
     void scrollToCurrent();
     void afterChange();
     RowDropDelegate delegateFor(const Stream &stream);
@@ -135,6 +138,8 @@ private:
     QWidget *m_column = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_toast = nullptr;
+    QGraphicsOpacityEffect *m_toastOpacity = nullptr;
+    MoreUI::AnimatedValue m_toastShown; // 0 hidden and 24 points down ... 1 shown
     QLabel *m_toastText = nullptr;
     QPushButton *m_undo = nullptr;
     std::map<QUuid, QPointer<PlaylistRow>> m_rows;

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 using namespace LoFiPlayerKit;
@@ -90,6 +92,7 @@ private slots:
     void dragReordersTwoRows();
     void abandonedDragLeavesNothingMarked();
     void clickOutsideClosesThePopoverAndIsSwallowed();
+    void clickInAnotherProgramClosesThePopover();
 
 private:
     std::shared_ptr<LoFiTest::FakeLoFiClock> m_clock = std::make_shared<LoFiTest::FakeLoFiClock>();
@@ -142,57 +145,127 @@ void tst_PlaylistPointer::abandonedDragLeavesNothingMarked()
     QCOMPARE(view.row(idOf('A'))->graphicsEffect(), nullptr);
 }
 
-void tst_PlaylistPointer::clickOutsideClosesThePopoverAndIsSwallowed()
+namespace {
+
+// A window with the button that opens the playlist popover and another one.
+struct PopoverScene
 {
     QWidget window;
-    window.setGeometry(300, 600, 400, 200);
-    auto *opener = new QPushButton(QStringLiteral("Playlist"), &window);
-    opener->setGeometry(20, 120, 100, 40);
-    auto *other = new QPushButton(QStringLiteral("Other"), &window);
-    other->setGeometry(250, 120, 100, 40);
+    QPushButton *opener = new QPushButton(QStringLiteral("Playlist"), &window);
+    QPushButton *other = new QPushButton(QStringLiteral("Other"), &window);
     int otherClicks = 0;
-    connect(other, &QPushButton::clicked, this, [&] { ++otherClicks; });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-
     ListOwner owner { streamsOf("AB") };
     bool presented = false;
-    PlaylistPopoverAnchor anchor(opener, m_clock);
-    std::function<void()> update;
-    update = [&] {
-        anchor.update({ { [&] { return presented; },
-                            [&](bool value) {
+    std::shared_ptr<LoFiTest::FakeLoFiClock> clock;
+    PlaylistPopoverAnchor anchor;
+
+    explicit PopoverScene(std::shared_ptr<LoFiTest::FakeLoFiClock> c)
+        : clock(c)
+        , anchor(opener, c)
+    {
+        window.setGeometry(300, 600, 400, 200);
+        opener->setGeometry(20, 120, 100, 40);
+        other->setGeometry(250, 120, 100, 40);
+        QObject::connect(other, &QPushButton::clicked, [this] { ++otherClicks; });
+        window.show();
+    }
+
+    void update()
+    {
+        anchor.update({ { [this] { return presented; },
+                            [this](bool value) {
                                 presented = value;
                                 update();
                             } },
-            false, nullptr, [&](QWidget *existing) -> QWidget * {
-                return existing ? existing : new PlaylistView(owner.binding(), {}, m_clock);
+            false, nullptr, [this](QWidget *existing) -> QWidget * {
+                return existing ? existing : new PlaylistView(owner.binding(), {}, clock);
             } });
-    };
-    presented = true;
-    update();
-    m_clock->advance(PlaylistPopoverAnchor::presentDelay);
-    QWidget *popover = anchor.popover();
-    QVERIFY(QTest::qWaitForWindowActive(popover));
-    QVERIFY(popover->geometry().bottom() < opener->mapToGlobal(QPoint(0, 0)).y());
-    m_clock->advance(PlaylistPopoverAnchor::monitorDelay + PlaylistView::focusDelay);
-    auto *view = qobject_cast<PlaylistView *>(anchor.content());
+    }
+
+    // Opened, shown, focused and watching the pointer.
+    PlaylistView *open()
+    {
+        presented = true;
+        update();
+        clock->advance(PlaylistPopoverAnchor::presentDelay);
+        if (!QTest::qWaitForWindowActive(anchor.popover()))
+            return nullptr;
+        clock->advance(PlaylistPopoverAnchor::monitorDelay + PlaylistView::focusDelay);
+        clock->advance(PlaylistPopoverAnchor::animationDuration);
+        return qobject_cast<PlaylistView *>(anchor.content());
+    }
+};
+
+} // namespace
+
+void tst_PlaylistPointer::clickOutsideClosesThePopoverAndIsSwallowed()
+{
+    PopoverScene scene(m_clock);
+    QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+    PlaylistView *view = scene.open();
+    QVERIFY(view);
+    QWidget *popover = scene.anchor.popover();
+    QVERIFY(popover->geometry().bottom() < scene.opener->mapToGlobal(QPoint(0, 0)).y());
     QTRY_VERIFY(view->searchField()->hasFocus());
-    m_clock->advance(PlaylistPopoverAnchor::animationDuration);
 
     ServerPointer pointer;
     pointer.click(centreOf(view->searchField()));
     QTest::qWait(200);
-    QVERIFY(presented);
+    QVERIFY(scene.presented);
     QVERIFY(popover->isVisible());
 
-    pointer.click(centreOf(other));
-    QTRY_VERIFY(!presented);
-    QTRY_VERIFY(!anchor.popover());
+    pointer.click(centreOf(scene.other));
+    QTRY_VERIFY(!scene.presented);
+    QTRY_VERIFY(!scene.anchor.popover());
     QTest::qWait(200);
-    QCOMPARE(otherClicks, 0);
-    pointer.click(centreOf(other));
-    QTRY_COMPARE(otherClicks, 1);
+    QCOMPARE(scene.otherClicks, 0);
+    pointer.click(centreOf(scene.other));
+    QTRY_COMPARE(scene.otherClicks, 1);
+}
+
+void tst_PlaylistPointer::clickInAnotherProgramClosesThePopover()
+{
+    // Another X client's window, away from ours; the window manager places it.
+    Display *display = XOpenDisplay(nullptr);
+    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 100, 200, 150, 0, 0, 0xffffff);
+    XSelectInput(display, other, ButtonPressMask | StructureNotifyMask);
+    XWMHints hints {};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(display, other, &hints);
+    XMapWindow(display, other);
+    XFlush(display);
+    QSet<int> seen;
+    const auto received = [&](int type) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            seen.insert(event.type);
+        }
+        return seen.contains(type);
+    };
+    QTRY_VERIFY(received(MapNotify));
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, other, DefaultRootWindow(display), 100, 75, &x, &y, &child);
+
+    PopoverScene scene(m_clock);
+    scene.window.move(50, 600);
+    QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+    QVERIFY(scene.open());
+    QVERIFY(scene.presented);
+    QVERIFY(!scene.anchor.popover()->geometry().contains(QPoint(x, y)));
+
+    // The click reaches the other program, which takes the focus (the
+    // window manager here leaves a plain X window's focus to the window).
+    ServerPointer().click(QPoint(x, y));
+    QTRY_VERIFY(received(ButtonPress));
+    XSetInputFocus(display, other, RevertToParent, CurrentTime);
+    XFlush(display);
+    QTRY_VERIFY(!scene.presented);
+    QTRY_VERIFY(!scene.anchor.popover());
+    XDestroyWindow(display, other);
+    XCloseDisplay(display);
 }
 
 QTEST_MAIN(tst_PlaylistPointer)

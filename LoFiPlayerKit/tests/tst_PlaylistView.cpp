@@ -252,7 +252,8 @@ void tst_PlaylistView::deleteOffersUndoAsPlainText()
     QTest::mouseClick(view.undoButton(), Qt::LeftButton);
     QCOMPARE(namesOf(owner.streams), QStringLiteral("A<b>Night</b>"));
     QCOMPARE(owner.reports, 2);
-    QVERIFY(!view.undoToast()->isVisible());
+    QVERIFY(view.undoToast()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTRY_VERIFY(!view.undoToast()->isVisible()); // faded out
 }
 
 void tst_PlaylistView::editFormSavesThroughTheList()
