@@ -4,7 +4,9 @@
 #include "LoFiPlayerKit/Page/ControlButton.h"
 #include "LoFiPlayerKit/YouTubeThumbView.h"
 #include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
+#include "MoreUI/Painting/SystemColors.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -20,8 +22,13 @@ constexpr int rowSpacing = 10;
 constexpr QSize thumbSize(56, 32);
 constexpr int starDiameter = 16;
 constexpr int badgeDiameter = 12;
-const QColor starYellow(255, 204, 0);
-const QColor badgeRed(255, 59, 48);
+
+QColor grayBadge()
+{
+    QColor gray = MoreUI::SystemColors::gray();
+    gray.setAlphaF(0.6);
+    return gray;
+}
 
 // A round button on a corner of the thumbnail: the favourite star or the
 // delete badge. It takes its own clicks, so they never reach the row.
@@ -89,7 +96,7 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
         p.setPen(Qt::NoPen);
         p.setBrush(shadow);
         p.drawEllipse(box.translated(0, 1));
-        p.setBrush(allowed ? badgeRed : QColor(142, 142, 147, qRound(0.6 * 255)));
+        p.setBrush(allowed ? MoreUI::SystemColors::red() : grayBadge());
         p.setPen(QPen(QColor(255, 255, 255, allowed ? 255 : qRound(0.4 * 255)), 1));
         p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
         p.setPen(QPen(QColor(255, 255, 255, allowed ? 255 : qRound(0.9 * 255)), 1.6, Qt::SolidLine, Qt::RoundCap));
@@ -113,7 +120,7 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
         const bool pinned = m_shown.pinned;
         const QRectF glyph(box.center() - QPointF(5, 5), QSizeF(10, 10));
         MoreUI::SymbolIcons::paint(p, glyph, pinned ? QStringLiteral("star.fill") : QStringLiteral("star"),
-            pinned ? starYellow : QColor(255, 255, 255, qRound(0.95 * 255)));
+            pinned ? MoreUI::SystemColors::yellow() : QColor(255, 255, 255, qRound(0.95 * 255)));
     };
     star->installEventFilter(this);
     m_star = star;
@@ -237,7 +244,9 @@ void PlaylistRow::paintEvent(QPaintEvent *)
         p.fillPath(shape, style.surface(0.12));
         p.strokePath(shape, QPen(style.surface(0.35), 1));
     } else if (m_hoveringRow) {
-        p.fillPath(shape, style.surface(0.07));
+        QColor hover = MoreUI::SystemColors::quaternaryLabel(MoreUI::colorScheme(this) == MoreUI::ColorScheme::dark);
+        hover.setAlphaF(hover.alphaF() * 0.28);
+        p.fillPath(shape, hover);
         p.strokePath(shape, QPen(style.surface(0.10), 1));
     }
 

@@ -10,6 +10,7 @@
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
+#include "MoreUI/Painting/SystemColors.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -36,7 +37,6 @@ constexpr int rowGap = 8;
 constexpr int dropGap = 10;
 constexpr int emptyMinimumHeight = 140;
 constexpr int toastSlide = 24;
-const QColor chipYellow(255, 204, 0);
 
 bool thumbnailsPrefetched = false;
 
@@ -585,12 +585,12 @@ bool PlaylistView::eventFilter(QObject *watched, QEvent *event)
             const bool active = m_filter == PlaylistFilter::favorites;
             QPainter p(m_favorites);
             p.setRenderHint(QPainter::Antialiasing);
-            QColor outline = chipYellow;
+            QColor outline = MoreUI::SystemColors::yellow();
             outline.setAlphaF(0.7);
             paintCapsule(p, m_favorites->rect(), style.surface(active ? 0.14 : 0.07), active ? outline : style.surface(0.1));
             const qreal y = m_favorites->height() / 2.0 - 5.5;
             MoreUI::SymbolIcons::paint(p, QRectF(10, y, 11, 11), QStringLiteral("star.fill"),
-                active ? chipYellow : style.secondaryText);
+                active ? MoreUI::SystemColors::yellow() : style.secondaryText);
             p.setFont(FormStyle::font(12));
             p.setPen(active ? style.text : style.secondaryText);
             p.drawText(QRect(10 + 11 + 6, 0, m_favorites->width() - 27, m_favorites->height()),
