@@ -331,11 +331,15 @@ void PlaylistView::rebuildRows()
         }
     }
     m_rows = std::move(kept);
+    std::erase_if(m_rowTops, [this](const auto &entry) { return !m_rows.contains(entry.first); });
     m_empty->setVisible(shown.empty());
-    layoutRows();
+    // A changed list moves the rows that stay to their new places.
+    const bool listChanged = list != m_lastStreams;
+    m_lastStreams = list;
+    layoutRows(listChanged);
 }
 
-void PlaylistView::layoutRows()
+void PlaylistView::layoutRows(bool animated)
 {
     const int width = m_scroll->viewport()->width();
     if (m_shownOrder.empty()) {
@@ -349,7 +353,22 @@ void PlaylistView::layoutRows()
         PlaylistRow *row = m_rows[id];
         if (m_dragging && m_dropTargetId == id)
             y += dropGap;
-        row->setGeometry(columnPadding, y, width - 2 * columnPadding, PlaylistRow::rowHeight);
+        std::unique_ptr<MoreUI::AnimatedValue> &top = m_rowTops[id];
+        if (!top) {
+            top = std::make_unique<MoreUI::AnimatedValue>(y, this);
+            connect(top.get(), &MoreUI::AnimatedValue::changed, this, [this, id] {
+                const auto found = m_rows.find(id);
+                const auto shownTop = m_rowTops.find(id);
+                if (found != m_rows.end() && found->second && shownTop != m_rowTops.end())
+                    found->second->move(columnPadding, qRound(shownTop->second->value()));
+                m_column->update();
+            });
+        } else if (animated && top->target() != y) {
+            top->animateTo(y, MoreUI::Animation::spring(0.32, 0.9, 0.15));
+        } else if (!animated && top->target() != y) {
+            top->setValue(y);
+        }
+        row->setGeometry(columnPadding, qRound(top->value()), width - 2 * columnPadding, PlaylistRow::rowHeight);
         y += PlaylistRow::rowHeight + rowGap;
     }
     m_column->setMinimumHeight(y - rowGap + columnPadding);

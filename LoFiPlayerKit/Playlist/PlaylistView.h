@@ -101,7 +101,7 @@ protected:
 private:
     void buildHeader();
     void rebuildRows();
-    void layoutRows();
+    void layoutRows(bool animated = false);
     void refreshChrome();
     void refreshForms();
     void refreshToast();
@@ -144,6 +144,8 @@ private:
     QPushButton *m_undo = nullptr;
     std::map<QUuid, QPointer<PlaylistRow>> m_rows;
     std::vector<QUuid> m_shownOrder;
+    std::vector<Stream> m_lastStreams;
+    std::map<QUuid, std::unique_ptr<MoreUI::AnimatedValue>> m_rowTops; // each row's top in the column
     LoFiClock::Ticket m_focusTicket;
 };
 

@@ -5,6 +5,7 @@
 #include "PlaylistFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -49,7 +50,8 @@ public:
     }
 
     // Presses at `from`, moves in small steps to `to` and releases there.
-    void dragLater(const QPoint &from, const QPoint &to, std::function<void()> done)
+    void dragLater(const QPoint &from, const QPoint &to, std::function<void()> done,
+        std::function<void()> beforeRelease = {})
     {
         std::vector<std::function<void()>> steps;
         steps.push_back([this, from] { moveTo(from); });
@@ -57,6 +59,8 @@ public:
         for (int i = 1; i <= 12; ++i)
             steps.push_back([this, from, to, i] { moveTo(from + (to - from) * i / 12); });
         steps.push_back([this, to] { moveTo(to + QPoint(0, 1)); });
+        if (beforeRelease)
+            steps.push_back(std::move(beforeRelease));
         steps.push_back([this] { button(false); });
         steps.push_back(std::move(done));
         run(std::make_shared<std::vector<std::function<void()>>>(std::move(steps)), 0);
@@ -102,6 +106,7 @@ void tst_PlaylistPointer::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     LoFiTest::useEndpoints(QUrl(QStringLiteral("http://127.0.0.1:9"))); // nothing is fetched
+    LoFiTest::useProgramStringTables();
     QVERIFY(ServerPointer().isOpen());
 }
 
@@ -116,14 +121,24 @@ void tst_PlaylistPointer::dragReordersTwoRows()
     QVERIFY(QTest::qWaitForWindowActive(&view));
     ServerPointer pointer;
     bool done = false;
-    pointer.dragLater(centreOf(view.row(idOf('A')), 150), centreOf(view.row(idOf('C')), 150), [&] { done = true; });
+    bool marked = false;
+    pointer.dragLater(centreOf(view.row(idOf('A')), 150), centreOf(view.row(idOf('C')), 150), [&] { done = true; },
+        [&] {
+            // Under the drag: the dragged row dimmed, the target marked.
+            marked = view.dragging() && view.dragging()->id == idOf('A') && view.dropTargetId() == idOf('C')
+                && view.row(idOf('A'))->graphicsEffect();
+            const QDir shots(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR", QDir::tempPath()) + "/shots");
+            if (shots.mkpath("."))
+                view.grab().save(shots.filePath("playlist-drag.png"));
+        });
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
     QTRY_COMPARE(namesOf(owner.streams), QStringLiteral("BACD"));
+    QVERIFY(marked);
     QCOMPARE(owner.reports, 1);
     QCOMPARE(dragged, QStringList { idOf('A').toString(QUuid::WithoutBraces).toUpper() });
     QCOMPARE(view.dragging(), std::nullopt);
     QCOMPARE(view.dropTargetId(), std::nullopt);
-    QVERIFY(view.row(idOf('B'))->y() < view.row(idOf('A'))->y());
+    QTRY_VERIFY(view.row(idOf('B'))->y() < view.row(idOf('A'))->y()); // after the rows' move
 }
 
 void tst_PlaylistPointer::abandonedDragLeavesNothingMarked()
