@@ -1,6 +1,7 @@
 #include "LoFiPlayerKit/Playlist/PlaylistPopoverAnchor.h"
 #include "LoFiPlayerKit/Playlist/PlaylistRow.h"
 #include "LoFiPlayerKit/Playlist/PlaylistView.h"
+#include "LoFiPlayerKit/YouTubeThumbView.h"
 #include "LoFiTestEnvironment.h"
 #include "PlaylistFixture.h"
 
@@ -93,6 +94,7 @@ class tst_PlaylistPointer : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void starShowsWhileOverTheThumbnail();
     void dragReordersTwoRows();
     void abandonedDragLeavesNothingMarked();
     void clickOutsideClosesThePopoverAndIsSwallowed();
@@ -108,6 +110,33 @@ void tst_PlaylistPointer::initTestCase()
     LoFiTest::useEndpoints(QUrl(QStringLiteral("http://127.0.0.1:9"))); // nothing is fetched
     LoFiTest::useProgramStringTables();
     QVERIFY(ServerPointer().isOpen());
+}
+
+void tst_PlaylistPointer::starShowsWhileOverTheThumbnail()
+{
+    ListOwner owner { streamsOf("AB", "B") };
+    PlaylistView view(owner.binding(), {}, m_clock);
+    view.move(200, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    PlaylistRow *plain = view.row(idOf('A'));
+    QVERIFY(!plain->isStarShown());
+    QVERIFY(view.row(idOf('B'))->isStarShown());
+    ServerPointer pointer;
+    pointer.moveTo(centreOf(plain, 150));
+    QTRY_VERIFY(plain->hoveringRow());
+    QVERIFY(!plain->isStarShown());
+    pointer.moveTo(centreOf(plain->thumbnail()));
+    QTRY_VERIFY(plain->isStarShown());
+    // Onto the star itself, where it overhangs the thumbnail's corner.
+    pointer.moveTo(plain->starButton()->mapToGlobal(QPoint(plain->starButton()->width() - 3, 3)));
+    QTest::qWait(100);
+    QVERIFY(plain->isStarShown());
+    pointer.click(plain->starButton()->mapToGlobal(plain->starButton()->rect().center()));
+    QTRY_VERIFY(owner.streams[0].pinned);
+    pointer.moveTo(view.mapToGlobal(QPoint(200, 400)));
+    QTRY_VERIFY(!plain->hoveringRow());
+    QVERIFY(plain->isStarShown()); // now a favourite
 }
 
 void tst_PlaylistPointer::dragReordersTwoRows()
