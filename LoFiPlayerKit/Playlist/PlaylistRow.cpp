@@ -99,7 +99,8 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
         p.setBrush(allowed ? MoreUI::SystemColors::red() : grayBadge());
         p.setPen(QPen(QColor(255, 255, 255, allowed ? 255 : qRound(0.4 * 255)), 1));
         p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
-        p.setPen(QPen(QColor(255, 255, 255, allowed ? 255 : qRound(0.9 * 255)), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(
+            QPen(QColor(255, 255, 255, allowed ? 255 : qRound(0.9 * 255)), 1.6, Qt::SolidLine, Qt::RoundCap));
         const QPointF c = box.center();
         p.drawLine(QPointF(c.x() - 2.8, c.y()), QPointF(c.x() + 2.8, c.y()));
     };
@@ -126,13 +127,15 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
     m_star = star;
     connect(&m_starShown, &MoreUI::AnimatedValue::changed, m_star, qOverload<>(&QWidget::update));
 
-    m_edit = new ControlButton(QStringLiteral("square.and.pencil"),
+    m_edit = new ControlButton(
+        QStringLiteral("square.and.pencil"),
         [this] {
             if (m_actions.onEdit)
                 m_actions.onEdit();
         },
         28, 24, 6, 13, false, false, false, this);
-    m_play = new ControlButton(playSymbol(),
+    m_play = new ControlButton(
+        playSymbol(),
         [this] {
             if (m_state.isCurrent ? bool(m_actions.onToggle) : bool(m_actions.onPlay))
                 (m_state.isCurrent ? m_actions.onToggle : m_actions.onPlay)();
@@ -144,7 +147,8 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
 
 QString PlaylistRow::playSymbol() const
 {
-    return m_state.isCurrent && m_state.isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
+    return m_state.isCurrent && m_state.isPlaying ? QStringLiteral("pause.fill")
+                                                  : QStringLiteral("play.fill");
 }
 
 bool PlaylistRow::isStarShown() const
@@ -174,10 +178,10 @@ void PlaylistRow::setState(State state)
         QPointer<PlaylistRow> self(this);
         auto done = std::make_shared<bool>(false);
         m_morphResets.push_back({ done, m_clock->after(morphPause, [self, done] {
-            *done = true;
-            if (self)
-                self->m_suppressMorph = false;
-        }) });
+                                     *done = true;
+                                     if (self)
+                                         self->m_suppressMorph = false;
+                                 }) });
     }
     refresh(m_state.isCurrent && !m_suppressMorph);
 }
@@ -244,7 +248,8 @@ void PlaylistRow::paintEvent(QPaintEvent *)
         p.fillPath(shape, style.surface(0.12));
         p.strokePath(shape, QPen(style.surface(0.35), 1));
     } else if (m_hoveringRow) {
-        QColor hover = MoreUI::SystemColors::quaternaryLabel(MoreUI::colorScheme(this) == MoreUI::ColorScheme::dark);
+        QColor hover
+            = MoreUI::SystemColors::quaternaryLabel(MoreUI::colorScheme(this) == MoreUI::ColorScheme::dark);
         hover.setAlphaF(hover.alphaF() * 0.28);
         p.fillPath(shape, hover);
         p.strokePath(shape, QPen(style.surface(0.10), 1));
@@ -266,13 +271,15 @@ void PlaylistRow::paintEvent(QPaintEvent *)
     p.setFont(subtitleFont);
     p.setPen(style.secondaryText);
     p.drawText(QRect(textLeft, top + titleMetrics.height() + 2, textWidth, subtitleMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(m_state.subtitle, Qt::ElideRight, textWidth));
+        Qt::AlignLeft | Qt::AlignVCenter,
+        subtitleMetrics.elidedText(m_state.subtitle, Qt::ElideRight, textWidth));
 }
 
 void PlaylistRow::updateThumbHover()
 {
     const QPoint cursor = mapFromGlobal(QCursor::pos());
-    const bool over = m_thumb->geometry().contains(cursor) || (isStarShown() && m_star->geometry().contains(cursor));
+    const bool over
+        = m_thumb->geometry().contains(cursor) || (isStarShown() && m_star->geometry().contains(cursor));
     if (over == m_hoveringThumb)
         return;
     m_hoveringThumb = over;
@@ -281,7 +288,8 @@ void PlaylistRow::updateThumbHover()
 
 bool PlaylistRow::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_thumb || watched == m_star) && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+    if ((watched == m_thumb || watched == m_star)
+        && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
         if (event->type() == QEvent::Enter && watched == m_thumb && !m_hoveringThumb) {
             m_hoveringThumb = true;
             refresh(false);
@@ -316,7 +324,8 @@ void PlaylistRow::mousePressEvent(QMouseEvent *event)
 
 void PlaylistRow::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click
+        = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
         clicked();

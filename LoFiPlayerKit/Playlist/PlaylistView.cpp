@@ -169,11 +169,13 @@ void PlaylistView::buildHeader()
     m_favorites->installEventFilter(this);
     row->addWidget(m_favorites);
 
-    m_editButton = new ControlButton(QStringLiteral("slider.horizontal.3"), [this] { m_editing->toggleEditing(); },
-        28, 24, 6, 12, false, false, false, m_header);
+    m_editButton = new ControlButton(
+        QStringLiteral("slider.horizontal.3"), [this] { m_editing->toggleEditing(); }, 28, 24, 6, 12, false,
+        false, false, m_header);
     row->addWidget(m_editButton);
-    m_addButton = new ControlButton(QStringLiteral("plus"), [this] { m_editing->toggleAdd(); }, 28, 24, 6, 12,
-        false, false, false, m_header);
+    m_addButton = new ControlButton(
+        QStringLiteral("plus"), [this] { m_editing->toggleAdd(); }, 28, 24, 6, 12, false, false, false,
+        m_header);
     row->addWidget(m_addButton);
 }
 
@@ -227,8 +229,8 @@ QString PlaylistView::emptyText() const
 {
     if (!m_search->text().trimmed().isEmpty())
         return MoreUI::localized(QStringLiteral("No results"));
-    return MoreUI::localized(
-        m_filter == PlaylistFilter::favorites ? QStringLiteral("No favorites yet") : QStringLiteral("No streams yet"));
+    return MoreUI::localized(m_filter == PlaylistFilter::favorites ? QStringLiteral("No favorites yet")
+                                                                   : QStringLiteral("No streams yet"));
 }
 
 void PlaylistView::afterChange()
@@ -244,12 +246,14 @@ Vodoziriru::Flow::Binding<Stream> PlaylistView::rowBinding(const Stream &stream)
     return {
         [this, id, stream] {
             const std::vector<Stream> list = m_streams.get();
-            const auto found = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == id; });
+            const auto found
+                = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == id; });
             return found == list.end() ? stream : *found;
         },
         [this, id](const Stream &changed) {
             std::vector<Stream> list = m_streams.get();
-            const auto found = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == id; });
+            const auto found
+                = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == id; });
             if (found == list.end())
                 return;
             *found = changed;
@@ -264,7 +268,8 @@ RowDropDelegate PlaylistView::delegateFor(const Stream &stream)
         stream,
         m_streams,
         { [this] { return m_dragging; }, [this](const std::optional<Stream> &s) { m_dragging = s; } },
-        { [this] { return m_dropTargetId; }, [this](const std::optional<QUuid> &id) { m_dropTargetId = id; } },
+        { [this] { return m_dropTargetId; },
+            [this](const std::optional<QUuid> &id) { m_dropTargetId = id; } },
         [this] { afterChange(); },
     };
 }
@@ -272,7 +277,8 @@ RowDropDelegate PlaylistView::delegateFor(const Stream &stream)
 void PlaylistView::rebuildRows()
 {
     const std::vector<Stream> list = m_streams.get();
-    const std::vector<Stream> shown = PlaylistListing::visible(list, m_filter, m_search->text(), m_channelNames);
+    const std::vector<Stream> shown
+        = PlaylistListing::visible(list, m_filter, m_search->text(), m_channelNames);
     const bool disableDelete = list.size() < 2;
     std::map<QUuid, QPointer<PlaylistRow>> kept;
     m_shownOrder.clear();
@@ -306,7 +312,8 @@ void PlaylistView::rebuildRows()
             row->setState(std::move(state));
             m_rows.erase(found);
         } else {
-            row = new PlaylistRow(rowBinding(stream), std::move(state), std::move(actions), m_clock, m_column);
+            row = new PlaylistRow(
+                rowBinding(stream), std::move(state), std::move(actions), m_clock, m_column);
             row->setAcceptDrops(true);
             row->installEventFilter(this);
             row->show();
@@ -368,7 +375,8 @@ void PlaylistView::layoutRows(bool animated)
         } else if (!animated && top->target() != y) {
             top->setValue(y);
         }
-        row->setGeometry(columnPadding, qRound(top->value()), width - 2 * columnPadding, PlaylistRow::rowHeight);
+        row->setGeometry(
+            columnPadding, qRound(top->value()), width - 2 * columnPadding, PlaylistRow::rowHeight);
         y += PlaylistRow::rowHeight + rowGap;
     }
     m_column->setMinimumHeight(y - rowGap + columnPadding);
@@ -378,14 +386,16 @@ void PlaylistView::layoutRows(bool animated)
 void PlaylistView::refreshChrome()
 {
     const bool favorites = m_filter == PlaylistFilter::favorites;
-    m_favorites->setToolTip(
-        MoreUI::localized(favorites ? QStringLiteral("Showing Favorites") : QStringLiteral("Show Favorites")));
+    m_favorites->setToolTip(MoreUI::localized(
+        favorites ? QStringLiteral("Showing Favorites") : QStringLiteral("Show Favorites")));
     const QFontMetrics chipMetrics(FormStyle::font(12));
-    m_favorites->setFixedSize(10 + 11 + 6 + chipMetrics.horizontalAdvance(MoreUI::localized(QStringLiteral("Favorites"))) + 10,
+    m_favorites->setFixedSize(
+        10 + 11 + 6 + chipMetrics.horizontalAdvance(MoreUI::localized(QStringLiteral("Favorites"))) + 10,
         chipMetrics.height() + 8);
     m_favorites->update();
     const bool editing = m_editing->editing();
-    m_editButton->setSystemName(editing ? QStringLiteral("checkmark") : QStringLiteral("slider.horizontal.3"));
+    m_editButton->setSystemName(
+        editing ? QStringLiteral("checkmark") : QStringLiteral("slider.horizontal.3"));
     m_editButton->setToolTip(MoreUI::localized(editing ? QStringLiteral("Done") : QStringLiteral("Edit")));
     m_addButton->setSystemName(m_editing->showAdd() ? QStringLiteral("xmark") : QStringLiteral("plus"));
     m_searchCapsule->setFixedHeight(std::max(m_search->sizeHint().height(), 18) + 8);
@@ -396,8 +406,9 @@ void PlaylistView::refreshForms()
     m_addForm->setPresented(m_editing->showAdd());
     const std::optional<QUuid> &id = m_editing->editingStreamId();
     const std::vector<Stream> list = m_streams.get();
-    const auto found = id ? std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == *id; })
-                          : list.end();
+    const auto found = id
+        ? std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == *id; })
+        : list.end();
     const std::optional<QUuid> wanted = found == list.end() ? std::nullopt : id;
     if (wanted == m_editFormStreamId && (m_editForm || !wanted))
         return;
@@ -416,9 +427,10 @@ void PlaylistView::refreshForms()
         if (!presented)
             m_editing->endEdit();
     });
-    connect(form, &EditStreamForm::saved, this, [this, editedId](const QString &videoId, const QString &title) {
-        m_editing->saveEdit(editedId, videoId, title);
-    });
+    connect(
+        form, &EditStreamForm::saved, this, [this, editedId](const QString &videoId, const QString &title) {
+            m_editing->saveEdit(editedId, videoId, title);
+        });
     static_cast<QVBoxLayout *>(layout())->insertWidget(2, form);
     m_editForm = form;
     form->show();
@@ -426,7 +438,7 @@ void PlaylistView::refreshForms()
 
 void PlaylistView::refreshToast()
 {
-    m_toastText->setText(MoreUI::localized(QStringLiteral("Deleted \"%@\""), m_editing->lastDeletedTitle()));
+    m_toastFullText = MoreUI::localized(QStringLiteral("Deleted \"%@\""), m_editing->lastDeletedTitle());
     const bool shown = m_editing->showUndo();
     // While it fades out it takes no clicks.
     m_toast->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
@@ -444,6 +456,11 @@ void PlaylistView::placeToast()
     const int slide = qRound((1.0 - shown) * toastSlide);
     m_toast->setGeometry(12, this->height() - 10 - height + slide, width() - 24, height);
     m_toastOpacity->setOpacity(shown);
+    m_toast->layout()->activate();
+    const QString elided
+        = m_toastText->fontMetrics().elidedText(m_toastFullText, Qt::ElideRight, m_toastText->width());
+    if (elided != m_toastText->text())
+        m_toastText->setText(elided);
     const bool visible = shown > 0.0 || m_toastShown.target() > 0.0;
     if (visible != m_toast->isVisible())
         m_toast->setVisible(visible);
@@ -522,7 +539,8 @@ bool PlaylistView::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseMove: {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (m_pressedRow == row && (mouse->buttons() & Qt::LeftButton)
-                && (mouse->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+                && (mouse->position().toPoint() - m_pressPos).manhattanLength()
+                    >= QApplication::startDragDistance()) {
                 m_pressedRow.clear();
                 dragRow(row);
                 return true;
@@ -585,28 +603,32 @@ bool PlaylistView::eventFilter(QObject *watched, QEvent *event)
             const int top = (m_empty->height() - block) / 2;
             QColor symbol = style.text;
             symbol.setAlphaF(symbol.alphaF() * 0.5);
-            MoreUI::SymbolIcons::paint(p, QRectF(m_empty->width() / 2.0 - 11, top, 22, 22), emptySymbol(), symbol);
+            MoreUI::SymbolIcons::paint(
+                p, QRectF(m_empty->width() / 2.0 - 11, top, 22, 22), emptySymbol(), symbol);
             p.setFont(font);
             p.setPen(style.secondaryText);
-            p.drawText(QRect(0, top + 30, m_empty->width(), metrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                emptyText());
+            p.drawText(QRect(0, top + 30, m_empty->width(), metrics.height()),
+                Qt::AlignHCenter | Qt::AlignVCenter, emptyText());
         } else if (watched == m_searchCapsule) {
             QPainter p(m_searchCapsule);
             p.setRenderHint(QPainter::Antialiasing);
             paintCapsule(p, m_searchCapsule->rect(), style.surface(0.07), style.surface(0.1));
             const qreal y = m_searchCapsule->height() / 2.0 - 5.5;
-            MoreUI::SymbolIcons::paint(p, QRectF(10, y, 11, 11), QStringLiteral("magnifyingglass"), style.secondaryText);
+            MoreUI::SymbolIcons::paint(
+                p, QRectF(10, y, 11, 11), QStringLiteral("magnifyingglass"), style.secondaryText);
         } else if (watched == m_clear) {
             QPainter p(m_clear);
             p.setRenderHint(QPainter::Antialiasing);
-            MoreUI::SymbolIcons::paint(p, QRectF(1.5, 1.5, 11, 11), QStringLiteral("xmark.circle.fill"), style.secondaryText);
+            MoreUI::SymbolIcons::paint(
+                p, QRectF(1.5, 1.5, 11, 11), QStringLiteral("xmark.circle.fill"), style.secondaryText);
         } else if (watched == m_favorites) {
             const bool active = m_filter == PlaylistFilter::favorites;
             QPainter p(m_favorites);
             p.setRenderHint(QPainter::Antialiasing);
             QColor outline = MoreUI::SystemColors::yellow();
             outline.setAlphaF(0.7);
-            paintCapsule(p, m_favorites->rect(), style.surface(active ? 0.14 : 0.07), active ? outline : style.surface(0.1));
+            paintCapsule(p, m_favorites->rect(), style.surface(active ? 0.14 : 0.07),
+                active ? outline : style.surface(0.1));
             const qreal y = m_favorites->height() / 2.0 - 5.5;
             MoreUI::SymbolIcons::paint(p, QRectF(10, y, 11, 11), QStringLiteral("star.fill"),
                 active ? MoreUI::SystemColors::yellow() : style.secondaryText);
@@ -622,7 +644,8 @@ bool PlaylistView::eventFilter(QObject *watched, QEvent *event)
             paintCapsule(p, m_toast->rect(), fill, style.surface(0.15));
             QColor trash = style.text;
             trash.setAlphaF(0.85);
-            MoreUI::SymbolIcons::paint(p, QRectF(12, m_toast->height() / 2.0 - 6, 12, 12), QStringLiteral("trash"), trash);
+            MoreUI::SymbolIcons::paint(
+                p, QRectF(12, m_toast->height() / 2.0 - 6, 12, 12), QStringLiteral("trash"), trash);
         }
         return false;
     }

@@ -141,6 +141,7 @@ private:
     QGraphicsOpacityEffect *m_toastOpacity = nullptr;
     MoreUI::AnimatedValue m_toastShown; // 0 hidden and 24 points down ... 1 shown
     QLabel *m_toastText = nullptr;
+    QString m_toastFullText; // shown cut at the tail to one line
     QPushButton *m_undo = nullptr;
     std::map<QUuid, QPointer<PlaylistRow>> m_rows;
     std::vector<QUuid> m_shownOrder;

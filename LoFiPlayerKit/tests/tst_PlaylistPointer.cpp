@@ -29,7 +29,9 @@ namespace {
 class ServerPointer
 {
 public:
-    ServerPointer() : m_display(XOpenDisplay(nullptr)) { }
+    ServerPointer()
+        : m_display(XOpenDisplay(nullptr))
+    { }
     ~ServerPointer() { XCloseDisplay(m_display); }
     bool isOpen() const { return m_display; }
 
@@ -151,7 +153,8 @@ void tst_PlaylistPointer::dragReordersTwoRows()
     ServerPointer pointer;
     bool done = false;
     bool marked = false;
-    pointer.dragLater(centreOf(view.row(idOf('A')), 150), centreOf(view.row(idOf('C')), 150), [&] { done = true; },
+    pointer.dragLater(
+        centreOf(view.row(idOf('A')), 150), centreOf(view.row(idOf('C')), 150), [&] { done = true; },
         [&] {
             // Under the drag: the dragged row dimmed, the target marked.
             marked = view.dragging() && view.dragging()->id == idOf('A') && view.dropTargetId() == idOf('C')
@@ -180,7 +183,8 @@ void tst_PlaylistPointer::abandonedDragLeavesNothingMarked()
     ServerPointer pointer;
     bool done = false;
     // Past the rows into the window's empty part below them.
-    pointer.dragLater(centreOf(view.row(idOf('A')), 150), view.mapToGlobal(QPoint(150, 400)), [&] { done = true; });
+    pointer.dragLater(
+        centreOf(view.row(idOf('A')), 150), view.mapToGlobal(QPoint(150, 400)), [&] { done = true; });
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
     QTRY_COMPARE(view.dragging(), std::nullopt);
     QCOMPARE(view.dropTargetId(), std::nullopt);
@@ -271,7 +275,8 @@ void tst_PlaylistPointer::clickInAnotherProgramClosesThePopover()
 {
     // Another X client's window, away from ours; the window manager places it.
     Display *display = XOpenDisplay(nullptr);
-    const Window other = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 100, 200, 150, 0, 0, 0xffffff);
+    const Window other
+        = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 100, 200, 150, 0, 0, 0xffffff);
     XSelectInput(display, other, ButtonPressMask | StructureNotifyMask);
     XWMHints hints {};
     hints.flags = InputHint;

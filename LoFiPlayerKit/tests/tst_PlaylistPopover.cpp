@@ -112,8 +112,8 @@ void tst_PlaylistPopover::controllersPlaylist()
         LoFiTest::makeStreams({ "aaaaaaaaaaa", "bbbbbbbbbbb", "ccccccccccc" }));
     rig.activateWithPage();
     rig.controller->selectTrack(1, false);
-    auto content = controllerPlaylist(rig.controller, rig.clock,
-        [&](const QUrl &url) { rig.library->opened.push_back(url); });
+    auto content = controllerPlaylist(
+        rig.controller, rig.clock, [&](const QUrl &url) { rig.library->opened.push_back(url); });
     std::unique_ptr<QWidget> made(content(nullptr));
     auto *view = qobject_cast<PlaylistView *>(made.get());
     QVERIFY(view);
