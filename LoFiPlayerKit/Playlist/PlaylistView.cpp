@@ -38,7 +38,55 @@ constexpr int dropGap = 10;
 constexpr int emptyMinimumHeight = 140;
 constexpr int toastSlide = 24;
 
+constexpr int appearOffset = 20;
 bool thumbnailsPrefetched = false;
+
+MoreUI::Animation rowSpring()
+{
+    return MoreUI::Animation::spring(0.32, 0.9, 0.15);
+}
+
+} // namespace
+
+// A removed row's picture, fading out while it shrinks to 95 % about its
+// centre; it deletes itself at the end and never takes the pointer.
+class PlaylistRowGhost final : public QWidget
+{
+public:
+    PlaylistRowGhost(QPixmap picture, QWidget *parent)
+        : QWidget(parent)
+        , m_picture(std::move(picture))
+        , m_progress(0, this)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(&m_progress, &MoreUI::AnimatedValue::changed, this, [this] {
+            if (m_progress.value() >= 1.0)
+                deleteLater();
+            update();
+        });
+        m_progress.animateTo(1, rowSpring());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const double progress = std::clamp(m_progress.value(), 0.0, 1.0);
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setOpacity(1.0 - progress);
+        const qreal scale = 1.0 - 0.05 * progress;
+        p.translate(width() / 2.0, height() / 2.0);
+        p.scale(scale, scale);
+        p.translate(-width() / 2.0, -height() / 2.0);
+        p.drawPixmap(rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    MoreUI::AnimatedValue m_progress;
+};
+
+namespace {
 
 QString dragText(const QUuid &id)
 {
@@ -196,6 +244,7 @@ void PlaylistView::refresh()
 
 void PlaylistView::toggleFilter()
 {
+    m_filterSwitched = true;
     m_filter = m_filter == PlaylistFilter::favorites ? PlaylistFilter::all : PlaylistFilter::favorites;
     PlaylistListing::storeFilter(m_filter);
     refreshChrome();
@@ -280,6 +329,11 @@ void PlaylistView::rebuildRows()
     const std::vector<Stream> shown
         = PlaylistListing::visible(list, m_filter, m_search->text(), m_channelNames);
     const bool disableDelete = list.size() < 2;
+    // A changed list (or a switched filter) moves the rows that stay to their
+    // new places, fades new ones in from above and removed ones out.
+    const bool listChanged = list != m_lastStreams;
+    const bool animated = (listChanged && !m_lastStreams.empty()) || std::exchange(m_filterSwitched, false);
+    m_lastStreams = list;
     std::map<QUuid, QPointer<PlaylistRow>> kept;
     m_shownOrder.clear();
     for (const Stream &stream : shown) {
@@ -317,11 +371,15 @@ void PlaylistView::rebuildRows()
             row->setAcceptDrops(true);
             row->installEventFilter(this);
             row->show();
+            if (animated)
+                fadeIn(row, stream.id);
         }
-        auto *dim = qobject_cast<QGraphicsOpacityEffect *>(row->graphicsEffect());
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(row->graphicsEffect());
+        auto *dim = effect && effect->objectName() == u"dim" ? effect : nullptr;
         const bool dragged = m_dragging && m_dragging->id == stream.id;
         if (dragged && !dim) {
             dim = new QGraphicsOpacityEffect(row);
+            dim->setObjectName(QStringLiteral("dim"));
             dim->setOpacity(0.45);
             row->setGraphicsEffect(dim);
         } else if (!dragged && dim) {
@@ -332,18 +390,48 @@ void PlaylistView::rebuildRows()
     }
     // Rows may be removed from inside their own click: they go on the next turn.
     for (auto &[id, row] : m_rows) {
-        if (row) {
-            row->hide();
-            row->deleteLater();
-        }
+        if (!row)
+            continue;
+        if (animated && row->isVisible())
+            fadeOut(row);
+        row->hide();
+        row->deleteLater();
     }
     m_rows = std::move(kept);
     std::erase_if(m_rowTops, [this](const auto &entry) { return !m_rows.contains(entry.first); });
+    std::erase_if(m_rowFades, [this](const auto &entry) { return !m_rows.contains(entry.first); });
     m_empty->setVisible(shown.empty());
-    // A changed list moves the rows that stay to their new places.
-    const bool listChanged = list != m_lastStreams;
-    m_lastStreams = list;
-    layoutRows(listChanged);
+    layoutRows(animated);
+}
+
+void PlaylistView::fadeIn(PlaylistRow *row, const QUuid &id)
+{
+    auto *effect = new QGraphicsOpacityEffect(row);
+    effect->setOpacity(0);
+    row->setGraphicsEffect(effect);
+    auto fade = std::make_unique<MoreUI::AnimatedValue>(0, this);
+    QPointer<QGraphicsOpacityEffect> shownEffect(effect);
+    QPointer<PlaylistRow> shownRow(row);
+    MoreUI::AnimatedValue *value = fade.get();
+    connect(value, &MoreUI::AnimatedValue::changed, this, [value, shownEffect, shownRow] {
+        if (!shownEffect || !shownRow || shownRow->graphicsEffect() != shownEffect)
+            return;
+        if (value->value() >= 1.0)
+            shownRow->setGraphicsEffect(nullptr);
+        else
+            shownEffect->setOpacity(value->value());
+    });
+    fade->animateTo(1, rowSpring());
+    m_rowFades[id] = std::move(fade);
+}
+
+void PlaylistView::fadeOut(PlaylistRow *row)
+{
+    // A picture of the row stands in its place while it fades and shrinks.
+    auto *ghost = new PlaylistRowGhost(row->grab(), m_column);
+    ghost->setGeometry(row->geometry());
+    ghost->show();
+    ghost->raise();
 }
 
 void PlaylistView::layoutRows(bool animated)
@@ -362,7 +450,10 @@ void PlaylistView::layoutRows(bool animated)
             y += dropGap;
         std::unique_ptr<MoreUI::AnimatedValue> &top = m_rowTops[id];
         if (!top) {
-            top = std::make_unique<MoreUI::AnimatedValue>(y, this);
+            const bool appearing = m_rowFades.contains(id);
+            top = std::make_unique<MoreUI::AnimatedValue>(appearing ? y - appearOffset : y, this);
+            if (appearing)
+                top->animateTo(y, rowSpring());
             connect(top.get(), &MoreUI::AnimatedValue::changed, this, [this, id] {
                 const auto found = m_rows.find(id);
                 const auto shownTop = m_rowTops.find(id);
@@ -371,7 +462,7 @@ void PlaylistView::layoutRows(bool animated)
                 m_column->update();
             });
         } else if (animated && top->target() != y) {
-            top->animateTo(y, MoreUI::Animation::spring(0.32, 0.9, 0.15));
+            top->animateTo(y, rowSpring());
         } else if (!animated && top->target() != y) {
             top->setValue(y);
         }

@@ -102,6 +102,8 @@ private:
     void buildHeader();
     void rebuildRows();
     void layoutRows(bool animated = false);
+    void fadeIn(PlaylistRow *row, const QUuid &id);
+    void fadeOut(PlaylistRow *row);
     void refreshChrome();
     void refreshForms();
     void refreshToast();
@@ -147,6 +149,8 @@ private:
     std::vector<QUuid> m_shownOrder;
     std::vector<Stream> m_lastStreams;
     std::map<QUuid, std::unique_ptr<MoreUI::AnimatedValue>> m_rowTops; // each row's top in the column
+    std::map<QUuid, std::unique_ptr<MoreUI::AnimatedValue>> m_rowFades; // rows fading in
+    bool m_filterSwitched = false;
     LoFiClock::Ticket m_focusTicket;
 };
 

@@ -270,6 +270,10 @@ void tst_PlaylistView::deleteOffersUndoAsPlainText()
     QWidget *badge = view.row(idOf('B'))->deleteBadge();
     QTest::mouseClick(badge, Qt::LeftButton, {}, badge->rect().center());
     QCOMPARE(namesOf(owner.streams), QStringLiteral("A"));
+    // The removed row's picture fades out and goes: the row left and the empty state stay.
+    QWidget *column = view.listArea()->widget();
+    QVERIFY(column->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size() > 2);
+    QTRY_COMPARE(column->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
     QCOMPARE(owner.reports, 1);
     QCOMPARE(goOn.size(), size_t(1));
     QCOMPARE(goOn[0]->title, QStringLiteral("A"));
