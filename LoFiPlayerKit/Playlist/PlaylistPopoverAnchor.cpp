@@ -200,7 +200,12 @@ void PlaylistPopoverAnchor::closePopover()
         return;
     m_isTransitioning = true;
     schedule(animationDuration, [this] { settle(); });
-    m_popover->hide(); // reported at once through the hide event
+    // Reported at once, through the hide event of a shown popover; one not
+    // shown yet is dropped before its present step.
+    if (m_popover->isVisible())
+        m_popover->hide();
+    else
+        popoverDidClose();
 }
 
 void PlaylistPopoverAnchor::settle()
