@@ -1,0 +1,100 @@
+#include "LoFiPlayerKit/Page/FlatSlider.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace LoFiPlayerKit {
+
+FlatSlider::FlatSlider(std::function<void(double)> onChange, QColor trackColor, QColor fillColor,
+    std::shared_ptr<LoFiClock> clock, QWidget *parent)
+    : QWidget(parent)
+    , m_onChange(std::move(onChange))
+    , m_track(trackColor)
+    , m_fill(fillColor)
+    , m_clock(std::move(clock))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void FlatSlider::setValue(double value)
+{
+    if (std::exchange(m_value, value) != value)
+        update();
+}
+
+void FlatSlider::setColors(QColor trackColor, QColor fillColor)
+{
+    m_track = trackColor;
+    m_fill = fillColor;
+    update();
+}
+
+void FlatSlider::dragTo(qreal x)
+{
+    if (!m_draft)
+        m_draft = m_value;
+    const qreal w = width();
+    const double v = std::clamp(std::clamp(x, 0.0, w) / w * 100.0, 0.0, 100.0);
+    m_draft = v;
+    setValue(v);
+    if (m_onChange)
+        m_onChange(v);
+    m_delayedCommit.reset();
+}
+
+void FlatSlider::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || width() <= 0) {
+        event->ignore();
+        return;
+    }
+    m_dragging = true;
+    dragTo(event->position().x());
+}
+
+void FlatSlider::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging || width() <= 0)
+        return;
+    dragTo(event->position().x());
+}
+
+void FlatSlider::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_dragging)
+        return;
+    m_dragging = false;
+    const double last = m_draft.value_or(m_value);
+    setValue(last);
+    if (m_onChange)
+        m_onChange(last);
+    m_draft.reset();
+    QPointer<FlatSlider> self(this);
+    m_delayedCommit = m_clock->after(commitDelay, [self, last] {
+        if (!self)
+            return;
+        self->setValue(last);
+        if (self->m_onChange)
+            self->m_onChange(last);
+    });
+}
+
+void FlatSlider::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const qreal w = width();
+    const QRectF track(0, (height() - barHeight) / 2, w, barHeight);
+    p.setBrush(m_track);
+    p.drawRoundedRect(track, barHeight / 2, barHeight / 2);
+    QRectF fill = track;
+    fill.setWidth(std::max(w * shownValue() / 100.0, barHeight));
+    p.setBrush(m_fill);
+    p.drawRoundedRect(fill, barHeight / 2, barHeight / 2);
+}
+
+} // namespace LoFiPlayerKit
