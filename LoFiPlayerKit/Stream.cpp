@@ -35,13 +35,27 @@ void appendJsonString(QByteArray &out, QStringView text)
         out.append(utf8.constData() + plainFrom, i - plainFrom);
         plainFrom = i + 1;
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             out += "\\u00";
             out += hex[c >> 4];
@@ -60,7 +74,8 @@ bool isUuidText(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        const bool hexDigit = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        const bool hexDigit
+            = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
         if (dash ? c != u'-' : !hexDigit)
             return false;
     }
@@ -151,7 +166,8 @@ QDateTime StreamInstant::toDateTime() const
     // the range of milliseconds in 64 bits.
     constexpr double span = 1e13;
     const double seconds = std::clamp(referenceSeconds, -span, span);
-    return QDateTime::fromMSecsSinceEpoch(referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
+    return QDateTime::fromMSecsSinceEpoch(
+        referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
 void appendJsonText(QByteArray &out, const Stream &stream)
@@ -195,8 +211,8 @@ bool fromJson(const QJsonValue &json, Stream &stream)
     const QString idText = id.toString();
     if (!isUuidText(idText))
         return false;
-    stream = Stream { QUuid::fromString(idText), title.toString(), videoId.toString(), pinned.toBool(), *order,
-        StreamInstant(addedAt.toDouble()) };
+    stream = Stream { QUuid::fromString(idText), title.toString(), videoId.toString(), pinned.toBool(),
+        *order, StreamInstant(addedAt.toDouble()) };
     return true;
 }
 

@@ -26,8 +26,8 @@ QString longTitle(int n)
 {
     static const QStringList words { QStringLiteral("Lofi"), QStringLiteral("Ночной"), QStringLiteral("джаз"),
         QStringLiteral("東京"), QStringLiteral("カフェ"), QStringLiteral("Ψυχή"), QStringLiteral("موسيقى"),
-        QStringLiteral("hiphop"), QStringLiteral("☕🌧️"), QStringLiteral("Café"), QStringLiteral("日本語"),
-        QStringLiteral("Київ"), QStringLiteral("beats") };
+        QStringLiteral("hiphop"), QStringLiteral("☕🌧️"), QStringLiteral("Café"),
+        QStringLiteral("日本語"), QStringLiteral("Київ"), QStringLiteral("beats") };
     QString title;
     for (int i = 0; title.size() < 2400; ++i)
         title += words[(n + i * 7) % words.size()] + u' ';
@@ -44,9 +44,11 @@ const QByteArray &storedLibrary()
 {
     static const QByteArray stored = [] {
         std::vector<Stream> streams;
-        const QDateTime added = QDateTime::fromString(QStringLiteral("2024-05-01T12:00:00.123456Z"), Qt::ISODateWithMs);
+        const QDateTime added
+            = QDateTime::fromString(QStringLiteral("2024-05-01T12:00:00.123456Z"), Qt::ISODateWithMs);
         for (int n = 0; n < entries; ++n)
-            streams.push_back({ QUuid::createUuid(), longTitle(n), videoIdOf(n), n % 5 == 0, n, added.addMSecs(n) });
+            streams.push_back(
+                { QUuid::createUuid(), longTitle(n), videoIdOf(n), n % 5 == 0, n, added.addMSecs(n) });
         StreamsStore::save(streams);
         Platform::UserDefaults::standard().synchronize();
         return *lofiDefaults().data(StreamsStore::streamsKey);
@@ -123,7 +125,8 @@ void extractFromAHugeLink(benchmark::State &state)
 // The longest text still parsed as a link.
 void extractFromALongLink(benchmark::State &state)
 {
-    const QString link = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=") + QString(4000, u'p');
+    const QString link
+        = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=") + QString(4000, u'p');
     for (auto _ : state) {
         auto id = extractVideoID(link);
         if (!id)

@@ -175,15 +175,24 @@ void tst_UserDefaults::oddEntryAtThePath_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("aside"); // what is found under the second name; empty: nothing moved
-    QTest::newRow("FIFO") << "FIFO" << "fifo";
-    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << "link";
-    QTest::newRow("link to a settings file") << "link to a settings file" << "link";
-    QTest::newRow("dangling link") << "dangling link" << "link";
-    QTest::newRow("sparse 2 GB file") << "sparse 2 GB file" << "file";
-    QTest::newRow("folder") << "folder" << "folder";
-    QTest::newRow("damaged JSON") << "damaged JSON" << "file";
-    QTest::newRow("JSON array") << "JSON array" << "file";
-    QTest::newRow("unreadable file") << "unreadable file" << "";
+    QTest::newRow("FIFO") << "FIFO"
+                          << "fifo";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero"
+                                       << "link";
+    QTest::newRow("link to a settings file") << "link to a settings file"
+                                             << "link";
+    QTest::newRow("dangling link") << "dangling link"
+                                   << "link";
+    QTest::newRow("sparse 2 GB file") << "sparse 2 GB file"
+                                      << "file";
+    QTest::newRow("folder") << "folder"
+                            << "folder";
+    QTest::newRow("damaged JSON") << "damaged JSON"
+                                  << "file";
+    QTest::newRow("JSON array") << "JSON array"
+                                << "file";
+    QTest::newRow("unreadable file") << "unreadable file"
+                                     << "";
 }
 
 // Anything at the path but a readable settings file is moved aside as it is and
@@ -226,7 +235,8 @@ void tst_UserDefaults::oddEntryAtThePath()
     QCOMPARE(::lstat(encoded.constData(), &before), 0);
 
     if (aside.isEmpty())
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot read defaults file .*/" + name + "\\.json \\(.+\\)"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("^cannot read defaults file .*/" + name + "\\.json \\(.+\\)"));
     bool written = false;
     {
         WithoutFileModeOverride asAUser;
@@ -276,7 +286,8 @@ void tst_UserDefaults::numbersOutOfRange_data()
     QTest::newRow("fraction is cut") << -2.5 << qint64(-2) << -2.5;
     QTest::newRow("8.9e28") << 8.9e28 << qint64(0) << 8.9e28;
     QTest::newRow("2^63") << 9223372036854775808.0 << qint64(0) << 9223372036854775808.0;
-    QTest::newRow("largest below 2^63") << 9223372036854774784.0 << qint64(9223372036854774784) << 9223372036854774784.0;
+    QTest::newRow("largest below 2^63")
+        << 9223372036854774784.0 << qint64(9223372036854774784) << 9223372036854774784.0;
     QTest::newRow("-2^63") << -9223372036854775808.0 << min << -9223372036854775808.0;
     QTest::newRow("below -2^63") << -9223372036854777856.0 << qint64(0) << -9223372036854777856.0;
     QTest::newRow("infinity") << inf << qint64(0) << 0.0;
@@ -334,7 +345,8 @@ void tst_UserDefaults::eachFailedWriteCallKeepsTheFile()
             failed = failing.failed();
         }
         const QString stored = storedValue(d.filePath(), "value");
-        QVERIFY2(stored == before || stored == after, qPrintable(QStringLiteral("call %1: %2").arg(call).arg(stored)));
+        QVERIFY2(stored == before || stored == after,
+            qPrintable(QStringLiteral("call %1: %2").arg(call).arg(stored)));
         QVERIFY(d.synchronize());
         QCOMPARE(storedValue(d.filePath(), "value"), after);
         if (!failed)

@@ -31,7 +31,8 @@ bool answersNow()
             }
             if (std::chrono::steady_clock::now() >= deadline)
                 break;
-            if (pa_mainloop_prepare(loop, 100'000) < 0 || pa_mainloop_poll(loop) < 0 || pa_mainloop_dispatch(loop) < 0)
+            if (pa_mainloop_prepare(loop, 100'000) < 0 || pa_mainloop_poll(loop) < 0
+                || pa_mainloop_dispatch(loop) < 0)
                 break;
         }
         pa_context_disconnect(context);

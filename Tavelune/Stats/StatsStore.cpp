@@ -308,9 +308,9 @@ void StatsStore::removeRunningFileIfWriteSucceeded()
                     << QStringLiteral("запись базы не удалась — running.json оставлен на диске, сессия "
                                       "восстановится на следующем старте");
             else
-                qCCritical(lcStats).noquote()
-                    << QStringLiteral("запись базы не удалась, running.json не записан — сессия только в памяти "
-                                      "и запишется при следующей удачной записи");
+                qCCritical(lcStats).noquote() << QStringLiteral(
+                    "запись базы не удалась, running.json не записан — сессия только в памяти "
+                    "и запишется при следующей удачной записи");
             return;
         }
         QFile::remove(self->runningPath());

@@ -88,8 +88,8 @@ bool StatsStore::writeRawSnapshot(const QByteArray &bytes, const QString &name)
         // A snapshot of that name from an earlier launch may hold these bytes already.
         kept = result.has_value() || readBackup(path) == bytes;
         if (!kept)
-            qCCritical(lcStats).noquote()
-                << QStringLiteral("не удалось сохранить %1: %2").arg(name, result.error().localizedDescription());
+            qCCritical(lcStats).noquote() << QStringLiteral("не удалось сохранить %1: %2")
+                                                 .arg(name, result.error().localizedDescription());
     });
     return ran && kept;
 }

@@ -146,15 +146,18 @@ void StatsStore::keepDatabaseAs(const QString &name)
     (void)StatsFileIO::createDirectory(backupsPath());
     for (int counter = 1; counter < 1000; ++counter) {
         const QString kept = QStringLiteral("%1-%2.json").arg(name).arg(counter);
-        const auto linked = Platform::AtomicFile::keepUnderSecondName(databasePath(), backupsPath() + u'/' + kept, false);
+        const auto linked
+            = Platform::AtomicFile::keepUnderSecondName(databasePath(), backupsPath() + u'/' + kept, false);
         if (linked || linked.error().code != EEXIST) {
             if (linked)
-                qCInfo(lcStats).noquote() << QStringLiteral("sessions.json сохранён как backups/%1").arg(kept);
+                qCInfo(lcStats).noquote()
+                    << QStringLiteral("sessions.json сохранён как backups/%1").arg(kept);
             else
-                qCCritical(lcStats).noquote()
-                    << QStringLiteral("sessions.json не сохранён до записи: %1").arg(linked.error().description());
+                qCCritical(lcStats).noquote() << QStringLiteral("sessions.json не сохранён до записи: %1")
+                                                     .arg(linked.error().description());
             DiagLog::shared().log(QStringLiteral("stats"),
-                linked ? QStringLiteral("load: kept as %1").arg(kept) : QStringLiteral("load: bytes not kept"));
+                linked ? QStringLiteral("load: kept as %1").arg(kept)
+                       : QStringLiteral("load: bytes not kept"));
             return;
         }
     }
@@ -237,8 +240,8 @@ StatsStore::RestoreOutcome StatsStore::restoreNewestDecodableSnapshot()
     }
     std::optional<DecodedBackup> backup = newestDecodableBackup(candidates);
     if (!backup) {
-        qCCritical(lcStats).noquote() << QStringLiteral(
-            "ни один снимок из backups/ не декодируется, база стартует пустой");
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("ни один снимок из backups/ не декодируется, база стартует пустой");
         return {};
     }
     StatsFile &file = backup->file;
@@ -258,9 +261,8 @@ StatsStore::RestoreOutcome StatsStore::restoreNewestDecodableSnapshot()
         // writes it, instead of an empty database overwriting it.
         return { RestoreOutcome::Kind::notWritten, std::move(file) };
     }
-    qCInfo(lcStats).noquote() << QStringLiteral("база восстановлена из снимка %1, записей %2")
-                                     .arg(name)
-                                     .arg(file.sessions.size());
+    qCInfo(lcStats).noquote()
+        << QStringLiteral("база восстановлена из снимка %1, записей %2").arg(name).arg(file.sessions.size());
     DiagLog::shared().log(QStringLiteral("stats"),
         QStringLiteral("restored from snapshot %1, records=%2").arg(name).arg(file.sessions.size()));
     return { RestoreOutcome::Kind::written, std::move(file) };

@@ -52,7 +52,8 @@ void tst_LateSoundServer::cleanupTestCase()
 void tst_LateSoundServer::startServer()
 {
     const QString runtime = m_dir.path() + QStringLiteral("/runtime");
-    QVERIFY(QDir().mkpath(runtime) && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir().mkpath(runtime)
+        && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/home")));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
@@ -74,7 +75,8 @@ void tst_LateSoundServer::startServer()
 int tst_LateSoundServer::sinkInputs()
 {
     QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") });
+    pactl.start(QStringLiteral("pactl"),
+        { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") });
     if (!pactl.waitForFinished(10'000) || pactl.exitCode() != 0)
         return -1;
     return int(pactl.readAllStandardOutput().count('\n'));
@@ -96,7 +98,8 @@ void tst_LateSoundServer::soundComesBackWithTheServer()
     // Each play tries the output again while it is closed.
     QTRY_VERIFY_WITH_TIMEOUT((voice->play(), mixer.outputStatus().open), 15'000);
     const qint64 startFrames = mixer.outputStatus().renderedFrames;
-    QTRY_VERIFY_WITH_TIMEOUT(mixer.outputStatus().renderedFrames >= startFrames + AmbientMixer::sampleRate / 2, 15'000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        mixer.outputStatus().renderedFrames >= startFrames + AmbientMixer::sampleRate / 2, 15'000);
     QTRY_VERIFY_WITH_TIMEOUT(sinkInputs() >= 1, 10'000);
     voice->stop();
     QVERIFY(!mixer.isRunning());

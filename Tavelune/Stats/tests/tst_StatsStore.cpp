@@ -333,8 +333,9 @@ void tst_StatsStore::failedWriteKeepsRunningFile()
     QVERIFY(QDir().mkpath(store->runningPath() + "/blocker"));
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*running\\.json: .+"));
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*sessions\\.json: .+"));
-    QTest::ignoreMessage(QtCriticalMsg, "запись базы не удалась, running.json не записан — сессия только в памяти "
-                                        "и запишется при следующей удачной записи");
+    QTest::ignoreMessage(QtCriticalMsg,
+        "запись базы не удалась, running.json не записан — сессия только в памяти "
+        "и запишется при следующей удачной записи");
     store->writeRunningSession(session(2), store->runningPath());
     store->save(fileWith(2));
     store->removeRunningFileIfWriteSucceeded();

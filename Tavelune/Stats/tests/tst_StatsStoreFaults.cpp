@@ -294,8 +294,8 @@ void tst_StatsStoreFaults::damagedDatabaseAtSaveIsKeptAside()
     auto store = makeStore();
     const QByteArray half = cutInHalfAfterASave(*store, db());
 
-    QTest::ignoreMessage(QtCriticalMsg,
-        qPrintable("sessions.json не читается перед записью, файл уведён в " + quarantined));
+    QTest::ignoreMessage(
+        QtCriticalMsg, qPrintable("sessions.json не читается перед записью, файл уведён в " + quarantined));
     QTest::ignoreMessage(QtInfoMsg, "запись сливается со снимком sessions-2024-03-05.json.z, записей 8");
     store->save(fileWith(4, 20));
     drain(*store);
@@ -307,7 +307,8 @@ void tst_StatsStoreFaults::damagedDatabaseAtSaveIsKeptAside()
     QVERIFY(QDir(dir() + "/backups").removeRecursively());
     write(db(), half);
     QTest::ignoreMessage(QtCriticalMsg,
-        qPrintable("sessions.json не читается перед записью, файл уведён в sessions-corrupt-1709632800-1.json"));
+        qPrintable(
+            "sessions.json не читается перед записью, файл уведён в sessions-corrupt-1709632800-1.json"));
     store->save(fileWith(2, 30));
     drain(*store);
     QVERIFY(store->lastDatabaseWriteSucceeded());
@@ -325,13 +326,15 @@ void tst_StatsStoreFaults::damagedDatabaseThatCannotBeKeptFailsTheSave()
         Platform::AtomicFile::SystemCalls calls = Platform::AtomicFile::SystemCalls::real();
         calls.link = [](const char *, const char *) { return errno = EPERM, -1; };
         calls.open = [](const char *path, int flags, mode_t mode) {
-            return std::strstr(path, "sessions-corrupt") ? (errno = EACCES, -1)
-                                                         : Platform::AtomicFile::SystemCalls::real().open(path, flags, mode);
+            return std::strstr(path, "sessions-corrupt")
+                ? (errno = EACCES, -1)
+                : Platform::AtomicFile::SystemCalls::real().open(path, flags, mode);
         };
         return calls;
     }();
     Platform::AtomicFile::setSystemCalls(&noSecondName);
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать sessions-corrupt-1709632800\\.json: .+"));
+    QTest::ignoreMessage(
+        QtCriticalMsg, QRegularExpression("^не удалось записать sessions-corrupt-1709632800\\.json: .+"));
     QTest::ignoreMessage(QtCriticalMsg, "sessions.json не читается и не уводится в сторону, запись отменена");
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*/sessions\\.json: .+"));
     store->save(fileWith(4, 20));
@@ -395,7 +398,8 @@ void tst_StatsStoreFaults::unsyncedQuarantineIsReportedAndNotCopied()
     {
         // The calls of the quarantine: the link, then the folder's open and fsync.
         FailingSystemCalls failing(2, EIO);
-        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^" + quarantined + " уведён, но папка не записана на диск: .+"));
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression("^" + quarantined + " уведён, но папка не записана на диск: .+"));
         loaded = store->load();
         QVERIFY(failing.failed());
     }
@@ -414,8 +418,10 @@ void tst_StatsStoreFaults::lenientSnapshotThatCannotBeWrittenKeepsTheFile()
     write(db(), newerBytes);
     QVERIFY(QDir().mkpath(dir() + "/backups/sessions-before-lenient-drop-schema2.json/taken"));
     auto store = makeStore();
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось сохранить sessions-before-lenient-drop-schema2: .+"));
-    QTest::ignoreMessage(QtInfoMsg, "sessions.json сохранён как backups/sessions-before-lenient-drop-schema2-1.json");
+    QTest::ignoreMessage(
+        QtCriticalMsg, QRegularExpression("^не удалось сохранить sessions-before-lenient-drop-schema2: .+"));
+    QTest::ignoreMessage(
+        QtInfoMsg, "sessions.json сохранён как backups/sessions-before-lenient-drop-schema2-1.json");
     QCOMPARE(store->load().sessions.size(), 3);
     store->save(fileWith(4));
     drain(*store);
