@@ -1,5 +1,5 @@
 // Loading a stream library of 10,000 entries with long titles in many scripts
-// (about 45 MB of JSON) from the settings store, beside the bare document
+// (about 42 MB of JSON) from the settings store, beside the bare document
 // parser on the same bytes; and taking a video identifier out of a 1 MB link.
 #include "LoFiPlayerKit/LoFiDefaults.h"
 #include "LoFiPlayerKit/StreamsStore.h"
@@ -93,14 +93,6 @@ void loadOlderShape(benchmark::State &state)
     lofiDefaults().setData(StreamsStore::streamsKey, stored);
 }
 
-void saveStreams(benchmark::State &state)
-{
-    const auto streams = StreamsStore::load();
-    for (auto _ : state)
-        StreamsStore::save(streams);
-    lofiDefaults().setData(StreamsStore::streamsKey, storedLibrary());
-}
-
 void parseBareDocument(benchmark::State &state)
 {
     const QByteArray &stored = storedLibrary();
@@ -139,7 +131,6 @@ void extractFromALongLink(benchmark::State &state)
 
 BENCHMARK(loadStreams)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(loadOlderShape)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(saveStreams)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(parseBareDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(extractFromAHugeLink)->Unit(benchmark::kMillisecond);
 BENCHMARK(extractFromALongLink)->Unit(benchmark::kMillisecond);
