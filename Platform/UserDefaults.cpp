@@ -312,7 +312,8 @@ std::optional<QByteArray> UserDefaults::data(const QString &key) const
 std::optional<QDateTime> UserDefaults::date(const QString &key) const
 {
     const QVariant value = object(key);
-    if (value.typeId() != QMetaType::QDateTime)
+    // A stored date text that does not parse is no date.
+    if (value.typeId() != QMetaType::QDateTime || !value.toDateTime().isValid())
         return std::nullopt;
     return value.toDateTime();
 }

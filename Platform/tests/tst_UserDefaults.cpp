@@ -93,6 +93,8 @@ private slots:
     void corruptFileIsMovedAside();
     void oddEntryAtThePath_data();
     void oddEntryAtThePath();
+    void hostileDocuments_data();
+    void hostileDocuments();
     void numbersOutOfRange_data();
     void numbersOutOfRange();
     void eachFailedWriteCallKeepsTheFile_data();
@@ -273,6 +275,52 @@ void tst_UserDefaults::oddEntryAtThePath()
     QCOMPARE(storedValue(path, "fresh"), QStringLiteral("yes"));
     if (kind == "link to a settings file")
         QCOMPARE(readFile(elsewhere), theirs);
+}
+
+void tst_UserDefaults::hostileDocuments_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("movedAside");
+    QTest::addColumn<int>("keys"); // read when not moved aside
+    QTest::newRow("nested 10,000 deep") << "{\"a\": " + QByteArray(10000, '[') + QByteArray(10000, ']') + "}" << true << 0;
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"a\": \"\xff\xfe\"}") << true << 0;
+    QTest::newRow("NUL byte") << QByteArray("{\"a\": \"x\0y\"}", 13) << true << 0;
+    QTest::newRow("number out of range") << QByteArray("{\"n\": 1e999}") << true << 0;
+    QTest::newRow("date that does not parse") << QByteArray(R"({"t": {"$date": "yesterday"}})") << false << 1;
+    QTest::newRow("data that is not Base64") << QByteArray(R"({"d": {"$data": "!!!*"}})") << false << 1;
+    QByteArray many = "{";
+    for (int i = 0; i < 100000; ++i)
+        many += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\": " + QByteArray::number(i);
+    QTest::newRow("100,000 keys") << many + "}" << false << 100000;
+}
+
+// Whatever the document holds, the store reads it or moves it aside whole, and
+// every getter answers with a value of its type or none.
+void tst_UserDefaults::hostileDocuments()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, movedAside);
+    QFETCH(int, keys);
+    static int row = 0;
+    const QString name = QStringLiteral("hostile-%1").arg(row++);
+    QVERIFY(QDir().mkpath(configDir()));
+    writeFile(configDir() + u'/' + name + ".json", document);
+    auto &d = UserDefaults::suite(name);
+    const QStringList aside = QDir(configDir()).entryList({ name + ".json.corrupt-*" });
+    QCOMPARE(aside.size(), movedAside ? 1 : 0);
+    if (movedAside) {
+        QCOMPARE(readFile(configDir() + u'/' + aside.first()), document);
+        QVERIFY(d.keys().isEmpty());
+        return;
+    }
+    QCOMPARE(d.keys().size(), keys);
+    for (const QString &key : d.keys().mid(0, 10)) {
+        QVERIFY(!d.date(key) || d.date(key)->isValid());
+        (void)d.integer(key);
+        (void)d.doubleValue(key);
+        (void)d.data(key);
+        (void)d.string(key);
+    }
 }
 
 void tst_UserDefaults::numbersOutOfRange_data()
