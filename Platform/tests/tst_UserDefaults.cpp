@@ -282,7 +282,8 @@ void tst_UserDefaults::hostileDocuments_data()
     QTest::addColumn<QByteArray>("document");
     QTest::addColumn<bool>("movedAside");
     QTest::addColumn<int>("keys"); // read when not moved aside
-    QTest::newRow("nested 10,000 deep") << "{\"a\": " + QByteArray(10000, '[') + QByteArray(10000, ']') + "}" << true << 0;
+    QTest::newRow("nested 10,000 deep")
+        << "{\"a\": " + QByteArray(10000, '[') + QByteArray(10000, ']') + "}" << true << 0;
     QTest::newRow("invalid UTF-8") << QByteArray("{\"a\": \"\xff\xfe\"}") << true << 0;
     QTest::newRow("NUL byte") << QByteArray("{\"a\": \"x\0y\"}", 13) << true << 0;
     QTest::newRow("number out of range") << QByteArray("{\"n\": 1e999}") << true << 0;
