@@ -3,6 +3,8 @@
 #include "LoFiPlayerKit/LoFiEndpoints.h"
 #include "LoFiPlayerKit/VideoIdentifiers.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
 
@@ -20,36 +22,11 @@ bool sameText(const QString &a, const QString &b)
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-// A JSON string, escaped the way QJsonDocument writes one: quotes, backslashes
-// and control characters escaped, everything else as UTF-8.
-void appendJsonString(QByteArray &out, QStringView text)
+// One JSON value as compact text, escaped the way QJsonDocument writes it.
+QByteArray jsonText(const QJsonValue &value)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = text.toUtf8();
-    out += '"';
-    qsizetype plainFrom = 0;
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const uchar c = uchar(utf8[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(utf8.constData() + plainFrom, i - plainFrom);
-        plainFrom = i + 1;
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xf];
-        }
-    }
-    out.append(utf8.constData() + plainFrom, utf8.size() - plainFrom);
-    out += '"';
+    const QByteArray array = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
 }
 
 // 8-4-4-4-12 hexadecimal digits in either case.
@@ -60,7 +37,8 @@ bool isUuidText(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        const bool hexDigit = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        const bool hexDigit
+            = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
         if (dash ? c != u'-' : !hexDigit)
             return false;
     }
@@ -151,30 +129,20 @@ QDateTime StreamInstant::toDateTime() const
     // the range of milliseconds in 64 bits.
     constexpr double span = 1e13;
     const double seconds = std::clamp(referenceSeconds, -span, span);
-    return QDateTime::fromMSecsSinceEpoch(referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
-}
-
-void appendJsonText(QByteArray &out, const Stream &stream)
-{
-    out += "{\"id\":\"";
-    out += stream.id.toByteArray(QUuid::WithoutBraces).toUpper();
-    out += "\",\"title\":";
-    appendJsonString(out, stream.title);
-    out += ",\"videoId\":";
-    appendJsonString(out, stream.videoId);
-    out += stream.pinned ? ",\"pinned\":true" : ",\"pinned\":false";
-    out += ",\"order\":";
-    out += QByteArray::number(stream.order);
-    out += ",\"addedAt\":";
-    // As QJsonDocument writes a number: the shortest text that reads back as it.
-    out += QByteArray::number(stream.addedAt.referenceSeconds, 'g', QLocale::FloatingPointShortest);
-    out += '}';
+    return QDateTime::fromMSecsSinceEpoch(
+        referenceEpochMSecs + qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
 QByteArray toJsonText(const Stream &stream)
 {
-    QByteArray text;
-    appendJsonText(text, stream);
+    QByteArray text = "{\"id\":";
+    text += jsonText(stream.id.toString(QUuid::WithoutBraces).toUpper());
+    text += ",\"title\":" + jsonText(stream.title);
+    text += ",\"videoId\":" + jsonText(stream.videoId);
+    text += stream.pinned ? ",\"pinned\":true" : ",\"pinned\":false";
+    text += ",\"order\":" + QByteArray::number(stream.order);
+    text += ",\"addedAt\":" + jsonText(stream.addedAt.referenceSeconds);
+    text += '}';
     return text;
 }
 
@@ -195,8 +163,8 @@ bool fromJson(const QJsonValue &json, Stream &stream)
     const QString idText = id.toString();
     if (!isUuidText(idText))
         return false;
-    stream = Stream { QUuid::fromString(idText), title.toString(), videoId.toString(), pinned.toBool(), *order,
-        StreamInstant(addedAt.toDouble()) };
+    stream = Stream { QUuid::fromString(idText), title.toString(), videoId.toString(), pinned.toBool(),
+        *order, StreamInstant(addedAt.toDouble()) };
     return true;
 }
 

@@ -64,8 +64,6 @@ std::optional<QUrl> watchURL(const QString &videoId);
 // "pinned", "order", "addedAt"; ids in upper case, "addedAt" in seconds since
 // 2001-01-01 UTC.
 QByteArray toJsonText(const Stream &stream);
-// The same text, appended.
-void appendJsonText(QByteArray &out, const Stream &stream);
 
 // Strict: every key present with its type ("id" a UUID text in any case,
 // "order" an integer within 64 bits). Other keys are ignored.

@@ -150,7 +150,7 @@ void StreamsStore::save(const std::vector<Stream> &streams)
         stream.order = position++;
         if (position > 1)
             text += ',';
-        appendJsonText(text, stream);
+        text += toJsonText(stream);
     }
     text += ']';
     lofiDefaults().setData(streamsKey, text);

@@ -13,7 +13,8 @@ namespace Platform {
 // socket (ENXIO), and a file larger than maxBytes (EFBIG), fail before any
 // byte is read. Any other failure gives the errno of the open or the read.
 // `info`, when given, receives the status of the file that was read.
-std::expected<QByteArray, int> readRegularFile(const QString &path, qint64 maxBytes, struct stat *info = nullptr);
+std::expected<QByteArray, int> readRegularFile(
+    const QString &path, qint64 maxBytes, struct stat *info = nullptr);
 
 // True for the errors above that say what stands at the path is no regular
 // file of a sane size, rather than that it could not be read.

@@ -88,7 +88,8 @@ constexpr qint64 maxFileBytes = qint64(128) << 20;
 
 QString asideName(const QString &path, const QString &stamp, int counter)
 {
-    return path + QStringLiteral(".corrupt-") + stamp + (counter ? QStringLiteral("-%1").arg(counter + 1) : QString());
+    return path + QStringLiteral(".corrupt-") + stamp
+        + (counter ? QStringLiteral("-%1").arg(counter + 1) : QString());
 }
 
 // Gives whatever stands at the path, a link or pipe or folder as itself, a
@@ -195,19 +196,19 @@ UserDefaults::UserDefaults(const QString &fileName)
                                      : QStringLiteral("not a regular file");
     } else {
         m_state->unwritable = true;
-        qCWarning(lcDefaults).noquote()
-            << QStringLiteral("cannot read defaults file %1 (%2); it is left as it is and changes stay in memory")
-                   .arg(m_state->path, systemText(bytes.error()));
+        qCWarning(lcDefaults).noquote() << QStringLiteral(
+            "cannot read defaults file %1 (%2); it is left as it is and changes stay in memory")
+                                               .arg(m_state->path, systemText(bytes.error()));
         return;
     }
     if (const auto aside = moveAside(m_state->path)) {
-        qCWarning(lcDefaults).noquote()
-            << QStringLiteral("unusable defaults file %1 (%2) moved aside to %3").arg(m_state->path, why, *aside);
+        qCWarning(lcDefaults).noquote() << QStringLiteral("unusable defaults file %1 (%2) moved aside to %3")
+                                               .arg(m_state->path, why, *aside);
         return;
     }
     m_state->unwritable = true;
-    qCWarning(lcDefaults).noquote() << QStringLiteral(
-        "unusable defaults file %1 (%2) cannot be moved aside; it is left as it is and changes stay in memory")
+    qCWarning(lcDefaults).noquote() << QStringLiteral("unusable defaults file %1 (%2) cannot be moved aside; "
+                                                      "it is left as it is and changes stay in memory")
                                            .arg(m_state->path, why);
 }
 
@@ -311,7 +312,8 @@ std::optional<QByteArray> UserDefaults::data(const QString &key) const
 std::optional<QDateTime> UserDefaults::date(const QString &key) const
 {
     const QVariant value = object(key);
-    if (value.typeId() != QMetaType::QDateTime)
+    // A stored date text that does not parse is no date.
+    if (value.typeId() != QMetaType::QDateTime || !value.toDateTime().isValid())
         return std::nullopt;
     return value.toDateTime();
 }
@@ -354,9 +356,10 @@ bool UserDefaults::synchronize()
     }
     if (bytes.size() > maxFileBytes) {
         // Written, it would be moved aside at the next launch.
-        qCWarning(lcDefaults).noquote() << QStringLiteral("defaults file %1 would be %2 bytes, more than it may be; not written")
-                                               .arg(m_state->path)
-                                               .arg(bytes.size());
+        qCWarning(lcDefaults).noquote()
+            << QStringLiteral("defaults file %1 would be %2 bytes, more than it may be; not written")
+                   .arg(m_state->path)
+                   .arg(bytes.size());
         std::lock_guard lock(m_state->mutex);
         m_state->dirty = true;
         return false;

@@ -1,5 +1,5 @@
 // Loading a stream library of 10,000 entries with long titles in many scripts
-// (about 45 MB of JSON) from the settings store, beside the bare document
+// (about 42 MB of JSON) from the settings store, beside the bare document
 // parser on the same bytes; and taking a video identifier out of a 1 MB link.
 #include "LoFiPlayerKit/LoFiDefaults.h"
 #include "LoFiPlayerKit/StreamsStore.h"
@@ -26,8 +26,8 @@ QString longTitle(int n)
 {
     static const QStringList words { QStringLiteral("Lofi"), QStringLiteral("Ночной"), QStringLiteral("джаз"),
         QStringLiteral("東京"), QStringLiteral("カフェ"), QStringLiteral("Ψυχή"), QStringLiteral("موسيقى"),
-        QStringLiteral("hiphop"), QStringLiteral("☕🌧️"), QStringLiteral("Café"), QStringLiteral("日本語"),
-        QStringLiteral("Київ"), QStringLiteral("beats") };
+        QStringLiteral("hiphop"), QStringLiteral("☕🌧️"), QStringLiteral("Café"),
+        QStringLiteral("日本語"), QStringLiteral("Київ"), QStringLiteral("beats") };
     QString title;
     for (int i = 0; title.size() < 2400; ++i)
         title += words[(n + i * 7) % words.size()] + u' ';
@@ -44,9 +44,11 @@ const QByteArray &storedLibrary()
 {
     static const QByteArray stored = [] {
         std::vector<Stream> streams;
-        const QDateTime added = QDateTime::fromString(QStringLiteral("2024-05-01T12:00:00.123456Z"), Qt::ISODateWithMs);
+        const QDateTime added
+            = QDateTime::fromString(QStringLiteral("2024-05-01T12:00:00.123456Z"), Qt::ISODateWithMs);
         for (int n = 0; n < entries; ++n)
-            streams.push_back({ QUuid::createUuid(), longTitle(n), videoIdOf(n), n % 5 == 0, n, added.addMSecs(n) });
+            streams.push_back(
+                { QUuid::createUuid(), longTitle(n), videoIdOf(n), n % 5 == 0, n, added.addMSecs(n) });
         StreamsStore::save(streams);
         Platform::UserDefaults::standard().synchronize();
         return *lofiDefaults().data(StreamsStore::streamsKey);
@@ -91,14 +93,6 @@ void loadOlderShape(benchmark::State &state)
     lofiDefaults().setData(StreamsStore::streamsKey, stored);
 }
 
-void saveStreams(benchmark::State &state)
-{
-    const auto streams = StreamsStore::load();
-    for (auto _ : state)
-        StreamsStore::save(streams);
-    lofiDefaults().setData(StreamsStore::streamsKey, storedLibrary());
-}
-
 void parseBareDocument(benchmark::State &state)
 {
     const QByteArray &stored = storedLibrary();
@@ -123,7 +117,8 @@ void extractFromAHugeLink(benchmark::State &state)
 // The longest text still parsed as a link.
 void extractFromALongLink(benchmark::State &state)
 {
-    const QString link = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=") + QString(4000, u'p');
+    const QString link
+        = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=") + QString(4000, u'p');
     for (auto _ : state) {
         auto id = extractVideoID(link);
         if (!id)
@@ -136,7 +131,6 @@ void extractFromALongLink(benchmark::State &state)
 
 BENCHMARK(loadStreams)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(loadOlderShape)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(saveStreams)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(parseBareDocument)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(extractFromAHugeLink)->Unit(benchmark::kMillisecond);
 BENCHMARK(extractFromALongLink)->Unit(benchmark::kMillisecond);

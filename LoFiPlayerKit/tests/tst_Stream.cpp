@@ -55,7 +55,8 @@ void tst_Stream::titlesRoundTrip_data()
     QTest::newRow("empty") << QString();
     QTest::newRow("quotes and backslashes") << R"(a "b" \c\ \"d)";
     QTest::newRow("control characters") << QString::fromUtf8("\x01\b\f\n\r\t\x1f\x7f end");
-    QTest::newRow("scripts and emoji") << QString::fromUtf8("Ночной джаз 東京 موسيقى ☕🌧️ Ψυχή");
+    QTest::newRow("scripts and emoji")
+        << QString::fromUtf8("Ночной джаз 東京 موسيقى ☕🌧️ Ψυχή");
     QTest::newRow("line and paragraph separators") << QString::fromUtf8("a\u2028b\u2029c");
     QTest::newRow("slash and angle brackets") << "</script><!-- / -->";
 }
@@ -131,8 +132,9 @@ void tst_Stream::equality()
 // record is written back with the number it was read with.
 void tst_Stream::instantsKeepTheirFraction()
 {
-    const QByteArray head = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"T","videoId":"blAFxjhg62k",)"
-                            R"("pinned":false,"order":0,"addedAt":)";
+    const QByteArray head
+        = R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","title":"T","videoId":"blAFxjhg62k",)"
+          R"("pinned":false,"order":0,"addedAt":)";
     Stream a, b;
     QVERIFY(fromJson(QJsonDocument::fromJson(head + "736259405.000001}").object(), a));
     QVERIFY(fromJson(QJsonDocument::fromJson(head + "736259405.000002}").object(), b));

@@ -96,10 +96,12 @@ void tst_VideoIdentifiers::extract_data()
         << QString::fromUtf8("https://youtu.be/dQw4w9WgXc\U0001D400") << "";
     QTest::newRow("punctuation between every character")
         << "https://www.youtube.com/watch?v=d.Q.w.4.w.9.W.g.X.c.Q...." << id;
-    QTest::newRow("twelfth character kept") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ.x" << "";
-    QTest::newRow("long extra query item") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=" + QString(3000, u'p')
-                                           << id;
-    QTest::newRow("1 MB link") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=" + QString(1 << 20, u'p') << "";
+    QTest::newRow("twelfth character kept") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ.x"
+                                            << "";
+    QTest::newRow("long extra query item")
+        << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=" + QString(3000, u'p') << id;
+    QTest::newRow("1 MB link") << "https://www.youtube.com/watch?v=dQw4w9WgXcQ&pp=" + QString(1 << 20, u'p')
+                               << "";
 }
 
 void tst_VideoIdentifiers::extract()

@@ -93,6 +93,8 @@ private slots:
     void corruptFileIsMovedAside();
     void oddEntryAtThePath_data();
     void oddEntryAtThePath();
+    void hostileDocuments_data();
+    void hostileDocuments();
     void numbersOutOfRange_data();
     void numbersOutOfRange();
     void eachFailedWriteCallKeepsTheFile_data();
@@ -175,15 +177,24 @@ void tst_UserDefaults::oddEntryAtThePath_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("aside"); // what is found under the second name; empty: nothing moved
-    QTest::newRow("FIFO") << "FIFO" << "fifo";
-    QTest::newRow("link to /dev/zero") << "link to /dev/zero" << "link";
-    QTest::newRow("link to a settings file") << "link to a settings file" << "link";
-    QTest::newRow("dangling link") << "dangling link" << "link";
-    QTest::newRow("sparse 2 GB file") << "sparse 2 GB file" << "file";
-    QTest::newRow("folder") << "folder" << "folder";
-    QTest::newRow("damaged JSON") << "damaged JSON" << "file";
-    QTest::newRow("JSON array") << "JSON array" << "file";
-    QTest::newRow("unreadable file") << "unreadable file" << "";
+    QTest::newRow("FIFO") << "FIFO"
+                          << "fifo";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero"
+                                       << "link";
+    QTest::newRow("link to a settings file") << "link to a settings file"
+                                             << "link";
+    QTest::newRow("dangling link") << "dangling link"
+                                   << "link";
+    QTest::newRow("sparse 2 GB file") << "sparse 2 GB file"
+                                      << "file";
+    QTest::newRow("folder") << "folder"
+                            << "folder";
+    QTest::newRow("damaged JSON") << "damaged JSON"
+                                  << "file";
+    QTest::newRow("JSON array") << "JSON array"
+                                << "file";
+    QTest::newRow("unreadable file") << "unreadable file"
+                                     << "";
 }
 
 // Anything at the path but a readable settings file is moved aside as it is and
@@ -226,7 +237,8 @@ void tst_UserDefaults::oddEntryAtThePath()
     QCOMPARE(::lstat(encoded.constData(), &before), 0);
 
     if (aside.isEmpty())
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot read defaults file .*/" + name + "\\.json \\(.+\\)"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("^cannot read defaults file .*/" + name + "\\.json \\(.+\\)"));
     bool written = false;
     {
         WithoutFileModeOverride asAUser;
@@ -265,6 +277,53 @@ void tst_UserDefaults::oddEntryAtThePath()
         QCOMPARE(readFile(elsewhere), theirs);
 }
 
+void tst_UserDefaults::hostileDocuments_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("movedAside");
+    QTest::addColumn<int>("keys"); // read when not moved aside
+    QTest::newRow("nested 10,000 deep")
+        << "{\"a\": " + QByteArray(10000, '[') + QByteArray(10000, ']') + "}" << true << 0;
+    QTest::newRow("invalid UTF-8") << QByteArray("{\"a\": \"\xff\xfe\"}") << true << 0;
+    QTest::newRow("NUL byte") << QByteArray("{\"a\": \"x\0y\"}", 13) << true << 0;
+    QTest::newRow("number out of range") << QByteArray("{\"n\": 1e999}") << true << 0;
+    QTest::newRow("date that does not parse") << QByteArray(R"({"t": {"$date": "yesterday"}})") << false << 1;
+    QTest::newRow("data that is not Base64") << QByteArray(R"({"d": {"$data": "!!!*"}})") << false << 1;
+    QByteArray many = "{";
+    for (int i = 0; i < 100000; ++i)
+        many += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\": " + QByteArray::number(i);
+    QTest::newRow("100,000 keys") << many + "}" << false << 100000;
+}
+
+// Whatever the document holds, the store reads it or moves it aside whole, and
+// every getter answers with a value of its type or none.
+void tst_UserDefaults::hostileDocuments()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, movedAside);
+    QFETCH(int, keys);
+    static int row = 0;
+    const QString name = QStringLiteral("hostile-%1").arg(row++);
+    QVERIFY(QDir().mkpath(configDir()));
+    writeFile(configDir() + u'/' + name + ".json", document);
+    auto &d = UserDefaults::suite(name);
+    const QStringList aside = QDir(configDir()).entryList({ name + ".json.corrupt-*" });
+    QCOMPARE(aside.size(), movedAside ? 1 : 0);
+    if (movedAside) {
+        QCOMPARE(readFile(configDir() + u'/' + aside.first()), document);
+        QVERIFY(d.keys().isEmpty());
+        return;
+    }
+    QCOMPARE(d.keys().size(), keys);
+    for (const QString &key : d.keys().mid(0, 10)) {
+        QVERIFY(!d.date(key) || d.date(key)->isValid());
+        (void)d.integer(key);
+        (void)d.doubleValue(key);
+        (void)d.data(key);
+        (void)d.string(key);
+    }
+}
+
 void tst_UserDefaults::numbersOutOfRange_data()
 {
     QTest::addColumn<double>("stored");
@@ -276,7 +335,8 @@ void tst_UserDefaults::numbersOutOfRange_data()
     QTest::newRow("fraction is cut") << -2.5 << qint64(-2) << -2.5;
     QTest::newRow("8.9e28") << 8.9e28 << qint64(0) << 8.9e28;
     QTest::newRow("2^63") << 9223372036854775808.0 << qint64(0) << 9223372036854775808.0;
-    QTest::newRow("largest below 2^63") << 9223372036854774784.0 << qint64(9223372036854774784) << 9223372036854774784.0;
+    QTest::newRow("largest below 2^63")
+        << 9223372036854774784.0 << qint64(9223372036854774784) << 9223372036854774784.0;
     QTest::newRow("-2^63") << -9223372036854775808.0 << min << -9223372036854775808.0;
     QTest::newRow("below -2^63") << -9223372036854777856.0 << qint64(0) << -9223372036854777856.0;
     QTest::newRow("infinity") << inf << qint64(0) << 0.0;
@@ -334,7 +394,8 @@ void tst_UserDefaults::eachFailedWriteCallKeepsTheFile()
             failed = failing.failed();
         }
         const QString stored = storedValue(d.filePath(), "value");
-        QVERIFY2(stored == before || stored == after, qPrintable(QStringLiteral("call %1: %2").arg(call).arg(stored)));
+        QVERIFY2(stored == before || stored == after,
+            qPrintable(QStringLiteral("call %1: %2").arg(call).arg(stored)));
         QVERIFY(d.synchronize());
         QCOMPARE(storedValue(d.filePath(), "value"), after);
         if (!failed)

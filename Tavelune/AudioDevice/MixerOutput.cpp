@@ -1,6 +1,7 @@
 #include "Tavelune/AudioDevice/MixerOutput.h"
 
 #include "Tavelune/AudioDevice/MixDevice.h"
+#include "Tavelune/AudioDevice/SoundServer.h"
 #include "Tavelune/Sound/MixStream.h"
 
 #include <QAudioDevice>
@@ -82,6 +83,19 @@ void MixerOutput::open()
             m_sink->resume();
         return;
     }
+    // Without a sound server the output stays closed; a later resume tries
+    // again, at most once a second, and takes a server that has come up.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_lastAttempt && now - *m_lastAttempt < retryInterval)
+        return;
+    m_lastAttempt = now;
+    ++m_openAttempts;
+    if (!soundServerReached()) {
+        if (!m_toldNoServer)
+            qCDebug(lcMixer) << "no sound server; ambient sound stays silent until one runs";
+        m_toldNoServer = true;
+        return;
+    }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     const bool int16 = !device.isNull() && !device.isFormatSupported(mixFormat(m_sampleRate, QAudioFormat::Float));
     m_sink = new QAudioSink(
@@ -132,6 +146,7 @@ MixSink::Status MixerOutput::status() const
     status.int16Samples = m_int16Samples;
     status.underruns = m_underruns;
     status.renderedFrames = m_renderedFrames;
+    status.openAttempts = m_openAttempts;
     return status;
 }
 

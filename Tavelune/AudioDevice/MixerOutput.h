@@ -7,6 +7,8 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 
 class QAudioSink;
 
@@ -17,7 +19,8 @@ class MixStream;
 
 // The audio sink the mix plays through, on a thread of its own: stereo float
 // samples, 16-bit when the device refuses float, pulled from a MixDevice. A
-// sink that fails while a source plays is made anew.
+// sink that fails while a source plays is made anew; one that could not be
+// opened is tried again by a later resume.
 class MixerOutput final : public QObject, public MixSink
 {
     Q_OBJECT
@@ -37,6 +40,8 @@ private:
     void stateChanged(QAudio::State state);
     void post(void (MixerOutput::*work)());
 
+    static constexpr std::chrono::seconds retryInterval { 1 };
+
     MixStream &m_stream;
     const int m_sampleRate;
     QThread m_thread;
@@ -46,6 +51,9 @@ private:
     std::atomic<bool> m_int16Samples { false };
     std::atomic<qint64> m_renderedFrames { 0 };
     std::atomic<int> m_underruns { 0 };
+    std::atomic<int> m_openAttempts { 0 };
+    std::optional<std::chrono::steady_clock::time_point> m_lastAttempt; // output thread
+    bool m_toldNoServer = false; // output thread
 };
 
 } // namespace Tavelune

@@ -1,5 +1,7 @@
 #include "Tavelune/AudioDevice/SoundEffectPlayer.h"
 
+#include "Tavelune/AudioDevice/SoundServer.h"
+
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
@@ -29,7 +31,7 @@ SoundEffectPlayer::~SoundEffectPlayer()
 void SoundEffectPlayer::play(const QUrl &source, const QString &name, float volume)
 {
     prune();
-    if (QMediaDevices::defaultAudioOutput().isNull()) {
+    if (!soundServerReached() || QMediaDevices::defaultAudioOutput().isNull()) {
         m_failure(name, QStringLiteral("no audio output device"));
         return;
     }

@@ -11,7 +11,8 @@ MixTrack::MixTrack(AmbientMixer &engine)
 void MixTrack::play()
 {
     m_playing.store(true, std::memory_order_relaxed);
-    if (!m_engine.isRunning())
+    // An output that could not be opened yet is tried again.
+    if (!m_engine.isRunning() || !m_engine.outputStatus().open)
         m_engine.start();
 }
 

@@ -302,9 +302,15 @@ void StatsStore::removeRunningFileIfWriteSucceeded()
         if (!self)
             return;
         if (!self->m_lastDatabaseWriteSucceeded) {
-            qCCritical(lcStats).noquote()
-                << QStringLiteral("запись базы не удалась — running.json оставлен на диске, сессия "
-                                  "восстановится на следующем старте");
+            // Only a running file this store wrote last holds the session.
+            if (self->m_lastRunningWriteSucceeded && StatsFileIO::exists(self->runningPath()))
+                qCCritical(lcStats).noquote()
+                    << QStringLiteral("запись базы не удалась — running.json оставлен на диске, сессия "
+                                      "восстановится на следующем старте");
+            else
+                qCCritical(lcStats).noquote() << QStringLiteral(
+                    "запись базы не удалась, running.json не записан — сессия только в памяти "
+                    "и запишется при следующей удачной записи");
             return;
         }
         QFile::remove(self->runningPath());

@@ -142,7 +142,11 @@ public:
     // runs on the main queue with the written database, only when that differs
     // from the one handed in.
     void save(const StatsFile &file, std::function<void(const StatsFile &)> completion = {});
-    void writeRawSnapshot(const QByteArray &bytes, const QString &name);
+
+    // Synchronous on io(): stores the bytes as backups/<name>.json, never over
+    // another file. True when that snapshot holds them afterwards (also when one
+    // of the name held them already). Never call it from io().
+    bool writeRawSnapshot(const QByteArray &bytes, const QString &name);
 
     // --- to be run on io()
     // True only when backups/<name>.json now holds a copy of the database; a
@@ -177,6 +181,7 @@ private:
         StatsFile file;
     };
     std::optional<DecodedBackup> newestDecodableBackup(const QStringList &candidates);
+    void keepDatabaseAs(const QString &name);
     bool hasBackupsOrQuarantinedCopies() const;
     bool backupHoldsADatabase(const QString &path);
     void removeLeftovers() const;

@@ -77,17 +77,21 @@ bool StatsStore::writeBackupSnapshot(const QString &name)
     return writeSnapshot(*bytes, name, false);
 }
 
-void StatsStore::writeRawSnapshot(const QByteArray &bytes, const QString &name)
+bool StatsStore::writeRawSnapshot(const QByteArray &bytes, const QString &name)
 {
-    m_io->async([backups = backupsPath(), bytes, name] {
-        Vodoziriru::Result<void> result = StatsFileIO::createDirectory(backups);
+    bool kept = false;
+    const auto ran = m_io->sync([&] {
+        const QString path = backupsPath() + u'/' + name + QStringLiteral(".json");
+        Vodoziriru::Result<void> result = StatsFileIO::createDirectory(backupsPath());
         if (result)
-            result = StatsFileIO::writeWithoutOverwriting(
-                backups + u'/' + name + QStringLiteral(".json"), bytes);
-        if (!result)
+            result = StatsFileIO::writeWithoutOverwriting(path, bytes);
+        // A snapshot of that name from an earlier launch may hold these bytes already.
+        kept = result.has_value() || readBackup(path) == bytes;
+        if (!kept)
             qCCritical(lcStats).noquote() << QStringLiteral("не удалось сохранить %1: %2")
                                                  .arg(name, result.error().localizedDescription());
     });
+    return ran && kept;
 }
 
 void StatsStore::pruneBackups()

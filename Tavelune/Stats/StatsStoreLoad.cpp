@@ -59,7 +59,8 @@ StatsFile StatsStore::load()
     const QString name = file.droppedRecords > 0
         ? QStringLiteral("sessions-before-lenient-drop-%1").arg(nowSeconds())
         : QStringLiteral("sessions-before-lenient-drop-schema%1").arg(file.schemaVersion);
-    writeRawSnapshot(*raw.data, name);
+    if (!writeRawSnapshot(*raw.data, name))
+        keepDatabaseAs(name);
     return file;
 }
 
@@ -100,15 +101,28 @@ std::optional<QString> StatsStore::keepAside(const RawDatabase &raw, bool &still
         return stem + (counter ? QStringLiteral("-%1").arg(counter) : QString()) + QStringLiteral(".json");
     };
     constexpr int tries = 1000;
+    struct stat entry;
+    const bool entryKnown = ::lstat(QFile::encodeName(databasePath()).constData(), &entry) == 0;
     for (int counter = 0; counter < tries; ++counter) {
-        const auto kept = Platform::AtomicFile::keepUnderSecondName(
-            databasePath(), m_dir + u'/' + nameAt(counter), !raw.data);
+        const QString keptPath = m_dir + u'/' + nameAt(counter);
+        const auto kept = Platform::AtomicFile::keepUnderSecondName(databasePath(), keptPath, !raw.data);
         if (kept) {
             stillAtItsName = *kept;
             return nameAt(counter);
         }
-        if (kept.error().code != EEXIST)
-            break;
+        if (kept.error().code == EEXIST)
+            continue;
+        // The second name may stand though the folder could not be synced
+        // afterwards: the entry is kept then, and no copy is made beside it.
+        struct stat second;
+        if (entryKnown && ::lstat(QFile::encodeName(keptPath).constData(), &second) == 0
+            && second.st_dev == entry.st_dev && second.st_ino == entry.st_ino) {
+            qCCritical(lcStats).noquote() << QStringLiteral("%1 уведён, но папка не записана на диск: %2")
+                                                 .arg(nameAt(counter), kept.error().description());
+            stillAtItsName = StatsFileIO::exists(databasePath());
+            return nameAt(counter);
+        }
+        break;
     }
     for (int counter = 0; raw.data && counter < tries; ++counter) {
         const auto copied = StatsFileIO::writeWithoutOverwriting(m_dir + u'/' + nameAt(counter), *raw.data);
@@ -123,6 +137,30 @@ std::optional<QString> StatsStore::keepAside(const RawDatabase &raw, bool &still
         }
     }
     return std::nullopt;
+}
+
+void StatsStore::keepDatabaseAs(const QString &name)
+{
+    // The next save replaces the file with what was decoded from it: its bytes
+    // get a second name in the backups, which takes no room on the disk.
+    (void)StatsFileIO::createDirectory(backupsPath());
+    for (int counter = 1; counter < 1000; ++counter) {
+        const QString kept = QStringLiteral("%1-%2.json").arg(name).arg(counter);
+        const auto linked
+            = Platform::AtomicFile::keepUnderSecondName(databasePath(), backupsPath() + u'/' + kept, false);
+        if (linked || linked.error().code != EEXIST) {
+            if (linked)
+                qCInfo(lcStats).noquote()
+                    << QStringLiteral("sessions.json сохранён как backups/%1").arg(kept);
+            else
+                qCCritical(lcStats).noquote() << QStringLiteral("sessions.json не сохранён до записи: %1")
+                                                     .arg(linked.error().description());
+            DiagLog::shared().log(QStringLiteral("stats"),
+                linked ? QStringLiteral("load: kept as %1").arg(kept)
+                       : QStringLiteral("load: bytes not kept"));
+            return;
+        }
+    }
 }
 
 bool StatsStore::hasBackupsOrQuarantinedCopies() const
@@ -202,8 +240,8 @@ StatsStore::RestoreOutcome StatsStore::restoreNewestDecodableSnapshot()
     }
     std::optional<DecodedBackup> backup = newestDecodableBackup(candidates);
     if (!backup) {
-        qCCritical(lcStats).noquote() << QStringLiteral(
-            "ни один снимок из backups/ не декодируется, база стартует пустой");
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("ни один снимок из backups/ не декодируется, база стартует пустой");
         return {};
     }
     StatsFile &file = backup->file;
@@ -223,9 +261,8 @@ StatsStore::RestoreOutcome StatsStore::restoreNewestDecodableSnapshot()
         // writes it, instead of an empty database overwriting it.
         return { RestoreOutcome::Kind::notWritten, std::move(file) };
     }
-    qCInfo(lcStats).noquote() << QStringLiteral("база восстановлена из снимка %1, записей %2")
-                                     .arg(name)
-                                     .arg(file.sessions.size());
+    qCInfo(lcStats).noquote()
+        << QStringLiteral("база восстановлена из снимка %1, записей %2").arg(name).arg(file.sessions.size());
     DiagLog::shared().log(QStringLiteral("stats"),
         QStringLiteral("restored from snapshot %1, records=%2").arg(name).arg(file.sessions.size()));
     return { RestoreOutcome::Kind::written, std::move(file) };

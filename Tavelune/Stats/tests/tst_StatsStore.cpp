@@ -326,6 +326,22 @@ void tst_StatsStore::failedWriteKeepsRunningFile()
     drain(*store);
     QVERIFY(store->lastDatabaseWriteSucceeded());
     QVERIFY(!QFileInfo::exists(store->runningPath()));
+
+    // Neither file written: the session is held in memory only, and says so.
+    QVERIFY(QFile::remove(dir() + "/sessions.json"));
+    QVERIFY(QDir().mkpath(dir() + "/sessions.json/blocker"));
+    QVERIFY(QDir().mkpath(store->runningPath() + "/blocker"));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*running\\.json: .+"));
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*sessions\\.json: .+"));
+    QTest::ignoreMessage(QtCriticalMsg,
+        "запись базы не удалась, running.json не записан — сессия только в памяти "
+        "и запишется при следующей удачной записи");
+    store->writeRunningSession(session(2), store->runningPath());
+    store->save(fileWith(2));
+    store->removeRunningFileIfWriteSucceeded();
+    drain(*store);
+    QVERIFY(!store->lastRunningWriteSucceeded());
+    QVERIFY(!store->lastDatabaseWriteSucceeded());
 }
 
 void tst_StatsStore::runningFile()
@@ -358,11 +374,12 @@ void tst_StatsStore::runningFile()
 void tst_StatsStore::rawSnapshotNeverOverwrites()
 {
     auto store = makeStore();
-    store->writeRawSnapshot("first", "snap");
+    QVERIFY(store->writeRawSnapshot("first", "snap"));
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось сохранить snap: .+"));
-    store->writeRawSnapshot("second", "snap");
-    drain(*store);
+    QVERIFY(!store->writeRawSnapshot("second", "snap"));
     QCOMPARE(read(dir() + "/backups/snap.json"), QByteArray("first"));
+    // The same bytes are kept already.
+    QVERIFY(store->writeRawSnapshot("first", "snap"));
 
     // A named snapshot without a database writes nothing and says so.
     auto snapshot = [&](const QString &name) {

@@ -101,6 +101,8 @@ private slots:
     void restoreTakesRegularFilesOnly();
     void missingDatabaseBesideBackupsIsRestored();
     void takenQuarantineNameGetsACounter();
+    void unsyncedQuarantineIsReportedAndNotCopied();
+    void lenientSnapshotThatCannotBeWrittenKeepsTheFile();
     void leftoversAreRemovedAtLoad();
     void unusableDailyBackupIsMadeAgain();
     void unsafeFolderIsNotUsed_data();
@@ -292,8 +294,8 @@ void tst_StatsStoreFaults::damagedDatabaseAtSaveIsKeptAside()
     auto store = makeStore();
     const QByteArray half = cutInHalfAfterASave(*store, db());
 
-    QTest::ignoreMessage(QtCriticalMsg,
-        qPrintable("sessions.json не читается перед записью, файл уведён в " + quarantined));
+    QTest::ignoreMessage(
+        QtCriticalMsg, qPrintable("sessions.json не читается перед записью, файл уведён в " + quarantined));
     QTest::ignoreMessage(QtInfoMsg, "запись сливается со снимком sessions-2024-03-05.json.z, записей 8");
     store->save(fileWith(4, 20));
     drain(*store);
@@ -305,7 +307,8 @@ void tst_StatsStoreFaults::damagedDatabaseAtSaveIsKeptAside()
     QVERIFY(QDir(dir() + "/backups").removeRecursively());
     write(db(), half);
     QTest::ignoreMessage(QtCriticalMsg,
-        qPrintable("sessions.json не читается перед записью, файл уведён в sessions-corrupt-1709632800-1.json"));
+        qPrintable(
+            "sessions.json не читается перед записью, файл уведён в sessions-corrupt-1709632800-1.json"));
     store->save(fileWith(2, 30));
     drain(*store);
     QVERIFY(store->lastDatabaseWriteSucceeded());
@@ -323,13 +326,15 @@ void tst_StatsStoreFaults::damagedDatabaseThatCannotBeKeptFailsTheSave()
         Platform::AtomicFile::SystemCalls calls = Platform::AtomicFile::SystemCalls::real();
         calls.link = [](const char *, const char *) { return errno = EPERM, -1; };
         calls.open = [](const char *path, int flags, mode_t mode) {
-            return std::strstr(path, "sessions-corrupt") ? (errno = EACCES, -1)
-                                                         : Platform::AtomicFile::SystemCalls::real().open(path, flags, mode);
+            return std::strstr(path, "sessions-corrupt")
+                ? (errno = EACCES, -1)
+                : Platform::AtomicFile::SystemCalls::real().open(path, flags, mode);
         };
         return calls;
     }();
     Platform::AtomicFile::setSystemCalls(&noSecondName);
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать sessions-corrupt-1709632800\\.json: .+"));
+    QTest::ignoreMessage(
+        QtCriticalMsg, QRegularExpression("^не удалось записать sessions-corrupt-1709632800\\.json: .+"));
     QTest::ignoreMessage(QtCriticalMsg, "sessions.json не читается и не уводится в сторону, запись отменена");
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*/sessions\\.json: .+"));
     store->save(fileWith(4, 20));
@@ -380,6 +385,47 @@ void tst_StatsStoreFaults::takenQuarantineNameGetsACounter()
     QCOMPARE(read(dir() + u'/' + quarantined), QByteArray("an earlier damaged file"));
     QCOMPARE(read(dir() + "/sessions-corrupt-1709632800-1.json"), QByteArray("and another"));
     QCOMPARE(read(dir() + "/sessions-corrupt-1709632800-2.json"), damaged);
+}
+
+// The quarantine's second name is made, then the folder sync fails: that is
+// said, and the damaged bytes stay under the one name, not copied again.
+void tst_StatsStoreFaults::unsyncedQuarantineIsReportedAndNotCopied()
+{
+    write(db(), damaged);
+    write(dir() + "/backups/good.json", *fileWith(1).encode());
+    auto store = makeStore();
+    StatsFile loaded;
+    {
+        // The calls of the quarantine: the link, then the folder's open and fsync.
+        FailingSystemCalls failing(2, EIO);
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression("^" + quarantined + " уведён, но папка не записана на диск: .+"));
+        loaded = store->load();
+        QVERIFY(failing.failed());
+    }
+    QCOMPARE(loaded.sessions.size(), 1);
+    QCOMPARE(quarantinedCopies(dir()), QStringList { quarantined });
+    QCOMPARE(read(dir() + u'/' + quarantined), damaged);
+}
+
+// The snapshot of a file the decoder did not take whole cannot be written:
+// the file itself gets a second name in the backups before any save replaces it.
+void tst_StatsStoreFaults::lenientSnapshotThatCannotBeWrittenKeepsTheFile()
+{
+    StatsFile newer = fileWith(3);
+    newer.schemaVersion = 2;
+    const QByteArray newerBytes = *newer.encode();
+    write(db(), newerBytes);
+    QVERIFY(QDir().mkpath(dir() + "/backups/sessions-before-lenient-drop-schema2.json/taken"));
+    auto store = makeStore();
+    QTest::ignoreMessage(
+        QtCriticalMsg, QRegularExpression("^не удалось сохранить sessions-before-lenient-drop-schema2: .+"));
+    QTest::ignoreMessage(
+        QtInfoMsg, "sessions.json сохранён как backups/sessions-before-lenient-drop-schema2-1.json");
+    QCOMPARE(store->load().sessions.size(), 3);
+    store->save(fileWith(4));
+    drain(*store);
+    QCOMPARE(read(dir() + "/backups/sessions-before-lenient-drop-schema2-1.json"), newerBytes);
 }
 
 void tst_StatsStoreFaults::leftoversAreRemovedAtLoad()

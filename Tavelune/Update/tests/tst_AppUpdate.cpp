@@ -131,17 +131,27 @@ private slots:
         QTest::newRow("longer is newer") << "1.0.1" << "1.0" << 1;
         QTest::newRow("pre-release is older") << "1.0b1" << "1.0" << -1;
         QTest::newRow("pre-releases by letter") << "1.0b1" << "1.0a3" << 1;
-        QTest::newRow("huge number") << "99999999999999999999999" << "1" << 1;
-        QTest::newRow("huge numbers exactly") << "1.99999999999999999999999" << "1.99999999999999999999998" << 1;
-        QTest::newRow("leading zeros") << "1.01" << "1.1" << 0;
+        QTest::newRow("huge number") << "99999999999999999999999"
+                                     << "1" << 1;
+        QTest::newRow("huge numbers exactly") << "1.99999999999999999999999"
+                                              << "1.99999999999999999999998" << 1;
+        QTest::newRow("leading zeros") << "1.01"
+                                       << "1.1" << 0;
         QTest::newRow("older") << "0.9" << "1.0.0" << -1;
-        QTest::newRow("shorter, then a 1") << "1" << "1.0.1" << -1;
-        QTest::newRow("shorter, then a 5") << "2.0" << "2.0.0.5" << -1;
-        QTest::newRow("release above its pre-release") << "1" << "1.0b1" << 1;
-        QTest::newRow("spelled longer") << "1.0" << "1.0b1" << 1;
-        QTest::newRow("pre-release above the one before") << "1.0b1" << "0.9.9" << 1;
-        QTest::newRow("pre-release of a later part") << "1.0.0b1" << "1.0" << -1;
-        QTest::newRow("separators do not count") << "1-0_2" << "1.0.2" << 0;
+        QTest::newRow("shorter, then a 1") << "1"
+                                           << "1.0.1" << -1;
+        QTest::newRow("shorter, then a 5") << "2.0"
+                                           << "2.0.0.5" << -1;
+        QTest::newRow("release above its pre-release") << "1"
+                                                       << "1.0b1" << 1;
+        QTest::newRow("spelled longer") << "1.0"
+                                        << "1.0b1" << 1;
+        QTest::newRow("pre-release above the one before") << "1.0b1"
+                                                          << "0.9.9" << 1;
+        QTest::newRow("pre-release of a later part") << "1.0.0b1"
+                                                     << "1.0" << -1;
+        QTest::newRow("separators do not count") << "1-0_2"
+                                                 << "1.0.2" << 0;
     }
 
     // The comparison is an order: antisymmetric, and transitive for both the
@@ -171,8 +181,9 @@ private slots:
                 for (qsizetype k = 0; k < n; ++k) {
                     const int jk = order[size_t(j * n + k)];
                     if (ij <= 0 && jk <= 0 && order[size_t(i * n + k)] != std::min(ij, jk))
-                        QFAIL(qPrintable(QStringLiteral("%1 %2 %3 %4 %5").arg(versions[i], ij < 0 ? "<" : "=", versions[j],
-                            jk < 0 ? "<" : "=", versions[k])));
+                        QFAIL(qPrintable(QStringLiteral("%1 %2 %3 %4 %5")
+                                             .arg(versions[i], ij < 0 ? "<" : "=", versions[j],
+                                                 jk < 0 ? "<" : "=", versions[k])));
                 }
             }
         }
@@ -185,24 +196,31 @@ private slots:
         // Nine levels of ten references each: a billion digits if expanded.
         QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"1111111111\">";
         for (char c = 'b'; c <= 'i'; ++c)
-            laughs += QByteArray("<!ENTITY ") + c + " \"" + (QByteArray("&") + char(c - 1) + ';').repeated(10) + "\">";
+            laughs += QByteArray("<!ENTITY ") + c + " \"" + (QByteArray("&") + char(c - 1) + ';').repeated(10)
+                + "\">";
         laughs += "]><rss><channel><item><version>&i;</version></item></channel></rss>";
         QTest::newRow("entity expansion") << laughs << "";
         QTest::newRow("external entity")
             << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
                           "<rss><channel><item><version>&x;</version></item></channel></rss>")
             << "";
-        QTest::newRow("item outside a channel") << QByteArray("<rss><item><version>9.0</version></item></rss>") << "";
+        QTest::newRow("item outside a channel")
+            << QByteArray("<rss><item><version>9.0</version></item></rss>") << "";
         QTest::newRow("cut inside an item") << feedOf(itemOf("2.0")).chopped(30) << "";
-        QTest::newRow("invalid UTF-8") << feedOf(itemOf("2.0") + "<item><title>\xff\xfe</title></item>") << "";
-        QTest::newRow("NUL byte") << feedOf(itemOf("2.0") + QByteArray("<item><title>a\0b</title></item>", 30)) << "";
+        QTest::newRow("invalid UTF-8")
+            << feedOf(itemOf("2.0") + "<item><title>\xff\xfe</title></item>") << "";
+        QTest::newRow("NUL byte") << feedOf(
+            itemOf("2.0") + QByteArray("<item><title>a\0b</title></item>", 30))
+                                  << "";
         QTest::newRow("repeated attribute")
             << feedOf("<item><enclosure u:version=\"2.0\" u:version=\"3.0\"/></item>") << "";
-        QTest::newRow("deep nesting") << feedOf(QByteArray(200000, ' ').replace(" ", "<x>") + itemOf("2.0")) << "";
+        QTest::newRow("deep nesting")
+            << feedOf(QByteArray(200000, ' ').replace(" ", "<x>") + itemOf("2.0")) << "";
         QTest::newRow("separators only") << feedOf(itemOf("...") + itemOf("1.0")) << "1.0";
         const QByteArray digits(100000, '9');
-        QTest::newRow("100,000 digits") << feedOf(itemOf("2." + digits) + itemOf("2.0") + itemOf("2." + digits.chopped(1)))
-                                        << "2." + QString::fromLatin1(digits);
+        QTest::newRow("100,000 digits")
+            << feedOf(itemOf("2." + digits) + itemOf("2.0") + itemOf("2." + digits.chopped(1)))
+            << "2." + QString::fromLatin1(digits);
     }
 
     // The feed is outside input: whatever it holds, the reader ends, expands

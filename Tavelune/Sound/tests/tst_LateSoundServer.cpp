@@ -1,0 +1,109 @@
+#include "Tavelune/Sound/AmbientMixer.h"
+#include "Tavelune/Sound/MurmelSynth.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Tavelune;
+
+// A program started before the sound server (an autostart at login): the
+// first plays find no server; once one runs, a later play is heard on it.
+// The test runs a server of its own on a socket of its own, so nothing of the
+// multimedia stack in this process has ever seen a server before.
+class tst_LateSoundServer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void soundComesBackWithTheServer();
+
+private:
+    void startServer();
+    int sinkInputs();
+
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    QString m_socket;
+};
+
+void tst_LateSoundServer::initTestCase()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
+        QSKIP("no sound server program");
+    QVERIFY(m_dir.isValid());
+    m_socket = m_dir.path() + QStringLiteral("/native");
+    qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + m_socket));
+}
+
+void tst_LateSoundServer::cleanupTestCase()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(10'000))
+        m_server.kill();
+}
+
+void tst_LateSoundServer::startServer()
+{
+    const QString runtime = m_dir.path() + QStringLiteral("/runtime");
+    QVERIFY(QDir().mkpath(runtime)
+        && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/home")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("HOME"), m_dir.path() + QStringLiteral("/home"));
+    environment.remove(QStringLiteral("PULSE_SERVER"));
+    // The bus name of the test run's own server is taken.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    m_server.setProcessEnvironment(environment);
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start(QStringLiteral("pulseaudio"),
+        { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+            QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
+            QStringLiteral("module-native-protocol-unix socket=") + m_socket, QStringLiteral("-L"),
+            QStringLiteral("module-null-sink sink_name=late rate=48000") });
+    QVERIFY(m_server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_socket), 10'000);
+}
+
+int tst_LateSoundServer::sinkInputs()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"),
+        { QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs") });
+    if (!pactl.waitForFinished(10'000) || pactl.exitCode() != 0)
+        return -1;
+    return int(pactl.readAllStandardOutput().count('\n'));
+}
+
+void tst_LateSoundServer::soundComesBackWithTheServer()
+{
+    AmbientMixer mixer;
+    MurmelSynth synth(mixer);
+    const auto voice = synth.voice(Murmel::pinkNoise);
+    voice->setVolume(0.5f);
+    voice->play();
+    QTRY_VERIFY_WITH_TIMEOUT(mixer.outputStatus().openAttempts >= 1, 10'000);
+    QVERIFY(!mixer.outputStatus().open);
+
+    startServer();
+    if (QTest::currentTestFailed())
+        return;
+    // Each play tries the output again while it is closed.
+    QTRY_VERIFY_WITH_TIMEOUT((voice->play(), mixer.outputStatus().open), 15'000);
+    const qint64 startFrames = mixer.outputStatus().renderedFrames;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        mixer.outputStatus().renderedFrames >= startFrames + AmbientMixer::sampleRate / 2, 15'000);
+    QTRY_VERIFY_WITH_TIMEOUT(sinkInputs() >= 1, 10'000);
+    voice->stop();
+    QVERIFY(!mixer.isRunning());
+}
+
+QTEST_GUILESS_MAIN(tst_LateSoundServer)
+#include "tst_LateSoundServer.moc"
