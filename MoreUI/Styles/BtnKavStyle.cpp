@@ -21,4 +21,9 @@ std::shared_ptr<ButtonStyle> BtnKavStyle::highlight()
         QGuiApplication::palette().color(QPalette::Highlight));
 }
 
+std::shared_ptr<ButtonStyle> BtnKavStyle::tavelune()
+{
+    return std::make_shared<BtnKavStylesSet::Tavelune>(1.0);
+}
+
 } // namespace MoreUI

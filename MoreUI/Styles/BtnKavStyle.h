@@ -13,6 +13,7 @@ struct BtnKavStyle
     static std::shared_ptr<ButtonStyle> scale();
     // A Highlight in the palette's accent (highlight) colour.
     static std::shared_ptr<ButtonStyle> highlight();
+    static std::shared_ptr<ButtonStyle> tavelune(); // at scale 1.0
 };
 
 } // namespace MoreUI

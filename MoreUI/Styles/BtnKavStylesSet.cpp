@@ -133,4 +133,29 @@ void BtnKavStylesSet::Scale::paint(QPainter &painter, const StyledButton &button
     paintLabelScaled(painter, button, button.animatedValue(scaleKey, 1) * hoverScale);
 }
 
+BtnKavStylesSet::Tavelune::Tavelune(double scale)
+    : m_initialScale(scale)
+{ }
+
+void BtnKavStylesSet::Tavelune::attached(StyledButton &button, const ButtonState &state)
+{
+    button.animated(scaleKey, m_initialScale);
+    button.animated(hoverKey).setValue(state.hovered ? 1 : 0);
+}
+
+void BtnKavStylesSet::Tavelune::stateChanged(
+    StyledButton &button, const ButtonState &previous, const ButtonState &current)
+{
+    if (previous.pressed != current.pressed)
+        button.animated(scaleKey, m_initialScale).animateTo(current.pressed ? 1.0 : 0.95, pressSpring(0.5));
+    followHover(button, previous, current, 0.5);
+}
+
+void BtnKavStylesSet::Tavelune::paint(
+    QPainter &painter, const StyledButton &button, const ButtonState &) const
+{
+    painter.setOpacity(0.8 + 0.2 * button.animatedValue(hoverKey));
+    paintLabelScaled(painter, button, button.animatedValue(scaleKey, m_initialScale));
+}
+
 } // namespace MoreUI

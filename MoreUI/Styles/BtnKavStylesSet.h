@@ -51,6 +51,22 @@ struct BtnKavStylesSet
             StyledButton &button, const ButtonState &previous, const ButtonState &current) override;
         void paint(QPainter &painter, const StyledButton &button, const ButtonState &state) const override;
     };
+
+    // The program's own button: springs to 1.0 when pressed and to 0.95 when
+    // released, so a button that starts at 1.0 only moves on its first
+    // release; the label is at 0.8 opacity until hovered.
+    class Tavelune final : public ButtonStyle
+    {
+    public:
+        explicit Tavelune(double scale = 1.0);
+        void attached(StyledButton &button, const ButtonState &state) override;
+        void stateChanged(
+            StyledButton &button, const ButtonState &previous, const ButtonState &current) override;
+        void paint(QPainter &painter, const StyledButton &button, const ButtonState &state) const override;
+
+    private:
+        double m_initialScale;
+    };
 };
 
 } // namespace MoreUI
