@@ -4,7 +4,7 @@
 #include "Tavelune/Shell/MenuShortcut.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 #include "MoreUI/Localization/Localized.h"

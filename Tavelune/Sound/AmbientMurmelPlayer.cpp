@@ -5,7 +5,7 @@
 #include "Tavelune/Sound/Murmel+Catalog.h"
 #include "Tavelune/Sound/MurmelSynth.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
 #include <QDir>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "Tavelune/Timer/AudioConductor.h"
 
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
 namespace Tavelune {
 

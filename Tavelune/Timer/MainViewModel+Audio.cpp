@@ -4,7 +4,7 @@
 #include "Tavelune/Timer/Ports/AudioMute.h"
 #include "Tavelune/Timer/Ports/AudioRouteGuard.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 #include "Platform/SystemWakeMonitor.h"

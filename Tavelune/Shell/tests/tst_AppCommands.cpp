@@ -4,7 +4,7 @@
 #include "Tavelune/Shell/LayoutIndependentKeys.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 #include "MoreUI/Localization/Localized.h"

@@ -5,7 +5,7 @@
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Shell/X11LatinKeymap.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 
