@@ -1,5 +1,6 @@
 #include "Tavelune/Shell/InstallServices.h"
 
+#include "Tavelune/Shell/AppBottomPanelPages.h"
 #include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Sound/AmbientMurmelPlayer.h"
 #include "Tavelune/Sound/OutputRouteGuard.h"
@@ -12,6 +13,7 @@ void installServices()
     MurmelPlayer::setShared(Vodoziriru::makeObservable<AmbientMurmelPlayer>());
     MainMenuActions::setShared(std::make_shared<PanelMenuActions>());
     AudioRouteGuard::setFactory([] { return std::make_unique<OutputRouteGuard>(); });
+    BottomPanelPages::setShared(std::make_shared<AppBottomPanelPages>());
 }
 
 } // namespace Tavelune

@@ -42,7 +42,7 @@ public:
         std::function<void(const MurmelCnfg &)> set;
     };
 
-    static constexpr int tileWidth = 80;
+    static constexpr int tileWidth = 82;
     static constexpr int tileHeight = 88;
     static constexpr float volumeStep = 0.06f;
 
