@@ -1,7 +1,7 @@
 #include "Tavelune/Timer/AudioConductor.h"
 
-#include "Tavelune/Timer/Ports/MurmelPlayer.h"
 #include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
+#include "Tavelune/Timer/Ports/MurmelPlayer.h"
 
 namespace Tavelune {
 

@@ -1,6 +1,6 @@
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Timer/AudioConductor.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
-#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
 #include <QTest>
 
