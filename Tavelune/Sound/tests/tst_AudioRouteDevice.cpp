@@ -1,3 +1,6 @@
+#include "Tavelune/Sound/AmbientMixer.h"
+#include "Tavelune/Sound/AmbientMurmelPlayer.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Sound/OutputRouteGuard.h"
 
 #include <QFile>
@@ -59,26 +62,38 @@ void tst_AudioRouteDevice::cleanupTestCase()
 
 void tst_AudioRouteDevice::pausesOnLeavingTheDefaultSinkAndResumesOnItsReturn()
 {
-    bool tilePlaying = false;
-    std::function<void()> playbackChanged;
+    // A white-noise tile on the real tile player, through the session's sound server.
+    std::vector<MurmelCnfg> tiles = MurmelCnfg::completeList({});
+    for (MurmelCnfg &tile : tiles)
+        tile.disabled = tile.murmel != Murmel::whiteNoise;
+    MurmelSliderPanelViewModel::shared().applyTiles(tiles);
+    auto player = Vodoziriru::makeObservable<AmbientMurmelPlayer>();
+
     QStringList log;
     OutputRouteGuard::Environment env = OutputRouteGuard::Environment::standard();
     env.watchPlayback = [&](std::function<void()> changed) {
-        playbackChanged = std::move(changed);
-        return std::make_shared<int>(0);
+        auto receiver = std::make_shared<QObject>();
+        QObject::connect(
+            player.get(), &Vodoziriru::ObservableObject::objectWillChange, receiver.get(), changed);
+        return receiver;
     };
-    env.rebuildOutput = [&] { log << u"rebuild"_s; };
+    env.rebuildOutput = [&] {
+        log << u"rebuild"_s;
+        AmbientMixer::shared().rebuildOutput();
+    };
     OutputRouteGuard guard(env);
     guard.isMuted = [] { return false; };
-    guard.murmelPlaying = [&] { return tilePlaying; };
+    guard.murmelPlaying = [&] { return player->isPlaying(); };
     guard.lofiPlaying = [] { return false; };
     guard.pause = [&](bool murmel, bool) {
         log << u"pause"_s;
-        tilePlaying = tilePlaying && !murmel;
+        if (murmel)
+            player->stop();
     };
     guard.resume = [&](bool murmel, bool) {
         log << u"resume"_s;
-        tilePlaying = tilePlaying || murmel;
+        if (murmel)
+            player->play();
     };
 
     // Armed, but nothing has played: the sound server's client is not loaded.
@@ -88,9 +103,10 @@ void tst_AudioRouteDevice::pausesOnLeavingTheDefaultSinkAndResumesOnItsReturn()
     QVERIFY(!mapped(u"libpulse"_s));
     QVERIFY(!mapped(u"libQt6Multimedia"_s));
 
-    tilePlaying = true;
-    playbackChanged();
+    player->play();
+    QVERIFY(player->isPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(guard.isListening(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(AmbientMixer::shared().outputStatus().open, 10000);
     QCOMPARE(guard.currentUID(), m_firstSink);
     QVERIFY(!guard.currentName().isEmpty());
     QVERIFY(mapped(u"libpulse"_s));
@@ -106,14 +122,16 @@ void tst_AudioRouteDevice::pausesOnLeavingTheDefaultSinkAndResumesOnItsReturn()
     QTRY_COMPARE_WITH_TIMEOUT(log, (QStringList { u"pause"_s, u"rebuild"_s }), 10000);
     QCOMPARE(guard.currentUID(), u"tavelune_second"_s);
     QCOMPARE(guard.currentName(), u"Second"_s);
-    QVERIFY(!tilePlaying);
+    QTRY_VERIFY_WITH_TIMEOUT(!player->isPlaying(), 10000); // after the short fade
     QCOMPARE(guard.pending()->deviceUID, m_firstSink);
 
     log.clear();
     pactl({ u"set-default-sink"_s, m_firstSink });
     QTRY_COMPARE_WITH_TIMEOUT(log, (QStringList { u"resume"_s, u"rebuild"_s }), 10000);
-    QVERIFY(tilePlaying);
+    QVERIFY(player->isPlaying());
     QVERIFY(!guard.pending());
+    QTRY_VERIFY_WITH_TIMEOUT(AmbientMixer::shared().outputStatus().renderedFrames > 0, 10000);
+    player->stop();
 }
 
 QTEST_MAIN(tst_AudioRouteDevice)
