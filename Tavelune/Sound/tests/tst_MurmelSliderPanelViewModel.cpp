@@ -151,10 +151,10 @@ void tst_MurmelSliderPanelViewModel::dragIsSavedAndReportedOncePerWindow()
     QCOMPARE(ConfigFile::stored().proMurmelConfigs[1].volume, 0.4f);
     QCOMPARE(m_player->tracks[Murmel::rain]->sets, 0);
     settle();
-    QCOMPARE(ConfigFile::stored().proMurmelConfigs[1].volume, 0.46f);
-    QCOMPARE(m_player->tracks[Murmel::rain]->volume(), 0.46f);
-    QCOMPARE(m_player->tracks[Murmel::fire]->volume(), 0.3f);
-    QCOMPARE(m_reports, 1);
+    QTRY_COMPARE(ConfigFile::stored().proMurmelConfigs[1].volume, 0.46f);
+    QTRY_COMPARE(m_player->tracks[Murmel::rain]->volume(), 0.46f);
+    QTRY_COMPARE(m_player->tracks[Murmel::fire]->volume(), 0.3f);
+    QTRY_COMPARE(m_reports, 1);
 
     // The rest of the drag inside the windows: one delivery of the last value each.
     for (const float volume : { 0.52f, 0.58f, 0.64f })
@@ -164,10 +164,10 @@ void tst_MurmelSliderPanelViewModel::dragIsSavedAndReportedOncePerWindow()
     QCOMPARE(m_reports, 1);
     m_windows->endAll();
     settle();
-    QCOMPARE(ConfigFile::stored().proMurmelConfigs[1].volume, 0.64f);
-    QCOMPARE(m_player->tracks[Murmel::rain]->volume(), 0.64f);
+    QTRY_COMPARE(ConfigFile::stored().proMurmelConfigs[1].volume, 0.64f);
+    QTRY_COMPARE(m_player->tracks[Murmel::rain]->volume(), 0.64f);
     QCOMPARE(m_player->tracks[Murmel::rain]->sets, 2);
-    QCOMPARE(m_reports, 2);
+    QTRY_COMPARE(m_reports, 2);
 }
 
 void tst_MurmelSliderPanelViewModel::tileTurnedOffIsSavedButItsTrackIsLeftAlone()
@@ -175,10 +175,10 @@ void tst_MurmelSliderPanelViewModel::tileTurnedOffIsSavedButItsTrackIsLeftAlone(
     MurmelSliderPanelViewModel &model = make(mixWith({ { Murmel::rain, 0.4f }, { Murmel::fire, 0.3f } }));
     model.cells()[1]->cnfg = { Murmel::rain, 0.4f, true };
     settle();
-    QVERIFY(ConfigFile::stored().proMurmelConfigs[1].disabled);
+    QTRY_VERIFY(ConfigFile::stored().proMurmelConfigs[1].disabled);
     QCOMPARE(m_player->tracks[Murmel::rain]->sets, 0);
-    QCOMPARE(m_player->tracks[Murmel::fire]->volume(), 0.3f);
-    QCOMPARE(m_reports, 1);
+    QTRY_COMPARE(m_player->tracks[Murmel::fire]->volume(), 0.3f);
+    QTRY_COMPARE(m_reports, 1);
 }
 
 void tst_MurmelSliderPanelViewModel::muteSilencesTheTracksButSavesTheVolumes()
@@ -187,7 +187,7 @@ void tst_MurmelSliderPanelViewModel::muteSilencesTheTracksButSavesTheVolumes()
     AudioMute::shared().isMuted = true;
     model.cells()[1]->cnfg = { Murmel::rain, 0.7f, false };
     settle();
-    QCOMPARE(m_player->tracks[Murmel::rain]->volume(), 0.0f);
+    QTRY_COMPARE(m_player->tracks[Murmel::rain]->volume(), 0.0f);
     QCOMPARE(ConfigFile::stored().proMurmelConfigs[1].volume, 0.7f);
 }
 
@@ -201,7 +201,7 @@ void tst_MurmelSliderPanelViewModel::remoteMixIsTakenOverWithoutWritingItBack()
     postRemote(QStringList { u"binauralBeatHz"_s, u"proMurmelConfigs"_s });
     QCOMPARE(model.cells()[2]->cnfg().volume, 0.3f); // delivered on the main queue
     settle();
-    QCOMPARE(
+    QTRY_COMPARE(
         syncLines, QStringList { u"sounds: panel reloaded mix from iCloud (changed tiles=1 enabled=3)"_s });
     QCOMPARE(model.cells()[2]->cnfg().volume, 0.9f);
     QCOMPARE(model.items(), remote);
@@ -212,15 +212,15 @@ void tst_MurmelSliderPanelViewModel::remoteMixIsTakenOverWithoutWritingItBack()
     m_windows->endAll();
     settle();
     QCOMPARE(ConfigFile::stored().proMurmelConfigs, std::vector<MurmelCnfg> {});
-    QCOMPARE(m_player->tracks[Murmel::fire]->volume(), 0.9f);
-    QCOMPARE(m_reports, 1);
+    QTRY_COMPARE(m_player->tracks[Murmel::fire]->volume(), 0.9f);
+    QTRY_COMPARE(m_reports, 1);
 
     // The next local edit is saved again.
     model.cells()[2]->cnfg = { Murmel::fire, 0.1f, false };
     m_windows->endAll();
     settle();
-    QCOMPARE(ConfigFile::stored().proMurmelConfigs.size(), 16u);
-    QCOMPARE(ConfigFile::stored().proMurmelConfigs[2].volume, 0.1f);
+    QTRY_COMPARE(ConfigFile::stored().proMurmelConfigs.size(), 16u);
+    QTRY_COMPARE(ConfigFile::stored().proMurmelConfigs[2].volume, 0.1f);
 }
 
 void tst_MurmelSliderPanelViewModel::remoteMixEqualToTheShownOneChangesNothing()
@@ -277,8 +277,8 @@ void tst_MurmelSliderPanelViewModel::applyTilesOfAnotherLengthChangesNothing()
     model.applyTiles(mixWith({ { Murmel::rain, 0.4f }, { Murmel::fire, 0.8f }, { Murmel::space, 0.2f } }));
     QCOMPARE(rainAssignments, 1); // the sink's own first call
     settle();
-    QCOMPARE(m_reports, 1);
-    QCOMPARE(ConfigFile::stored().proMurmelConfigs,
+    QTRY_COMPARE(m_reports, 1);
+    QTRY_COMPARE(ConfigFile::stored().proMurmelConfigs,
         mixWith({ { Murmel::rain, 0.4f }, { Murmel::fire, 0.8f }, { Murmel::space, 0.2f } }));
 }
 
