@@ -24,6 +24,18 @@ const std::shared_ptr<Platform::DispatchQueue> &halQueue()
     return queue;
 }
 
+// The closures answer false and do nothing until the owner installs them.
+bool ask(const std::function<bool()> &query)
+{
+    return query && query();
+}
+
+void tell(const std::function<void(bool, bool)> &command, bool murmel, bool lofi)
+{
+    if (command)
+        command(murmel, lofi);
+}
+
 } // namespace
 
 OutputRouteGuard::Environment OutputRouteGuard::Environment::standard()
@@ -65,8 +77,7 @@ void OutputRouteGuard::start()
         return;
     m_startRequested = true;
     const std::function<void()> check = [this, alive = std::weak_ptr<bool>(m_alive)] {
-        if (alive.lock() && !m_following
-            && ((murmelPlaying && murmelPlaying()) || (lofiPlaying && lofiPlaying())))
+        if (alive.lock() && !m_following && (ask(murmelPlaying) || ask(lofiPlaying)))
             beginFollowing();
     };
     if (m_env.watchPlayback)
@@ -105,10 +116,10 @@ void OutputRouteGuard::routeChanged(const AudioRouteDevice &device)
 {
     const QDateTime now = m_env.now();
     const bool lofi
-        = lofiPlaying() || (m_remotePauseAt && m_remotePauseAt->msecsTo(now) <= remotePauseWindowMs);
-    const bool murmel = murmelPlaying() || remotePauseHeldMurmel;
+        = ask(lofiPlaying) || (m_remotePauseAt && m_remotePauseAt->msecsTo(now) <= remotePauseWindowMs);
+    const bool murmel = ask(murmelPlaying) || remotePauseHeldMurmel;
     const AudioRouteRule::Outcome outcome
-        = AudioRouteRule::decide(m_currentUID, device.uid, m_pending, isMuted(), murmel, lofi, now);
+        = AudioRouteRule::decide(m_currentUID, device.uid, m_pending, ask(isMuted), murmel, lofi, now);
     const bool moved = device.uid != m_currentUID;
     m_currentUID = device.uid;
     m_currentName = device.name;
@@ -117,7 +128,7 @@ void OutputRouteGuard::routeChanged(const AudioRouteDevice &device)
     using Kind = AudioRouteRule::Action::Kind;
     switch (outcome.action.kind) {
     case Kind::pause:
-        pause(outcome.action.murmel, outcome.action.lofi);
+        tell(pause, outcome.action.murmel, outcome.action.lofi);
         break;
     case Kind::resume:
         resumeOwn(outcome.action.murmel, outcome.action.lofi);
@@ -137,7 +148,7 @@ void OutputRouteGuard::routeChanged(const AudioRouteDevice &device)
 void OutputRouteGuard::resumeOwn(bool murmel, bool lofi)
 {
     m_isResuming = true;
-    resume(murmel, lofi);
+    tell(resume, murmel, lofi);
     m_isResuming = false;
 }
 
@@ -170,13 +181,13 @@ void OutputRouteGuard::mediaKey(bool play)
         if (!remotePauseHeldMurmel)
             return;
         remotePauseHeldMurmel = false;
-        if (!murmelPlaying())
+        if (!ask(murmelPlaying))
             resumeOwn(true, false);
         return;
     }
-    if (isMuted() || !murmelPlaying())
+    if (ask(isMuted) || !ask(murmelPlaying))
         return;
-    pause(true, false);
+    tell(pause, true, false);
     remotePauseHeldMurmel = true;
 }
 

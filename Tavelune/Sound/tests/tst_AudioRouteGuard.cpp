@@ -114,6 +114,7 @@ private slots:
     void mediaKeyPlayMakesAPendingRecordStale();
     void mediaKeysPauseAndResumeTheTiles();
     void userAndTimerTransportDropWhatWasHeld();
+    void closuresNotInstalledReadAsSilence();
 };
 
 void tst_AudioRouteGuard::rule_data()
@@ -339,6 +340,19 @@ void tst_AudioRouteGuard::userAndTimerTransportDropWhatWasHeld()
     QVERIFY(rig.guard->pending());
     rig.guard->forgetPending();
     QVERIFY(!rig.guard->pending());
+}
+
+void tst_AudioRouteGuard::closuresNotInstalledReadAsSilence()
+{
+    OutputRouteGuard::Environment env;
+    env.now = [] { return t0; };
+    OutputRouteGuard guard(env);
+    guard.start();
+    guard.routeChanged(device(u"speakers"_s));
+    guard.noteUserTransport(false, u"mediaKey"_s);
+    guard.noteUserTransport(true, u"mediaKey"_s);
+    QVERIFY(!guard.pending());
+    QCOMPARE(guard.currentUID(), u"speakers"_s);
 }
 
 QTEST_MAIN(tst_AudioRouteGuard)
