@@ -2,8 +2,6 @@
 
 #include "Tavelune/MainWindow/Ports/BottomPanelPage.h"
 
-#include <QPointer>
-
 namespace MoreUI {
 class VisualEffectView;
 }
