@@ -1,6 +1,7 @@
 #include "Tavelune/AudioDevice/DeviceAudioOutputs.h"
 
 #include "Tavelune/AudioDevice/MixerOutput.h"
+#include "Tavelune/AudioDevice/PulseDeviceSource.h"
 #include "Tavelune/AudioDevice/SoundEffectPlayer.h"
 
 namespace Tavelune {
@@ -13,6 +14,11 @@ std::unique_ptr<ShortSoundPlayer> DeviceAudioOutputs::makeShortSoundPlayer(Short
 std::unique_ptr<MixSink> DeviceAudioOutputs::makeMixSink(MixStream &stream, int sampleRate)
 {
     return std::make_unique<MixerOutput>(stream, sampleRate);
+}
+
+std::unique_ptr<OutputDeviceSource> DeviceAudioOutputs::makeOutputDeviceSource()
+{
+    return std::make_unique<PulseDeviceSource>();
 }
 
 } // namespace Tavelune

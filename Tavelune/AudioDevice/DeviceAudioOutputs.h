@@ -10,6 +10,7 @@ class DeviceAudioOutputs final : public AudioOutputs
 public:
     std::unique_ptr<ShortSoundPlayer> makeShortSoundPlayer(ShortSoundPlayer::Failure failure) override;
     std::unique_ptr<MixSink> makeMixSink(MixStream &stream, int sampleRate) override;
+    std::unique_ptr<OutputDeviceSource> makeOutputDeviceSource() override;
 };
 
 } // namespace Tavelune

@@ -1,9 +1,22 @@
 #include "Tavelune/Shell/AppBottomPanelPages.h"
 
+#include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Projects/ProjectsModel.h"
+#include "Tavelune/Sound/MurmelPanel.h"
 #include "Tavelune/StatsPanel/ProjectPicker.h"
 
 namespace Tavelune {
+
+BottomPanelPage *AppBottomPanelPages::makePage(BottomPanel panel, MainViewModel &model, QWidget *parent)
+{
+    switch (panel) {
+    case BottomPanel::murmel:
+        return new MurmelPanel(ThemeManager::shared(), parent);
+    default:
+        break;
+    }
+    return BottomPanelPages::makePage(panel, model, parent);
+}
 
 QWidget *AppBottomPanelPages::makeProjectPicker(QWidget *parent)
 {

@@ -2,9 +2,9 @@
 
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 namespace Tavelune {
 

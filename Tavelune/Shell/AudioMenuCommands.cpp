@@ -2,9 +2,9 @@
 
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Shell/MenuShortcut.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 #include "MoreUI/Localization/Localized.h"

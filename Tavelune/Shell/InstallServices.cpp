@@ -3,6 +3,7 @@
 #include "Tavelune/Shell/AppBottomPanelPages.h"
 #include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Sound/AmbientMurmelPlayer.h"
+#include "Tavelune/Sound/OutputRouteGuard.h"
 
 namespace Tavelune {
 
@@ -11,6 +12,7 @@ void installServices()
     // Every subsystem that replaces a port adds its one install line here.
     MurmelPlayer::setShared(Vodoziriru::makeObservable<AmbientMurmelPlayer>());
     MainMenuActions::setShared(std::make_shared<PanelMenuActions>());
+    AudioRouteGuard::setFactory([] { return std::make_unique<OutputRouteGuard>(); });
     BottomPanelPages::setShared(std::make_shared<AppBottomPanelPages>());
 }
 

@@ -3,9 +3,9 @@
 #include "Tavelune/Sound/AmbientMixer.h"
 #include "Tavelune/Sound/LoopTrack.h"
 #include "Tavelune/Sound/Murmel+Catalog.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Sound/MurmelSynth.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 #include <QDir>
 #include <QPointer>

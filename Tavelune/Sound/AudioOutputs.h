@@ -55,6 +55,32 @@ public:
     virtual Status status() const = 0;
 };
 
+// The sound server's default output device: UID and name "none" when there
+// is no server or no default.
+struct AudioRouteDevice
+{
+    quint32 id = 0;
+    QString uid;
+    QString name;
+
+    static AudioRouteDevice none() { return { 0, QStringLiteral("none"), QStringLiteral("none") }; }
+    bool operator==(const AudioRouteDevice &) const = default;
+};
+
+// Reads the default output device and follows its changes.
+class OutputDeviceSource
+{
+public:
+    virtual ~OutputDeviceSource() = default;
+
+    // The default device now; blocks until the server answers. Not on the main thread.
+    virtual AudioRouteDevice read() = 0;
+    // Calls `changed` on the main thread with the default device each time the
+    // server's settings change, and after each reconnection to the server,
+    // until the source is destroyed. Called once.
+    virtual void follow(std::function<void(const AudioRouteDevice &)> changed) = 0;
+};
+
 // What plays through the audio device. It lives in a library of its own, with
 // the multimedia stack behind it, loaded the first time a sound is to play:
 // the program starts without them. Without that library every sound stays
@@ -71,6 +97,7 @@ public:
     virtual std::unique_ptr<ShortSoundPlayer> makeShortSoundPlayer(ShortSoundPlayer::Failure failure) = 0;
     // The stream reads `stream`, which must outlive it.
     virtual std::unique_ptr<MixSink> makeMixSink(MixStream &stream, int sampleRate) = 0;
+    virtual std::unique_ptr<OutputDeviceSource> makeOutputDeviceSource() = 0;
 };
 
 } // namespace Tavelune

@@ -1,7 +1,7 @@
 #include "Tavelune/Timer/AudioConductor.h"
 
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 namespace Tavelune {
 

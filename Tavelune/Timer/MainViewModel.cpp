@@ -17,6 +17,8 @@
 
 #include <QPointer>
 
+#include <atomic>
+
 namespace Tavelune {
 
 namespace {
@@ -62,10 +64,25 @@ Cancellable observing(const QString &name, Platform::NotificationCenter::Block b
 
 } // namespace
 
+namespace {
+
+std::atomic<MainViewModel *> sharedInstance { nullptr };
+
+} // namespace
+
 MainViewModel &MainViewModel::shared()
 {
-    static MainViewModel *instance = new MainViewModel;
+    static MainViewModel *instance = [] {
+        auto *made = new MainViewModel;
+        sharedInstance = made;
+        return made;
+    }();
     return *instance;
+}
+
+MainViewModel *MainViewModel::sharedIfMade()
+{
+    return sharedInstance.load();
 }
 
 MainViewModel::MainViewModel()

@@ -83,6 +83,8 @@ public:
 
     // The instance of the process, made and wired on first use.
     static MainViewModel &shared();
+    // The instance of the process once shared() has made it; none before.
+    static MainViewModel *sharedIfMade();
 
     MainViewModel();
     explicit MainViewModel(Environment environment);

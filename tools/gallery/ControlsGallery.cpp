@@ -3,6 +3,7 @@
 #include "tools/gallery/GalleryParts.h"
 
 #include "MoreUI/Controls/ButtonConfirm.h"
+#include "MoreUI/Controls/CompactSlider.h"
 #include "MoreUI/Controls/DotsTabView.h"
 #include "MoreUI/Controls/DoubleIcon.h"
 #include "MoreUI/Controls/DropDown.h"
@@ -147,6 +148,16 @@ QWidget *ControlsGallery::controlsColumn(int scheme)
     radios->setOrientation(Qt::Horizontal);
     auto *drop = new DropDown<QString>(values.sound, { QStringLiteral("rain"), QStringLiteral("fire"), QStringLiteral("river") });
     layout->addWidget(row({ radios, drop }));
+    // Compact sliders: stepped with its scale and handle, one greyed.
+    const auto slider = [](float value, bool enabled) {
+        auto *compact = new CompactSlider;
+        compact->setStep(0.1f);
+        compact->setValue(value);
+        compact->setEnabled(enabled);
+        compact->setFixedSize(100, 20);
+        return compact;
+    };
+    layout->addWidget(row({ slider(0.6f, true), slider(0.3f, false) }));
 
 
     layout->addWidget(new Space(6, SpaceDirection::v));

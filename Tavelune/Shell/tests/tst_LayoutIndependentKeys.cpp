@@ -4,8 +4,8 @@
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Shell/X11LatinKeymap.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 

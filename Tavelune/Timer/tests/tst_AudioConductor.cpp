@@ -1,6 +1,6 @@
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Timer/AudioConductor.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 #include <QTest>
 
@@ -303,8 +303,9 @@ void tst_AudioConductor::applyActsInOrder()
     d.tiles = Outcome::turnOff(threeTiles(false, false, false), { Murmel::rain, Murmel::river });
     d.panel = AudioDecision::Panel::close();
     conductor.apply(d);
-    QCOMPARE(
-        log, (CallLog { u"rememberSounds 2"_s, u"tiles"_s, u"stop"_s, u"pauseLoFi"_s, u"closePanel"_s }));
+    // One change of the tiles per tile that differs (rain and river).
+    QCOMPARE(log,
+        (CallLog { u"rememberSounds 2"_s, u"tiles"_s, u"tiles"_s, u"stop"_s, u"pauseLoFi"_s, u"closePanel"_s }));
     QCOMPARE(panel.items.get(), threeTiles(false, false, false));
 
     // Restored sounds are not stored again; a list of another length is not applied.

@@ -1,9 +1,9 @@
 #include "TimerTestEnvironment.h"
 
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
 #include "Tavelune/Timer/Ports/AudioRouteGuard.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 #include "Vodoziriru/Flow/WindowTimer.h"

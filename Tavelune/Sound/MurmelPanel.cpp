@@ -1,0 +1,102 @@
+#include "Tavelune/Sound/MurmelPanel.h"
+
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Sound/MurmelSliderPanel.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
+
+#include "MoreUI/Backgrounds/VisualEffectView.h"
+#include "MoreUI/Painting/ColorScheme.h"
+
+#include <QPainter>
+
+namespace Tavelune {
+
+namespace {
+
+constexpr int pageWidth = 392;
+constexpr int stackSpacing = 8;
+
+// The material, the theme's background over it and the divider at the top.
+// The page reaches past its slot on both sides and at the bottom, so the
+// divider spans the whole width.
+class Backdrop final : public MoreUI::VisualEffectView
+{
+public:
+    Backdrop(ThemeManager &theme, QWidget *parent)
+        : VisualEffectView(MoreUI::BlendingMode::behindWindow, MoreUI::GausianMaterial::m2_menu, parent)
+        , m_theme(theme)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        VisualEffectView::paintEvent(event);
+        const FocusPalette &palette = m_theme.palette();
+        QPainter p(this);
+        QColor tint = palette.background;
+        tint.setAlphaF(0.6f);
+        p.fillRect(rect(), tint);
+        p.fillRect(QRect(0, 0, width(), 1), palette.graphicMuted);
+    }
+
+private:
+    ThemeManager &m_theme;
+};
+
+} // namespace
+
+MurmelPanel::MurmelPanel(ThemeManager &themeManager, QWidget *parent)
+    : BottomPanelPage(parent)
+    , m_theme(themeManager)
+    , m_background(new Backdrop(themeManager, this))
+{
+    m_background->lower();
+    m_background->hide();
+    connect(&m_theme, &Vodoziriru::ObservableObject::objectWillChange, this, &MurmelPanel::applyTheme);
+    applyTheme();
+}
+
+QSize MurmelPanel::sizeHint() const
+{
+    return { pageWidth, pageHeight };
+}
+
+void MurmelPanel::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown) {
+        m_grid = new MurmelSliderPanel(MurmelSliderPanelViewModel::shared().cells(), this);
+        m_background->show();
+        m_grid->show();
+        layOut();
+    } else {
+        // The tiles go, and an open beat picker with them.
+        delete m_grid;
+        m_grid = nullptr;
+        m_background->hide();
+    }
+    update();
+}
+
+void MurmelPanel::applyTheme()
+{
+    MoreUI::setColorScheme(m_background,
+        m_theme.scheme() == ColorScheme::dark ? MoreUI::ColorScheme::dark : MoreUI::ColorScheme::light);
+    m_background->update();
+}
+
+void MurmelPanel::resizeEvent(QResizeEvent *)
+{
+    layOut();
+}
+
+void MurmelPanel::layOut()
+{
+    m_background->setGeometry(rect());
+    if (m_grid)
+        m_grid->move((width() - m_grid->width()) / 2, 1 + stackSpacing);
+}
+
+} // namespace Tavelune

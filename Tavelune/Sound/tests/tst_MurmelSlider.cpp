@@ -1,0 +1,181 @@
+#include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Sound/BinauralBeatPicker.h"
+#include "Tavelune/Sound/MurmelCell.h"
+#include "Tavelune/Sound/MurmelSlider.h"
+#include "Tavelune/Sound/Murmel+Catalog.h"
+#include "Tavelune/Timer/ConfigFile.h"
+
+#include "MoreUI/Controls/CompactSlider.h"
+#include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/AnimationClock.h"
+#include "MoreUI/Painting/StyledButton.h"
+#include "MoreUI/Popover/PopoverWindow.h"
+
+#include <QEnterEvent>
+#include <QTest>
+
+using namespace Tavelune;
+
+namespace {
+
+// A tile bound to a cell, refreshed on each assignment as the panel's cell view does.
+struct TileRig
+{
+    explicit TileRig(const MurmelCnfg &initial)
+        : cell(initial)
+        , tile({ [this] { return cell.cnfg(); }, [this](const MurmelCnfg &c) { cell.cnfg = c; } }, nullptr,
+              &clock)
+    {
+        QObject::connect(
+            &cell, &Vodoziriru::ObservableObject::objectWillChange, &tile, &MurmelSlider::refresh);
+        tile.move(300, 500); // room above for the popover
+        tile.show();
+    }
+    void hover(bool inside)
+    {
+        if (inside) {
+            QEnterEvent enter(QPointF(40, 40), QPointF(40, 40), QPointF(40, 40));
+            QApplication::sendEvent(&tile, &enter);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(&tile, &leave);
+        }
+    }
+    QPoint onSlider(double fraction) const
+    {
+        const MoreUI::CompactSlider *slider = tile.volumeSlider();
+        return QPoint(int(slider->width() * fraction), slider->height() / 2);
+    }
+
+    MoreUI::ManualAnimationClock clock;
+    MurmelCell cell;
+    MurmelSlider tile;
+};
+
+QColor faded(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+} // namespace
+
+class tst_MurmelSlider : public QObject
+{
+    Q_OBJECT
+private slots:
+    void titleSwitchesTheTileOffAndOn();
+    void clickAndDragSetTheVolume();
+    void offTileTurnsOnFromItsSliderWithoutSeeking();
+    void beatButtonShowsOnlyOnTheBinauralTile();
+    void beatPopoverOpensChoosesAndCloses();
+};
+
+void tst_MurmelSlider::titleSwitchesTheTileOffAndOn()
+{
+    TileRig rig({ Murmel::rain, 0.4f, false });
+    const QColor tile = ThemeManager::shared().palette().tile;
+    QCOMPARE(rig.tile.cardColor(), faded(tile, 0.7));
+    QTest::mouseClick(rig.tile.titleButton(), Qt::LeftButton);
+    QCOMPARE(rig.cell.cnfg(), (MurmelCnfg { Murmel::rain, 0.4f, true }));
+    QVERIFY(!rig.tile.volumeSlider()->isEnabled());
+    QCOMPARE(rig.tile.cardColor(), faded(tile, 0.2));
+    rig.hover(true);
+    QCOMPARE(rig.tile.cardColor(), faded(tile, 0.35));
+    QTest::mouseClick(rig.tile.titleButton(), Qt::LeftButton);
+    QCOMPARE(rig.cell.cnfg(), (MurmelCnfg { Murmel::rain, 0.4f, false }));
+    QVERIFY(rig.tile.volumeSlider()->isEnabled());
+    QVERIFY(!rig.tile.switchOnOverlay());
+}
+
+void tst_MurmelSlider::clickAndDragSetTheVolume()
+{
+    TileRig rig({ Murmel::fire, 0.1f, false });
+    MoreUI::CompactSlider *slider = rig.tile.volumeSlider();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, rig.onSlider(0.5));
+    QCOMPARE(rig.cell.cnfg().volume, 0.48f);
+    QCOMPARE(slider->value(), 0.48f);
+
+    QTest::mousePress(slider, Qt::LeftButton, {}, rig.onSlider(0.2));
+    QCOMPARE(rig.cell.cnfg().volume, 0.18f); // at once, at the press
+    QTest::mouseMove(slider, rig.onSlider(0.9));
+    QCOMPARE(rig.cell.cnfg().volume, 0.9f);
+    QTest::mouseMove(slider, QPoint(slider->width() + 30, 5));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() + 30, 5));
+    QCOMPARE(rig.cell.cnfg(), (MurmelCnfg { Murmel::fire, 1.0f, false }));
+}
+
+void tst_MurmelSlider::offTileTurnsOnFromItsSliderWithoutSeeking()
+{
+    TileRig rig({ Murmel::river, 0.3f, true });
+    QWidget *overlay = rig.tile.switchOnOverlay();
+    QVERIFY(overlay);
+    QCOMPARE(overlay->geometry(), rig.tile.volumeSlider()->geometry());
+
+    // A drag over the greyed slider changes nothing.
+    QTest::mousePress(overlay, Qt::LeftButton, {}, rig.onSlider(0.1));
+    QTest::mouseMove(overlay, rig.onSlider(0.8));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, rig.onSlider(0.8));
+    QCOMPARE(rig.cell.cnfg(), (MurmelCnfg { Murmel::river, 0.3f, true }));
+
+    // A click switches the tile on at its old volume.
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, rig.onSlider(0.9));
+    QCOMPARE(rig.cell.cnfg(), (MurmelCnfg { Murmel::river, 0.3f, false }));
+    QVERIFY(!rig.tile.switchOnOverlay());
+}
+
+void tst_MurmelSlider::beatButtonShowsOnlyOnTheBinauralTile()
+{
+    TileRig noise({ Murmel::whiteNoise, 0.4f, false });
+    QVERIFY(!noise.tile.beatButton());
+
+    TileRig beat({ Murmel::binaural, 0.4f, false });
+    QVERIFY(beat.tile.beatButton());
+    QCOMPARE(beat.tile.beatButtonOpacity(), 0.0);
+    QVERIFY(beat.tile.beatButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    beat.hover(true);
+    beat.clock.advance(0.06);
+    QVERIFY(beat.tile.beatButtonOpacity() > 0.2 && beat.tile.beatButtonOpacity() < 0.6);
+    beat.clock.advance(0.06);
+    QCOMPARE(beat.tile.beatButtonOpacity(), 0.6);
+    QVERIFY(!beat.tile.beatButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    beat.hover(false);
+    beat.clock.advance(0.12);
+    QCOMPARE(beat.tile.beatButtonOpacity(), 0.0);
+}
+
+void tst_MurmelSlider::beatPopoverOpensChoosesAndCloses()
+{
+    ConfigFile::setField(&ConfigFile::binauralBeatHz, 40);
+    TileRig rig({ Murmel::binaural, 0.4f, false });
+    QCOMPARE(rig.tile.beatHz(), 40);
+    rig.hover(true);
+    rig.clock.advance(1);
+    QTest::mouseClick(rig.tile.beatButton(), Qt::LeftButton);
+    QVERIFY(rig.tile.showBeatPopover()());
+    MoreUI::PopoverWindow *popover = rig.tile.beatPopover();
+    QVERIFY(popover);
+    QTRY_VERIFY(popover->isVisible());
+    QCOMPARE(popover->arrowEdge(), Qt::BottomEdge);
+
+    // Leaving the tile keeps the button while the popover is open.
+    rig.hover(false);
+    rig.clock.advance(1);
+    QCOMPARE(rig.tile.beatButtonOpacity(), 0.6);
+
+    auto *picker = qobject_cast<BinauralBeatPicker *>(popover->content());
+    QVERIFY(picker);
+    QTest::mouseClick(picker->chip(0), Qt::LeftButton);
+    QCOMPARE(rig.tile.beatHz(), 6);
+    QCOMPARE(ConfigFile::stored().binauralBeatHz, 6);
+    QCOMPARE(title(Murmel::binaural), MoreUI::localized(QStringLiteral("murmel_beat_rest")));
+    QVERIFY(popover->isVisible());
+
+    rig.tile.showBeatPopover() = false;
+    QTRY_VERIFY(!rig.tile.beatPopover());
+    rig.clock.advance(1);
+    QCOMPARE(rig.tile.beatButtonOpacity(), 0.0);
+}
+
+QTEST_MAIN(tst_MurmelSlider)
+#include "tst_MurmelSlider.moc"
