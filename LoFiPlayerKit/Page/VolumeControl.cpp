@@ -21,13 +21,13 @@ const QColor &lockHighlightColor()
     return color;
 }
 
-QColor withAlpha(QColor color, qreal alpha)
+QColor volumeAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
     return color;
 }
 
-QColor blend(const QColor &a, const QColor &b, double t)
+QColor volumeBlend(const QColor &a, const QColor &b, double t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
         a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
@@ -170,10 +170,10 @@ void VolumeControl::refreshLock()
 void VolumeControl::refreshColors()
 {
     const QColor primary = palette().color(QPalette::WindowText);
-    const QColor secondary = withAlpha(primary, 0.55);
+    const QColor secondary = volumeAlpha(primary, 0.55);
     m_speaker->setForeground(secondary);
-    m_lock->setForeground(blend(secondary, lockHighlightColor(), std::clamp(m_highlight.value(), 0.0, 1.0)));
-    m_slider->setColors(withAlpha(primary, 0.12), withAlpha(primary, 0.45));
+    m_lock->setForeground(volumeBlend(secondary, lockHighlightColor(), std::clamp(m_highlight.value(), 0.0, 1.0)));
+    m_slider->setColors(volumeAlpha(primary, 0.12), volumeAlpha(primary, 0.45));
 }
 
 void VolumeControl::placeLock()
