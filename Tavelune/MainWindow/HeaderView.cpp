@@ -1,7 +1,7 @@
 #include "Tavelune/MainWindow/HeaderView.h"
 
 #include "Tavelune/MainWindow/PomodoroIndicators.h"
-#include "Tavelune/MainWindow/Ports/HeaderDragArea.h"
+#include "Tavelune/LoFi/HeaderDragArea.h"
 #include "Tavelune/MainWindow/Ports/LoFiHeaderControls.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
