@@ -2,7 +2,7 @@
 
 #include "Tavelune/MainWindow/PomodoroIndicators.h"
 #include "Tavelune/LoFi/HeaderDragArea.h"
-#include "Tavelune/MainWindow/Ports/LoFiHeaderControls.h"
+#include "Tavelune/LoFi/LoFiHeaderControls.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
 namespace Tavelune {

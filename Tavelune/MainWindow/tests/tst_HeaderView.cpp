@@ -5,7 +5,7 @@
 #include "Tavelune/MainWindow/HeaderView.h"
 #include "Tavelune/MainWindow/PomodoroIndicators.h"
 #include "Tavelune/LoFi/HeaderDragArea.h"
-#include "Tavelune/MainWindow/Ports/LoFiHeaderControls.h"
+#include "Tavelune/LoFi/LoFiHeaderControls.h"
 
 #include <QSignalSpy>
 
