@@ -88,15 +88,16 @@ void ControlButton::setClocks(std::shared_ptr<LoFiClock> clock, const MoreUI::An
         value->setClock(animations);
 }
 
-void ControlButton::setSystemName(const QString &name)
+void ControlButton::setSystemName(const QString &name, bool animated)
 {
     if (name == m_systemName)
         return;
     m_previousName = std::exchange(m_systemName, name);
     m_effect = effectFor(m_systemName);
     setAccessibleName(m_systemName);
-    m_replace.setValue(0);
-    m_replace.animateTo(1, MoreUI::Animation::spring(0.32, 0.72));
+    m_replace.setValue(animated ? 0 : 1);
+    if (animated)
+        m_replace.animateTo(1, MoreUI::Animation::spring(0.32, 0.72));
     update();
 }
 

@@ -39,7 +39,8 @@ public:
     static ControlPressEffect effectFor(const QString &systemName);
 
     const QString &systemName() const { return m_systemName; }
-    void setSystemName(const QString &name);
+    // Without animation the new symbol replaces the old one at once.
+    void setSystemName(const QString &name, bool animated = true);
     bool showsSpinner() const { return m_showsSpinner; }
     void setShowsSpinner(bool shows);
     bool dimmed() const { return m_dimmed; }
