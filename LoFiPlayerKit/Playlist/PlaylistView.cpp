@@ -200,6 +200,11 @@ std::vector<Stream> PlaylistView::visibleStreams() const
     return PlaylistListing::visible(m_streams.get(), m_filter, m_search->text(), m_channelNames);
 }
 
+EditStreamForm *PlaylistView::editForm() const
+{
+    return m_editForm;
+}
+
 PlaylistRow *PlaylistView::row(const QUuid &id) const
 {
     const auto found = m_rows.find(id);

@@ -74,7 +74,7 @@ public:
     QWidget *undoToast() const { return m_toast; }
     QPushButton *undoButton() const { return m_undo; }
     AddStreamForm *addForm() const { return m_addForm; }
-    EditStreamForm *editForm() const { return m_editForm; }
+    EditStreamForm *editForm() const;
     // The row of a shown stream, or none.
     PlaylistRow *row(const QUuid &id) const;
     // The label under the empty state's symbol; the symbol's name.

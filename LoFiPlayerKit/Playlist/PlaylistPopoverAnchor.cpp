@@ -1,0 +1,278 @@
+#include "LoFiPlayerKit/Playlist/PlaylistPopoverAnchor.h"
+
+#include "MoreUI/Helpers/PopupWindowLook.h"
+#include "MoreUI/Popover/PopoverPlacement.h"
+#include "MoreUI/Popover/PopoverWindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QScreen>
+#include <QWindow>
+
+namespace LoFiPlayerKit {
+
+namespace {
+
+constexpr qreal popoverCorner = 12;
+
+// The popover's own window: frameless, a tool window of the anchor's window
+// (so the window manager keeps it above that window and the pointer's drags
+// inside it are its own; a popup would grab the pointer).
+QWidget *makePopoverWindow(QWidget *anchor)
+{
+    auto *window = new QWidget(anchor->window(), Qt::Tool | Qt::FramelessWindowHint);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setObjectName(QStringLiteral("PlaylistPopover"));
+    MoreUI::preparePopupWindow(window);
+    MoreUI::takePalette(window, anchor);
+    return window;
+}
+
+} // namespace
+
+PlaylistPopoverAnchor::PlaylistPopoverAnchor(QWidget *ownView, std::shared_ptr<LoFiClock> clock)
+    : QObject(ownView)
+    , m_ownView(ownView)
+    , m_clock(std::move(clock))
+{ }
+
+PlaylistPopoverAnchor::~PlaylistPopoverAnchor()
+{
+    removeEventMonitors();
+    m_steps.clear();
+    if (QWidget *popover = m_popover.data()) {
+        m_popover.clear(); // no write-back from a placement that is gone
+        popover->removeEventFilter(this);
+        popover->hide();
+        popover->deleteLater();
+    }
+}
+
+QWidget *PlaylistPopoverAnchor::content() const
+{
+    if (!m_popover)
+        return nullptr;
+    const auto children = m_popover->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    return children.isEmpty() ? nullptr : children.first();
+}
+
+void PlaylistPopoverAnchor::schedule(std::chrono::milliseconds delay, std::function<void()> step)
+{
+    std::erase_if(m_steps, [](const Step &s) { return *s.done; });
+    QPointer<PlaylistPopoverAnchor> self(this);
+    auto done = std::make_shared<bool>(false);
+    m_steps.push_back({ done, m_clock->after(delay, [self, done, step = std::move(step)] {
+        *done = true;
+        if (self)
+            step();
+    }) });
+}
+
+void PlaylistPopoverAnchor::setPresented(bool presented)
+{
+    if (m_isPresented && m_isPresented->get() != presented)
+        m_isPresented->set(presented);
+}
+
+void PlaylistPopoverAnchor::update(Inputs inputs)
+{
+    m_isPresented = inputs.isPresented;
+    QWidget *anchor = inputs.usesExternalAnchor ? inputs.externalAnchor.data() : m_ownView.data();
+    if (inputs.usesExternalAnchor && !anchor)
+        return;
+    m_anchorView = anchor;
+    m_contentSupplier = inputs.content;
+    const bool wanted = m_isPresented->get();
+    if (m_isTransitioning) {
+        m_pendingIsPresented = wanted;
+        return;
+    }
+    if (wanted) {
+        if (m_popover) {
+            if (QWidget *shown = content(); shown && m_contentSupplier)
+                m_contentSupplier(shown);
+        } else {
+            showPopover();
+        }
+    } else if (m_popover) {
+        closePopover();
+    } else {
+        removeEventMonitors();
+    }
+}
+
+void PlaylistPopoverAnchor::showPopover()
+{
+    if (!m_anchorView || m_popover)
+        return;
+    m_isTransitioning = true;
+    QWidget *window = makePopoverWindow(m_anchorView);
+    if (m_contentSupplier) {
+        if (QWidget *made = m_contentSupplier(nullptr)) {
+            made->setParent(window);
+            made->setGeometry(QRect(QPoint(0, 0), contentSize));
+        }
+    }
+    window->installEventFilter(this);
+    m_popover = window;
+    schedule(animationDuration, [this] { settle(); });
+    QPointer<QWidget> popover(window);
+    schedule(presentDelay, [this, popover] { present(popover); });
+}
+
+void PlaylistPopoverAnchor::present(QPointer<QWidget> popover)
+{
+    if (!popover || m_popover != popover)
+        return;
+    if (m_pendingIsPresented == false) {
+        m_pendingIsPresented.reset();
+        m_popover.clear();
+        popover->removeEventFilter(this);
+        popover->deleteLater();
+        m_isTransitioning = false;
+        return;
+    }
+    QWidget *anchor = m_anchorView;
+    if (!anchor) {
+        m_popover.clear();
+        popover->removeEventFilter(this);
+        popover->deleteLater();
+        m_isTransitioning = false;
+        return;
+    }
+    const QRect anchorRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    const MoreUI::PopoverPlacement placement
+        = MoreUI::placePopover(anchorRect, contentSize, Qt::BottomEdge, screen->availableGeometry());
+    // The frame keeps the arrow's room free on the edge that faces the anchor.
+    popover->setGeometry(placement.frame);
+    const QPoint contentOrigin(0, placement.arrowEdge == Qt::TopEdge ? MoreUI::PopoverWindow::arrowLength : 0);
+    if (QWidget *shown = content()) {
+        shown->setGeometry(QRect(contentOrigin, contentSize));
+        if (shown->layout())
+            shown->layout()->activate();
+    }
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(QRect(contentOrigin, contentSize)), popoverCorner, popoverCorner);
+    MoreUI::shapePopupWindow(popover, outline);
+    popover->show();
+    popover->raise();
+    popover->activateWindow();
+    if (QWidget *shown = content())
+        shown->setFocus(Qt::PopupFocusReason);
+    popover->setMouseTracking(true);
+    schedule(monitorDelay, [this, popover] { installMonitors(popover); });
+}
+
+void PlaylistPopoverAnchor::installMonitors(QPointer<QWidget> popover)
+{
+    if (!popover || m_popover != popover)
+        return;
+    removeEventMonitors();
+    // Another program taking the focus stands for a click in it; that click
+    // reaches it as usual.
+    m_appStateConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+        [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                setPresented(false);
+        });
+    qApp->installEventFilter(this);
+    m_monitorsInstalled = true;
+}
+
+void PlaylistPopoverAnchor::removeEventMonitors()
+{
+    if (m_appStateConnection)
+        disconnect(m_appStateConnection);
+    m_appStateConnection = {};
+    if (m_monitorsInstalled)
+        qApp->removeEventFilter(this);
+    m_monitorsInstalled = false;
+}
+
+void PlaylistPopoverAnchor::closePopover()
+{
+    if (!m_popover)
+        return;
+    m_isTransitioning = true;
+    schedule(animationDuration, [this] { settle(); });
+    m_popover->hide(); // reported at once through the hide event
+}
+
+void PlaylistPopoverAnchor::settle()
+{
+    m_isTransitioning = false;
+    applyPending();
+}
+
+void PlaylistPopoverAnchor::applyPending()
+{
+    if (!m_pendingIsPresented)
+        return;
+    const bool wanted = *std::exchange(m_pendingIsPresented, std::nullopt);
+    if (wanted)
+        showPopover();
+    else
+        closePopover();
+}
+
+void PlaylistPopoverAnchor::popoverDidClose()
+{
+    if (m_pendingIsPresented != true)
+        setPresented(false);
+    removeEventMonitors();
+    if (QWidget *popover = m_popover.data()) {
+        m_popover.clear();
+        popover->removeEventFilter(this);
+        popover->deleteLater();
+    }
+    m_isTransitioning = false;
+    applyPending();
+}
+
+bool PlaylistPopoverAnchor::isInsidePopover(QObject *target) const
+{
+    QWidget *widget = nullptr;
+    if (target->isWindowType()) {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == target) {
+                widget = top;
+                break;
+            }
+        }
+    } else if (target->isWidgetType()) {
+        widget = static_cast<QWidget *>(target);
+    }
+    // The popover's own menus and pop-ups are windows inside it.
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == m_popover)
+            return true;
+    }
+    return false;
+}
+
+bool PlaylistPopoverAnchor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_popover && event->type() == QEvent::Hide) {
+        popoverDidClose();
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonPress || !m_monitorsInstalled || !m_popover)
+        return false;
+    // A press comes to its window first and then to the widget under the
+    // pointer; either may be the first this filter sees of it.
+    if (!watched->isWindowType() && !watched->isWidgetType())
+        return false;
+    const auto button = static_cast<QMouseEvent *>(event)->button();
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return false;
+    if (isInsidePopover(watched))
+        return false;
+    setPresented(false);
+    return true;
+}
+
+} // namespace LoFiPlayerKit
