@@ -13,6 +13,7 @@
 #include "LoFiPlayerKit/Player/YouTubePlayerController.h"
 #include "LoFiPlayerKit/Playlist/PlaylistPopoverAnchor.h"
 #include "LoFiPlayerKit/Playlist/PlaylistPopoverContent.h"
+#include "LoFiPlayerKit/Playlist/PlaylistView.h"
 #include "LoFiPlayerKit/Surface/VideoSurfaceView.h"
 #include "MoreUI/Helpers/KeyCode.h"
 
@@ -111,7 +112,14 @@ LoFiPlayerView::LoFiPlayerView(std::shared_ptr<LoFiPlayerController> controller,
     padding->addWidget(m_controls);
     m_column = new PlayerView(m_videoArea, padded, controlsPosition, this);
 
-    m_playlistContent = controllerPlaylist(m_controller, clock, c.environment().openURL);
+    // The stored filter has no change signal: the playlist tells the page, which tells the observers.
+    m_playlistContent = [this, inner = controllerPlaylist(m_controller, clock, c.environment().openURL)](
+                            QWidget *existing) {
+        QWidget *view = inner(existing);
+        if (auto *playlist = qobject_cast<PlaylistView *>(view); playlist && view != existing)
+            connect(playlist, &PlaylistView::filterToggled, this, &LoFiPlayerView::check);
+        return view;
+    };
     m_controlsPopover = std::make_unique<PlaylistPopoverAnchor>(&m_controls->playlistGroup(), clock);
     m_headerPopover = std::make_unique<PlaylistPopoverAnchor>(this, clock);
     m_keys = std::make_unique<KeyEventMonitor>();
