@@ -1,5 +1,6 @@
 #include "Tavelune/Shell/InstallServices.h"
 
+#include "Tavelune/Shell/AppBottomPanelPages.h"
 #include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Sound/AmbientMurmelPlayer.h"
 
@@ -10,6 +11,7 @@ void installServices()
     // Every subsystem that replaces a port adds its one install line here.
     MurmelPlayer::setShared(Vodoziriru::makeObservable<AmbientMurmelPlayer>());
     MainMenuActions::setShared(std::make_shared<PanelMenuActions>());
+    BottomPanelPages::setShared(std::make_shared<AppBottomPanelPages>());
 }
 
 } // namespace Tavelune
