@@ -218,15 +218,25 @@ bool LoFiPlayerView::handleKey(const MoreUI::KeyboardEvent &event)
     using MoreUI::ModifierFlags;
     if (event.modifierFlags.raw & (ModifierFlags::command | ModifierFlags::option | ModifierFlags::control))
         return false;
+    // The press is taken now and acted on at the next turn of the event loop:
+    // acting builds or closes windows, and the press is still on its way to
+    // the window it was sent to.
+    QPointer<LoFiPlayerView> self(this);
     if (event.keyCode == MoreUI::KeyCode::escape && m_showPlaylist) {
-        setShowPlaylist(false);
+        QMetaObject::invokeMethod(this, [self] {
+            if (self)
+                self->setShowPlaylist(false);
+        }, Qt::QueuedConnection);
         return true;
     }
     if (event.keyCode != MoreUI::KeyCode::space)
         return false;
     if (!m_transport || !m_transport->pageIsVisible() || textInputFocused())
         return false;
-    m_controller->setPlaying(!m_controller->intendedPlaying(), QStringLiteral("key"));
+    QMetaObject::invokeMethod(this, [self] {
+        if (self)
+            self->m_controller->setPlaying(!self->m_controller->intendedPlaying(), QStringLiteral("key"));
+    }, Qt::QueuedConnection);
     return true;
 }
 

@@ -208,17 +208,18 @@ void tst_LoFiPlayerView::keys()
     rig.page->activateWindow();
     rig.page->setFocus();
     QTest::keyClick(rig.page.get(), Qt::Key_Space);
-    QVERIFY(rig.controller->intendedPlaying());
+    QTRY_VERIFY(rig.controller->intendedPlaying());
     QTest::keyClick(rig.page.get(), Qt::Key_Space, Qt::ShiftModifier); // Shift does not matter
-    QVERIFY(!rig.controller->intendedPlaying());
-    QTest::keyClick(rig.page.get(), Qt::Key_Space, Qt::ControlModifier);
-    QVERIFY(!rig.controller->intendedPlaying());
+    QTRY_VERIFY(!rig.controller->intendedPlaying());
+    QVERIFY(!rig.page->handleKey({ .keyCode = MoreUI::KeyCode::space,
+        .modifierFlags = { MoreUI::ModifierFlags::command } }));
 
     QApplication::setActiveWindow(&field);
     field.setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), &field);
     QTest::keyClick(&field, Qt::Key_Space);
     QCOMPARE(field.text(), " ");
+    QCoreApplication::processEvents();
     QVERIFY(!rig.controller->intendedPlaying());
 
     rig.transport->setPageVisible(false);
@@ -227,7 +228,7 @@ void tst_LoFiPlayerView::keys()
     QVERIFY(!rig.page->handleKey({ .keyCode = MoreUI::KeyCode::escape }));
     rig.page->controlsBinding().set(true);
     QVERIFY(rig.page->handleKey({ .keyCode = MoreUI::KeyCode::escape }));
-    QVERIFY(!rig.page->showPlaylist());
+    QTRY_VERIFY(!rig.page->showPlaylist());
 }
 
 void tst_LoFiPlayerView::spaceTakenFromTheMenus()
@@ -243,7 +244,7 @@ void tst_LoFiPlayerView::spaceTakenFromTheMenus()
     rig.transport->setPageVisible(true);
     QTest::keyClick(&window, Qt::Key_Space);
     QCOMPARE(menu.count(), 0);
-    QVERIFY(rig.controller->intendedPlaying());
+    QTRY_VERIFY(rig.controller->intendedPlaying());
     rig.page.reset(); // the page gone, the menu's shortcut has Space again
     QTest::keyClick(&window, Qt::Key_Space);
     QCOMPARE(menu.count(), 1);

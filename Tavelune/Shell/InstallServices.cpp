@@ -1,5 +1,6 @@
 #include "Tavelune/Shell/InstallServices.h"
 
+#include "Tavelune/LoFi/LoFiEndpointOverride.h"
 #include "Tavelune/Shell/AppBottomPanelPages.h"
 #include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Sound/AmbientMurmelPlayer.h"
@@ -12,6 +13,7 @@ void installServices()
     MurmelPlayer::setShared(Vodoziriru::makeObservable<AmbientMurmelPlayer>());
     MainMenuActions::setShared(std::make_shared<PanelMenuActions>());
     BottomPanelPages::setShared(std::make_shared<AppBottomPanelPages>());
+    applyLoFiEndpointOverride();
 }
 
 } // namespace Tavelune
