@@ -5,6 +5,7 @@
 
 #include "LoFiPlayerKit/Page/LoFiPlayerView.h"
 #include "MoreUI/Backgrounds/VisualEffectView.h"
+#include "MoreUI/Painting/ColorScheme.h"
 
 #include <QPainter>
 
@@ -33,6 +34,9 @@ void LoFiPanelContent::applyTheme()
     colors.setColor(QPalette::WindowText, palette.textPrimary);
     colors.setColor(QPalette::Text, palette.textPrimary);
     setPalette(colors);
+    // The backdrop's material takes the theme's light or dark look, not the desktop's.
+    MoreUI::setColorScheme(this, ThemeManager::shared().scheme() == ColorScheme::dark ? MoreUI::ColorScheme::dark
+                                                                                        : MoreUI::ColorScheme::light);
     update();
 }
 
