@@ -75,6 +75,7 @@ void tst_LoFiPlayerView::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     useProgramStringTables();
+    useEndpoints(QUrl(QStringLiteral("http://127.0.0.1:9"))); // the playlist's thumbnails are never fetched
 }
 
 void tst_LoFiPlayerView::withoutTransport()
