@@ -86,7 +86,8 @@ void PlaylistEditing::deleteStream(const Stream &stream)
     std::vector<Stream> list = m_streams.get();
     if (list.size() < 2)
         return;
-    const auto found = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == stream.id; });
+    const auto found
+        = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == stream.id; });
     if (found == list.end())
         return;
     const qsizetype index = found - list.begin();

@@ -31,8 +31,8 @@ std::vector<Stream> ordered(const std::vector<Stream> &streams, PlaylistFilter f
         if (filter == PlaylistFilter::all || stream.pinned)
             result.push_back(stream);
     }
-    std::stable_sort(result.begin(), result.end(),
-        [](const Stream &a, const Stream &b) { return a.order < b.order; });
+    std::stable_sort(
+        result.begin(), result.end(), [](const Stream &a, const Stream &b) { return a.order < b.order; });
     return result;
 }
 

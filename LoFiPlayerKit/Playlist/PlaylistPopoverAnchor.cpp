@@ -65,10 +65,10 @@ void PlaylistPopoverAnchor::schedule(std::chrono::milliseconds delay, std::funct
     QPointer<PlaylistPopoverAnchor> self(this);
     auto done = std::make_shared<bool>(false);
     m_steps.push_back({ done, m_clock->after(delay, [self, done, step = std::move(step)] {
-        *done = true;
-        if (self)
-            step();
-    }) });
+                           *done = true;
+                           if (self)
+                               step();
+                       }) });
 }
 
 void PlaylistPopoverAnchor::setPresented(bool presented)
@@ -149,7 +149,8 @@ void PlaylistPopoverAnchor::present(QPointer<QWidget> popover)
         = MoreUI::placePopover(anchorRect, contentSize, Qt::BottomEdge, screen->availableGeometry());
     // The frame keeps the arrow's room free on the edge that faces the anchor.
     popover->setGeometry(placement.frame);
-    const QPoint contentOrigin(0, placement.arrowEdge == Qt::TopEdge ? MoreUI::PopoverWindow::arrowLength : 0);
+    const QPoint contentOrigin(
+        0, placement.arrowEdge == Qt::TopEdge ? MoreUI::PopoverWindow::arrowLength : 0);
     if (QWidget *shown = content()) {
         shown->setGeometry(QRect(contentOrigin, contentSize));
         if (shown->layout())
@@ -174,8 +175,8 @@ void PlaylistPopoverAnchor::installMonitors(QPointer<QWidget> popover)
     removeEventMonitors();
     // Another program taking the focus stands for a click in it; that click
     // reaches it as usual.
-    m_appStateConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-        [this](Qt::ApplicationState state) {
+    m_appStateConnection = connect(
+        qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive)
                 setPresented(false);
         });
@@ -199,7 +200,12 @@ void PlaylistPopoverAnchor::closePopover()
         return;
     m_isTransitioning = true;
     schedule(animationDuration, [this] { settle(); });
-    m_popover->hide(); // reported at once through the hide event
+    // Reported at once, through the hide event of a shown popover; one not
+    // shown yet is dropped before its present step.
+    if (m_popover->isVisible())
+        m_popover->hide();
+    else
+        popoverDidClose();
 }
 
 void PlaylistPopoverAnchor::settle()

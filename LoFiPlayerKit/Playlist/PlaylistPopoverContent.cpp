@@ -21,8 +21,8 @@ void showPlayerState(PlaylistView &view, const LoFiPlayerController &controller)
 
 } // namespace
 
-PlaylistPopoverAnchor::ContentSupplier controllerPlaylist(
-    std::weak_ptr<LoFiPlayerController> controller, std::shared_ptr<LoFiClock> clock, std::function<void(const QUrl &)> openURL)
+PlaylistPopoverAnchor::ContentSupplier controllerPlaylist(std::weak_ptr<LoFiPlayerController> controller,
+    std::shared_ptr<LoFiClock> clock, std::function<void(const QUrl &)> openURL)
 {
     if (!openURL)
         openURL = [](const QUrl &url) { QDesktopServices::openUrl(url); };

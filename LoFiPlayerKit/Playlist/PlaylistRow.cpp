@@ -4,7 +4,9 @@
 #include "LoFiPlayerKit/Page/ControlButton.h"
 #include "LoFiPlayerKit/YouTubeThumbView.h"
 #include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
+#include "MoreUI/Painting/SystemColors.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -20,8 +22,13 @@ constexpr int rowSpacing = 10;
 constexpr QSize thumbSize(56, 32);
 constexpr int starDiameter = 16;
 constexpr int badgeDiameter = 12;
-const QColor starYellow(255, 204, 0);
-const QColor badgeRed(255, 59, 48);
+
+QColor grayBadge()
+{
+    QColor gray = MoreUI::SystemColors::gray();
+    gray.setAlphaF(0.6);
+    return gray;
+}
 
 // A round button on a corner of the thumbnail: the favourite star or the
 // delete badge. It takes its own clicks, so they never reach the row.
@@ -69,6 +76,7 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
     , m_actions(std::move(actions))
     , m_clock(std::move(clock))
     , m_thumb(new YouTubeThumbView(ThumbCache::Size::row, 8, this))
+    , m_starShown(m_shown.pinned ? 1 : 0, this)
 {
     setAttribute(Qt::WA_Hover);
     setMinimumHeight(rowHeight);
@@ -88,10 +96,11 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
         p.setPen(Qt::NoPen);
         p.setBrush(shadow);
         p.drawEllipse(box.translated(0, 1));
-        p.setBrush(allowed ? badgeRed : QColor(142, 142, 147, qRound(0.6 * 255)));
+        p.setBrush(allowed ? MoreUI::SystemColors::red() : grayBadge());
         p.setPen(QPen(QColor(255, 255, 255, allowed ? 255 : qRound(0.4 * 255)), 1));
         p.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
-        p.setPen(QPen(QColor(255, 255, 255, allowed ? 255 : qRound(0.9 * 255)), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(
+            QPen(QColor(255, 255, 255, allowed ? 255 : qRound(0.9 * 255)), 1.6, Qt::SolidLine, Qt::RoundCap));
         const QPointF c = box.center();
         p.drawLine(QPointF(c.x() - 2.8, c.y()), QPointF(c.x() + 2.8, c.y()));
     };
@@ -100,24 +109,33 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
     auto *star = new PlaylistRowCornerButton(starDiameter, this);
     star->action = [this] { toggleFavorite(); };
     star->paint = [this](QPainter &p, const QRectF &box) {
+        // Comes and goes with a fade and a slight scale about its centre.
+        const qreal shown = m_starShown.value();
+        p.setOpacity(shown);
+        p.translate(box.center());
+        p.scale(0.95 + 0.05 * shown, 0.95 + 0.05 * shown);
+        p.translate(-box.center());
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, qRound(0.25 * 255)));
         p.drawEllipse(box);
         const bool pinned = m_shown.pinned;
         const QRectF glyph(box.center() - QPointF(5, 5), QSizeF(10, 10));
         MoreUI::SymbolIcons::paint(p, glyph, pinned ? QStringLiteral("star.fill") : QStringLiteral("star"),
-            pinned ? starYellow : QColor(255, 255, 255, qRound(0.95 * 255)));
+            pinned ? MoreUI::SystemColors::yellow() : QColor(255, 255, 255, qRound(0.95 * 255)));
     };
     star->installEventFilter(this);
     m_star = star;
+    connect(&m_starShown, &MoreUI::AnimatedValue::changed, m_star, qOverload<>(&QWidget::update));
 
-    m_edit = new ControlButton(QStringLiteral("square.and.pencil"),
+    m_edit = new ControlButton(
+        QStringLiteral("square.and.pencil"),
         [this] {
             if (m_actions.onEdit)
                 m_actions.onEdit();
         },
         28, 24, 6, 13, false, false, false, this);
-    m_play = new ControlButton(playSymbol(),
+    m_play = new ControlButton(
+        playSymbol(),
         [this] {
             if (m_state.isCurrent ? bool(m_actions.onToggle) : bool(m_actions.onPlay))
                 (m_state.isCurrent ? m_actions.onToggle : m_actions.onPlay)();
@@ -129,7 +147,8 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
 
 QString PlaylistRow::playSymbol() const
 {
-    return m_state.isCurrent && m_state.isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
+    return m_state.isCurrent && m_state.isPlaying ? QStringLiteral("pause.fill")
+                                                  : QStringLiteral("play.fill");
 }
 
 bool PlaylistRow::isStarShown() const
@@ -159,10 +178,10 @@ void PlaylistRow::setState(State state)
         QPointer<PlaylistRow> self(this);
         auto done = std::make_shared<bool>(false);
         m_morphResets.push_back({ done, m_clock->after(morphPause, [self, done] {
-            *done = true;
-            if (self)
-                self->m_suppressMorph = false;
-        }) });
+                                     *done = true;
+                                     if (self)
+                                         self->m_suppressMorph = false;
+                                 }) });
     }
     refresh(m_state.isCurrent && !m_suppressMorph);
 }
@@ -173,7 +192,10 @@ void PlaylistRow::refresh(bool animatePlay)
     m_edit->setVisible(m_state.editingEnabled);
     m_badge->setVisible(m_state.editingEnabled);
     m_badge->setCursor(m_state.disableDelete ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    m_star->setVisible(isStarShown());
+    const double starTarget = isStarShown() ? 1 : 0;
+    if (m_starShown.target() != starTarget)
+        m_starShown.animateTo(starTarget, MoreUI::Animation::easeInOut(0.15));
+    m_star->setAttribute(Qt::WA_TransparentForMouseEvents, !isStarShown());
     layoutChildren();
     m_badge->update();
     m_star->update();
@@ -226,7 +248,10 @@ void PlaylistRow::paintEvent(QPaintEvent *)
         p.fillPath(shape, style.surface(0.12));
         p.strokePath(shape, QPen(style.surface(0.35), 1));
     } else if (m_hoveringRow) {
-        p.fillPath(shape, style.surface(0.07));
+        QColor hover
+            = MoreUI::SystemColors::quaternaryLabel(MoreUI::colorScheme(this) == MoreUI::ColorScheme::dark);
+        hover.setAlphaF(hover.alphaF() * 0.28);
+        p.fillPath(shape, hover);
         p.strokePath(shape, QPen(style.surface(0.10), 1));
     }
 
@@ -246,13 +271,15 @@ void PlaylistRow::paintEvent(QPaintEvent *)
     p.setFont(subtitleFont);
     p.setPen(style.secondaryText);
     p.drawText(QRect(textLeft, top + titleMetrics.height() + 2, textWidth, subtitleMetrics.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(m_state.subtitle, Qt::ElideRight, textWidth));
+        Qt::AlignLeft | Qt::AlignVCenter,
+        subtitleMetrics.elidedText(m_state.subtitle, Qt::ElideRight, textWidth));
 }
 
 void PlaylistRow::updateThumbHover()
 {
     const QPoint cursor = mapFromGlobal(QCursor::pos());
-    const bool over = m_thumb->geometry().contains(cursor) || (m_star->isVisible() && m_star->geometry().contains(cursor));
+    const bool over
+        = m_thumb->geometry().contains(cursor) || (isStarShown() && m_star->geometry().contains(cursor));
     if (over == m_hoveringThumb)
         return;
     m_hoveringThumb = over;
@@ -261,7 +288,8 @@ void PlaylistRow::updateThumbHover()
 
 bool PlaylistRow::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_thumb || watched == m_star) && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+    if ((watched == m_thumb || watched == m_star)
+        && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
         if (event->type() == QEvent::Enter && watched == m_thumb && !m_hoveringThumb) {
             m_hoveringThumb = true;
             refresh(false);
@@ -296,7 +324,8 @@ void PlaylistRow::mousePressEvent(QMouseEvent *event)
 
 void PlaylistRow::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click
+        = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
         clicked();
@@ -317,7 +346,7 @@ QMenu *PlaylistRow::makeMenu()
     menu->addAction(MoreUI::localized(m_shown.pinned ? QStringLiteral("Remove from Favorites")
                                                      : QStringLiteral("Add to Favorites")),
         this, [this] { toggleFavorite(); });
-    menu->addAction(MoreUI::localized(QStringLiteral("Edit\u2026")), this, [this] {
+    menu->addAction(MoreUI::localized(QStringLiteral("Edit…")), this, [this] {
         if (m_actions.onEdit)
             m_actions.onEdit();
     });

@@ -2,6 +2,7 @@
 
 #include "LoFiPlayerKit/LoFiClock.h"
 #include "LoFiPlayerKit/Stream.h"
+#include "MoreUI/Painting/AnimatedValue.h"
 #include "Vodoziriru/Flow/Binding.h"
 
 #include <QPointer>
@@ -106,6 +107,7 @@ private:
     bool m_hoveringRow = false;
     bool m_hoveringThumb = false;
     bool m_suppressMorph = false;
+    MoreUI::AnimatedValue m_starShown; // 0 hidden ... 1 shown
     bool m_pressed = false;
     struct MorphReset
     {

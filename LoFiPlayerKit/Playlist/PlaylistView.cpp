@@ -10,6 +10,7 @@
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
+#include "MoreUI/Painting/SystemColors.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -35,9 +36,57 @@ constexpr int columnPadding = 8;
 constexpr int rowGap = 8;
 constexpr int dropGap = 10;
 constexpr int emptyMinimumHeight = 140;
-const QColor chipYellow(255, 204, 0);
+constexpr int toastSlide = 24;
 
+constexpr int appearOffset = 20;
 bool thumbnailsPrefetched = false;
+
+MoreUI::Animation rowSpring()
+{
+    return MoreUI::Animation::spring(0.32, 0.9, 0.15);
+}
+
+} // namespace
+
+// A removed row's picture, fading out while it shrinks to 95 % about its
+// centre; it deletes itself at the end and never takes the pointer.
+class PlaylistRowGhost final : public QWidget
+{
+public:
+    PlaylistRowGhost(QPixmap picture, QWidget *parent)
+        : QWidget(parent)
+        , m_picture(std::move(picture))
+        , m_progress(0, this)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(&m_progress, &MoreUI::AnimatedValue::changed, this, [this] {
+            if (m_progress.value() >= 1.0)
+                deleteLater();
+            update();
+        });
+        m_progress.animateTo(1, rowSpring());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const double progress = std::clamp(m_progress.value(), 0.0, 1.0);
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setOpacity(1.0 - progress);
+        const qreal scale = 1.0 - 0.05 * progress;
+        p.translate(width() / 2.0, height() / 2.0);
+        p.scale(scale, scale);
+        p.translate(-width() / 2.0, -height() / 2.0);
+        p.drawPixmap(rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    MoreUI::AnimatedValue m_progress;
+};
+
+namespace {
 
 QString dragText(const QUuid &id)
 {
@@ -63,6 +112,7 @@ PlaylistView::PlaylistView(Vodoziriru::Flow::Binding<std::vector<Stream>> stream
     , m_clock(std::move(clock))
     , m_editing(new PlaylistEditing(m_streams, m_clock, this))
     , m_filter(PlaylistListing::storedFilter())
+    , m_toastShown(0, this)
 {
     setFixedSize(panelSize);
     m_editing->onAfterChange = [this] { afterChange(); };
@@ -96,9 +146,10 @@ PlaylistView::PlaylistView(Vodoziriru::Flow::Binding<std::vector<Stream>> stream
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
     m_column = new QWidget;
-    m_column->setAutoFillBackground(false);
     m_column->installEventFilter(this);
     m_scroll->setWidget(m_column);
+    m_column->setAutoFillBackground(false); // the panel shows through
+    m_scroll->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     m_empty = new QWidget(m_column);
@@ -119,7 +170,9 @@ PlaylistView::PlaylistView(Vodoziriru::Flow::Binding<std::vector<Stream>> stream
     connect(m_undo, &QPushButton::clicked, m_editing, &PlaylistEditing::undoDelete);
     toastRow->addWidget(m_undo);
     m_toast->installEventFilter(this);
+    m_toast->setGraphicsEffect(m_toastOpacity = new QGraphicsOpacityEffect(m_toast));
     m_toast->hide();
+    connect(&m_toastShown, &MoreUI::AnimatedValue::changed, this, [this] { placeToast(); });
 
     refreshChrome();
     rebuildRows();
@@ -164,11 +217,13 @@ void PlaylistView::buildHeader()
     m_favorites->installEventFilter(this);
     row->addWidget(m_favorites);
 
-    m_editButton = new ControlButton(QStringLiteral("slider.horizontal.3"), [this] { m_editing->toggleEditing(); },
-        28, 24, 6, 12, false, false, false, m_header);
+    m_editButton = new ControlButton(
+        QStringLiteral("slider.horizontal.3"), [this] { m_editing->toggleEditing(); }, 28, 24, 6, 12, false,
+        false, false, m_header);
     row->addWidget(m_editButton);
-    m_addButton = new ControlButton(QStringLiteral("plus"), [this] { m_editing->toggleAdd(); }, 28, 24, 6, 12,
-        false, false, false, m_header);
+    m_addButton = new ControlButton(
+        QStringLiteral("plus"), [this] { m_editing->toggleAdd(); }, 28, 24, 6, 12, false, false, false,
+        m_header);
     row->addWidget(m_addButton);
 }
 
@@ -189,6 +244,7 @@ void PlaylistView::refresh()
 
 void PlaylistView::toggleFilter()
 {
+    m_filterSwitched = true;
     m_filter = m_filter == PlaylistFilter::favorites ? PlaylistFilter::all : PlaylistFilter::favorites;
     PlaylistListing::storeFilter(m_filter);
     refreshChrome();
@@ -223,8 +279,8 @@ QString PlaylistView::emptyText() const
 {
     if (!m_search->text().trimmed().isEmpty())
         return MoreUI::localized(QStringLiteral("No results"));
-    return MoreUI::localized(
-        m_filter == PlaylistFilter::favorites ? QStringLiteral("No favorites yet") : QStringLiteral("No streams yet"));
+    return MoreUI::localized(m_filter == PlaylistFilter::favorites ? QStringLiteral("No favorites yet")
+                                                                   : QStringLiteral("No streams yet"));
 }
 
 void PlaylistView::afterChange()
@@ -240,12 +296,14 @@ Vodoziriru::Flow::Binding<Stream> PlaylistView::rowBinding(const Stream &stream)
     return {
         [this, id, stream] {
             const std::vector<Stream> list = m_streams.get();
-            const auto found = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == id; });
+            const auto found
+                = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == id; });
             return found == list.end() ? stream : *found;
         },
         [this, id](const Stream &changed) {
             std::vector<Stream> list = m_streams.get();
-            const auto found = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == id; });
+            const auto found
+                = std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == id; });
             if (found == list.end())
                 return;
             *found = changed;
@@ -260,7 +318,8 @@ RowDropDelegate PlaylistView::delegateFor(const Stream &stream)
         stream,
         m_streams,
         { [this] { return m_dragging; }, [this](const std::optional<Stream> &s) { m_dragging = s; } },
-        { [this] { return m_dropTargetId; }, [this](const std::optional<QUuid> &id) { m_dropTargetId = id; } },
+        { [this] { return m_dropTargetId; },
+            [this](const std::optional<QUuid> &id) { m_dropTargetId = id; } },
         [this] { afterChange(); },
     };
 }
@@ -268,8 +327,14 @@ RowDropDelegate PlaylistView::delegateFor(const Stream &stream)
 void PlaylistView::rebuildRows()
 {
     const std::vector<Stream> list = m_streams.get();
-    const std::vector<Stream> shown = PlaylistListing::visible(list, m_filter, m_search->text(), m_channelNames);
+    const std::vector<Stream> shown
+        = PlaylistListing::visible(list, m_filter, m_search->text(), m_channelNames);
     const bool disableDelete = list.size() < 2;
+    // A changed list (or a switched filter) moves the rows that stay to their
+    // new places, fades new ones in from above and removed ones out.
+    const bool listChanged = list != m_lastStreams;
+    const bool animated = (listChanged && !m_lastStreams.empty()) || std::exchange(m_filterSwitched, false);
+    m_lastStreams = list;
     std::map<QUuid, QPointer<PlaylistRow>> kept;
     m_shownOrder.clear();
     for (const Stream &stream : shown) {
@@ -302,15 +367,20 @@ void PlaylistView::rebuildRows()
             row->setState(std::move(state));
             m_rows.erase(found);
         } else {
-            row = new PlaylistRow(rowBinding(stream), std::move(state), std::move(actions), m_clock, m_column);
+            row = new PlaylistRow(
+                rowBinding(stream), std::move(state), std::move(actions), m_clock, m_column);
             row->setAcceptDrops(true);
             row->installEventFilter(this);
             row->show();
+            if (animated)
+                fadeIn(row, stream.id);
         }
-        auto *dim = qobject_cast<QGraphicsOpacityEffect *>(row->graphicsEffect());
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(row->graphicsEffect());
+        auto *dim = effect && effect->objectName() == u"dim" ? effect : nullptr;
         const bool dragged = m_dragging && m_dragging->id == stream.id;
         if (dragged && !dim) {
             dim = new QGraphicsOpacityEffect(row);
+            dim->setObjectName(QStringLiteral("dim"));
             dim->setOpacity(0.45);
             row->setGraphicsEffect(dim);
         } else if (!dragged && dim) {
@@ -321,17 +391,51 @@ void PlaylistView::rebuildRows()
     }
     // Rows may be removed from inside their own click: they go on the next turn.
     for (auto &[id, row] : m_rows) {
-        if (row) {
-            row->hide();
-            row->deleteLater();
-        }
+        if (!row)
+            continue;
+        if (animated && row->isVisible())
+            fadeOut(row);
+        row->hide();
+        row->deleteLater();
     }
     m_rows = std::move(kept);
+    std::erase_if(m_rowTops, [this](const auto &entry) { return !m_rows.contains(entry.first); });
+    std::erase_if(m_rowFades, [this](const auto &entry) { return !m_rows.contains(entry.first); });
     m_empty->setVisible(shown.empty());
-    layoutRows();
+    layoutRows(animated);
 }
 
-void PlaylistView::layoutRows()
+void PlaylistView::fadeIn(PlaylistRow *row, const QUuid &id)
+{
+    auto *effect = new QGraphicsOpacityEffect(row);
+    effect->setOpacity(0);
+    row->setGraphicsEffect(effect);
+    auto fade = std::make_unique<MoreUI::AnimatedValue>(0, this);
+    QPointer<QGraphicsOpacityEffect> shownEffect(effect);
+    QPointer<PlaylistRow> shownRow(row);
+    MoreUI::AnimatedValue *value = fade.get();
+    connect(value, &MoreUI::AnimatedValue::changed, this, [value, shownEffect, shownRow] {
+        if (!shownEffect || !shownRow || shownRow->graphicsEffect() != shownEffect)
+            return;
+        if (value->value() >= 1.0)
+            shownRow->setGraphicsEffect(nullptr);
+        else
+            shownEffect->setOpacity(value->value());
+    });
+    fade->animateTo(1, rowSpring());
+    m_rowFades[id] = std::move(fade);
+}
+
+void PlaylistView::fadeOut(PlaylistRow *row)
+{
+    // A picture of the row stands in its place while it fades and shrinks.
+    auto *ghost = new PlaylistRowGhost(row->grab(), m_column);
+    ghost->setGeometry(row->geometry());
+    ghost->show();
+    ghost->raise();
+}
+
+void PlaylistView::layoutRows(bool animated)
 {
     const int width = m_scroll->viewport()->width();
     if (m_shownOrder.empty()) {
@@ -345,7 +449,26 @@ void PlaylistView::layoutRows()
         PlaylistRow *row = m_rows[id];
         if (m_dragging && m_dropTargetId == id)
             y += dropGap;
-        row->setGeometry(columnPadding, y, width - 2 * columnPadding, PlaylistRow::rowHeight);
+        std::unique_ptr<MoreUI::AnimatedValue> &top = m_rowTops[id];
+        if (!top) {
+            const bool appearing = m_rowFades.contains(id);
+            top = std::make_unique<MoreUI::AnimatedValue>(appearing ? y - appearOffset : y, this);
+            if (appearing)
+                top->animateTo(y, rowSpring());
+            connect(top.get(), &MoreUI::AnimatedValue::changed, this, [this, id] {
+                const auto found = m_rows.find(id);
+                const auto shownTop = m_rowTops.find(id);
+                if (found != m_rows.end() && found->second && shownTop != m_rowTops.end())
+                    found->second->move(columnPadding, qRound(shownTop->second->value()));
+                m_column->update();
+            });
+        } else if (animated && top->target() != y) {
+            top->animateTo(y, rowSpring());
+        } else if (!animated && top->target() != y) {
+            top->setValue(y);
+        }
+        row->setGeometry(
+            columnPadding, qRound(top->value()), width - 2 * columnPadding, PlaylistRow::rowHeight);
         y += PlaylistRow::rowHeight + rowGap;
     }
     m_column->setMinimumHeight(y - rowGap + columnPadding);
@@ -355,14 +478,16 @@ void PlaylistView::layoutRows()
 void PlaylistView::refreshChrome()
 {
     const bool favorites = m_filter == PlaylistFilter::favorites;
-    m_favorites->setToolTip(
-        MoreUI::localized(favorites ? QStringLiteral("Showing Favorites") : QStringLiteral("Show Favorites")));
+    m_favorites->setToolTip(MoreUI::localized(
+        favorites ? QStringLiteral("Showing Favorites") : QStringLiteral("Show Favorites")));
     const QFontMetrics chipMetrics(FormStyle::font(12));
-    m_favorites->setFixedSize(10 + 11 + 6 + chipMetrics.horizontalAdvance(MoreUI::localized(QStringLiteral("Favorites"))) + 10,
+    m_favorites->setFixedSize(
+        10 + 11 + 6 + chipMetrics.horizontalAdvance(MoreUI::localized(QStringLiteral("Favorites"))) + 10,
         chipMetrics.height() + 8);
     m_favorites->update();
     const bool editing = m_editing->editing();
-    m_editButton->setSystemName(editing ? QStringLiteral("checkmark") : QStringLiteral("slider.horizontal.3"));
+    m_editButton->setSystemName(
+        editing ? QStringLiteral("checkmark") : QStringLiteral("slider.horizontal.3"));
     m_editButton->setToolTip(MoreUI::localized(editing ? QStringLiteral("Done") : QStringLiteral("Edit")));
     m_addButton->setSystemName(m_editing->showAdd() ? QStringLiteral("xmark") : QStringLiteral("plus"));
     m_searchCapsule->setFixedHeight(std::max(m_search->sizeHint().height(), 18) + 8);
@@ -373,8 +498,9 @@ void PlaylistView::refreshForms()
     m_addForm->setPresented(m_editing->showAdd());
     const std::optional<QUuid> &id = m_editing->editingStreamId();
     const std::vector<Stream> list = m_streams.get();
-    const auto found = id ? std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == *id; })
-                          : list.end();
+    const auto found = id
+        ? std::find_if(list.begin(), list.end(), [&](const Stream &s) { return s.id == *id; })
+        : list.end();
     const std::optional<QUuid> wanted = found == list.end() ? std::nullopt : id;
     if (wanted == m_editFormStreamId && (m_editForm || !wanted))
         return;
@@ -393,9 +519,10 @@ void PlaylistView::refreshForms()
         if (!presented)
             m_editing->endEdit();
     });
-    connect(form, &EditStreamForm::saved, this, [this, editedId](const QString &videoId, const QString &title) {
-        m_editing->saveEdit(editedId, videoId, title);
-    });
+    connect(
+        form, &EditStreamForm::saved, this, [this, editedId](const QString &videoId, const QString &title) {
+            m_editing->saveEdit(editedId, videoId, title);
+        });
     static_cast<QVBoxLayout *>(layout())->insertWidget(2, form);
     m_editForm = form;
     form->show();
@@ -403,18 +530,39 @@ void PlaylistView::refreshForms()
 
 void PlaylistView::refreshToast()
 {
-    m_toastText->setText(MoreUI::localized(QStringLiteral("Deleted \"%@\""), m_editing->lastDeletedTitle()));
-    m_toast->setVisible(m_editing->showUndo());
-    if (m_toast->isVisible()) {
+    m_toastFullText = MoreUI::localized(QStringLiteral("Deleted \"%@\""), m_editing->lastDeletedTitle());
+    const bool shown = m_editing->showUndo();
+    // While it fades out it takes no clicks.
+    m_toast->setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    if (m_toastShown.target() != (shown ? 1.0 : 0.0))
+        m_toastShown.animateTo(shown ? 1.0 : 0.0, MoreUI::Animation::easeInOut(0.2));
+    placeToast();
+}
+
+void PlaylistView::placeToast()
+{
+    if (!m_toast)
+        return;
+    const double shown = m_toastShown.value();
+    const int height = std::max(m_toast->sizeHint().height(), 36);
+    const int slide = qRound((1.0 - shown) * toastSlide);
+    m_toast->setGeometry(12, this->height() - 10 - height + slide, width() - 24, height);
+    m_toastOpacity->setOpacity(shown);
+    m_toast->layout()->activate();
+    const QString elided
+        = m_toastText->fontMetrics().elidedText(m_toastFullText, Qt::ElideRight, m_toastText->width());
+    if (elided != m_toastText->text())
+        m_toastText->setText(elided);
+    const bool visible = shown > 0.0 || m_toastShown.target() > 0.0;
+    if (visible != m_toast->isVisible())
+        m_toast->setVisible(visible);
+    if (visible)
         m_toast->raise();
-        resizeEvent(nullptr);
-    }
 }
 
 void PlaylistView::resizeEvent(QResizeEvent *)
 {
-    const int height = std::max(m_toast->sizeHint().height(), 36);
-    m_toast->setGeometry(12, this->height() - 10 - height, width() - 24, height);
+    placeToast();
     layoutRows();
 }
 
@@ -483,7 +631,8 @@ bool PlaylistView::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseMove: {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (m_pressedRow == row && (mouse->buttons() & Qt::LeftButton)
-                && (mouse->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+                && (mouse->position().toPoint() - m_pressPos).manhattanLength()
+                    >= QApplication::startDragDistance()) {
                 m_pressedRow.clear();
                 dragRow(row);
                 return true;
@@ -546,31 +695,35 @@ bool PlaylistView::eventFilter(QObject *watched, QEvent *event)
             const int top = (m_empty->height() - block) / 2;
             QColor symbol = style.text;
             symbol.setAlphaF(symbol.alphaF() * 0.5);
-            MoreUI::SymbolIcons::paint(p, QRectF(m_empty->width() / 2.0 - 11, top, 22, 22), emptySymbol(), symbol);
+            MoreUI::SymbolIcons::paint(
+                p, QRectF(m_empty->width() / 2.0 - 11, top, 22, 22), emptySymbol(), symbol);
             p.setFont(font);
             p.setPen(style.secondaryText);
-            p.drawText(QRect(0, top + 30, m_empty->width(), metrics.height()), Qt::AlignHCenter | Qt::AlignVCenter,
-                emptyText());
+            p.drawText(QRect(0, top + 30, m_empty->width(), metrics.height()),
+                Qt::AlignHCenter | Qt::AlignVCenter, emptyText());
         } else if (watched == m_searchCapsule) {
             QPainter p(m_searchCapsule);
             p.setRenderHint(QPainter::Antialiasing);
             paintCapsule(p, m_searchCapsule->rect(), style.surface(0.07), style.surface(0.1));
             const qreal y = m_searchCapsule->height() / 2.0 - 5.5;
-            MoreUI::SymbolIcons::paint(p, QRectF(10, y, 11, 11), QStringLiteral("magnifyingglass"), style.secondaryText);
+            MoreUI::SymbolIcons::paint(
+                p, QRectF(10, y, 11, 11), QStringLiteral("magnifyingglass"), style.secondaryText);
         } else if (watched == m_clear) {
             QPainter p(m_clear);
             p.setRenderHint(QPainter::Antialiasing);
-            MoreUI::SymbolIcons::paint(p, QRectF(1.5, 1.5, 11, 11), QStringLiteral("xmark.circle.fill"), style.secondaryText);
+            MoreUI::SymbolIcons::paint(
+                p, QRectF(1.5, 1.5, 11, 11), QStringLiteral("xmark.circle.fill"), style.secondaryText);
         } else if (watched == m_favorites) {
             const bool active = m_filter == PlaylistFilter::favorites;
             QPainter p(m_favorites);
             p.setRenderHint(QPainter::Antialiasing);
-            QColor outline = chipYellow;
+            QColor outline = MoreUI::SystemColors::yellow();
             outline.setAlphaF(0.7);
-            paintCapsule(p, m_favorites->rect(), style.surface(active ? 0.14 : 0.07), active ? outline : style.surface(0.1));
+            paintCapsule(p, m_favorites->rect(), style.surface(active ? 0.14 : 0.07),
+                active ? outline : style.surface(0.1));
             const qreal y = m_favorites->height() / 2.0 - 5.5;
             MoreUI::SymbolIcons::paint(p, QRectF(10, y, 11, 11), QStringLiteral("star.fill"),
-                active ? chipYellow : style.secondaryText);
+                active ? MoreUI::SystemColors::yellow() : style.secondaryText);
             p.setFont(FormStyle::font(12));
             p.setPen(active ? style.text : style.secondaryText);
             p.drawText(QRect(10 + 11 + 6, 0, m_favorites->width() - 27, m_favorites->height()),
@@ -583,7 +736,8 @@ bool PlaylistView::eventFilter(QObject *watched, QEvent *event)
             paintCapsule(p, m_toast->rect(), fill, style.surface(0.15));
             QColor trash = style.text;
             trash.setAlphaF(0.85);
-            MoreUI::SymbolIcons::paint(p, QRectF(12, m_toast->height() / 2.0 - 6, 12, 12), QStringLiteral("trash"), trash);
+            MoreUI::SymbolIcons::paint(
+                p, QRectF(12, m_toast->height() / 2.0 - 6, 12, 12), QStringLiteral("trash"), trash);
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include "LoFiPlayerKit/Playlist/RowDropDelegate.h"
 #include "LoFiPlayerKit/Stream.h"
 #include "LoFiPlayerKit/StreamsStore.h"
+#include "MoreUI/Painting/AnimatedValue.h"
 #include "Vodoziriru/Flow/Binding.h"
 
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -101,10 +103,13 @@ protected:
 private:
     void buildHeader();
     void rebuildRows();
-    void layoutRows();
+    void layoutRows(bool animated = false);
+    void fadeIn(PlaylistRow *row, const QUuid &id);
+    void fadeOut(PlaylistRow *row);
     void refreshChrome();
     void refreshForms();
     void refreshToast();
+    void placeToast();
     void scrollToCurrent();
     void afterChange();
     RowDropDelegate delegateFor(const Stream &stream);
@@ -137,10 +142,17 @@ private:
     QWidget *m_column = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_toast = nullptr;
+    QGraphicsOpacityEffect *m_toastOpacity = nullptr;
+    MoreUI::AnimatedValue m_toastShown; // 0 hidden and 24 points down ... 1 shown
     QLabel *m_toastText = nullptr;
+    QString m_toastFullText; // shown cut at the tail to one line
     QPushButton *m_undo = nullptr;
     std::map<QUuid, QPointer<PlaylistRow>> m_rows;
     std::vector<QUuid> m_shownOrder;
+    std::vector<Stream> m_lastStreams;
+    std::map<QUuid, std::unique_ptr<MoreUI::AnimatedValue>> m_rowTops; // each row's top in the column
+    std::map<QUuid, std::unique_ptr<MoreUI::AnimatedValue>> m_rowFades; // rows fading in
+    bool m_filterSwitched = false;
     LoFiClock::Ticket m_focusTicket;
 };
 

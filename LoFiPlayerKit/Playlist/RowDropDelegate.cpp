@@ -8,7 +8,8 @@ namespace {
 
 std::optional<size_t> indexOfStream(const std::vector<Stream> &streams, const QUuid &id)
 {
-    const auto found = std::find_if(streams.begin(), streams.end(), [&](const Stream &s) { return s.id == id; });
+    const auto found
+        = std::find_if(streams.begin(), streams.end(), [&](const Stream &s) { return s.id == id; });
     if (found == streams.end())
         return std::nullopt;
     return size_t(found - streams.begin());

@@ -15,7 +15,8 @@ namespace PlaylistTest {
 
 inline QUuid idOf(QChar name)
 {
-    return QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-0000000000%1").arg(name.unicode(), 2, 16));
+    return QUuid::fromString(
+        QStringLiteral("00000000-0000-0000-0000-0000000000%1").arg(name.unicode(), 2, 16));
 }
 
 // Valid 11-character ids, one per letter.
@@ -29,8 +30,9 @@ inline std::vector<LoFiPlayerKit::Stream> streamsOf(const QString &names, const 
     std::vector<LoFiPlayerKit::Stream> list;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QChar name = names[i];
-        list.push_back(LoFiPlayerKit::Stream { idOf(name), QString(name), videoIdOf(name), pinned.contains(name),
-            qint64(i), QDateTime::fromSecsSinceEpoch(1700000000 + i, QTimeZone::utc()) });
+        list.push_back(
+            LoFiPlayerKit::Stream { idOf(name), QString(name), videoIdOf(name), pinned.contains(name),
+                qint64(i), QDateTime::fromSecsSinceEpoch(1700000000 + i, QTimeZone::utc()) });
     }
     return list;
 }

@@ -15,7 +15,8 @@ namespace {
 
 QUuid idOf(QChar name)
 {
-    return QUuid::fromString(QStringLiteral("00000000-0000-0000-0000-0000000000%1").arg(name.unicode(), 2, 16));
+    return QUuid::fromString(
+        QStringLiteral("00000000-0000-0000-0000-0000000000%1").arg(name.unicode(), 2, 16));
 }
 
 // Streams named by single letters; `pinned` lists the favourites.
@@ -24,8 +25,9 @@ std::vector<Stream> streamsOf(const QString &names, const QString &pinned = {})
     std::vector<Stream> list;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QChar name = names[i];
-        list.push_back(Stream { idOf(name), QString(name), QStringLiteral("vid_%1_00000").arg(name), pinned.contains(name),
-            qint64(i), QDateTime::fromSecsSinceEpoch(1700000000 + i, QTimeZone::utc()) });
+        list.push_back(Stream { idOf(name), QString(name), QStringLiteral("vid_%1_00000").arg(name),
+            pinned.contains(name), qint64(i),
+            QDateTime::fromSecsSinceEpoch(1700000000 + i, QTimeZone::utc()) });
     }
     return list;
 }
@@ -58,14 +60,18 @@ struct Fixture
 
     Vodoziriru::Flow::Binding<std::vector<Stream>> binding()
     {
-        return { [this] { return streams; }, [this](const std::vector<Stream> &s) { streams = s, ++writes; } };
+        return { [this] { return streams; },
+            [this](const std::vector<Stream> &s) { streams = s, ++writes; } };
     }
 
     RowDropDelegate delegateFor(QChar name)
     {
-        const auto row = std::find_if(streams.begin(), streams.end(), [&](const Stream &s) { return s.id == idOf(name); });
-        return RowDropDelegate { *row, binding(), { [this] { return dragging; }, [this](const auto &s) { dragging = s; } },
-            { [this] { return dropTarget; }, [this](const auto &id) { dropTarget = id; } }, [this] { ++reports; } };
+        const auto row = std::find_if(
+            streams.begin(), streams.end(), [&](const Stream &s) { return s.id == idOf(name); });
+        return RowDropDelegate { *row, binding(),
+            { [this] { return dragging; }, [this](const auto &s) { dragging = s; } },
+            { [this] { return dropTarget; }, [this](const auto &id) { dropTarget = id; } },
+            [this] { ++reports; } };
     }
 };
 
@@ -124,7 +130,8 @@ void tst_PlaylistEditing::moveAndRenumber()
     for (Stream &stream : f.streams)
         stream.order += 10; // stale numbers the drop rewrites
     const RowDropDelegate delegate = f.delegateFor(target);
-    f.dragging = *std::find_if(f.streams.begin(), f.streams.end(), [&](const Stream &s) { return s.id == idOf(dragged); });
+    f.dragging = *std::find_if(
+        f.streams.begin(), f.streams.end(), [&](const Stream &s) { return s.id == idOf(dragged); });
     QVERIFY(delegate.validateDrop());
     delegate.dropEntered();
     QCOMPARE(f.dropTarget, std::optional(idOf(target)));
@@ -185,19 +192,39 @@ void tst_PlaylistEditing::filterAndSearch_data()
     QTest::addColumn<QString>("expected");
     // Titles: A "Rainy Café", B "Morning JAZZ", C "Café" spelt decomposed,
     // D "Deep Focus"; channels: A "Lofi Girl", B "Jazz Café", D none.
-    QTest::newRow("no query, sorted by order") << "all" << "" << "DABC";
-    QTest::newRow("blank query") << "all" << "  \n" << "DABC";
-    QTest::newRow("favourites only") << "favorites" << "" << "DB";
-    QTest::newRow("unknown stored filter reads as all") << "pinned" << "" << "DABC";
-    QTest::newRow("case differs") << "all" << "jazz" << "B";
-    QTest::newRow("trimmed query") << "all" << "  jazz " << "B";
-    QTest::newRow("channel name") << "all" << "lofi" << "A";
-    QTest::newRow("accent must match") << "all" << "cafe" << "";
+    QTest::newRow("no query, sorted by order") << "all"
+                                               << ""
+                                               << "DABC";
+    QTest::newRow("blank query") << "all"
+                                 << "  \n"
+                                 << "DABC";
+    QTest::newRow("favourites only") << "favorites"
+                                     << ""
+                                     << "DB";
+    QTest::newRow("unknown stored filter reads as all") << "pinned"
+                                                        << ""
+                                                        << "DABC";
+    QTest::newRow("case differs") << "all"
+                                  << "jazz"
+                                  << "B";
+    QTest::newRow("trimmed query") << "all"
+                                   << "  jazz "
+                                   << "B";
+    QTest::newRow("channel name") << "all"
+                                  << "lofi"
+                                  << "A";
+    QTest::newRow("accent must match") << "all"
+                                       << "cafe"
+                                       << "";
     QTest::newRow("composed matches decomposed") << "all" << QString::fromUtf8("caf\u00e9") << "ABC";
     QTest::newRow("upper case accent") << "all" << QString::fromUtf8("CAF\u00c9") << "ABC";
     QTest::newRow("favourites and search") << "favorites" << QString::fromUtf8("café") << "B";
-    QTest::newRow("video id is not searched") << "all" << "vid_" << "";
-    QTest::newRow("fallback channel is not searched") << "all" << "youtube" << "";
+    QTest::newRow("video id is not searched") << "all"
+                                              << "vid_"
+                                              << "";
+    QTest::newRow("fallback channel is not searched") << "all"
+                                                      << "youtube"
+                                                      << "";
 }
 
 void tst_PlaylistEditing::filterAndSearch()
@@ -212,7 +239,8 @@ void tst_PlaylistEditing::filterAndSearch()
     list[3].title = "Deep Focus";
     list[3].order = -1;
     list[2].order = list[1].order; // equal numbers keep the list's order
-    const ChannelNames names { { list[0].videoId, "Lofi Girl" }, { list[1].videoId, QString::fromUtf8("Jazz Caf\u00e9") } };
+    const ChannelNames names { { list[0].videoId, "Lofi Girl" },
+        { list[1].videoId, QString::fromUtf8("Jazz Caf\u00e9") } };
     const auto shown = PlaylistListing::visible(list, fromString(filter, PlaylistFilter::all), query, names);
     QString letters;
     for (const Stream &stream : shown)
@@ -236,12 +264,24 @@ void tst_PlaylistEditing::deleteStream_data()
     QTest::addColumn<QChar>("deleted");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("successor"); // "-": onDeleteCurrent not called; "": called with none
-    QTest::newRow("current in the middle") << "ABC" << "B" << QChar('B') << "AC" << "C";
-    QTest::newRow("current and last") << "ABC" << "C" << QChar('C') << "AB" << "B";
-    QTest::newRow("another than the current") << "ABC" << "B" << QChar('A') << "BC" << "-";
-    QTest::newRow("nothing current") << "ABC" << "" << QChar('A') << "BC" << "-";
-    QTest::newRow("the only stream") << "A" << "A" << QChar('A') << "A" << "-";
-    QTest::newRow("a stream gone meanwhile") << "AB" << "" << QChar('Z') << "AB" << "-";
+    QTest::newRow("current in the middle") << "ABC"
+                                           << "B" << QChar('B') << "AC"
+                                           << "C";
+    QTest::newRow("current and last") << "ABC"
+                                      << "C" << QChar('C') << "AB"
+                                      << "B";
+    QTest::newRow("another than the current") << "ABC"
+                                              << "B" << QChar('A') << "BC"
+                                              << "-";
+    QTest::newRow("nothing current") << "ABC"
+                                     << "" << QChar('A') << "BC"
+                                     << "-";
+    QTest::newRow("the only stream") << "A"
+                                     << "A" << QChar('A') << "A"
+                                     << "-";
+    QTest::newRow("a stream gone meanwhile") << "AB"
+                                             << "" << QChar('Z') << "AB"
+                                             << "-";
 }
 
 void tst_PlaylistEditing::deleteStream()
@@ -283,10 +323,14 @@ void tst_PlaylistEditing::undoInsideAndAfterTheWindow_data()
     QTest::addColumn<int>("waitMs");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("undo at once") << 0 << "all" << "ABC";
-    QTest::newRow("undo just inside five seconds") << 4999 << "all" << "ABC";
-    QTest::newRow("undo after five seconds") << 5000 << "all" << "AC";
-    QTest::newRow("favourites shown: back among hidden ones") << 1000 << "favorites" << "ABC";
+    QTest::newRow("undo at once") << 0 << "all"
+                                  << "ABC";
+    QTest::newRow("undo just inside five seconds") << 4999 << "all"
+                                                   << "ABC";
+    QTest::newRow("undo after five seconds") << 5000 << "all"
+                                             << "AC";
+    QTest::newRow("favourites shown: back among hidden ones") << 1000 << "favorites"
+                                                              << "ABC";
 }
 
 void tst_PlaylistEditing::undoInsideAndAfterTheWindow()

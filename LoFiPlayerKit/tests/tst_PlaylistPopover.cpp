@@ -90,6 +90,7 @@ private slots:
     void opensAboveItsAnchorAndTakesTheFocus();
     void closeWithinThePresentDelayShowsNothing();
     void reopenRequestedWhileClosing();
+    void closeBeforeTheReopenedPopoverShows();
     void updateWhileOpenRefreshesTheContent();
     void clickOutsideClosesAndIsSwallowed_data();
     void clickOutsideClosesAndIsSwallowed();
@@ -112,8 +113,8 @@ void tst_PlaylistPopover::controllersPlaylist()
         LoFiTest::makeStreams({ "aaaaaaaaaaa", "bbbbbbbbbbb", "ccccccccccc" }));
     rig.activateWithPage();
     rig.controller->selectTrack(1, false);
-    auto content = controllerPlaylist(rig.controller, rig.clock,
-        [&](const QUrl &url) { rig.library->opened.push_back(url); });
+    auto content = controllerPlaylist(
+        rig.controller, rig.clock, [&](const QUrl &url) { rig.library->opened.push_back(url); });
     std::unique_ptr<QWidget> made(content(nullptr));
     auto *view = qobject_cast<PlaylistView *>(made.get());
     QVERIFY(view);
@@ -193,6 +194,22 @@ void tst_PlaylistPopover::reopenRequestedWhileClosing()
     QVERIFY(p.anchor->popover());
     QVERIFY(p.anchor->popover()->isVisible());
     QVERIFY(p.presented);
+}
+
+void tst_PlaylistPopover::closeBeforeTheReopenedPopoverShows()
+{
+    Placement p;
+    p.openFully();
+    p.set(false);
+    p.clock->advance(290ms);
+    p.set(true); // reopened just before the close's settle step
+    p.clock->advance(12ms); // that step ends the transition early
+    QVERIFY(!p.anchor->isTransitioning());
+    p.set(false); // before the new popover was ever shown
+    p.clock->advance(1s);
+    QVERIFY(!p.presented);
+    QCOMPARE(p.anchor->popover(), nullptr);
+    QVERIFY(!p.anchor->monitorsInstalled());
 }
 
 void tst_PlaylistPopover::updateWhileOpenRefreshesTheContent()

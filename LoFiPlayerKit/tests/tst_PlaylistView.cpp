@@ -74,9 +74,12 @@ void tst_PlaylistView::rowPlaySymbolAndClick_data()
     QTest::addColumn<bool>("isPlaying");
     QTest::addColumn<QString>("symbol");
     QTest::addColumn<QString>("call");
-    QTest::newRow("another row while playing") << false << true << "play.fill" << "play";
-    QTest::newRow("current, playing") << true << true << "pause.fill" << "toggle";
-    QTest::newRow("current, paused") << true << false << "play.fill" << "toggle";
+    QTest::newRow("another row while playing") << false << true << "play.fill"
+                                               << "play";
+    QTest::newRow("current, playing") << true << true << "pause.fill"
+                                      << "toggle";
+    QTest::newRow("current, paused") << true << false << "play.fill"
+                                     << "toggle";
 }
 
 void tst_PlaylistView::rowPlaySymbolAndClick()
@@ -103,8 +106,8 @@ void tst_PlaylistView::rowFavoriteAndMenu()
 {
     Stream stream = streamsOf("A")[0];
     RowCalls calls;
-    PlaylistRow row({ [&] { return stream; }, [&](const Stream &s) { stream = s; } }, { false, false, false, "", false },
-        calls.actions(), m_clock);
+    PlaylistRow row({ [&] { return stream; }, [&](const Stream &s) { stream = s; } },
+        { false, false, false, "", false }, calls.actions(), m_clock);
     row.resize(340, PlaylistRow::rowHeight);
     row.show();
     QVERIFY(!row.isStarShown());
@@ -120,7 +123,9 @@ void tst_PlaylistView::rowFavoriteAndMenu()
     QStringList texts;
     for (QAction *action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(texts, QStringList({ "Add to Favorites", QString::fromUtf8("Edit\u2026"), "Open in Browser", "-", "Delete" }));
+    QCOMPARE(texts,
+        QStringList(
+            { "Add to Favorites", QString::fromUtf8("Edit\u2026"), "Open in Browser", "-", "Delete" }));
     menu->actions()[1]->trigger();
     menu->actions()[2]->trigger();
     menu->actions()[4]->trigger();
@@ -131,8 +136,8 @@ void tst_PlaylistView::rowEditModeAndDisabledDelete()
 {
     Stream stream = streamsOf("A")[0];
     RowCalls calls;
-    PlaylistRow row({ [&] { return stream; }, [&](const Stream &s) { stream = s; } }, { false, false, false, "", true },
-        calls.actions(), m_clock);
+    PlaylistRow row({ [&] { return stream; }, [&](const Stream &s) { stream = s; } },
+        { false, false, false, "", true }, calls.actions(), m_clock);
     row.resize(340, PlaylistRow::rowHeight);
     row.show();
     QVERIFY(!row.editButton()->isVisible());
@@ -173,12 +178,36 @@ void tst_PlaylistView::emptyStates_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("symbol");
     QTest::addColumn<QString>("text");
-    QTest::newRow("no favourites") << "AB" << "favorites" << "" << "star" << "No favorites yet";
-    QTest::newRow("no favourites, blank query") << "AB" << "favorites" << "   " << "star" << "No favorites yet";
-    QTest::newRow("no favourites, a query") << "AB" << "favorites" << "x" << "magnifyingglass" << "No results";
-    QTest::newRow("no streams") << "" << "all" << "" << "music.note.list" << "No streams yet";
-    QTest::newRow("nothing found") << "AB" << "all" << "zz" << "magnifyingglass" << "No results";
-    QTest::newRow("unknown stored filter") << "AB" << "starred" << "" << "" << "";
+    QTest::newRow("no favourites") << "AB"
+                                   << "favorites"
+                                   << ""
+                                   << "star"
+                                   << "No favorites yet";
+    QTest::newRow("no favourites, blank query") << "AB"
+                                                << "favorites"
+                                                << "   "
+                                                << "star"
+                                                << "No favorites yet";
+    QTest::newRow("no favourites, a query") << "AB"
+                                            << "favorites"
+                                            << "x"
+                                            << "magnifyingglass"
+                                            << "No results";
+    QTest::newRow("no streams") << ""
+                                << "all"
+                                << ""
+                                << "music.note.list"
+                                << "No streams yet";
+    QTest::newRow("nothing found") << "AB"
+                                   << "all"
+                                   << "zz"
+                                   << "magnifyingglass"
+                                   << "No results";
+    QTest::newRow("unknown stored filter") << "AB"
+                                           << "starred"
+                                           << ""
+                                           << ""
+                                           << "";
 }
 
 void tst_PlaylistView::emptyStates()
@@ -208,7 +237,8 @@ void tst_PlaylistView::rowsShowSubtitlesAndCurrent()
 {
     ListOwner owner { streamsOf("ABC") };
     QStringList played;
-    PlaylistView view(owner.binding(), { [&](const Stream &s) { played << s.title; }, [&] { played << "toggle"; } }, m_clock);
+    PlaylistView view(owner.binding(),
+        { [&](const Stream &s) { played << s.title; }, [&] { played << "toggle"; } }, m_clock);
     view.setPlayer(idOf('B'), true, { { videoIdOf('A'), "Lofi Girl" } });
     view.show();
     QCOMPARE(view.row(idOf('A'))->state().subtitle, QStringLiteral("Lofi Girl"));
@@ -230,8 +260,9 @@ void tst_PlaylistView::deleteOffersUndoAsPlainText()
     ListOwner owner { streamsOf("AB") };
     owner.streams[1].title = "<b>Night</b>";
     std::vector<std::optional<Stream>> goOn;
-    PlaylistView view(owner.binding(), { {}, {}, {}, [&] { ++owner.reports; },
-        [&](const std::optional<Stream> &s) { goOn.push_back(s); } }, m_clock);
+    PlaylistView view(owner.binding(),
+        { {}, {}, {}, [&] { ++owner.reports; }, [&](const std::optional<Stream> &s) { goOn.push_back(s); } },
+        m_clock);
     view.setPlayer(idOf('B'), false, {});
     view.show();
     QTest::mouseClick(view.editButton(), Qt::LeftButton);
@@ -239,6 +270,10 @@ void tst_PlaylistView::deleteOffersUndoAsPlainText()
     QWidget *badge = view.row(idOf('B'))->deleteBadge();
     QTest::mouseClick(badge, Qt::LeftButton, {}, badge->rect().center());
     QCOMPARE(namesOf(owner.streams), QStringLiteral("A"));
+    // The removed row's picture fades out and goes: the row left and the empty state stay.
+    QWidget *column = view.listArea()->widget();
+    QVERIFY(column->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size() > 2);
+    QTRY_COMPARE(column->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
     QCOMPARE(owner.reports, 1);
     QCOMPARE(goOn.size(), size_t(1));
     QCOMPARE(goOn[0]->title, QStringLiteral("A"));
@@ -247,12 +282,19 @@ void tst_PlaylistView::deleteOffersUndoAsPlainText()
     QCOMPARE(text->textFormat(), Qt::PlainText);
     QCOMPARE(text->text(), QStringLiteral("Deleted \"<b>Night</b>\""));
     // The last stream left cannot be deleted.
-    QTest::qWait(0);
     QVERIFY(view.row(idOf('A'))->state().disableDelete);
     QTest::mouseClick(view.undoButton(), Qt::LeftButton);
     QCOMPARE(namesOf(owner.streams), QStringLiteral("A<b>Night</b>"));
     QCOMPARE(owner.reports, 2);
-    QVERIFY(!view.undoToast()->isVisible());
+    QVERIFY(view.undoToast()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QTRY_VERIFY(!view.undoToast()->isVisible()); // faded out
+
+    // A long title is cut at the tail.
+    owner.streams[0].title = QString(200, QChar('x'));
+    view.refresh();
+    view.editing().deleteStream(owner.streams[0]);
+    QVERIFY(text->text().endsWith(QChar(0x2026)));
+    QVERIFY(text->fontMetrics().horizontalAdvance(text->text()) <= text->width());
 }
 
 void tst_PlaylistView::editFormSavesThroughTheList()

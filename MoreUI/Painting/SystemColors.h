@@ -9,6 +9,7 @@ struct SystemColors
 {
     static QColor gray() { return QColor(142, 142, 147); }
     static QColor red() { return QColor(255, 59, 48); }
+    static QColor yellow() { return QColor(255, 204, 0); }
     static QColor green() { return QColor(52, 199, 89); }
     static QColor cyan(bool dark) { return dark ? QColor(100, 210, 255) : QColor(50, 173, 230); }
     // The label colours text and symbols are drawn in, by light or dark drawing.
