@@ -371,7 +371,17 @@ void LoFiPlayerView::refresh()
     m_surface->setHostVisible(m_transport ? m_transport->hostIsVisible() : true);
     m_surface->setObscured(!c.network().isConnected() || c.player().lastError().has_value());
     m_controls->refresh();
-    syncPopovers();
+    // The open playlist is brought up to date only when what it shows changed.
+    if (Listed now = listed(); now != m_listed) {
+        m_listed = std::move(now);
+        syncPopovers();
+    }
+}
+
+LoFiPlayerView::Listed LoFiPlayerView::listed() const
+{
+    const LoFiPlayerController &c = *m_controller;
+    return { c.streams(), c.currentIndex(), c.intendedPlaying(), c.channelNames() };
 }
 
 void LoFiPlayerView::syncPopovers()

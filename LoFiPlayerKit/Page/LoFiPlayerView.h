@@ -1,6 +1,8 @@
 #pragma once
 
 #include "LoFiPlayerKit/Page/PlayerControlsView.h"
+#include "LoFiPlayerKit/Stream.h"
+#include "LoFiPlayerKit/StreamsStore.h"
 #include "MoreUI/Helpers/KeyboardEvent.h"
 #include "Vodoziriru/Flow/Binding.h"
 
@@ -10,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace LoFiPlayerKit {
 
@@ -90,7 +93,19 @@ private:
         QString filterRaw;
     };
 
+    // What the open playlist shows of the controller.
+    struct Listed
+    {
+        std::vector<Stream> streams;
+        int currentIndex = 0;
+        bool intendedPlaying = false;
+        ChannelNames channelNames;
+
+        bool operator==(const Listed &) const = default;
+    };
+
     Seen current() const;
+    Listed listed() const;
     void appear();
     void disappear();
     void check();
@@ -105,6 +120,7 @@ private:
     bool m_showPlaylist = false;
     bool m_playlistAtHeader = false;
     Seen m_seen;
+    Listed m_listed;
     bool m_checking = false;
     bool m_recheck = false;
     bool m_syncing = false;
