@@ -74,6 +74,7 @@ VolumeControl::VolumeControl(double value, std::function<void(double)> onChange,
     m_slider->setValue(value);
     if (value > 0)
         m_lastNonZero = value;
+    m_value = value;
 
     connect(&m_overlay, &OverlayState::enabledChanged, this, &VolumeControl::refreshLock);
     connect(&m_overlay, &OverlayState::hintUnlockCountChanged, this, &VolumeControl::hintUnlock);
@@ -98,7 +99,8 @@ double VolumeControl::localValue() const
 
 void VolumeControl::setValue(double value)
 {
-    if (m_dragging)
+    // Only a change of the page's volume counts, seen or not while dragging.
+    if (std::exchange(m_value, value) == value || m_dragging)
         return;
     m_slider->setValue(value);
     if (!m_isMuted && value > 0)
