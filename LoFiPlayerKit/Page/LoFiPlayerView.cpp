@@ -60,14 +60,14 @@ bool textInputFocused()
 const QString LoFiPlayerView::volumeKey = QStringLiteral("LoFiPlayer.LastVolume_v1");
 const QString LoFiPlayerView::filterKey = QStringLiteral("LoFiPlayer.playlist.filter");
 
-LoFiPlayerView::LoFiPlayerView(ControlsPosition controlsPosition, LoFiTransport *transport, bool showsChrome,
-    QWidget *parent)
-    : LoFiPlayerView((migrateLoFiDefaults(), LoFiPlayerController::make(transport)), controlsPosition, transport,
-          showsChrome, parent)
+LoFiPlayerView::LoFiPlayerView(
+    ControlsPosition controlsPosition, LoFiTransport *transport, bool showsChrome, QWidget *parent)
+    : LoFiPlayerView((migrateLoFiDefaults(), LoFiPlayerController::make(transport)), controlsPosition,
+        transport, showsChrome, parent)
 { }
 
-LoFiPlayerView::LoFiPlayerView(std::shared_ptr<LoFiPlayerController> controller, ControlsPosition controlsPosition,
-    LoFiTransport *transport, bool showsChrome, QWidget *parent)
+LoFiPlayerView::LoFiPlayerView(std::shared_ptr<LoFiPlayerController> controller,
+    ControlsPosition controlsPosition, LoFiTransport *transport, bool showsChrome, QWidget *parent)
     : QWidget(parent)
     , m_controller(std::move(controller))
     , m_transport(transport)
@@ -75,13 +75,14 @@ LoFiPlayerView::LoFiPlayerView(std::shared_ptr<LoFiPlayerController> controller,
     migrateLoFiDefaults();
     setObjectName(QStringLiteral("lofi.page"));
     LoFiPlayerController &c = *m_controller;
-    const std::shared_ptr<LoFiClock> clock = c.environment().clock ? c.environment().clock : LoFiClock::system();
+    const std::shared_ptr<LoFiClock> clock
+        = c.environment().clock ? c.environment().clock : LoFiClock::system();
     if (showsChrome)
         m_chrome = new ChromeBackground(this);
 
     m_videoArea = new StackedArea;
-    m_surface = new VideoSurfaceView(c.player(), 16, { .top = 12, .side = 17, .bottom = 0 },
-        SurfaceEnvironment::standard(), m_videoArea);
+    m_surface = new VideoSurfaceView(
+        c.player(), 16, { .top = 12, .side = 17, .bottom = 0 }, SurfaceEnvironment::standard(), m_videoArea);
     m_plaque = new TroublePlaque(c, m_videoArea);
 
     PlayerControlsView::Inputs inputs {
@@ -93,7 +94,8 @@ LoFiPlayerView::LoFiPlayerView(std::shared_ptr<LoFiPlayerController> controller,
             },
         .showPlaylist = controlsBinding(),
         .onPrev = [this] { m_controller->prev(true); },
-        .onTogglePlayPause = [this] { m_controller->setPlaying(!m_controller->intendedPlaying(), QStringLiteral("panel")); },
+        .onTogglePlayPause
+        = [this] { m_controller->setPlaying(!m_controller->intendedPlaying(), QStringLiteral("panel")); },
         .onNext = [this] { m_controller->next(true); },
         .onDice = [this] { m_controller->dice(true); },
         .volume = [this] { return storedVolume(); },
@@ -223,20 +225,26 @@ bool LoFiPlayerView::handleKey(const MoreUI::KeyboardEvent &event)
     // the window it was sent to.
     QPointer<LoFiPlayerView> self(this);
     if (event.keyCode == MoreUI::KeyCode::escape && m_showPlaylist) {
-        QMetaObject::invokeMethod(this, [self] {
-            if (self)
-                self->setShowPlaylist(false);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [self] {
+                if (self)
+                    self->setShowPlaylist(false);
+            },
+            Qt::QueuedConnection);
         return true;
     }
     if (event.keyCode != MoreUI::KeyCode::space)
         return false;
     if (!m_transport || !m_transport->pageIsVisible() || textInputFocused())
         return false;
-    QMetaObject::invokeMethod(this, [self] {
-        if (self)
-            self->m_controller->setPlaying(!self->m_controller->intendedPlaying(), QStringLiteral("key"));
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->m_controller->setPlaying(!self->m_controller->intendedPlaying(), QStringLiteral("key"));
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -311,7 +319,7 @@ void LoFiPlayerView::disappear()
     }
     c.onTogglePlaylistFromHeader = nullptr;
     c.volumeProvider = [] { return 50.0; };
-    c.volumeSetter = [](double) { };
+    c.volumeSetter = [](double) {};
     c.filterProvider = [] { return QStringLiteral("all"); };
 }
 
@@ -396,12 +404,17 @@ void LoFiPlayerView::syncPopovers()
     m_syncing = true;
     do {
         m_resync = false;
-        m_controlsPopover->update({ .isPresented = controlsBinding(), .usesExternalAnchor = false,
-            .externalAnchor = nullptr, .content = m_playlistContent });
-        QWidget *anchor
-            = m_transport && m_transport->playlistAnchorProvider ? m_transport->playlistAnchorProvider() : nullptr;
-        m_headerPopover->update({ .isPresented = headerBinding(), .usesExternalAnchor = true,
-            .externalAnchor = anchor, .content = m_playlistContent });
+        m_controlsPopover->update({ .isPresented = controlsBinding(),
+            .usesExternalAnchor = false,
+            .externalAnchor = nullptr,
+            .content = m_playlistContent });
+        QWidget *anchor = m_transport && m_transport->playlistAnchorProvider
+            ? m_transport->playlistAnchorProvider()
+            : nullptr;
+        m_headerPopover->update({ .isPresented = headerBinding(),
+            .usesExternalAnchor = true,
+            .externalAnchor = anchor,
+            .content = m_playlistContent });
     } while (m_resync && m_controlsPopover && m_headerPopover);
     m_syncing = false;
 }

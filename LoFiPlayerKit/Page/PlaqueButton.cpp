@@ -33,8 +33,10 @@ PlaqueButton::PlaqueButton(QString title, QString systemImage, std::function<voi
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
     connect(&m_press, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    connect(this, &QAbstractButton::pressed, this, [this] { m_press.animateTo(1, MoreUI::Animation::easeOut(0.08)); });
-    connect(this, &QAbstractButton::released, this, [this] { m_press.animateTo(0, MoreUI::Animation::easeOut(0.08)); });
+    connect(this, &QAbstractButton::pressed, this,
+        [this] { m_press.animateTo(1, MoreUI::Animation::easeOut(0.08)); });
+    connect(this, &QAbstractButton::released, this,
+        [this] { m_press.animateTo(0, MoreUI::Animation::easeOut(0.08)); });
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
@@ -44,7 +46,8 @@ PlaqueButton::PlaqueButton(QString title, QString systemImage, std::function<voi
 QSize PlaqueButton::sizeHint() const
 {
     const QFontMetricsF metrics(buttonTitleFont());
-    const qreal width = kButtonPadX + kButtonIcon + kButtonSpacing + metrics.horizontalAdvance(m_title) + kButtonPadX;
+    const qreal width
+        = kButtonPadX + kButtonIcon + kButtonSpacing + metrics.horizontalAdvance(m_title) + kButtonPadX;
     const qreal height = kButtonPadY + std::max(kButtonIcon, metrics.height()) + kButtonPadY;
     return QSizeF(width, height).toSize() + QSize(1, 0);
 }
@@ -84,7 +87,8 @@ void PlaqueButton::paintEvent(QPaintEvent *)
     MoreUI::SymbolIcons::paint(p, icon, m_systemImage, foreground);
     p.setFont(buttonTitleFont());
     p.setPen(foreground);
-    p.drawText(QRectF(icon.right() + kButtonSpacing, 0, area.width() - icon.right() - kButtonSpacing - kButtonPadX + 1, area.height()),
+    p.drawText(QRectF(icon.right() + kButtonSpacing, 0,
+                   area.width() - icon.right() - kButtonSpacing - kButtonPadX + 1, area.height()),
         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_title);
 }
 

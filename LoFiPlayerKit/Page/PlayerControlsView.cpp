@@ -34,19 +34,25 @@ PlayerControlsView::PlayerControlsView(Inputs inputs, std::shared_ptr<LoFiClock>
     , m_inputs(std::move(inputs))
 {
     setObjectName(QStringLiteral("lofi.controls"));
-    m_playlist = new ControlButton(QStringLiteral("list.bullet"),
+    m_playlist = new ControlButton(
+        QStringLiteral("list.bullet"),
         [this] {
             if (m_inputs.showPlaylist.set)
                 m_inputs.showPlaylist.set(!m_inputs.showPlaylist.get());
         },
         30, 26, 4, 15);
-    m_previous = new ControlButton(QStringLiteral("backward.fill"), [this] { call(m_inputs.onPrev); }, 28, 26, 4, 15);
-    m_play = new ControlButton(QStringLiteral("play.fill"), [this] { call(m_inputs.onTogglePlayPause); }, 34, 26, 4, 16);
-    m_next = new ControlButton(QStringLiteral("forward.fill"), [this] { call(m_inputs.onNext); }, 28, 26, 4, 15);
-    m_dice = new ControlButton(QStringLiteral("dice"), [this] { call(m_inputs.onDice); }, 30, 26, 4, 15, false, true);
+    m_previous = new ControlButton(
+        QStringLiteral("backward.fill"), [this] { call(m_inputs.onPrev); }, 28, 26, 4, 15);
+    m_play = new ControlButton(
+        QStringLiteral("play.fill"), [this] { call(m_inputs.onTogglePlayPause); }, 34, 26, 4, 16);
+    m_next = new ControlButton(
+        QStringLiteral("forward.fill"), [this] { call(m_inputs.onNext); }, 28, 26, 4, 15);
+    m_dice = new ControlButton(
+        QStringLiteral("dice"), [this] { call(m_inputs.onDice); }, 30, 26, 4, 15, false, true);
     for (ControlButton *button : { m_playlist, m_previous, m_play, m_next, m_dice })
         button->setClocks(clock, MoreUI::AnimationClock::system());
-    m_volume = new VolumeControl(m_inputs.volume ? m_inputs.volume() : 50.0,
+    m_volume = new VolumeControl(
+        m_inputs.volume ? m_inputs.volume() : 50.0,
         [this](double v) {
             if (m_inputs.onVolumeChanged)
                 m_inputs.onVolumeChanged(v);

@@ -40,7 +40,8 @@ public:
         std::function<void(bool)> onToggleOverlay;
     };
 
-    PlayerControlsView(Inputs inputs, std::shared_ptr<LoFiClock> clock = LoFiClock::system(), QWidget *parent = nullptr);
+    PlayerControlsView(
+        Inputs inputs, std::shared_ptr<LoFiClock> clock = LoFiClock::system(), QWidget *parent = nullptr);
 
     void refresh();
 

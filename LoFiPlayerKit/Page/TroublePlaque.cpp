@@ -33,15 +33,18 @@ TroublePlaque::TroublePlaque(LoFiPlayerController &controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_text(new QLabel(this))
-    , m_retry(new PlaqueButton(QStringLiteral("Retry"), QStringLiteral("arrow.clockwise"),
+    , m_retry(new PlaqueButton(
+          QStringLiteral("Retry"), QStringLiteral("arrow.clockwise"),
           [this] {
               if (m_controller.network().isActivated())
                   m_controller.network().retry();
           },
           this))
     , m_skip(new PlaqueButton(
-          QStringLiteral("Skip"), QStringLiteral("forward.fill"), [this] { m_controller.skipFailedTrack(true); }, this))
-    , m_open(new PlaqueButton(QStringLiteral("Open in browser"), QStringLiteral("safari"),
+          QStringLiteral("Skip"), QStringLiteral("forward.fill"),
+          [this] { m_controller.skipFailedTrack(true); }, this))
+    , m_open(new PlaqueButton(
+          QStringLiteral("Open in browser"), QStringLiteral("safari"),
           [this] { m_controller.openCurrentInBrowser(); }, this))
 {
     setObjectName(QStringLiteral("lofi.troublePlaque"));
@@ -133,7 +136,8 @@ void TroublePlaque::layoutCard()
         rowWidth += button->width() + (rowWidth ? kCardSpacing : 0);
         rowHeight = std::max(rowHeight, button->height());
     }
-    const int total = int(kCardIcon) + kCardSpacing + textSize.height() + (row.isEmpty() ? 0 : kCardSpacing + rowHeight);
+    const int total
+        = int(kCardIcon) + kCardSpacing + textSize.height() + (row.isEmpty() ? 0 : kCardSpacing + rowHeight);
     int y = card.center().y() - total / 2 - kCardLift;
     y += int(kCardIcon) + kCardSpacing;
     m_text->setGeometry(card.center().x() - textSize.width() / 2, y, textSize.width(), textSize.height());
@@ -159,7 +163,8 @@ void TroublePlaque::paintEvent(QPaintEvent *)
     p.drawPath(shape);
     const int total = int(kCardIcon) + kCardSpacing + m_text->height()
         + (buttons().isEmpty() ? 0 : kCardSpacing + buttons().first()->height());
-    const QRectF icon(card.center().x() - kCardIcon / 2, card.center().y() - total / 2 - kCardLift, kCardIcon, kCardIcon);
+    const QRectF icon(
+        card.center().x() - kCardIcon / 2, card.center().y() - total / 2 - kCardLift, kCardIcon, kCardIcon);
     MoreUI::SymbolIcons::paint(p, icon, m_icon, cardSecondary());
 }
 

@@ -45,11 +45,13 @@ VolumeControl::VolumeControl(double value, std::function<void(double)> onChange,
     , m_overlay(overlayState)
     , m_onToggleOverlay(std::move(onToggleOverlay))
     , m_clock(std::move(clock))
-    , m_speaker(new ControlButton(QStringLiteral("speaker"), [this] { toggleMute(); }, 22, 22, 4, 12))
+    , m_speaker(new ControlButton(
+          QStringLiteral("speaker"), [this] { toggleMute(); }, 22, 22, 4, 12))
     , m_slider(new FlatSlider([this](double v) { sliderReported(v); }, {}, {}, m_clock))
     , m_lockHolder(new QWidget)
-    , m_lock(new ControlButton(QStringLiteral("lock.fill"), [this] { toggleOverlay(); }, 22, 22, 4, 12, false,
-          false, false, m_lockHolder))
+    , m_lock(new ControlButton(
+          QStringLiteral("lock.fill"), [this] { toggleOverlay(); }, 22, 22, 4, 12, false, false, false,
+          m_lockHolder))
     , m_shake(0, this)
     , m_highlight(0, this)
 {
@@ -165,8 +167,8 @@ void VolumeControl::refreshLock()
 {
     const bool enabled = m_overlay.enabled();
     m_lock->setSystemName(enabled ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.fill"));
-    m_lock->setToolTip(MoreUI::localized(enabled ? QStringLiteral("YouTube UI: On (⌘U)")
-                                                 : QStringLiteral("YouTube UI: Off (⌘U)")));
+    m_lock->setToolTip(MoreUI::localized(
+        enabled ? QStringLiteral("YouTube UI: On (⌘U)") : QStringLiteral("YouTube UI: Off (⌘U)")));
 }
 
 void VolumeControl::refreshColors()
@@ -174,7 +176,8 @@ void VolumeControl::refreshColors()
     const QColor primary = palette().color(QPalette::WindowText);
     const QColor secondary = volumeAlpha(primary, 0.55);
     m_speaker->setForeground(secondary);
-    m_lock->setForeground(volumeBlend(secondary, lockHighlightColor(), std::clamp(m_highlight.value(), 0.0, 1.0)));
+    m_lock->setForeground(
+        volumeBlend(secondary, lockHighlightColor(), std::clamp(m_highlight.value(), 0.0, 1.0)));
     m_slider->setColors(volumeAlpha(primary, 0.12), volumeAlpha(primary, 0.45));
 }
 

@@ -34,7 +34,8 @@ struct PageRig : LoFiPlayerControllerRig
     {
         if (before)
             before();
-        transport->onPlaybackTrouble = [this](const PlaybackTrouble &trouble) { troubles.push_back(trouble); };
+        transport->onPlaybackTrouble
+            = [this](const PlaybackTrouble &trouble) { troubles.push_back(trouble); };
         page = std::make_unique<LoFiPlayerView>(controller, LoFiPlayerView::ControlsPosition::bottom,
             withTransport ? transport.get() : nullptr, false);
         page->resize(400, 265);
@@ -212,8 +213,8 @@ void tst_LoFiPlayerView::keys()
     QTRY_VERIFY(rig.controller->intendedPlaying());
     QTest::keyClick(rig.page.get(), Qt::Key_Space, Qt::ShiftModifier); // Shift does not matter
     QTRY_VERIFY(!rig.controller->intendedPlaying());
-    QVERIFY(!rig.page->handleKey({ .keyCode = MoreUI::KeyCode::space,
-        .modifierFlags = { MoreUI::ModifierFlags::command } }));
+    QVERIFY(!rig.page->handleKey(
+        { .keyCode = MoreUI::KeyCode::space, .modifierFlags = { MoreUI::ModifierFlags::command } }));
 
     QApplication::setActiveWindow(&field);
     field.setFocus();

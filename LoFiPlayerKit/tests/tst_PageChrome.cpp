@@ -41,7 +41,8 @@ void tst_PageChrome::tintFollowsPalette()
 
 void tst_PageChrome::blurKeepsItsMaterial()
 {
-    const LoFiPlayerKit::VisualEffectView blur(MoreUI::Material::hudWindow, MoreUI::BlendingMode::withinWindow);
+    const LoFiPlayerKit::VisualEffectView blur(
+        MoreUI::Material::hudWindow, MoreUI::BlendingMode::withinWindow);
     QCOMPARE(blur.material(), MoreUI::Material::hudWindow);
     QCOMPARE(blur.blendingMode(), MoreUI::BlendingMode::withinWindow);
     QVERIFY(!blur.followsWindowActiveState());

@@ -27,7 +27,8 @@ struct Rig
         PlayerControlsView::Inputs inputs {
             .isPlaying = [this] { return playing; },
             .showsLoadingSpinner = [this] { return spinner; },
-            .showPlaylist = { [this] { return showPlaylist; }, [this](const bool &shown) { showPlaylist = shown; } },
+            .showPlaylist
+            = { [this] { return showPlaylist; }, [this](const bool &shown) { showPlaylist = shown; } },
             .onPrev = [this] { calls << "prev"; },
             .onTogglePlayPause = [this] { calls << "toggle"; },
             .onNext = [this] { calls << "next"; },
@@ -136,8 +137,10 @@ void tst_PlayerControlsView::playerViewStacks_data()
     QTest::addColumn<QRect>("video");
     QTest::addColumn<QRect>("controls");
     // 400 wide: 12 + (400 - 34) x 9 / 16 = 217 points of video.
-    QTest::newRow("bottom") << PlayerView::ControlsPosition::bottom << QRect(0, 0, 400, 217) << QRect(0, 217, 400, 44);
-    QTest::newRow("top") << PlayerView::ControlsPosition::top << QRect(0, 83, 400, 217) << QRect(0, 39, 400, 44);
+    QTest::newRow("bottom") << PlayerView::ControlsPosition::bottom << QRect(0, 0, 400, 217)
+                            << QRect(0, 217, 400, 44);
+    QTest::newRow("top") << PlayerView::ControlsPosition::top << QRect(0, 83, 400, 217)
+                         << QRect(0, 39, 400, 44);
 }
 
 void tst_PlayerControlsView::playerViewStacks()

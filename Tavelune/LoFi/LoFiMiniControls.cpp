@@ -26,9 +26,12 @@ QColor stripText(qreal opacity = 1)
 LoFiMiniControls::LoFiMiniControls(LoFiPlayerKit::LoFiTransport &transport, QWidget *parent)
     : QWidget(parent)
     , m_transport(transport)
-    , m_previous(new MiniControlButton(QStringLiteral("backward.fill"), 9, { 17, 20 }, [&transport] { transport.prev(); }))
-    , m_play(new MiniControlButton(QStringLiteral("play.fill"), 12, { 15, 20 }, [&transport] { transport.togglePlayPause(); }))
-    , m_next(new MiniControlButton(QStringLiteral("forward.fill"), 9, { 17, 20 }, [&transport] { transport.next(); }))
+    , m_previous(new MiniControlButton(
+          QStringLiteral("backward.fill"), 9, { 17, 20 }, [&transport] { transport.prev(); }))
+    , m_play(new MiniControlButton(
+          QStringLiteral("play.fill"), 12, { 15, 20 }, [&transport] { transport.togglePlayPause(); }))
+    , m_next(new MiniControlButton(
+          QStringLiteral("forward.fill"), 9, { 17, 20 }, [&transport] { transport.next(); }))
     , m_playlist(new MiniControlButton(
           QStringLiteral("music.note.list"), 9, { 17, 20 }, [&transport] { transport.togglePlaylist(); }))
 {
@@ -41,15 +44,20 @@ LoFiMiniControls::LoFiMiniControls(LoFiPlayerKit::LoFiTransport &transport, QWid
     row->addWidget(m_next);
     row->addSpacing(5);
     row->addWidget(m_playlist);
-    m_previous->setLook(false, [] { return stripText(); }, [] { return stripText(0.65); });
-    m_next->setLook(false, [] { return stripText(); }, [] { return stripText(0.65); });
-    m_play->setLook(false, [] { return stripText(); }, [] { return stripText(0.85); });
-    m_playlist->setLook(false, [] { return stripText(); }, [] { return stripText(); });
+    m_previous->setLook(
+        false, [] { return stripText(); }, [] { return stripText(0.65); });
+    m_next->setLook(
+        false, [] { return stripText(); }, [] { return stripText(0.65); });
+    m_play->setLook(
+        false, [] { return stripText(); }, [] { return stripText(0.85); });
+    m_playlist->setLook(
+        false, [] { return stripText(); }, [] { return stripText(); });
     m_playlist->setAccessibleName(MoreUI::localized(QStringLiteral("lofi_a11y_playlist")));
     new PlaylistAnchorRegistrar(transport, m_playlist);
 
     connect(&transport, &LoFiPlayerKit::LoFiTransport::objectWillChange, this, &LoFiMiniControls::refresh);
-    connect(&MainWindowVisibility::shared(), &MainWindowVisibility::objectWillChange, this, &LoFiMiniControls::refresh);
+    connect(&MainWindowVisibility::shared(), &MainWindowVisibility::objectWillChange, this,
+        &LoFiMiniControls::refresh);
     refresh();
 }
 
@@ -64,7 +72,8 @@ void LoFiMiniControls::refresh()
     const MiniPlayState state = playState();
     m_play->setActive(state == MiniPlayState::spinner || state == MiniPlayState::sounding);
     m_play->setSpinner(state == MiniPlayState::spinner);
-    m_play->setSymbol(state == MiniPlayState::sounding ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
+    m_play->setSymbol(
+        state == MiniPlayState::sounding ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
 }
 
 } // namespace Tavelune

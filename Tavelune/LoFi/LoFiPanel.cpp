@@ -39,10 +39,11 @@ LoFiPanel::LoFiPanel(LoFiPlayerKit::LoFiTransport *transport, QWidget *parent)
         m_transport->setHostVisible(MainWindowVisibility::shared().isVisible());
         m_transport->onPlaybackTrouble = &LoFiPanel::recordTrouble;
         QPointer<LoFiPlayerKit::LoFiTransport> transportAlive(m_transport);
-        connect(&MainWindowVisibility::shared(), &MainWindowVisibility::objectWillChange, this, [transportAlive] {
-            if (transportAlive)
-                transportAlive->setHostVisible(MainWindowVisibility::shared().isVisible());
-        });
+        connect(
+            &MainWindowVisibility::shared(), &MainWindowVisibility::objectWillChange, this, [transportAlive] {
+                if (transportAlive)
+                    transportAlive->setHostVisible(MainWindowVisibility::shared().isVisible());
+            });
     }
     setShown(false);
 }
@@ -57,7 +58,8 @@ LoFiPlayerKit::LoFiPlayerView &LoFiPanel::page() const
 void LoFiPanel::recordTrouble(const LoFiPlayerKit::PlaybackTrouble &trouble)
 {
     ReviewPromptService::shared().recordNegativeMoment();
-    DiagLog::shared().log(QStringLiteral("lofi"), QStringLiteral("playback trouble: ") + troubleName(trouble));
+    DiagLog::shared().log(
+        QStringLiteral("lofi"), QStringLiteral("playback trouble: ") + troubleName(trouble));
 }
 
 void LoFiPanel::setShown(bool shown)

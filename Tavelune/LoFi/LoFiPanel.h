@@ -7,7 +7,7 @@
 namespace LoFiPlayerKit {
 class LoFiPlayerView;
 class LoFiTransport;
-}
+} // namespace LoFiPlayerKit
 
 namespace Tavelune {
 

@@ -13,7 +13,8 @@ namespace Tavelune {
 
 LoFiPanelContent::LoFiPanelContent(LoFiPlayerKit::LoFiTransport *transport, QWidget *parent)
     : QWidget(parent)
-    , m_blur(new MoreUI::VisualEffectView(MoreUI::BlendingMode::behindWindow, MoreUI::GausianMaterial::m2_menu, this))
+    , m_blur(new MoreUI::VisualEffectView(
+          MoreUI::BlendingMode::behindWindow, MoreUI::GausianMaterial::m2_menu, this))
     , m_page(new LoFiPlayerKit::LoFiPlayerView(
           LoFiPlayerKit::LoFiPlayerView::ControlsPosition::bottom, transport, false, this))
 {
@@ -35,8 +36,9 @@ void LoFiPanelContent::applyTheme()
     colors.setColor(QPalette::Text, palette.textPrimary);
     setPalette(colors);
     // The backdrop's material takes the theme's light or dark look, not the desktop's.
-    MoreUI::setColorScheme(this, ThemeManager::shared().scheme() == ColorScheme::dark ? MoreUI::ColorScheme::dark
-                                                                                        : MoreUI::ColorScheme::light);
+    MoreUI::setColorScheme(this,
+        ThemeManager::shared().scheme() == ColorScheme::dark ? MoreUI::ColorScheme::dark
+                                                             : MoreUI::ColorScheme::light);
     update();
 }
 

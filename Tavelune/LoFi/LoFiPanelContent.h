@@ -5,7 +5,7 @@
 namespace LoFiPlayerKit {
 class LoFiPlayerView;
 class LoFiTransport;
-}
+} // namespace LoFiPlayerKit
 
 namespace MoreUI {
 class VisualEffectView;

@@ -42,8 +42,10 @@ MiniControlButton::MiniControlButton(
     setFocusPolicy(Qt::NoFocus);
     for (MoreUI::AnimatedValue *value : { &m_scale, &m_hover, &m_spinnerShown })
         connect(value, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    connect(this, &QAbstractButton::pressed, this, [this] { m_scale.animateTo(0.85, MoreUI::Animation::easeOut(0.1)); });
-    connect(this, &QAbstractButton::released, this, [this] { m_scale.animateTo(1, MoreUI::Animation::easeOut(0.1)); });
+    connect(this, &QAbstractButton::pressed, this,
+        [this] { m_scale.animateTo(0.85, MoreUI::Animation::easeOut(0.1)); });
+    connect(this, &QAbstractButton::released, this,
+        [this] { m_scale.animateTo(1, MoreUI::Animation::easeOut(0.1)); });
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
@@ -123,7 +125,8 @@ void MiniControlButton::paintEvent(QPaintEvent *)
         const QColor hover = primaryText();
         const double t = std::clamp(m_hover.value(), 0.0, 1.0);
         color = QColor::fromRgbF(idle.redF() + (hover.redF() - idle.redF()) * t,
-            idle.greenF() + (hover.greenF() - idle.greenF()) * t, idle.blueF() + (hover.blueF() - idle.blueF()) * t,
+            idle.greenF() + (hover.greenF() - idle.greenF()) * t,
+            idle.blueF() + (hover.blueF() - idle.blueF()) * t,
             idle.alphaF() + (hover.alphaF() - idle.alphaF()) * t);
     }
     const double spinner = std::clamp(m_spinnerShown.value(), 0.0, 1.0);

@@ -8,10 +8,12 @@
 namespace Tavelune {
 
 MuteButton::MuteButton(QWidget *parent)
-    : MiniControlButton(QStringLiteral("speaker.wave.2.fill"), 9, { 17, 20 }, [] { AudioMute::shared().toggle(); }, parent)
+    : MiniControlButton(
+        QStringLiteral("speaker.wave.2.fill"), 9, { 17, 20 }, [] { AudioMute::shared().toggle(); }, parent)
 {
     setObjectName(QStringLiteral("muteToggle"));
-    setLook(false, [] { return ThemeManager::shared().palette().today; },
+    setLook(
+        false, [] { return ThemeManager::shared().palette().today; },
         [] {
             QColor color = ThemeManager::shared().palette().textPrimary;
             color.setAlphaF(color.alphaF() * 0.85);
@@ -27,7 +29,8 @@ void MuteButton::refresh()
     const bool muted = AudioMute::shared().isMuted();
     setActive(muted);
     setSymbol(muted ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.wave.2.fill"));
-    setAccessibleDescription(MoreUI::localized(muted ? QStringLiteral("a11y_on") : QStringLiteral("a11y_off")));
+    setAccessibleDescription(
+        MoreUI::localized(muted ? QStringLiteral("a11y_on") : QStringLiteral("a11y_off")));
 }
 
 } // namespace Tavelune

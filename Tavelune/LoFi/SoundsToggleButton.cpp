@@ -12,7 +12,8 @@
 namespace Tavelune {
 
 SoundsToggleButton::SoundsToggleButton(MainViewModel &model, QWidget *parent)
-    : MiniControlButton(QStringLiteral("cloud.moon"), 10, { 17, 20 }, [&model] { model.userToggledSounds(); }, parent)
+    : MiniControlButton(
+        QStringLiteral("cloud.moon"), 10, { 17, 20 }, [&model] { model.userToggledSounds(); }, parent)
 {
     setObjectName(QStringLiteral("soundsToggle"));
     const auto text = [] { return ThemeManager::shared().palette().textPrimary; };
@@ -27,10 +28,13 @@ SoundsToggleButton::SoundsToggleButton(MainViewModel &model, QWidget *parent)
 void SoundsToggleButton::refresh()
 {
     const auto &tiles = MurmelSliderPanelViewModel::shared().items();
-    const bool anyOn = std::any_of(tiles.begin(), tiles.end(), [](const MurmelCnfg &tile) { return !tile.disabled; });
+    const bool anyOn
+        = std::any_of(tiles.begin(), tiles.end(), [](const MurmelCnfg &tile) { return !tile.disabled; });
     setActive(anyOn);
-    setSymbol(MurmelPlayer::shared().isPlaying() ? QStringLiteral("cloud.moon.fill") : QStringLiteral("cloud.moon"));
-    setAccessibleDescription(MoreUI::localized(anyOn ? QStringLiteral("a11y_on") : QStringLiteral("a11y_off")));
+    setSymbol(MurmelPlayer::shared().isPlaying() ? QStringLiteral("cloud.moon.fill")
+                                                 : QStringLiteral("cloud.moon"));
+    setAccessibleDescription(
+        MoreUI::localized(anyOn ? QStringLiteral("a11y_on") : QStringLiteral("a11y_off")));
 }
 
 } // namespace Tavelune

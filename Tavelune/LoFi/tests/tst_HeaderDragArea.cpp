@@ -30,8 +30,8 @@ struct DragWindow
         const QPoint start = on->mapToGlobal(from);
         QTest::mousePress(on, button, {}, from);
         for (int step = 1; step <= 3; ++step) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(from), QPointF(start + by * step / 3),
-                Qt::NoButton, button, {});
+            QMouseEvent move(
+                QEvent::MouseMove, QPointF(from), QPointF(start + by * step / 3), Qt::NoButton, button, {});
             QCoreApplication::sendEvent(on, &move);
         }
         QTest::mouseRelease(on, button, {}, from);

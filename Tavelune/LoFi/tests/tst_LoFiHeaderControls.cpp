@@ -43,7 +43,8 @@ void tst_LoFiHeaderControls::playState_data()
     QTest::newRow("stopped") << false << true << true << false << MiniPlayState::stopped;
     QTest::newRow("spinner") << true << true << true << true << MiniPlayState::spinner;
     QTest::newRow("spinner, window hidden") << true << true << false << true << MiniPlayState::waiting;
-    QTest::newRow("sounding, spinner lingers hidden") << true << true << false << false << MiniPlayState::sounding;
+    QTest::newRow("sounding, spinner lingers hidden")
+        << true << true << false << false << MiniPlayState::sounding;
     QTest::newRow("waiting") << true << false << true << true << MiniPlayState::waiting;
     QTest::newRow("sounding") << true << false << true << false << MiniPlayState::sounding;
 }
@@ -101,7 +102,8 @@ void tst_LoFiHeaderControls::buttonsDriveTheTransport()
     transport.onTogglePlayPause = [&calls] { calls << "toggle"; };
     transport.onNext = [&calls] { calls << "next"; };
     transport.onTogglePlaylist = [&calls] { calls << "playlist"; };
-    for (MiniControlButton *button : { &mini.previousButton(), &mini.playButton(), &mini.nextButton(), &mini.playlistButton() })
+    for (MiniControlButton *button :
+        { &mini.previousButton(), &mini.playButton(), &mini.nextButton(), &mini.playlistButton() })
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(1, 1)); // the frame's corner counts
     QCOMPARE(calls, (QStringList { "prev", "toggle", "next", "playlist" }));
     QCOMPARE(mini.playlistButton().accessibleName(), "Playlist");

@@ -77,7 +77,8 @@ void tst_LoFiPanel::troubleIsLoggedAndCounted_data()
     QTest::addColumn<PlaybackTrouble>("trouble");
     QTest::addColumn<QString>("text");
     QTest::newRow("offline") << PlaybackTrouble::offline() << "playback trouble: offline";
-    QTest::newRow("unreachable") << PlaybackTrouble::youtubeUnreachable() << "playback trouble: youtubeUnreachable";
+    QTest::newRow("unreachable") << PlaybackTrouble::youtubeUnreachable()
+                                 << "playback trouble: youtubeUnreachable";
     QTest::newRow("code 150") << PlaybackTrouble::playerError(150) << "playback trouble: playerError";
     QTest::newRow("no code") << PlaybackTrouble::playerError(std::nullopt) << "playback trouble: playerError";
 }

@@ -68,7 +68,8 @@ void tst_LoFiProgramRun::initTestCase()
     // The harness's marker: no first-launch cards over the panel, nothing stored.
     environment.insert(QStringLiteral("XCTestConfigurationFilePath"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:new_delete_type_mismatch=0"));
+    environment.insert(
+        QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0:new_delete_type_mismatch=0"));
     m_program.setProcessEnvironment(environment);
     m_program.setProgram(QStringLiteral(TAVELUNE_PROGRAM));
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -93,14 +94,16 @@ std::optional<WindowInfo> tst_LoFiProgramRun::panel() const
 
 QString tst_LoFiProgramRun::playbackStatus() const
 {
-    QDBusInterface player(QStringLiteral("org.mpris.MediaPlayer2.tavelune"), QStringLiteral("/org/mpris/MediaPlayer2"),
-        QStringLiteral("org.mpris.MediaPlayer2.Player"));
+    QDBusInterface player(QStringLiteral("org.mpris.MediaPlayer2.tavelune"),
+        QStringLiteral("/org/mpris/MediaPlayer2"), QStringLiteral("org.mpris.MediaPlayer2.Player"));
     return player.isValid() ? player.property("PlaybackStatus").toString() : QString();
 }
 
 QImage tst_LoFiProgramRun::grab(const QRect &bounds) const
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0, bounds.x(), bounds.y(), bounds.width(), bounds.height()).toImage();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, bounds.x(), bounds.y(), bounds.width(), bounds.height())
+        .toImage();
 }
 
 void tst_LoFiProgramRun::pageShowsAndPlaysOnWhileHidden()
@@ -113,8 +116,8 @@ void tst_LoFiProgramRun::pageShowsAndPlaysOnWhileHidden()
 
     // The pager's music button, then Space: the page takes it from the timer.
     QVERIFY(xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window) }));
-    QVERIFY(xdotool({ QStringLiteral("mousemove"), QString::number(bounds.x() + 298), QString::number(bounds.y() + 138),
-        QStringLiteral("click"), QStringLiteral("1") }));
+    QVERIFY(xdotool({ QStringLiteral("mousemove"), QString::number(bounds.x() + 298),
+        QString::number(bounds.y() + 138), QStringLiteral("click"), QStringLiteral("1") }));
     QTRY_VERIFY_WITH_TIMEOUT(panel()->bounds->height() > bounds.height() + 200, 10000);
     bounds = panel()->bounds->toRect();
     QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("space") }));
@@ -124,7 +127,8 @@ void tst_LoFiProgramRun::pageShowsAndPlaysOnWhileHidden()
     const QPoint video(bounds.width() / 2, bounds.height() - 150);
     QImage shot;
     QTRY_VERIFY_WITH_TIMEOUT((shot = grab(bounds), shot.pixelColor(video) == stubPlayer), 20000);
-    QVERIFY(shot.save(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/program-lofi-page.png")));
+    QVERIFY(shot.save(
+        qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/program-lofi-page.png")));
 
     // The panel hides while the user turns to a full-screen window; its page goes on playing.
     QWidget fullScreen;
