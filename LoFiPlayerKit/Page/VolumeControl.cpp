@@ -35,6 +35,7 @@ QColor volumeBlend(const QColor &a, const QColor &b, double t)
 
 constexpr qreal shakeAmount = 1.6;
 constexpr qreal shakesPerUnit = 2;
+constexpr int kShakeRoom = 2;
 
 } // namespace
 
@@ -59,7 +60,8 @@ VolumeControl::VolumeControl(double value, std::function<void(double)> onChange,
     row->setContentsMargins(8, 4, 0, 4);
     row->setSpacing(4);
     m_slider->setFixedSize(128, 28);
-    m_lockHolder->setFixedSize(m_lock->size());
+    // Room for the shake at both sides, so the lock is never cut.
+    m_lockHolder->setFixedSize(m_lock->width() + 2 * kShakeRoom, m_lock->height());
     row->addWidget(m_speaker, 0, Qt::AlignVCenter);
     row->addWidget(m_slider, 0, Qt::AlignVCenter);
     row->addWidget(m_lockHolder, 0, Qt::AlignVCenter);
@@ -82,6 +84,7 @@ VolumeControl::VolumeControl(double value, std::function<void(double)> onChange,
     connect(&m_overlay, &OverlayState::hintUnlockCountChanged, this, &VolumeControl::hintUnlock);
     connect(&m_shake, &MoreUI::AnimatedValue::changed, this, &VolumeControl::placeLock);
     connect(&m_highlight, &MoreUI::AnimatedValue::changed, this, &VolumeControl::refreshColors);
+    placeLock();
     refreshLock();
     refreshColors();
 }
@@ -183,7 +186,7 @@ void VolumeControl::refreshColors()
 
 void VolumeControl::placeLock()
 {
-    m_lock->move(qRound(shakeOffset(shakeAmount, shakesPerUnit, m_shake.value())), 0);
+    m_lock->move(kShakeRoom + qRound(shakeOffset(shakeAmount, shakesPerUnit, m_shake.value())), 0);
 }
 
 void VolumeControl::changeEvent(QEvent *event)
