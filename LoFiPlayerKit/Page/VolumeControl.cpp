@@ -21,13 +21,13 @@ const QColor &lockHighlightColor()
     return color;
 }
 
-QColor withAlpha(QColor color, qreal alpha)
+QColor volumeAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
     return color;
 }
 
-QColor blend(const QColor &a, const QColor &b, double t)
+QColor volumeBlend(const QColor &a, const QColor &b, double t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
         a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
@@ -35,6 +35,7 @@ QColor blend(const QColor &a, const QColor &b, double t)
 
 constexpr qreal shakeAmount = 1.6;
 constexpr qreal shakesPerUnit = 2;
+constexpr int kShakeRoom = 2;
 
 } // namespace
 
@@ -45,11 +46,13 @@ VolumeControl::VolumeControl(double value, std::function<void(double)> onChange,
     , m_overlay(overlayState)
     , m_onToggleOverlay(std::move(onToggleOverlay))
     , m_clock(std::move(clock))
-    , m_speaker(new ControlButton(QStringLiteral("speaker"), [this] { toggleMute(); }, 22, 22, 4, 12))
+    , m_speaker(new ControlButton(
+          QStringLiteral("speaker"), [this] { toggleMute(); }, 22, 22, 4, 12))
     , m_slider(new FlatSlider([this](double v) { sliderReported(v); }, {}, {}, m_clock))
     , m_lockHolder(new QWidget)
-    , m_lock(new ControlButton(QStringLiteral("lock.fill"), [this] { toggleOverlay(); }, 22, 22, 4, 12, false,
-          false, false, m_lockHolder))
+    , m_lock(new ControlButton(
+          QStringLiteral("lock.fill"), [this] { toggleOverlay(); }, 22, 22, 4, 12, false, false, false,
+          m_lockHolder))
     , m_shake(0, this)
     , m_highlight(0, this)
 {
@@ -57,7 +60,8 @@ VolumeControl::VolumeControl(double value, std::function<void(double)> onChange,
     row->setContentsMargins(8, 4, 0, 4);
     row->setSpacing(4);
     m_slider->setFixedSize(128, 28);
-    m_lockHolder->setFixedSize(m_lock->size());
+    // Room for the shake at both sides, so the lock is never cut.
+    m_lockHolder->setFixedSize(m_lock->width() + 2 * kShakeRoom, m_lock->height());
     row->addWidget(m_speaker, 0, Qt::AlignVCenter);
     row->addWidget(m_slider, 0, Qt::AlignVCenter);
     row->addWidget(m_lockHolder, 0, Qt::AlignVCenter);
@@ -74,11 +78,13 @@ VolumeControl::VolumeControl(double value, std::function<void(double)> onChange,
     m_slider->setValue(value);
     if (value > 0)
         m_lastNonZero = value;
+    m_value = value;
 
     connect(&m_overlay, &OverlayState::enabledChanged, this, &VolumeControl::refreshLock);
     connect(&m_overlay, &OverlayState::hintUnlockCountChanged, this, &VolumeControl::hintUnlock);
     connect(&m_shake, &MoreUI::AnimatedValue::changed, this, &VolumeControl::placeLock);
     connect(&m_highlight, &MoreUI::AnimatedValue::changed, this, &VolumeControl::refreshColors);
+    placeLock();
     refreshLock();
     refreshColors();
 }
@@ -98,7 +104,8 @@ double VolumeControl::localValue() const
 
 void VolumeControl::setValue(double value)
 {
-    if (m_dragging)
+    // Only a change of the page's volume counts, seen or not while dragging.
+    if (std::exchange(m_value, value) == value || m_dragging)
         return;
     m_slider->setValue(value);
     if (!m_isMuted && value > 0)
@@ -163,22 +170,23 @@ void VolumeControl::refreshLock()
 {
     const bool enabled = m_overlay.enabled();
     m_lock->setSystemName(enabled ? QStringLiteral("lock.open.fill") : QStringLiteral("lock.fill"));
-    m_lock->setToolTip(MoreUI::localized(enabled ? QStringLiteral("YouTube UI: On (⌘U)")
-                                                 : QStringLiteral("YouTube UI: Off (⌘U)")));
+    m_lock->setToolTip(MoreUI::localized(
+        enabled ? QStringLiteral("YouTube UI: On (⌘U)") : QStringLiteral("YouTube UI: Off (⌘U)")));
 }
 
 void VolumeControl::refreshColors()
 {
     const QColor primary = palette().color(QPalette::WindowText);
-    const QColor secondary = withAlpha(primary, 0.55);
+    const QColor secondary = volumeAlpha(primary, 0.55);
     m_speaker->setForeground(secondary);
-    m_lock->setForeground(blend(secondary, lockHighlightColor(), std::clamp(m_highlight.value(), 0.0, 1.0)));
-    m_slider->setColors(withAlpha(primary, 0.12), withAlpha(primary, 0.45));
+    m_lock->setForeground(
+        volumeBlend(secondary, lockHighlightColor(), std::clamp(m_highlight.value(), 0.0, 1.0)));
+    m_slider->setColors(volumeAlpha(primary, 0.12), volumeAlpha(primary, 0.45));
 }
 
 void VolumeControl::placeLock()
 {
-    m_lock->move(qRound(shakeOffset(shakeAmount, shakesPerUnit, m_shake.value())), 0);
+    m_lock->move(kShakeRoom + qRound(shakeOffset(shakeAmount, shakesPerUnit, m_shake.value())), 0);
 }
 
 void VolumeControl::changeEvent(QEvent *event)

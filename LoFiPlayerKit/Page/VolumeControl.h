@@ -65,6 +65,7 @@ private:
     OverlayState &m_overlay;
     std::function<void(bool)> m_onToggleOverlay;
     std::shared_ptr<LoFiClock> m_clock;
+    double m_value = 0; // the page's volume as last seen
     bool m_isMuted = false;
     double m_lastNonZero = 50;
     double m_shakePhase = 0;

@@ -77,6 +77,8 @@ public:
     MediaKeyService &mediaKeys() const { return *m_mediaKeys; }
     NavigationEngine &nav() { return m_nav; }
     LoFiTransport *transport() const { return m_transport; }
+    // The clock, library and link opener it was made with.
+    const PlayerControllerEnvironment &environment() const { return m_environment; }
 
     // Set by the page: its stored volume (0...100), a way to store a new one,
     // its playlist filter ("all" or "favorites") and opening its playlist.

@@ -249,6 +249,7 @@ void PlaylistView::toggleFilter()
     PlaylistListing::storeFilter(m_filter);
     refreshChrome();
     rebuildRows();
+    emit filterToggled();
 }
 
 std::vector<Stream> PlaylistView::visibleStreams() const

@@ -91,6 +91,8 @@ public:
 Q_SIGNALS:
     // A drag of a row is about to start, with the data it carries.
     void dragAboutToStart(const QString &text);
+    // The filter was switched and stored.
+    void filterToggled();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

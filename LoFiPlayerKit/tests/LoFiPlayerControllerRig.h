@@ -27,6 +27,21 @@ public:
     void start(Handler handler) override { handler(true); }
 };
 
+struct FakeStreamLibrary;
+
+// The system's network path, switched by the test through the library.
+class HandNetworkPath final : public LoFiPlayerKit::NetworkPathSource
+{
+public:
+    explicit HandNetworkPath(std::shared_ptr<FakeStreamLibrary> library)
+        : m_library(std::move(library))
+    { }
+    void start(Handler handler) override;
+
+private:
+    std::shared_ptr<FakeStreamLibrary> m_library;
+};
+
 struct FakeStreamLibrary
 {
     struct Lookup
@@ -43,7 +58,22 @@ struct FakeStreamLibrary
     std::vector<QStringList> prefetched;
     std::vector<QUrl> opened;
     int probes = 0;
+    // The probes still waiting for their answer, and the network path's handler.
+    std::vector<std::function<void(bool)>> probeAnswers;
+    LoFiPlayerKit::NetworkPathSource::Handler path;
+
+    void answerProbes(bool ok)
+    {
+        for (auto &answer : std::exchange(probeAnswers, {}))
+            answer(ok);
+    }
 };
+
+inline void HandNetworkPath::start(Handler handler)
+{
+    m_library->path = handler;
+    handler(true);
+}
 
 // Streams with the ids given, titled "Stream <n>", none pinned unless listed.
 inline std::vector<LoFiPlayerKit::Stream> makeStreams(const QStringList &videoIds, const QList<int> &pinned = {})
@@ -82,8 +112,11 @@ struct LoFiPlayerControllerRig : FakePlayerPage<LoFiPlayerControllerRig>
         controller = Vodoziriru::makeObservable<LoFiPlayerKit::LoFiPlayerController>(
             withTransport ? transport.get() : nullptr,
             std::make_unique<LoFiPlayerKit::YouTubePlayerController>(FakeWebHost::factory(hosts), clock),
-            std::make_unique<LoFiPlayerKit::NetworkMonitor>(clock, std::make_unique<StillNetworkPath>(),
-                [library = library](std::function<void(bool)>) { ++library->probes; }),
+            std::make_unique<LoFiPlayerKit::NetworkMonitor>(clock, std::make_unique<HandNetworkPath>(library),
+                [library = library](std::function<void(bool)> answer) {
+                    ++library->probes;
+                    library->probeAnswers.push_back(std::move(answer));
+                }),
             std::make_unique<LoFiPlayerKit::MediaKeyService>(
                 QDBusConnection(QStringLiteral("no bus")), [](const QString &) { return QString(); }),
             LoFiPlayerKit::NavigationEngine(3, [] { return quint64(0); }), environment());

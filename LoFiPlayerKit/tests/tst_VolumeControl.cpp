@@ -243,7 +243,7 @@ void tst_VolumeControl::hintShakesOncePerChange()
     QVERIFY(rig.control->lockHighlight() > 0.99);
     rig.animations.advance(2.0);
     QCOMPARE(rig.control->lockHighlight(), 0.0);
-    QCOMPARE(rig.control->lockButton().pos().x(), 0);
+    QCOMPARE(rig.control->lockButton().pos().x(), 2); // at rest again, in the middle of its room
 }
 
 QTEST_MAIN(tst_VolumeControl)

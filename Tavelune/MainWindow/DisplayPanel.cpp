@@ -4,7 +4,7 @@
 #include "Tavelune/MainWindow/ClockView.h"
 #include "Tavelune/MainWindow/MainTimerView.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
-#include "Tavelune/MainWindow/Ports/HeaderDragArea.h"
+#include "Tavelune/LoFi/HeaderDragArea.h"
 #include "Tavelune/MainWindow/SmallTimerView.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Stats/Stats.h"

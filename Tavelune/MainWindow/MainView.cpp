@@ -6,7 +6,7 @@
 #include "Tavelune/MainWindow/MainMenuButton.h"
 #include "Tavelune/MainWindow/MainWindowController.h"
 #include "Tavelune/MainWindow/MainWindowModeController.h"
-#include "Tavelune/MainWindow/Ports/HeaderDragArea.h"
+#include "Tavelune/LoFi/HeaderDragArea.h"
 #include "Tavelune/MainWindow/SoundPanelPager.h"
 #include "Tavelune/MainWindow/StartPauseButton.h"
 #include "Tavelune/MainWindow/ThemeManager.h"

@@ -50,6 +50,10 @@ SoundPanelPager::SoundPanelPager(MainViewModel &model, QWidget *parent, const Mo
 
 SoundPanelPager::~SoundPanelPager()
 {
+    // The pages end after this body, and a page that changes the transport
+    // on its way out must not reach a pager that is no longer one.
+    disconnect(&m_model.lofiTransport(), nullptr, this, nullptr);
+    disconnect(&m_model, nullptr, this, nullptr);
     if (m_monitoring)
         qApp->removeEventFilter(this);
 }

@@ -1,15 +1,19 @@
 #include "Tavelune/Shell/AppBottomPanelPages.h"
 
+#include "Tavelune/LoFi/LoFiPanel.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/Sound/MurmelPanel.h"
 #include "Tavelune/StatsPanel/ProjectPicker.h"
+#include "Tavelune/Timer/MainViewModel.h"
 
 namespace Tavelune {
 
 BottomPanelPage *AppBottomPanelPages::makePage(BottomPanel panel, MainViewModel &model, QWidget *parent)
 {
     switch (panel) {
+    case BottomPanel::lofi:
+        return new LoFiPanel(&model.lofiTransport(), parent);
     case BottomPanel::murmel:
         return new MurmelPanel(ThemeManager::shared(), parent);
     default:

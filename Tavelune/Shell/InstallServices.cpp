@@ -1,5 +1,6 @@
 #include "Tavelune/Shell/InstallServices.h"
 
+#include "Tavelune/LoFi/LoFiEndpointOverride.h"
 #include "Tavelune/Shell/AppBottomPanelPages.h"
 #include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Sound/AmbientMurmelPlayer.h"
@@ -14,6 +15,7 @@ void installServices()
     MainMenuActions::setShared(std::make_shared<PanelMenuActions>());
     AudioRouteGuard::setFactory([] { return std::make_unique<OutputRouteGuard>(); });
     BottomPanelPages::setShared(std::make_shared<AppBottomPanelPages>());
+    applyLoFiEndpointOverride();
 }
 
 } // namespace Tavelune

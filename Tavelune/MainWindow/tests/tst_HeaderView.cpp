@@ -4,8 +4,8 @@
 #include "Tavelune/MainWindow/FocusBreakSwitcher.h"
 #include "Tavelune/MainWindow/HeaderView.h"
 #include "Tavelune/MainWindow/PomodoroIndicators.h"
-#include "Tavelune/MainWindow/Ports/HeaderDragArea.h"
-#include "Tavelune/MainWindow/Ports/LoFiHeaderControls.h"
+#include "Tavelune/LoFi/HeaderDragArea.h"
+#include "Tavelune/LoFi/LoFiHeaderControls.h"
 
 #include <QSignalSpy>
 

@@ -24,6 +24,7 @@ public:
     };
 
     static constexpr auto consecutiveCleanSessionsKey = "review.consecutiveCleanSessions";
+    static constexpr auto lastNegativeAtKey = "review.lastNegativeAt";
 
     virtual ~ReviewPromptService() = default;
 
@@ -42,6 +43,13 @@ public:
     {
         Q_UNUSED(todayCount)
         Q_UNUSED(durationSec)
+    }
+
+    // Something went wrong for the user now (streamed music could not play):
+    // its time is kept so no review is asked for soon after.
+    void recordNegativeMoment()
+    {
+        defaults().setDate(QString::fromLatin1(lastNegativeAtKey), QDateTime::currentDateTime());
     }
 
 private:

@@ -1,0 +1,171 @@
+#include "LoFiPlayerKit/Page/TroublePlaque.h"
+
+#include "LoFiPlayerKit/FormStyle.h"
+#include "LoFiPlayerKit/NetworkMonitor.h"
+#include "LoFiPlayerKit/Page/PlaqueButton.h"
+#include "LoFiPlayerKit/Player/LoFiPlayerController.h"
+#include "LoFiPlayerKit/Player/YouTubePlayerController.h"
+#include "MoreUI/Painting/SymbolIcons.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace LoFiPlayerKit {
+
+namespace {
+
+constexpr qreal kCardIcon = 24;
+constexpr int kCardSpacing = 8;
+constexpr int kCardLift = 6;
+constexpr int kCardPadTop = 12;
+constexpr int kCardPadSide = 17;
+constexpr int kCardPadBottom = 0;
+
+QColor cardSecondary()
+{
+    return QColor::fromRgbF(1, 1, 1, 0.55);
+}
+
+} // namespace
+
+TroublePlaque::TroublePlaque(LoFiPlayerController &controller, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_text(new QLabel(this))
+    , m_retry(new PlaqueButton(
+          QStringLiteral("Retry"), QStringLiteral("arrow.clockwise"),
+          [this] {
+              if (m_controller.network().isActivated())
+                  m_controller.network().retry();
+          },
+          this))
+    , m_skip(new PlaqueButton(
+          QStringLiteral("Skip"), QStringLiteral("forward.fill"),
+          [this] { m_controller.skipFailedTrack(true); }, this))
+    , m_open(new PlaqueButton(
+          QStringLiteral("Open in browser"), QStringLiteral("safari"),
+          [this] { m_controller.openCurrentInBrowser(); }, this))
+{
+    setObjectName(QStringLiteral("lofi.troublePlaque"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setFont(FormStyle::font(12));
+    QPalette textPalette = m_text->palette();
+    textPalette.setColor(QPalette::WindowText, cardSecondary());
+    m_text->setPalette(textPalette);
+    connect(&controller.network(), &NetworkMonitor::objectWillChange, this, &TroublePlaque::refresh);
+    connect(&controller.player(), &YouTubePlayerController::lastErrorChanged, this, &TroublePlaque::refresh);
+    refresh();
+}
+
+TroublePlaque::Kind TroublePlaque::choose(bool isConnected, const std::optional<int> &lastError)
+{
+    if (!isConnected)
+        return Kind::connection;
+    if (lastError)
+        return Kind::video;
+    return Kind::none;
+}
+
+QString TroublePlaque::text() const
+{
+    return m_text->text();
+}
+
+QList<PlaqueButton *> TroublePlaque::buttons() const
+{
+    switch (m_kind) {
+    case Kind::connection:
+        return { m_retry };
+    case Kind::video:
+        return { m_skip, m_open };
+    case Kind::none:
+        break;
+    }
+    return {};
+}
+
+void TroublePlaque::refresh()
+{
+    const NetworkMonitor &network = m_controller.network();
+    m_kind = choose(network.isConnected(), m_controller.player().lastError());
+    if (m_kind == Kind::connection && network.youtubeUnreachable()) {
+        m_icon = QStringLiteral("exclamationmark.triangle");
+        m_text->setText(QStringLiteral("YouTube is unreachable.\nA VPN or a firewall may be in the way."));
+    } else if (m_kind == Kind::connection) {
+        m_icon = QStringLiteral("wifi.slash");
+        m_text->setText(QStringLiteral("Check your internet connection\nto enjoy streaming"));
+    } else {
+        m_icon = QStringLiteral("play.slash");
+        m_text->setText(QStringLiteral("Video unavailable"));
+    }
+    m_retry->setVisible(m_kind == Kind::connection);
+    m_skip->setVisible(m_kind == Kind::video);
+    m_open->setVisible(m_kind == Kind::video);
+    setVisible(m_kind != Kind::none);
+    layoutCard();
+    update();
+}
+
+QRect TroublePlaque::cardRect() const
+{
+    const QRectF inside = QRectF(rect()).adjusted(kCardPadSide, kCardPadTop, -kCardPadSide, -kCardPadBottom);
+    if (inside.width() <= 0 || inside.height() <= 0)
+        return {};
+    QRectF frame(QPointF(), QSizeF(16, 9).scaled(inside.size(), Qt::KeepAspectRatio));
+    frame.moveCenter(inside.center());
+    return frame.toRect();
+}
+
+void TroublePlaque::resizeEvent(QResizeEvent *)
+{
+    layoutCard();
+}
+
+void TroublePlaque::layoutCard()
+{
+    const QRect card = cardRect();
+    // Only the card takes the pointer; the padding around it lets clicks through.
+    setMask(card.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(card));
+    const QSize textSize = m_text->sizeHint();
+    const QList<PlaqueButton *> row = buttons();
+    int rowWidth = 0;
+    int rowHeight = 0;
+    for (PlaqueButton *button : row) {
+        rowWidth += button->width() + (rowWidth ? kCardSpacing : 0);
+        rowHeight = std::max(rowHeight, button->height());
+    }
+    const int total
+        = int(kCardIcon) + kCardSpacing + textSize.height() + (row.isEmpty() ? 0 : kCardSpacing + rowHeight);
+    int y = card.center().y() - total / 2 - kCardLift;
+    y += int(kCardIcon) + kCardSpacing;
+    m_text->setGeometry(card.center().x() - textSize.width() / 2, y, textSize.width(), textSize.height());
+    y += textSize.height() + kCardSpacing;
+    int x = card.center().x() - rowWidth / 2;
+    for (PlaqueButton *button : row) {
+        button->move(x, y + (rowHeight - button->height()) / 2);
+        x += button->width() + kCardSpacing;
+    }
+}
+
+void TroublePlaque::paintEvent(QPaintEvent *)
+{
+    const QRectF card = cardRect();
+    if (card.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    p.fillPath(shape, QColor::fromRgbF(0.12, 0.12, 0.12));
+    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.3), 1));
+    p.drawPath(shape);
+    const int total = int(kCardIcon) + kCardSpacing + m_text->height()
+        + (buttons().isEmpty() ? 0 : kCardSpacing + buttons().first()->height());
+    const QRectF icon(
+        card.center().x() - kCardIcon / 2, card.center().y() - total / 2 - kCardLift, kCardIcon, kCardIcon);
+    MoreUI::SymbolIcons::paint(p, icon, m_icon, cardSecondary());
+}
+
+} // namespace LoFiPlayerKit

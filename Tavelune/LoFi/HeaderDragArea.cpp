@@ -1,0 +1,72 @@
+#include "Tavelune/LoFi/HeaderDragArea.h"
+
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace Tavelune {
+
+HeaderDragArea::HeaderDragArea(QString label, QWidget *parent)
+    : QWidget(parent)
+    , m_label(std::move(label))
+{
+    setObjectName(QStringLiteral("drag.") + m_label);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void HeaderDragArea::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    QWidget *frame = window();
+    m_grab = event->globalPosition() - QPointF(frame->frameGeometry().topLeft());
+    QWindow *handle = frame->windowHandle();
+    m_systemMove = handle && handle->startSystemMove();
+    m_manualMove = !m_systemMove;
+    // While the window manager holds the pointer, no move reaches the
+    // area; one that does means it never took the drag up.
+    if (m_systemMove)
+        setMouseTracking(true);
+}
+
+void HeaderDragArea::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_systemMove) {
+        endSystemMove();
+        m_manualMove = event->buttons() & Qt::LeftButton;
+    }
+    if (!m_manualMove || !(event->buttons() & Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    QWidget *frame = window();
+    QPoint topLeft = (event->globalPosition() - m_grab).toPoint();
+    if (const QScreen *screen = frame->screen()) {
+        const QRect available = screen->availableGeometry();
+        topLeft.setY(std::clamp(topLeft.y(), available.top(), available.bottom()));
+    }
+    if (topLeft != frame->frameGeometry().topLeft())
+        frame->move(topLeft);
+}
+
+void HeaderDragArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    endSystemMove();
+    m_manualMove = false;
+}
+
+void HeaderDragArea::endSystemMove()
+{
+    m_systemMove = false;
+    setMouseTracking(false);
+}
+
+} // namespace Tavelune
