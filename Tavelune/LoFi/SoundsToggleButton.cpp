@@ -1,9 +1,9 @@
 #include "Tavelune/LoFi/SoundsToggleButton.h"
 
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
 
 #include "MoreUI/Localization/Localized.h"
 

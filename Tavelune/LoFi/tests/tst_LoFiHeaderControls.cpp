@@ -8,7 +8,7 @@
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
 #include "Tavelune/Timer/Ports/AudioMute.h"
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
-#include "Tavelune/Timer/Ports/MurmelSliderPanelViewModel.h"
+#include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 #include "LoFiPlayerKit/tests/LoFiTestEnvironment.h"

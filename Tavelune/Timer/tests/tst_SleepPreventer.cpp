@@ -54,6 +54,9 @@ void tst_SleepPreventer::holdFollowsTheTimer()
     SleepPreventer preventer(inhibitor);
     QCoreApplication::processEvents(); // the setting's first value arrives while idle
     for (const auto &[state, preventSleep] : steps) {
+        // The stored switch says the same as the step, so a late replay of the
+        // setting (a loaded machine) repeats the step instead of undoing it.
+        ConfigFile::setField(&ConfigFile::proPreventSleep, preventSleep);
         preventer.update(state, preventSleep);
         QCOMPARE(preventer.timerState(), state);
         if (preventer.activity())
@@ -61,6 +64,7 @@ void tst_SleepPreventer::holdFollowsTheTimer()
                 inhibitor->holder(*preventer.activity()), Platform::SleepInhibitor::Holder::screenSaver);
     }
     QTRY_COMPARE(services.calls, calls);
+    ConfigFile::setField(&ConfigFile::proPreventSleep, true);
 }
 
 void tst_SleepPreventer::followsTheSetting()
