@@ -2,7 +2,6 @@
 
 #include "Tavelune/MainWindow/MainMenuActions.h"
 #include "Tavelune/Shell/AppCommands.h"
-#include "Tavelune/Shell/AppHelpMenus.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/TimerControlAction.h"
@@ -80,18 +79,17 @@ void MenubarIconController::rebuildMenu()
     stop->setEnabled(state == AppState::paused || state == AppState::timeExpired);
     menu.addSeparator();
     // The item's own Settings and About below stand for the application menu.
-    AppCommands::shared().addMenusTo(menu);
-    AppHelpMenus::addHelpMenu(menu, m_appDelegate.mainWnd());
+    AppCommands &commands = AppCommands::shared();
+    commands.addMenusTo(menu);
+    commands.help().addTo(menu);
     menu.addSeparator();
-    QAction *settings = menu.addAction(MoreUI::localized(QStringLiteral("menubar_menu_settings")), this,
-        [this] { MainMenuActions::shared().openSettings(m_appDelegate.mainWnd()); });
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    // Settings and Quit are the application menu's own items, whose keys act in the panel.
+    commands.application().refresh();
+    menu.addAction(&commands.application().settings());
     menu.addAction(MoreUI::localized(QStringLiteral("menubar_menu_about")), this,
         [this] { MainMenuActions::shared().showAbout(m_appDelegate.mainWnd()); });
     menu.addSeparator();
-    QAction *quit = menu.addAction(
-        MoreUI::localized(QStringLiteral("menubar_menu_quit")), qApp, &QCoreApplication::quit);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    menu.addAction(&commands.application().quit());
 }
 
 } // namespace Tavelune
