@@ -1,5 +1,8 @@
 #include "Tavelune/MainWindow/Ports/HeaderDragArea.h"
 
+#include "Tavelune/MainWindow/MainWindowPosition.h"
+#include "Tavelune/MainWindow/X11Desktop.h"
+
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -21,6 +24,8 @@ void HeaderDragArea::mousePressEvent(QMouseEvent *event)
     }
     m_pressed = true;
     m_grab = event->globalPosition().toPoint() - window()->frameGeometry().topLeft();
+    m_pressedAt = topLeftNow();
+    MainWindowPosition::beginUserMove();
     // The window manager moves the window where it can; without one the window follows the pointer.
     QWindow *handle = window()->windowHandle();
     m_systemMove = handle && handle->startSystemMove();
@@ -41,8 +46,20 @@ void HeaderDragArea::mouseReleaseEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    // The window manager's move ends with a release here; one that finds the
+    // window unmoved may have come before the manager took the pointer, and
+    // then its move would start with the button up and follow the pointer on.
+    const QPoint topLeft = topLeftNow();
+    if (m_systemMove && topLeft == m_pressedAt)
+        X11Desktop::shared().cancelMove(window()->windowHandle());
+    MainWindowPosition::endUserMove(*window(), topLeft);
     m_pressed = false;
     m_systemMove = false;
+}
+
+QPoint HeaderDragArea::topLeftNow() const
+{
+    return X11Desktop::shared().topLeftOnServer(window()->windowHandle()).value_or(window()->frameGeometry().topLeft());
 }
 
 } // namespace Tavelune

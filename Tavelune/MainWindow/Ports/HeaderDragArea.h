@@ -23,8 +23,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QPoint topLeftNow() const;
+
     QString m_label;
     QPoint m_grab; // the press point relative to the window's top-left
+    QPoint m_pressedAt; // the window's top-left at the press
     bool m_pressed = false;
     bool m_systemMove = false;
 };
