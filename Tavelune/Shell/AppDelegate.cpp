@@ -221,10 +221,15 @@ bool AppDelegate::applicationShouldHandleReopen()
 {
     if (m_appStartTime.msecsTo(now()) <= qint64(reopenGuardSeconds * 1000))
         return false;
+    applicationRelaunched();
+    return false;
+}
+
+void AppDelegate::applicationRelaunched()
+{
     // Launching the program again must always reach the panel, so it does not toggle it away.
     mainWindowController().bringToActiveSpace(false, false);
     AppIconPresenter::shared().scheduleRefresh(ConfigFile::stored().appIconLocation);
-    return false;
 }
 
 void AppDelegate::applicationShouldTerminate()

@@ -88,7 +88,7 @@ int TaveluneApp::main(int argc, char **argv)
     TaveluneApp app(&installServices);
     AppDelegate &delegate = app.delegate();
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
-        [&delegate] { delegate.applicationShouldHandleReopen(); });
+        [&delegate] { delegate.applicationRelaunched(); });
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, [&app] { app.quit(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
