@@ -107,6 +107,7 @@ private:
     std::shared_ptr<void> m_themeSubscription;
     bool m_pendingWhatsNewCheck = false;
     bool m_terminated = false;
+    bool m_defaultPlaceQueued = false; // a centring at the panel's final size is on its way
     QTimer m_screenRelayoutTimer;
 };
 

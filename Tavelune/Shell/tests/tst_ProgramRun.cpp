@@ -26,6 +26,7 @@ private slots:
     void hidesWhenTheUserTurnsToAFullScreenWindow();
     void quitsCleanlyOnSigterm();
     void remembersWhereTheUserDroppedIt();
+    void firstLaunchCentresThePanelAfterTheOnboarding();
     void pinnedPanelStaysOnTopOnEveryDesktop();
 
 private:
@@ -192,6 +193,61 @@ void tst_ProgramRun::remembersWhereTheUserDroppedIt()
     m_program.terminate();
     QVERIFY(m_program.waitForFinished(30000));
     QCOMPARE(m_program.exitCode(), 0);
+}
+
+// The panel comes up centred (15 points above the middle) once the onboarding
+// ends, at its final size with the music page open, every time.
+void tst_ProgramRun::firstLaunchCentresThePanelAfterTheOnboarding()
+{
+    const QString defaults = Platform::UserDefaults::standard().filePath();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XCTestConfigurationFilePath")); // a first launch as the user meets it
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int run = 0; run < 10; ++run) {
+        QFile::remove(defaults);
+        QProcess program;
+        program.setProgram(m_program.program());
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start();
+        QVERIFY(program.waitForStarted());
+        const auto windows = [&] {
+            std::vector<WindowInfo> found;
+            for (const WindowInfo &info : X11Desktop::shared().windowList())
+                if (info.ownerPid == program.processId())
+                    found.push_back(info);
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(windows().size(), size_t(1), 30000); // the onboarding card
+        const QString card = QString::number(*windows().front().number);
+        QVERIFY(xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), card }));
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+        QTest::qWait(300);
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+        // The card goes, the panel comes with the music page under the timer.
+        QRect bounds;
+        const auto settled = [&] {
+            const std::vector<WindowInfo> found = windows();
+            if (found.size() != 1 || found.front().bounds->height() < 300)
+                return false;
+            return std::exchange(bounds, found.front().bounds->toRect()) == bounds;
+        };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
+        QTest::qWait(500);
+        QCOMPARE(windows().front().bounds->toRect(), bounds);
+        const QPoint centred(screen.x() + (screen.width() - bounds.width()) / 2,
+            int(std::lround(screen.y() + (screen.height() - bounds.height()) * 0.5 - 15)));
+        QVERIFY2((bounds.topLeft() - centred).manhattanLength() <= 1,
+            qPrintable(QStringLiteral("run %1: at %2,%3, centred at %4,%5")
+                           .arg(run)
+                           .arg(bounds.x())
+                           .arg(bounds.y())
+                           .arg(centred.x())
+                           .arg(centred.y())));
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+    }
 }
 
 void tst_ProgramRun::pinnedPanelStaysOnTopOnEveryDesktop()
