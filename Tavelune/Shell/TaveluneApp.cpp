@@ -1,6 +1,7 @@
 #include "Tavelune/Shell/TaveluneApp.h"
 
 #include "Tavelune/Shell/InstallServices.h"
+#include "Tavelune/Shell/ProgramLook.h"
 #include "Tavelune/Shell/QuitSignals.h"
 #include "Tavelune/Shell/SingleInstance.h"
 #include "Tavelune/Stats/StatsStore.h"
@@ -42,6 +43,7 @@ protected:
 
 TaveluneApp::TaveluneApp(const std::function<void()> &install, AppDelegate::Environment environment)
 {
+    applyProgramLook();
     install();
     m_delegate = std::make_unique<AppDelegate>(std::move(environment));
     StatsStore::prefetch(StatsStore::defaultDirectory());
