@@ -11,7 +11,8 @@ RadioButtonGroup::RadioButtonGroup(const QStringList &titles, QWidget *parent)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     for (const QString &title : titles) {
-        auto *button = new QRadioButton(title, this);
+        // The title as it reads: an ampersand in it is no mnemonic.
+        auto *button = new QRadioButton(QString(title).replace(QLatin1Char('&'), QLatin1String("&&")), this);
         button->setAutoExclusive(false);
         // Keeps its ideal width: never stretched nor squeezed.
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

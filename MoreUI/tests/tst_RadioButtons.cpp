@@ -41,7 +41,19 @@ private slots:
     void showsTheBoundChoice();
     void clickWritesTheChoice();
     void noCasesShowNothing();
+    void anAmpersandIsShownNotAMnemonic();
 };
+
+void tst_RadioButtons::anAmpersandIsShownNotAMnemonic()
+{
+    RadioButtonGroup group({ QStringLiteral("R&D"), QStringLiteral("Q&&A") });
+    QCOMPARE(group.buttons()[0]->text(), QStringLiteral("R&&D"));
+    QCOMPARE(group.buttons()[1]->text(), QStringLiteral("Q&&&&A"));
+    QVERIFY(group.buttons()[0]->shortcut().isEmpty());
+    // Drawn as it reads: as wide as a button showing "R&D".
+    const QRadioButton reads(QStringLiteral("R&&D"));
+    QCOMPARE(group.buttons()[0]->sizeHint(), reads.sizeHint());
+}
 
 void tst_RadioButtons::showsTheBoundChoice()
 {
