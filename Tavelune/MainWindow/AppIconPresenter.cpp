@@ -28,7 +28,8 @@ AppIconPresenter::Environment withSystemDefaults(AppIconPresenter::Environment e
 
 QString countdownText(const TimeWrapper &time)
 {
-    return QStringLiteral("%1:%2").arg(time.mins, 2, 10, QLatin1Char('0')).arg(time.sec, 2, 10, QLatin1Char('0'));
+    // The panel's own form of the countdown: minutes, a tick, seconds.
+    return QStringLiteral("%1'%2").arg(time.mins, 2, 10, QLatin1Char('0')).arg(time.sec, 2, 10, QLatin1Char('0'));
 }
 
 QWidget *mainPanel()
