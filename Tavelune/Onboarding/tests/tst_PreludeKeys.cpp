@@ -1,9 +1,11 @@
 #include "Tavelune/Onboarding/CardChrome.h"
+#include "Tavelune/Onboarding/CardWindow.h"
 #include "Tavelune/Onboarding/PreludeView.h"
 #include "Tavelune/Shell/GlobalShortcuts.h"
 #include "Tavelune/Shell/tests/XTestKeys.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
+#include "MoreUI/Backgrounds/Compositor.h"
 #include "MoreUI/Painting/AnimationClock.h"
 
 #include <QApplication>
@@ -30,7 +32,26 @@ class tst_PreludeKeys : public QObject
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void onlyReturnMovesOnAndFinishes();
+    void withoutACompositorTheCardIsCutToItsOutline();
 };
+
+// No compositor runs on the tests' X server: the corners outside the rounded
+// card are cut away instead of showing black.
+void tst_PreludeKeys::withoutACompositorTheCardIsCutToItsOutline()
+{
+    QVERIFY(!MoreUI::compositorAvailable());
+    CardWindow window;
+    window.setContent(new QWidget);
+    window.resize(880, 544);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.testAttribute(Qt::WA_TranslucentBackground));
+    const QRegion mask = window.mask();
+    QVERIFY(!mask.contains(QPoint(1, 1)));
+    QVERIFY(!mask.contains(QPoint(878, 542)));
+    QVERIFY(mask.contains(QPoint(18, 1)));
+    QVERIFY(mask.contains(QPoint(440, 272)));
+}
 
 void tst_PreludeKeys::onlyReturnMovesOnAndFinishes()
 {
