@@ -14,9 +14,21 @@
 
 namespace Tavelune {
 
+namespace {
+
+constexpr int hostPollMs = 1000;
+
+} // namespace
+
 MenubarIconController::MenubarIconController(AppDelegate &appDelegate)
     : m_appDelegate(appDelegate)
-{ }
+{
+    m_hostPoll.setInterval(hostPollMs);
+    connect(&m_hostPoll, &QTimer::timeout, this, [this] {
+        if (m_hostRunning && m_hostRunning())
+            install();
+    });
+}
 
 MenubarIconController::~MenubarIconController()
 {
@@ -32,9 +44,17 @@ QIcon MenubarIconController::staticImage()
     return QIcon(QIcon(path).pixmap(15, 15));
 }
 
-void MenubarIconController::install()
+void MenubarIconController::install(std::function<bool()> hostRunning)
 {
+    m_hostPoll.stop();
     delete m_menuBarIcon.data();
+    if (hostRunning && !hostRunning()) {
+        // Qt settles at the item's making whether the D-Bus tray exists: make it once a host runs.
+        m_hostRunning = std::move(hostRunning);
+        m_hostPoll.start();
+        return;
+    }
+    m_hostRunning = nullptr;
     auto *item = new QSystemTrayIcon(this);
     item->setToolTip(QStringLiteral("Tavelune"));
     connect(item, &QSystemTrayIcon::activated, this, &MenubarIconController::menuBarIconClicksAction);
@@ -51,6 +71,8 @@ void MenubarIconController::install()
 
 void MenubarIconController::drop()
 {
+    m_hostPoll.stop();
+    m_hostRunning = nullptr;
     delete m_menuBarIcon.data();
 }
 
