@@ -105,7 +105,9 @@ void SleepInhibitor::askScreenSaver(Token token)
         if (it == m_holds.end())
             return;
         if (reply.isError()) {
-            qCInfo(lcSleep) << "no service keeps the computer awake:" << reply.error().message();
+            // Said once: every countdown asks again and finds the same.
+            if (!std::exchange(m_saidUnavailable, true))
+                qCInfo(lcSleep) << "no service keeps the computer awake:" << reply.error().message();
             settle(token, Holder::unavailable);
             return;
         }

@@ -56,6 +56,7 @@ private:
     QDBusConnection m_sessionBus;
     std::map<Token, Hold> m_holds;
     Token m_next = 0;
+    bool m_saidUnavailable = false;
 };
 
 } // namespace Platform

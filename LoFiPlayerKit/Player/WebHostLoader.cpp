@@ -73,8 +73,11 @@ WebHostFactory factoryOf(QStringList paths)
 
 WebHostFactory WebHostLoader::factory()
 {
-    return factoryOf({ QCoreApplication::applicationDirPath() + QStringLiteral("/" LOFI_WEB_HOST_LIBRARY_FILE),
-                       QStringLiteral(LOFI_WEB_HOST_LIBRARY_INSTALLED) });
+    // Beside the program in the build folder; installed, in the library folder
+    // at a fixed place relative to the program's.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    return factoryOf({ programDir + QStringLiteral("/" LOFI_WEB_HOST_LIBRARY_FILE),
+                       programDir + QStringLiteral("/" LOFI_WEB_HOST_LIBRARY_INSTALLED) });
 }
 
 WebHostFactory WebHostLoader::factory(const QString &path)

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace MoreUI {
 
@@ -46,7 +47,8 @@ void FluidGradientView::update(double speed, double now)
 {
     m_timers.clear();
     m_speed = speed;
-    if (speed <= 0)
+    // Zero, negative, infinite or not a number: the gradient stands still.
+    if (!(std::isfinite(speed) && speed > 0))
         return;
     for (const bool highlight : { false, true }) {
         const size_t count = highlight ? m_highlightLayer.size() : m_baseLayer.size();
@@ -59,14 +61,21 @@ void FluidGradientView::update(double speed, double now)
 
 void FluidGradientView::advance(double now)
 {
-    for (;;) {
-        auto due = std::min_element(
-            m_timers.begin(), m_timers.end(), [](const Timer &a, const Timer &b) { return a.next < b.next; });
-        if (due == m_timers.end() || due->next > now)
-            return;
-        BlobLayer &blob = (due->highlight ? m_highlightLayer : m_baseLayer)[due->index];
-        blob.animate(m_speed, due->next, m_random);
-        due->next += due->interval;
+    // Each due blob moves once, the earliest first; one whose timer fell
+    // behind the frame takes its next turn a whole interval from now, so a
+    // frame costs at most one move per blob whatever the speed.
+    std::vector<Timer *> due;
+    for (Timer &timer : m_timers) {
+        if (timer.next <= now)
+            due.push_back(&timer);
+    }
+    std::ranges::sort(due, [](const Timer *a, const Timer *b) { return a->next < b->next; });
+    for (Timer *timer : due) {
+        BlobLayer &blob = (timer->highlight ? m_highlightLayer : m_baseLayer)[timer->index];
+        blob.animate(m_speed, timer->next, m_random);
+        timer->next += timer->interval;
+        if (timer->next <= now)
+            timer->next = now + timer->interval;
     }
 }
 

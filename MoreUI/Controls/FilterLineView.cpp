@@ -121,13 +121,7 @@ FilterLineView::FilterLineView(Vodoziriru::Published<QString> &str, FilterLineCo
     m_label->setContentsMargins(10, 2, 10, 2);
     m_label->installEventFilter(this);
     makeFullyIntaractable(m_label);
-    for (QWidget *part : { static_cast<QWidget *>(m_field), static_cast<QWidget *>(m_label) }) {
-        QPalette faded = part->palette();
-        faded.setColor(QPalette::Text, dimmed(faded.color(QPalette::Text)));
-        faded.setColor(QPalette::WindowText, dimmed(faded.color(QPalette::WindowText)));
-        faded.setColor(QPalette::PlaceholderText, dimmed(faded.color(QPalette::PlaceholderText)));
-        part->setPalette(faded);
-    }
+    dimTexts();
     for (QAbstractButton *button : { m_clear, m_search })
         button->installEventFilter(this);
 
@@ -245,6 +239,27 @@ void FilterLineView::refresh()
     m_clear->setVisible(m_isEditing || !empty);
     m_search->setVisible(!m_isEditing && empty);
     update();
+}
+
+// The field and the label draw their texts faded from the line's own palette,
+// again whenever it changes (a dark window, a scheme switch).
+void FilterLineView::dimTexts()
+{
+    const QPalette own = palette();
+    for (QWidget *part : { static_cast<QWidget *>(m_field), static_cast<QWidget *>(m_label) }) {
+        QPalette faded = part->palette();
+        faded.setColor(QPalette::Text, dimmed(own.color(QPalette::Text)));
+        faded.setColor(QPalette::WindowText, dimmed(own.color(QPalette::WindowText)));
+        faded.setColor(QPalette::PlaceholderText, dimmed(own.color(QPalette::PlaceholderText)));
+        part->setPalette(faded);
+    }
+}
+
+void FilterLineView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        dimTexts();
+    QWidget::changeEvent(event);
 }
 
 void FilterLineView::paintEvent(QPaintEvent *)

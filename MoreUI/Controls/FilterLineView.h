@@ -55,6 +55,7 @@ public:
     QAbstractButton *searchButton() const { return m_search; }
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -64,6 +65,7 @@ private:
     void setEditing(bool editing);
     void stopAndClear();
     void refresh();
+    void dimTexts();
     void focusField();
     bool typeToFilter(const KeyboardEvent &event);
 

@@ -28,7 +28,12 @@ signals:
     // The user clicked the button at `index`.
     void chosen(qsizetype index);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void paintRings();
+
     QBoxLayout *m_layout;
     QList<QRadioButton *> m_buttons;
 };

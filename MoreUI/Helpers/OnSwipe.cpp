@@ -49,7 +49,10 @@ bool OnSwipe::eventFilter(QObject *watched, QEvent *event)
 
 void OnSwipe::gestureEvent(const QWheelEvent &event, const QObject &window)
 {
-    if (m_gesture.step(event) != WheelGesture::Step::began)
+    // Where the platform reports phases only its begin phase starts a swipe:
+    // an update whose begin never came is the rest of a gesture seen elsewhere.
+    const bool unbegunUpdate = event.phase() != Qt::NoScrollPhase && event.phase() != Qt::ScrollBegin;
+    if (m_gesture.step(event) != WheelGesture::Step::began || unbegunUpdate)
         return;
     const double now = m_clock->now();
     if (isPointerOverView(m_view, window, event.position()) && minTimeDistance < now - m_lastUse) {

@@ -47,13 +47,14 @@ SwipeEvent::Compass SwipeEvent::compass() const
 SwipeEvent::Modifier SwipeEvent::modifier() const
 {
     const Qt::KeyboardModifiers held = event->modifiers();
+    // As for key events: Ctrl is this platform's command key, Meta its control key.
     if (held & Qt::ShiftModifier)
         return Modifier::shift;
-    if (held & Qt::ControlModifier)
+    if (held & Qt::MetaModifier)
         return Modifier::control;
     if (held & Qt::AltModifier)
         return Modifier::option;
-    if (held & Qt::MetaModifier)
+    if (held & Qt::ControlModifier)
         return Modifier::command;
     return Modifier::none;
 }

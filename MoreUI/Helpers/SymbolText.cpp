@@ -7,14 +7,16 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cmath>
+
 namespace MoreUI {
 
 namespace {
 
-// The symbol as an inline image one line of `font` tall, embedded in the text.
-QString symbolImage(const QString &name, const QFont &font, const QColor &color)
+// The symbol as an inline square image `side` pixels across, embedded in the text.
+QString symbolImage(const QString &name, int side, const QColor &color)
 {
-    const int side = QFontMetrics(font).height();
     const QImage image = SymbolIcons::image(name, QSizeF(side, side), color, 2);
     if (image.isNull())
         return {};
@@ -32,16 +34,17 @@ QString symbolImage(const QString &name, const QFont &font, const QColor &color)
 
 QString sfSymbol(const QString &name, const QColor &color)
 {
-    return symbolImage(name, QGuiApplication::font(), color);
+    return symbolImage(name, QFontMetrics(QGuiApplication::font()).height(), color);
 }
 
 QString sfIcon(const QString &name, double size, QFont::Weight weight, const QColor &color)
 {
-    const QFont font = Fonts::text(size, weight);
+    // As tall as the font's capitals, not as its whole line.
+    const int side = std::max(1, int(std::lround(QFontMetricsF(Fonts::text(size, weight)).capHeight())));
     return QStringLiteral("<span style=\"font-size: %1pt; font-weight: %2\">%3</span>")
         .arg(size)
         .arg(int(weight))
-        .arg(symbolImage(name, font, color));
+        .arg(symbolImage(name, side, color));
 }
 
 QString sfSymbolAndText(const QString &sysName, const QString &text, const QColor &color)

@@ -25,10 +25,13 @@ Blender decrement(Blender level, std::optional<int> steps)
 {
     if (!steps)
         return level;
-    const int lowered = int(level) - *steps;
+    // Wide enough for any step count: no step overflows.
+    const qint64 lowered = qint64(level) - qint64(*steps);
     if (lowered < 0)
         return Blender::zero;
-    return blenderFromRawValue(lowered).value_or(level);
+    if (lowered > qint64(Blender::one))
+        return level;
+    return blenderFromRawValue(int(lowered)).value_or(level);
 }
 
 QColor BlenderInstance::color(Blender level) const

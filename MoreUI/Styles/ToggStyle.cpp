@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace MoreUI {
 
 namespace {
@@ -32,8 +35,14 @@ void tintedFill(QPainter &painter, const QPainterPath &shape, ColorScheme scheme
 
 ToggStyle::Slider::Slider(const QColor &color, double height)
     : m_color(color)
-    , m_height(height)
+    , m_height(std::isfinite(height) && height > 0 ? height : 0) // no negative or unknown size
 { }
+
+double ToggStyle::Slider::knobDiameter(const StyledButton &button) const
+{
+    const QRectF inner = switchRect(button).adjusted(3, 3, -3, -3);
+    return std::max(0.0, std::min(inner.width(), inner.height()));
+}
 
 QRectF ToggStyle::Slider::switchRect(const StyledButton &button) const
 {
@@ -79,8 +88,7 @@ void ToggStyle::Slider::paint(QPainter &painter, const StyledButton &button, con
         painter.restore();
     }
 
-    const QRectF inner = track.adjusted(3, 3, -3, -3);
-    const double diameter = std::min(inner.width(), inner.height());
+    const double diameter = knobDiameter(button);
     const QPointF centre = track.center() + QPointF(button.animatedValue(knobKey), 0);
     const QRectF knob(centre - QPointF(diameter / 2, diameter / 2), QSizeF(diameter, diameter));
     painter.save();

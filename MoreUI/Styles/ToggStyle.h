@@ -25,6 +25,8 @@ struct ToggStyle
         double height() const { return m_height; }
         // Where the switch sits in a button of that size.
         QRectF switchRect(const StyledButton &button) const;
+        // The knob's size: the track less 3 on each side, never below 0.
+        double knobDiameter(const StyledButton &button) const;
 
         void attached(StyledButton &button, const ButtonState &state) override;
         void stateChanged(

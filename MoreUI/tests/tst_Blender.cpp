@@ -1,6 +1,8 @@
 #include "MoreUI/Styles/Theme.h"
 
 #include <QImage>
+
+#include <limits>
 #include <QTest>
 
 using namespace MoreUI;
@@ -62,6 +64,8 @@ void tst_Blender::decrement_data()
     QTest::newRow("no count") << 9 << -1000 << 9;
     QTest::newRow("lvl_4 by 100") << 4 << 100 << 0;
     QTest::newRow("lvl_9 by -3 stays") << 9 << -3 << 9;
+    QTest::newRow("lvl_5 by INT_MIN stays") << 5 << std::numeric_limits<int>::min() << 5;
+    QTest::newRow("lvl_5 by INT_MAX") << 5 << std::numeric_limits<int>::max() << 0;
 }
 
 void tst_Blender::decrement()

@@ -71,6 +71,7 @@ private slots:
     void focusRequestsStartEditingEachTime();
     void pressingTheLabelEditsWithTheCaretAtTheEnd();
     void frameTurnsCyanOnceAFilterIsSet();
+    void textsFollowTheWindowsPalette();
 };
 
 void tst_FilterLineView::fieldMinimumWidth_data()
@@ -259,4 +260,22 @@ void tst_FilterLineView::frameTurnsCyanOnceAFilterIsSet()
 }
 
 QTEST_MAIN(tst_FilterLineView)
+// Put in a dark window after it was made, the line fades the dark palette's
+// texts, and the field stays see-through.
+void tst_FilterLineView::textsFollowTheWindowsPalette()
+{
+    Fixture fixture;
+    QPalette dark(QColor(30, 30, 32));
+    dark.setColor(QPalette::Text, QColor(235, 235, 240));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 236));
+    fixture.window.setPalette(dark);
+    const auto faded = [](QColor color) {
+        color.setAlphaF(color.alphaF() * 0.4);
+        return color;
+    };
+    QCOMPARE(fixture.filter->textField()->palette().color(QPalette::Text), faded(QColor(235, 235, 240)));
+    QCOMPARE(fixture.filter->filterLabel()->palette().color(QPalette::WindowText), faded(QColor(230, 230, 236)));
+    QCOMPARE(fixture.filter->textField()->palette().color(QPalette::Base).alpha(), 0);
+}
+
 #include "tst_FilterLineView.moc"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace MoreUI;
 
 class tst_FluidGradient : public QObject
@@ -12,6 +14,9 @@ class tst_FluidGradient : public QObject
 private slots:
     void blobsMoveOnTheirOwnTimersAndSprings();
     void aSpeedOfZeroMovesNothing();
+    void aSpeedThatIsNoNumberStandsStill_data();
+    void aSpeedThatIsNoNumberStandsStill();
+    void aFrameMovesEachBlobOnce();
     void newColoursRecolourTheBlobsInPlace();
     void oneSeedAndTimeGiveOneImage();
     void highlightsBlendInOverlayMode();
@@ -87,6 +92,37 @@ void tst_FluidGradient::aSpeedOfZeroMovesNothing()
     running.update(0, 0);
     running.advance(100);
     QCOMPARE(placements(running, 100), placements(running, 0));
+}
+
+void tst_FluidGradient::aSpeedThatIsNoNumberStandsStill_data()
+{
+    QTest::addColumn<double>("speed");
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    QTest::newRow("negative") << -1.0;
+}
+
+void tst_FluidGradient::aSpeedThatIsNoNumberStandsStill()
+{
+    QFETCH(double, speed);
+    FluidGradientView view(three, { Qt::white }, speed, 1);
+    const Placements start = placements(view, 0);
+    view.advance(1000);
+    QCOMPARE(placements(view, 1000), start);
+    QVERIFY(!view.isMoving(0));
+}
+
+// At a billion times the speed a frame still moves each blob once, not once
+// per missed interval.
+void tst_FluidGradient::aFrameMovesEachBlobOnce()
+{
+    FluidGradientView view(three, { Qt::white }, 1e9, 3);
+    const Placements start = placements(view, 0);
+    view.advance(5);
+    const Placements moved = placements(view, 5);
+    QVERIFY(moved != start);
+    view.advance(5); // nothing more is due in the same instant
+    QCOMPARE(placements(view, 5), moved);
 }
 
 void tst_FluidGradient::newColoursRecolourTheBlobsInPlace()

@@ -98,6 +98,11 @@ void tst_OnSwipe::phasedGesturesAreCutByTheirPhases()
     f.clock.advance(0.4);
     f.sendOver({ 0, 40 }, Qt::ScrollBegin);
     QCOMPARE(f.swipes.size(), size_t(2));
+    // An update after the end, with no begin of its own, is no swipe.
+    f.sendOver({}, Qt::ScrollEnd);
+    f.clock.advance(1.0);
+    f.sendOver({ 0, 40 }, Qt::ScrollUpdate);
+    QCOMPARE(f.swipes.size(), size_t(2));
 }
 
 void tst_OnSwipe::startsThatAreNotReportedStillRestartTheQuietTime()
@@ -144,12 +149,15 @@ void tst_OnSwipe::headings_data()
     QTest::newRow("west") << QPoint(-3, 0) << shift << Direction::right << Compass::west << Modifier::shift;
     QTest::newRow("south-east") << QPoint(2, -1) << (shift | meta) << Direction::left << Compass::southEast
                                 << Modifier::shift;
+    // Ctrl is the command key and Meta the control key, as for key events.
     QTest::newRow("north-east") << QPoint(2, 1) << (meta | alt) << Direction::left << Compass::northEast
-                                << Modifier::option;
-    QTest::newRow("north-west") << QPoint(-2, 1) << (control | alt) << Direction::right << Compass::northWest
                                 << Modifier::control;
+    QTest::newRow("north-west") << QPoint(-2, 1) << (control | alt) << Direction::right << Compass::northWest
+                                << Modifier::option;
     QTest::newRow("south-west") << QPoint(-2, -1) << meta << Direction::right << Compass::southWest
-                                << Modifier::command;
+                                << Modifier::control;
+    QTest::newRow("ctrl") << QPoint(-2, -1) << control << Direction::right << Compass::southWest
+                          << Modifier::command;
     QTest::newRow("north") << QPoint(0, 4) << 0 << Direction::up << Compass::north << Modifier::none;
     QTest::newRow("south") << QPoint(0, -4) << 0 << Direction::down << Compass::south << Modifier::none;
     QTest::newRow("still") << QPoint(0, 0) << 0 << Direction::none << Compass::none << Modifier::none;

@@ -41,7 +41,37 @@ private slots:
     void showsTheBoundChoice();
     void clickWritesTheChoice();
     void noCasesShowNothing();
+    void anAmpersandIsShownNotAMnemonic();
+    void ringsStandOutOnADarkWindow();
 };
+
+// In a dark window each ring is drawn lighter than the window around it.
+void tst_RadioButtons::ringsStandOutOnADarkWindow()
+{
+    QWidget window;
+    const QColor background(30, 30, 32);
+    window.setPalette(QPalette(background));
+    auto *group = new RadioButtonGroup({ QStringLiteral("focus") }, &window);
+    group->adjustSize();
+    const QImage image = group->grab().toImage();
+    const int indicator = std::min(image.height(), 20);
+    float lightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < indicator; ++x)
+            lightest = std::max(lightest, image.pixelColor(x, y).lightnessF());
+    QCOMPARE_GT(lightest, background.lightnessF() + 0.15);
+}
+
+void tst_RadioButtons::anAmpersandIsShownNotAMnemonic()
+{
+    RadioButtonGroup group({ QStringLiteral("R&D"), QStringLiteral("Q&&A") });
+    QCOMPARE(group.buttons()[0]->text(), QStringLiteral("R&&D"));
+    QCOMPARE(group.buttons()[1]->text(), QStringLiteral("Q&&&&A"));
+    QVERIFY(group.buttons()[0]->shortcut().isEmpty());
+    // Drawn as it reads: as wide as a button showing "R&D".
+    const QRadioButton reads(QStringLiteral("R&&D"));
+    QCOMPARE(group.buttons()[0]->sizeHint(), reads.sizeHint());
+}
 
 void tst_RadioButtons::showsTheBoundChoice()
 {

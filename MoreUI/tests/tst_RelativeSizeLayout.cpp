@@ -62,7 +62,8 @@ void tst_RelativeSizeLayout::symbolsGoIntoText()
     label.setText(sfIcon(QStringLiteral("gearshape"), 14, QFont::Bold, Qt::red) + QStringLiteral("Settings"));
     label.adjustSize();
     const QImage image = label.grab().toImage();
-    const int line = QFontMetrics(Fonts::text(14, QFont::Bold)).height();
+    // The symbol is as tall and wide as the capitals of its 14-point span.
+    const int line = QFontMetrics(Fonts::text(14, QFont::Bold)).capHeight();
     QVERIFY(label.height() >= line);
     bool red = false;
     for (int x = 0; x < line && !red; ++x)

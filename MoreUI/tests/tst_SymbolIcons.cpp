@@ -1,8 +1,14 @@
+#include "MoreUI/Helpers/SymbolText.h"
+#include "MoreUI/Painting/Fonts.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QFile>
 #include <QSvgRenderer>
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <cmath>
 
 using namespace MoreUI;
 
@@ -17,6 +23,7 @@ private slots:
     void imageInColourAtRatio();
     void iconAtAnyRatio();
     void paintsAtThePaintersRatio();
+    void aSymbolInTextIsAsTallAsTheCapitals();
 };
 
 void tst_SymbolIcons::mappingLines()
@@ -117,6 +124,18 @@ void tst_SymbolIcons::paintsAtThePaintersRatio()
     }
     QCOMPARE(target.pixelColor(20, 20), QColor(Qt::black));
     QCOMPARE(target.pixelColor(1, 1), QColor(Qt::white));
+}
+
+// 14-point text: the symbol takes the capitals' height, not the line's.
+void tst_SymbolIcons::aSymbolInTextIsAsTallAsTheCapitals()
+{
+    const QString html = sfIcon(QStringLiteral("gearshape"), 14, QFont::Bold, Qt::red);
+    const QRegularExpressionMatch side = QRegularExpression(QStringLiteral("height=\"(\\d+)\"")).match(html);
+    QVERIFY(side.hasMatch());
+    const QFontMetricsF metrics(Fonts::text(14, QFont::Bold));
+    QCOMPARE(side.captured(1).toInt(), int(std::lround(metrics.capHeight())));
+    QVERIFY(side.captured(1).toInt() < int(metrics.height()) - 2);
+    QVERIFY(html.contains(QStringLiteral("font-size: 14pt")));
 }
 
 QTEST_MAIN(tst_SymbolIcons)

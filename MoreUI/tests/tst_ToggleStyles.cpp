@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <limits>
+
 using namespace MoreUI;
 
 class tst_ToggleStyles : public QObject
@@ -19,6 +21,8 @@ private slots:
     void onlyTheControlToggles();
     void sliderTrackAndKnob_data();
     void sliderTrackAndKnob();
+    void aSliderTooLowOrOfNoSizeHasNoKnob_data();
+    void aSliderTooLowOrOfNoSizeHasNoKnob();
     void taoBoxShowsMarkWhenOn();
     void checkboxBoxAndMark();
     void radioRingAndDot_data();
@@ -134,6 +138,28 @@ void tst_ToggleStyles::sliderTrackAndKnob_data()
     QTest::addColumn<ColorScheme>("scheme");
     QTest::newRow("light burns the backdrop") << ColorScheme::light;
     QTest::newRow("dark dodges the backdrop") << ColorScheme::dark;
+}
+
+void tst_ToggleStyles::aSliderTooLowOrOfNoSizeHasNoKnob_data()
+{
+    QTest::addColumn<double>("height");
+    QTest::addColumn<double>("track");
+    QTest::newRow("4") << 4.0 << 4.0;
+    QTest::newRow("0") << 0.0 << 0.0;
+    QTest::newRow("negative") << -8.0 << 0.0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+}
+
+void tst_ToggleStyles::aSliderTooLowOrOfNoSizeHasNoKnob()
+{
+    QFETCH(double, height);
+    QFETCH(double, track);
+    auto style = std::make_shared<ToggStyle::Slider>(sliderBlue, height);
+    QCOMPARE(style->height(), track);
+    Toggle toggle(style);
+    QCOMPARE(style->switchRect(toggle.button).height(), track);
+    QCOMPARE(style->knobDiameter(toggle.button), 0.0);
+    QVERIFY(!toggle.button.grab().isNull()); // paints without a knob turned inside out
 }
 
 void tst_ToggleStyles::sliderTrackAndKnob()

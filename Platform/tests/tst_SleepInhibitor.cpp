@@ -67,13 +67,33 @@ void tst_SleepInhibitor::endedWhileAskingIsGivenBack()
     QTRY_VERIFY(!services.logindHoldOpen(0));
 }
 
+namespace {
+
+QStringList sleepMessages;
+
+void keepSleepMessages(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QByteArrayView(context.category) == "tavelune.sleep" && message.startsWith(QLatin1String("no service")))
+        sleepMessages << message;
+}
+
+} // namespace
+
+// Each countdown asks again; the missing services are reported once.
 void tst_SleepInhibitor::unavailableWithoutServices()
 {
+    sleepMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepSleepMessages);
     SleepInhibitor inhibitor(QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
-    const auto token = inhibitor.begin("Tavelune", "running");
-    QTRY_COMPARE(inhibitor.holder(token), SleepInhibitor::Holder::unavailable);
-    inhibitor.end(token);
-    QCOMPARE(inhibitor.holder(token), SleepInhibitor::Holder::ended);
+    for (int hold = 0; hold < 3; ++hold) {
+        const auto token = inhibitor.begin("Tavelune", "running");
+        QTRY_COMPARE(inhibitor.holder(token), SleepInhibitor::Holder::unavailable);
+        inhibitor.end(token);
+        QCOMPARE(inhibitor.holder(token), SleepInhibitor::Holder::ended);
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(sleepMessages.size(), 1);
+    QVERIFY(sleepMessages.front().startsWith(QLatin1String("no service keeps the computer awake:")));
 }
 
 QTEST_GUILESS_MAIN(tst_SleepInhibitor)

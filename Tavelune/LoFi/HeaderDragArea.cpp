@@ -1,5 +1,8 @@
 #include "Tavelune/LoFi/HeaderDragArea.h"
 
+#include "Tavelune/MainWindow/MainWindowPosition.h"
+#include "Tavelune/MainWindow/X11Desktop.h"
+
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
@@ -24,6 +27,8 @@ void HeaderDragArea::mousePressEvent(QMouseEvent *event)
     }
     QWidget *frame = window();
     m_grab = event->globalPosition() - QPointF(frame->frameGeometry().topLeft());
+    m_pressedAt = topLeftNow();
+    MainWindowPosition::beginUserMove();
     QWindow *handle = frame->windowHandle();
     m_systemMove = handle && handle->startSystemMove();
     m_manualMove = !m_systemMove;
@@ -59,8 +64,22 @@ void HeaderDragArea::mouseReleaseEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
+    // The window manager's move ends with a release here; one that finds the
+    // window unmoved may have come before the manager took the pointer, and
+    // then its move would start with the button up and follow the pointer on.
+    const QPoint topLeft = topLeftNow();
+    if (m_systemMove && topLeft == m_pressedAt)
+        X11Desktop::shared().cancelMove(window()->windowHandle());
+    MainWindowPosition::endUserMove(*window(), topLeft);
     endSystemMove();
     m_manualMove = false;
+}
+
+// Qt's own idea of the position lags the server's at a release after the
+// window manager's move.
+QPoint HeaderDragArea::topLeftNow() const
+{
+    return X11Desktop::shared().topLeftOnServer(window()->windowHandle()).value_or(window()->frameGeometry().topLeft());
 }
 
 void HeaderDragArea::endSystemMove()

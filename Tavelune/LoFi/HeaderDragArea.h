@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -29,9 +30,11 @@ protected:
 
 private:
     void endSystemMove();
+    QPoint topLeftNow() const;
 
     QString m_label;
     QPointF m_grab; // the press point from the window frame's corner
+    QPoint m_pressedAt; // the window's top-left at the press
     bool m_systemMove = false;
     bool m_manualMove = false;
 };

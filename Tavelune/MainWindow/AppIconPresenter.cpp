@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/X11Desktop.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Shell/MenubarIconController.h"
+#include "Tavelune/Shell/TrayHost.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
@@ -20,7 +21,7 @@ namespace {
 AppIconPresenter::Environment withSystemDefaults(AppIconPresenter::Environment env)
 {
     if (!env.trayAvailable)
-        env.trayAvailable = &QSystemTrayIcon::isSystemTrayAvailable;
+        env.trayAvailable = &TrayHost::isRunning;
     if (!env.countdownLength)
         env.countdownLength = [] { return MainViewModel::shared().cdTimer().countDownBase(); };
     return env;
@@ -28,7 +29,8 @@ AppIconPresenter::Environment withSystemDefaults(AppIconPresenter::Environment e
 
 QString countdownText(const TimeWrapper &time)
 {
-    return QStringLiteral("%1:%2").arg(time.mins, 2, 10, QLatin1Char('0')).arg(time.sec, 2, 10, QLatin1Char('0'));
+    // The panel's own form of the countdown: minutes, a tick, seconds.
+    return QStringLiteral("%1'%2").arg(time.mins, 2, 10, QLatin1Char('0')).arg(time.sec, 2, 10, QLatin1Char('0'));
 }
 
 QWidget *mainPanel()
@@ -147,7 +149,7 @@ void AppIconPresenter::apply(const IconPlan &plan, const std::optional<IconPlan>
         showTaskbarEntry(plan.dockTile);
     if (!previous || previous->menubarItem != plan.menubarItem) {
         if (plan.menubarItem)
-            tray.install();
+            tray.install(m_env.trayAvailable);
         else
             tray.drop();
         m_trayShows.reset();

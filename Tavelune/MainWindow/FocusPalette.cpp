@@ -4,10 +4,10 @@ namespace Tavelune {
 
 namespace {
 
-// Components are the hex bytes over 256, so FF is just below 1.
+// Components are the hex bytes over 255, as the UI kit's Color::fromHex has them: FF is 1.
 QColor hex(quint32 rgb)
 {
-    const auto part = [rgb](int shift) { return double((rgb >> shift) & 0xFF) / 256.0; };
+    const auto part = [rgb](int shift) { return double((rgb >> shift) & 0xFF) / 255.0; };
     return QColor::fromRgbF(float(part(16)), float(part(8)), float(part(0)), 1.0f);
 }
 

@@ -1,5 +1,6 @@
 #include "Tavelune/MainWindow/Footer.h"
 
+#include "Tavelune/MainWindow/FocusBreakSwitcher.h"
 #include "Tavelune/MainWindow/PanelFonts.h"
 #include "Tavelune/MainWindow/Ports/BottomPanelPages.h"
 #include "Tavelune/MainWindow/SoundPageSwitcherBar.h"
@@ -46,8 +47,9 @@ Footer::Footer(MainViewModel &model, QWidget *parent)
     , m_switcherBar(new SoundPageSwitcherBar(model, this))
 {
     setFixedHeight(stripHeight);
-    // The focus/break switch takes the idle part's leading place.
-    m_parts[int(AppState::idle)] = row(this, nullptr, new TimeStepperBar, stepperPartWidth);
+    m_switcher = new FocusBreakSwitcher(model);
+    m_switcher->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_parts[int(AppState::idle)] = row(this, m_switcher, new TimeStepperBar, stepperPartWidth);
     m_parts[int(AppState::going)] = row(
         this, BottomPanelPages::shared().makeProjectPicker(nullptr), new TimeStepperBar, stepperPartWidth);
 

@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace Tavelune {
 
+class FocusBreakSwitcher;
 class MainViewModel;
 class SoundPageSwitcherBar;
 class TimeStepperBar;
@@ -29,6 +30,7 @@ public:
     QPushButton *stopButton() const { return m_stop; }
     QPushButton *restartButton() const { return m_restart; }
     SoundPageSwitcherBar *switcherBar() const { return m_switcherBar; }
+    FocusBreakSwitcher *focusBreakSwitcher() const { return m_switcher; }
 
     QSize sizeHint() const override { return { 392, stripHeight }; }
 
@@ -43,6 +45,7 @@ private:
     QWidget *m_parts[4] {};
     QPushButton *m_stop = nullptr;
     QPushButton *m_restart = nullptr;
+    FocusBreakSwitcher *m_switcher = nullptr;
     SoundPageSwitcherBar *m_switcherBar;
     AppState m_shownState = AppState::idle;
 };

@@ -22,10 +22,9 @@ QDateTime &MainWindowPosition::ignoreMovesUntil()
     return until;
 }
 
-void MainWindowPosition::noteMove(
-    const QPointF &topLeft, const QDateTime &now, bool windowVisible, bool mouseButtonDown)
+void MainWindowPosition::noteMove(const QPointF &topLeft, const QDateTime &now, bool windowVisible, bool byUser)
 {
-    if (placementDepth > 0 || now < ignoreMovesUntil() || !windowVisible || !mouseButtonDown)
+    if (placementDepth > 0 || now < ignoreMovesUntil() || !windowVisible || !byUser)
         return;
     std::optional<QPointF> last = pendingTopLeft;
     if (!last) {
@@ -49,9 +48,26 @@ void MainWindowPosition::noteMove(
 
 void MainWindowPosition::noteMoved(const QWidget &window)
 {
-    const QPointF topLeft = ScreenCoordinates::current().pointFromQt(window.frameGeometry().topLeft());
-    noteMove(topLeft, QDateTime::currentDateTimeUtc(), window.isVisible(),
-        QGuiApplication::mouseButtons() != Qt::NoButton);
+    noteMovedTo(window, window.frameGeometry().topLeft());
+}
+
+void MainWindowPosition::noteMovedTo(const QWidget &window, QPoint topLeft)
+{
+    noteMove(ScreenCoordinates::current().pointFromQt(topLeft), QDateTime::currentDateTimeUtc(), window.isVisible(),
+        userMoveUnderWay);
+}
+
+void MainWindowPosition::beginUserMove()
+{
+    userMoveUnderWay = true;
+}
+
+void MainWindowPosition::endUserMove(const QWidget &window, QPoint topLeft)
+{
+    if (!userMoveUnderWay)
+        return;
+    noteMovedTo(window, topLeft);
+    userMoveUnderWay = false;
 }
 
 bool MainWindowPosition::restore(QWidget &window)

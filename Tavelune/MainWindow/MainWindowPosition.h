@@ -36,14 +36,24 @@ public:
     static inline std::optional<QPointF> pendingTopLeft;
     // The one-shot timer that writes pendingTopLeft.
     static inline QTimer *saveTimer = nullptr;
+    // A drag area is moving the window for the user (by the window manager's
+    // move or by hand), from the press on it to the end of the move.
+    static inline bool userMoveUnderWay = false;
 
     // A move of the main window to `topLeft` (screen coordinates, y up): kept
-    // when it is a drag by the user outside the program's placements and moves
+    // when the user made it, outside the program's placements, and it moves
     // the window by a point or more; then written saveDelay after the last one.
-    static void noteMove(
-        const QPointF &topLeft, const QDateTime &now, bool windowVisible, bool mouseButtonDown);
-    // The window moved: noteMove() with its top-left, visibility and the mouse buttons now.
+    static void noteMove(const QPointF &topLeft, const QDateTime &now, bool windowVisible, bool byUser);
+    // The window moved: noteMove() with its top-left and visibility, by the
+    // user while a user move is under way.
     static void noteMoved(const QWidget &window);
+    // The same with the window's top-left `topLeft` (Qt coordinates).
+    static void noteMovedTo(const QWidget &window, QPoint topLeft);
+    // Around a move of the window by the user. A window manager's move may
+    // reach Qt's idea of the window only after its end: the end notes
+    // `topLeft`, where the window stands then (Qt coordinates).
+    static void beginUserMove();
+    static void endUserMove(const QWidget &window, QPoint topLeft);
     // Around a placement of the window by the program itself.
     static void beginPlacement();
     static void endPlacement(const QDateTime &now);

@@ -179,6 +179,37 @@ void X11Desktop::setSkipTaskbar(const QWindow *window, bool skip) const
     xcb_flush(c);
 }
 
+void X11Desktop::cancelMove(const QWindow *window) const
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return;
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = atom(c, "_NET_WM_MOVERESIZE");
+    event.data.data32[2] = 11; // _NET_WM_MOVERESIZE_CANCEL
+    event.data.data32[4] = 1; // a normal application
+    xcb_send_event(c, 0, rootWindow(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
+std::optional<QPoint> X11Desktop::topLeftOnServer(const QWindow *window) const
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window)
+        return std::nullopt;
+    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+        xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), rootWindow(c), 0, 0), nullptr),
+        &std::free);
+    if (!reply)
+        return std::nullopt;
+    return (QPointF(reply->dst_x, reply->dst_y) / window->devicePixelRatio()).toPoint();
+}
+
 bool X11Desktop::skipsTaskbar(const QWindow *window) const
 {
     xcb_connection_t *c = connection();

@@ -37,6 +37,12 @@ public:
     // Keeps the window out of the task bar (and the pager), or lets it in again.
     void setSkipTaskbar(const QWindow *window, bool skip) const;
     bool skipsTaskbar(const QWindow *window) const;
+    // Asks the window manager to stop a move of `window` it was asked to make
+    // (one it may start only after the button that asked for it is up).
+    void cancelMove(const QWindow *window) const;
+    // Where the X server has the top-left of `window` now (Qt coordinates),
+    // which Qt learns only some time after a window manager's move.
+    std::optional<QPoint> topLeftOnServer(const QWindow *window) const;
     // The managed windows on screen, front to back, with their owner and place.
     std::vector<WindowInfo> windowList() const;
 

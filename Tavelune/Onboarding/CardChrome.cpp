@@ -17,7 +17,8 @@ CardCloseButton::CardCloseButton(QWidget *parent)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // A click closes the card, no key: Space must not finish it from here.
+    setFocusPolicy(Qt::NoFocus);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
 }
 
@@ -29,11 +30,6 @@ void CardCloseButton::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor(0, 0, 0, 46), 0.5));
     const double inset = 0.25; // keeps the outline inside the widget
     painter.drawEllipse(QRectF(inset, inset, diameter - 2 * inset, diameter - 2 * inset));
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(ThemeManager::shared().palette().selectionAccent, 1.5));
-        painter.drawEllipse(QRectF(-1.5, -1.5, diameter + 3, diameter + 3));
-    }
 }
 
 CardChrome::CardChrome(
@@ -56,16 +52,6 @@ CardChrome::CardChrome(
         auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
         escape->setContext(Qt::WindowShortcut);
         connect(escape, &QShortcut::activated, this, [onClose] { onClose(); });
-    }
-    if (options.closeSortsLast) {
-        QWidget *last = m_close;
-        for (QWidget *child : content->findChildren<QWidget *>())
-            if (child->focusPolicy() & Qt::TabFocus)
-                last = child;
-        if (last != m_close)
-            QWidget::setTabOrder(last, m_close);
-    } else {
-        QWidget::setTabOrder(m_close, content);
     }
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
 }

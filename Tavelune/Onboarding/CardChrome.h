@@ -42,7 +42,6 @@ public:
         QString closeLabel; // already translated
         bool showsCloseHelp = false;
         bool escapeCloses = false;
-        bool closeSortsLast = false;
     };
 
     static constexpr double cornerRadius = 18;

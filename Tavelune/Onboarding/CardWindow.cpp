@@ -1,5 +1,10 @@
 #include "Tavelune/Onboarding/CardWindow.h"
 
+#include "Tavelune/Onboarding/CardChrome.h"
+
+#include "MoreUI/Helpers/PopupWindowLook.h"
+
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace Tavelune {
@@ -7,7 +12,9 @@ namespace Tavelune {
 CardWindow::CardWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Translucent where a compositor runs; elsewhere cut to the card's outline,
+    // or its corners would show black.
+    MoreUI::preparePopupWindow(this);
     setWindowTitle(QStringLiteral("Tavelune"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -19,6 +26,14 @@ void CardWindow::setContent(QWidget *content)
         m_content->deleteLater();
     m_content = content;
     layout()->addWidget(content);
+}
+
+void CardWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), CardChrome::cornerRadius, CardChrome::cornerRadius);
+    MoreUI::shapePopupWindow(this, outline);
 }
 
 } // namespace Tavelune

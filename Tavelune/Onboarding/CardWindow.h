@@ -5,8 +5,9 @@
 namespace Tavelune {
 
 // A window without a title bar whose whole surface is its content (a card
-// drawn by CardChrome): frameless, transparent outside the card, shadowed by
-// the window manager where it draws shadows. It takes the keyboard like any
+// drawn by CardChrome): frameless, transparent outside the card where a
+// compositor runs and cut to the card's rounded outline where none does,
+// shadowed by the window manager where it draws shadows. It takes the keyboard like any
 // window. The opener sets its size, content and place.
 class CardWindow final : public QWidget
 {
@@ -17,6 +18,9 @@ public:
     QWidget *content() const { return m_content; }
     // Replaces the content; the window keeps its frame and place.
     void setContent(QWidget *content);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *m_content = nullptr;

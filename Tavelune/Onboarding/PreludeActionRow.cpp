@@ -25,6 +25,9 @@ PreludeActionRow::PreludeActionRow(int pageCount, QWidget *parent)
     m_primary->setFont(MoreUI::Fonts::text(13, QFont::DemiBold));
     m_primary->setMinimumHeight(30);
     m_primary->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The bar's buttons act by click, Return and Escape; Space is no key of theirs.
+    m_primary->setFocusPolicy(Qt::NoFocus);
+    m_back->setFocusPolicy(Qt::NoFocus);
     m_primary->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 18px; border-radius: 7px; color: %1;"
                                             " background: %2; } QPushButton:disabled { background: %3; }")
                                  .arg(ThemeManager::shared().palette().onAccent.name(),

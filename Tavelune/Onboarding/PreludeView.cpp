@@ -49,7 +49,7 @@ PreludeView::PreludeView(int initialPage, Platform::LaunchAtLogin loginItem, Glo
     layout->addLayout(bar);
 
     m_chrome = new CardChrome(
-        body, { MoreUI::localized(QStringLiteral("prelude_close")), true, false, true }, [this] { finish(); },
+        body, { MoreUI::localized(QStringLiteral("prelude_close")), true, false }, [this] { finish(); },
         this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -66,7 +66,6 @@ PreludeView::PreludeView(int initialPage, Platform::LaunchAtLogin loginItem, Glo
     connect(&m_push, &MoreUI::AnimatedValue::changed, this, &PreludeView::placePages);
     m_pageArea->installEventFilter(this);
     showPage();
-    m_actionRow->primaryButton().setFocus();
 }
 
 PreludeView::~PreludeView()

@@ -1,6 +1,7 @@
 #include "Tavelune/Shell/AppCommands.h"
 
 #include "Tavelune/MainWindow/MainWindowModeController.h"
+#include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Timer/MainViewModel.h"
@@ -11,16 +12,31 @@ namespace Tavelune {
 AppCommands &AppCommands::shared()
 {
     static AppCommands *instance = new AppCommands(MainViewModel::shared(), MenuKeyGate::shared(),
-        AudioMute::shared(), MurmelSliderPanelViewModel::shared(), MainWindowModeController::shared());
+        AudioMute::shared(), MurmelSliderPanelViewModel::shared(), MainWindowModeController::shared(),
+        [] { QCoreApplication::quit(); });
     return *instance;
 }
 
+namespace {
+
+// The window the menus' dialogs belong to: the main panel, once it is built.
+QWidget *mainPanel()
+{
+    AppDelegate *delegate = AppDelegate::shared();
+    return delegate ? delegate->mainWnd() : nullptr;
+}
+
+} // namespace
+
 AppCommands::AppCommands(MainViewModel &model, MenuKeyGate &gate, AudioMute &mute,
-    MurmelSliderPanelViewModel &tiles, MainWindowModeController &windowMode, QObject *parent)
+    MurmelSliderPanelViewModel &tiles, MainWindowModeController &windowMode, std::function<void()> quit,
+    QObject *parent)
     : QObject(parent)
     , m_timer(model, gate)
     , m_audio(model, gate, mute, tiles)
     , m_view(model, windowMode, gate)
+    , m_application(&mainPanel, std::move(quit))
+    , m_help(&mainPanel)
 { }
 
 void AppCommands::addMenusTo(QMenu &menu)
@@ -36,6 +52,8 @@ void AppCommands::installShortcuts(QWidget &window) const
     m_audio.installShortcuts(window);
     m_view.installShortcuts(window);
     m_edit.installShortcuts(window);
+    m_application.installShortcuts(window);
+    m_help.installShortcuts(window);
 }
 
 } // namespace Tavelune

@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -221,10 +222,15 @@ bool AppDelegate::applicationShouldHandleReopen()
 {
     if (m_appStartTime.msecsTo(now()) <= qint64(reopenGuardSeconds * 1000))
         return false;
+    applicationRelaunched();
+    return false;
+}
+
+void AppDelegate::applicationRelaunched()
+{
     // Launching the program again must always reach the panel, so it does not toggle it away.
     mainWindowController().bringToActiveSpace(false, false);
     AppIconPresenter::shared().scheduleRefresh(ConfigFile::stored().appIconLocation);
-    return false;
 }
 
 void AppDelegate::applicationShouldTerminate()
@@ -297,9 +303,20 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Move) {
             MainWindowPosition::noteMoved(*m_mainWnd);
         } else if (event->type() == QEvent::Resize && MainWindowPosition::mainWindowAtDefaultPosition
-            && m_mainWnd->isVisible()) {
-            MainWindowPosition::mainWindowAtDefaultPosition = false;
-            placeAtDefault(*m_mainWnd);
+            && m_mainWnd->isVisible() && !std::exchange(m_defaultPlaceQueued, true)) {
+            // The first resize on screen may be followed at once by others (a
+            // page opening under the timer as the panel appears): the panel is
+            // centred at the size its layout settles on, unless the user has
+            // moved it meanwhile.
+            QTimer::singleShot(0, this, [this] {
+                // Layouts pass their requests up one level per event: all of
+                // them, including those they post now, are delivered here.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                m_defaultPlaceQueued = false;
+                if (!m_mainWnd || !std::exchange(MainWindowPosition::mainWindowAtDefaultPosition, false))
+                    return;
+                placeAtDefault(*m_mainWnd);
+            });
         }
     }
     return false;

@@ -59,8 +59,12 @@ public:
     void applicationWillFinishLaunching();
     void launch();
     void applicationDidBecomeActive();
-    // A second launch: brings the panel to the user, never hides it; always false.
+    // A reopen request: after the first reopenGuardSeconds, what a second launch
+    // does; always false.
     bool applicationShouldHandleReopen();
+    // A second launch of the program, which is always the user asking for the
+    // panel: brings it to the user at once, never hides it.
+    void applicationRelaunched();
     // Releases the sleep hold, writes the panel's place and the settings, keeps or
     // closes the running session and waits for the statistics writes. Once only.
     void applicationShouldTerminate();
@@ -103,6 +107,7 @@ private:
     std::shared_ptr<void> m_themeSubscription;
     bool m_pendingWhatsNewCheck = false;
     bool m_terminated = false;
+    bool m_defaultPlaceQueued = false; // a centring at the panel's final size is on its way
     QTimer m_screenRelayoutTimer;
 };
 

@@ -6,12 +6,17 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <xcb/xcb.h>
+
+#include <utility>
 
 namespace Tavelune {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcShortcuts, "tavelune.shortcuts")
 
 // X11 where the program runs on an X server, else the desktop portal where it offers hot keys.
 std::unique_ptr<Platform::GlobalHotKey> systemHotKey(const QString &name)
@@ -101,7 +106,9 @@ void GlobalShortcuts::onKeyDown(const QString &name, std::function<void()> actio
                 [this, name](Status status) { Q_EMIT statusChanged(name, status); });
         }
     }
-    grab(entry, shortcut(name));
+    const QKeySequence stored = shortcut(name);
+    if (grab(entry, stored) == Status::taken && !std::exchange(entry.saidTaken, true))
+        qCWarning(lcShortcuts).noquote() << "another program holds" << displayText(stored) << "for" << name;
 }
 
 GlobalShortcuts::Status GlobalShortcuts::status(const QString &name) const

@@ -21,7 +21,8 @@ namespace Tavelune {
 // The program's named global shortcuts: the chord the user chose for each
 // name, kept in the user defaults, and the action a press of it runs,
 // wherever the keyboard is. A chord that another program holds is reported
-// and not stored, so the one stored is the one that works. Main thread.
+// and not stored, so the one stored is the one that works; a stored chord
+// another program took since is logged once. Main thread.
 class GlobalShortcuts : public QObject
 {
     Q_OBJECT
@@ -65,6 +66,7 @@ private:
     {
         std::unique_ptr<Platform::GlobalHotKey> hotKey;
         std::function<void()> action;
+        bool saidTaken = false; // logged that another program holds the stored chord
     };
 
     Platform::GlobalHotKey::Status grab(Entry &entry, const QKeySequence &keys);

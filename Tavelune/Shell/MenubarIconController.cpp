@@ -2,7 +2,6 @@
 
 #include "Tavelune/MainWindow/MainMenuActions.h"
 #include "Tavelune/Shell/AppCommands.h"
-#include "Tavelune/Shell/AppHelpMenus.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/TimerControlAction.h"
@@ -15,9 +14,21 @@
 
 namespace Tavelune {
 
+namespace {
+
+constexpr int hostPollMs = 1000;
+
+} // namespace
+
 MenubarIconController::MenubarIconController(AppDelegate &appDelegate)
     : m_appDelegate(appDelegate)
-{ }
+{
+    m_hostPoll.setInterval(hostPollMs);
+    connect(&m_hostPoll, &QTimer::timeout, this, [this] {
+        if (m_hostRunning && m_hostRunning())
+            install();
+    });
+}
 
 MenubarIconController::~MenubarIconController()
 {
@@ -33,9 +44,17 @@ QIcon MenubarIconController::staticImage()
     return QIcon(QIcon(path).pixmap(15, 15));
 }
 
-void MenubarIconController::install()
+void MenubarIconController::install(std::function<bool()> hostRunning)
 {
+    m_hostPoll.stop();
     delete m_menuBarIcon.data();
+    if (hostRunning && !hostRunning()) {
+        // Qt settles at the item's making whether the D-Bus tray exists: make it once a host runs.
+        m_hostRunning = std::move(hostRunning);
+        m_hostPoll.start();
+        return;
+    }
+    m_hostRunning = nullptr;
     auto *item = new QSystemTrayIcon(this);
     item->setToolTip(QStringLiteral("Tavelune"));
     connect(item, &QSystemTrayIcon::activated, this, &MenubarIconController::menuBarIconClicksAction);
@@ -52,6 +71,8 @@ void MenubarIconController::install()
 
 void MenubarIconController::drop()
 {
+    m_hostPoll.stop();
+    m_hostRunning = nullptr;
     delete m_menuBarIcon.data();
 }
 
@@ -80,18 +101,17 @@ void MenubarIconController::rebuildMenu()
     stop->setEnabled(state == AppState::paused || state == AppState::timeExpired);
     menu.addSeparator();
     // The item's own Settings and About below stand for the application menu.
-    AppCommands::shared().addMenusTo(menu);
-    AppHelpMenus::addHelpMenu(menu, m_appDelegate.mainWnd());
+    AppCommands &commands = AppCommands::shared();
+    commands.addMenusTo(menu);
+    commands.help().addTo(menu);
     menu.addSeparator();
-    QAction *settings = menu.addAction(MoreUI::localized(QStringLiteral("menubar_menu_settings")), this,
-        [this] { MainMenuActions::shared().openSettings(m_appDelegate.mainWnd()); });
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    // Settings and Quit are the application menu's own items, whose keys act in the panel.
+    commands.application().refresh();
+    menu.addAction(&commands.application().settings());
     menu.addAction(MoreUI::localized(QStringLiteral("menubar_menu_about")), this,
         [this] { MainMenuActions::shared().showAbout(m_appDelegate.mainWnd()); });
     menu.addSeparator();
-    QAction *quit = menu.addAction(
-        MoreUI::localized(QStringLiteral("menubar_menu_quit")), qApp, &QCoreApplication::quit);
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    menu.addAction(&commands.application().quit());
 }
 
 } // namespace Tavelune

@@ -5,8 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
-
+#include <functional>
 
 namespace Tavelune {
 
@@ -27,9 +28,12 @@ public:
     // The item while it exists.
     QSystemTrayIcon *menuBarIcon() const { return m_menuBarIcon; }
     // Makes the item (replacing an earlier one) with the static image and shows it.
-    void install();
-    // Takes the item off the tray.
+    // With `hostRunning`, only once it says a tray host runs: asked now and then
+    // each second until it does, so a host that comes up later gets the item.
+    void install(std::function<bool()> hostRunning = {});
+    // Takes the item off the tray, and stops waiting for a host.
     void drop();
+    bool isWaitingForHost() const { return m_hostPoll.isActive(); }
 
     // The item's static image: the resource "menubarTime" at 15 by 15.
     static QIcon staticImage();
@@ -43,6 +47,8 @@ private:
     AppDelegate &m_appDelegate;
     QPointer<QSystemTrayIcon> m_menuBarIcon;
     QPointer<QMenu> m_menu;
+    QTimer m_hostPoll;
+    std::function<bool()> m_hostRunning;
 };
 
 } // namespace Tavelune

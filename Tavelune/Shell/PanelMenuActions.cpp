@@ -2,7 +2,6 @@
 
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppDelegate.h"
-#include "Tavelune/Shell/AppHelpMenus.h"
 
 #include <QMenu>
 
@@ -19,10 +18,9 @@ void PanelMenuActions::addCommandMenus(QMenu &menu)
     menu.addSeparator();
     AppCommands::shared().addMenusTo(menu);
     menu.addSeparator();
-    QWidget *window = menu.parentWidget() ? menu.parentWidget()->window() : nullptr;
-    AppHelpMenus::addApplicationMenu(menu, window);
+    AppCommands::shared().application().addTo(menu);
     AppCommands::shared().edit().addTo(menu);
-    AppHelpMenus::addHelpMenu(menu, window);
+    AppCommands::shared().help().addTo(menu);
 }
 
 } // namespace Tavelune

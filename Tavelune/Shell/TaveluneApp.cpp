@@ -1,6 +1,7 @@
 #include "Tavelune/Shell/TaveluneApp.h"
 
 #include "Tavelune/Shell/InstallServices.h"
+#include "Tavelune/Shell/ProgramLook.h"
 #include "Tavelune/Shell/QuitSignals.h"
 #include "Tavelune/Shell/SingleInstance.h"
 #include "Tavelune/Stats/StatsStore.h"
@@ -42,6 +43,7 @@ protected:
 
 TaveluneApp::TaveluneApp(const std::function<void()> &install, AppDelegate::Environment environment)
 {
+    applyProgramLook();
     install();
     m_delegate = std::make_unique<AppDelegate>(std::move(environment));
     StatsStore::prefetch(StatsStore::defaultDirectory());
@@ -88,7 +90,7 @@ int TaveluneApp::main(int argc, char **argv)
     TaveluneApp app(&installServices);
     AppDelegate &delegate = app.delegate();
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
-        [&delegate] { delegate.applicationShouldHandleReopen(); });
+        [&delegate] { delegate.applicationRelaunched(); });
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &delegate, [&app] { app.quit(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,

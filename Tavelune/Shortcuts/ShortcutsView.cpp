@@ -65,7 +65,7 @@ QLabel *small(const QString &text, QWidget *parent)
     return label;
 }
 
-QWidget *row(const ShortcutEntry &entry, const std::optional<QString> &global, QWidget *parent)
+QWidget *row(const ShortcutEntry &entry, const std::optional<QString> &global, bool heldElsewhere, QWidget *parent)
 {
     auto *widget = new QWidget(parent);
     auto *layout = new QHBoxLayout(widget);
@@ -77,7 +77,7 @@ QWidget *row(const ShortcutEntry &entry, const std::optional<QString> &global, Q
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     texts->addWidget(title);
-    if (const auto second = ShortcutsView::secondLineKey(entry, global.has_value()))
+    if (const auto second = ShortcutsView::secondLineKey(entry, global.has_value(), heldElsewhere))
         texts->addWidget(small(localized(*second), widget));
     layout->addLayout(texts, 1);
     if (entry.scope == ShortcutScope::global && !global) {
@@ -91,13 +91,13 @@ QWidget *row(const ShortcutEntry &entry, const std::optional<QString> &global, Q
         layout->addLayout(caps);
         layout->setAlignment(caps, Qt::AlignTop);
     }
-    widget->setAccessibleName(ShortcutsView::accessibleText(entry, global));
+    widget->setAccessibleName(ShortcutsView::accessibleText(entry, global, heldElsewhere));
     return widget;
 }
 
 } // namespace
 
-ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, QWidget *parent)
+ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalHeldElsewhere, QWidget *parent)
     : QScrollArea(parent)
 {
     auto *content = new QWidget;
@@ -127,7 +127,7 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, QWidget *par
         auto *rows = new QVBoxLayout;
         rows->setSpacing(12);
         for (const ShortcutEntry &entry : entries)
-            rows->addWidget(row(entry, globalShortcut, content));
+            rows->addWidget(row(entry, globalShortcut, globalHeldElsewhere, content));
         block->addLayout(rows);
         layout->addLayout(block);
     }
@@ -164,7 +164,8 @@ QStringList ShortcutsView::keyTokens(const ShortcutEntry &entry, const std::opti
     return tokens;
 }
 
-std::optional<QString> ShortcutsView::secondLineKey(const ShortcutEntry &entry, bool globalIsSet)
+std::optional<QString> ShortcutsView::secondLineKey(
+    const ShortcutEntry &entry, bool globalIsSet, bool globalHeldElsewhere)
 {
     if (entry.explanationKey)
         return entry.explanationKey;
@@ -172,14 +173,16 @@ std::optional<QString> ShortcutsView::secondLineKey(const ShortcutEntry &entry, 
         return QStringLiteral("shortcuts_scope_window");
     if (entry.scope == ShortcutScope::global && !globalIsSet)
         return QStringLiteral("shortcuts_global_hint");
+    if (entry.scope == ShortcutScope::global && globalHeldElsewhere)
+        return QStringLiteral("shortcuts_global_taken");
     return std::nullopt;
 }
 
 QString ShortcutsView::accessibleText(
-    const ShortcutEntry &entry, const std::optional<QString> &globalShortcut)
+    const ShortcutEntry &entry, const std::optional<QString> &globalShortcut, bool globalHeldElsewhere)
 {
     QStringList parts { localized(entry.titleKey) };
-    if (const auto second = secondLineKey(entry, globalShortcut.has_value()))
+    if (const auto second = secondLineKey(entry, globalShortcut.has_value(), globalHeldElsewhere))
         parts << localized(*second);
     if (entry.scope == ShortcutScope::global && !globalShortcut)
         parts << localized(QStringLiteral("shortcuts_global_not_set"));
@@ -209,7 +212,9 @@ void showShortcutsWindow()
     std::optional<QString> global;
     if (!chord.isEmpty())
         global = GlobalShortcuts::displayText(chord);
-    auto *window = new ShortcutsView(global);
+    const bool heldElsewhere = shortcuts.status(QString::fromLatin1(GlobalShortcuts::toggleMainWindow))
+        == GlobalShortcuts::Status::taken;
+    auto *window = new ShortcutsView(global, heldElsewhere);
     window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringLiteral("ShortcutsWindow"));

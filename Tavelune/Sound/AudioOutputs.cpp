@@ -12,10 +12,11 @@ Q_LOGGING_CATEGORY(lcAudioOutputs, "tavelune.sound")
 
 AudioOutputs *loadOutputs()
 {
-    // Beside the program in the build folder; in its library folder once installed.
+    // Beside the program in the build folder; in its library folder once
+    // installed, which lies at a fixed place relative to the program's.
     const QString candidates[] = {
         QCoreApplication::applicationDirPath() + QStringLiteral("/" TAVELUNE_AUDIO_LIBRARY_FILE),
-        QStringLiteral(TAVELUNE_AUDIO_LIBRARY_INSTALLED),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/" TAVELUNE_AUDIO_LIBRARY_INSTALLED),
     };
     QStringList errors;
     for (const QString &path : candidates) {

@@ -122,7 +122,7 @@ void tst_AppIconPresenter::sameFiguresSendNothing()
     icons.startAt(AppIconLocation::trayAndDock);
     QVERIFY(icons.tray());
     icons.show({ false, 24, 59 });
-    QCOMPARE(icons.tray()->toolTip(), QStringLiteral("24:59"));
+    QCOMPARE(icons.tray()->toolTip(), QStringLiteral("24'59")); // the panel's form
     const qint64 trayKey = icons.tray()->icon().cacheKey();
     const qint64 taskbarKey = icons.taskbarIconKey();
     QCOMPARE(icons.presenter->cache().drawings(), 2);
@@ -134,7 +134,7 @@ void tst_AppIconPresenter::sameFiguresSendNothing()
     icons.show({ false, 24, 58 });
     QCOMPARE(icons.presenter->cache().drawings(), 4);
     QVERIFY(icons.tray()->icon().cacheKey() != trayKey);
-    QCOMPARE(icons.tray()->toolTip(), QStringLiteral("24:58"));
+    QCOMPARE(icons.tray()->toolTip(), QStringLiteral("24'58"));
 }
 
 void tst_AppIconPresenter::switchingTheCountdownOffRestoresTheStaticIcons()
@@ -142,7 +142,7 @@ void tst_AppIconPresenter::switchingTheCountdownOffRestoresTheStaticIcons()
     Icons icons;
     icons.startAt(AppIconLocation::trayAndDock);
     icons.show({ true, 1, 5 });
-    QCOMPARE(icons.tray()->toolTip(), QStringLiteral("01:05"));
+    QCOMPARE(icons.tray()->toolTip(), QStringLiteral("01'05"));
     const qint64 countdownKey = icons.taskbarIconKey();
     ConfigFile::setField(&ConfigFile::proDynamicIconMenubar, false);
     ConfigFile::setField(&ConfigFile::proDynamicIconDock, false);

@@ -1,3 +1,5 @@
+#include "Tavelune/MainWindow/BtnInterface.h"
+#include "Tavelune/MainWindow/FocusBreakSwitcher.h"
 #include "Tavelune/MainWindow/Footer.h"
 #include "Tavelune/MainWindow/MainMenuButton.h"
 #include "Tavelune/MainWindow/SoundPageSwitcher.h"
@@ -29,6 +31,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void statePartFollowsTheTimer_data();
     void statePartFollowsTheTimer();
+    void idleRowHoldsTheFocusBreakSwitch();
     void stepperStepsTheIdleBase();
     void arrowKeysStepOnlyWhileTheStepperShows();
     void stopAndRestartWhilePaused();
@@ -59,6 +62,7 @@ void tst_Footer::statePartFollowsTheTimer()
         QCOMPARE(footer.statePart(each)->isVisible(), each == state);
     QCOMPARE(footer.findChildren<TimeStepperBar *>().count(), 2);
     QVERIFY(footer.switcherBar()->isVisible());
+    QCOMPARE(footer.focusBreakSwitcher()->isVisible(), state == AppState::idle);
     if (state == AppState::paused) {
         QVERIFY(footer.stopButton()->x() < footer.restartButton()->x());
         QCOMPARE(footer.stopButton()->text(), MoreUI::localized(QStringLiteral("key_stop")));
@@ -66,6 +70,33 @@ void tst_Footer::statePartFollowsTheTimer()
         QCOMPARE(footer.stopButton()->font().pixelSize(), 13);
     }
     Rig::settle();
+}
+
+// Before a countdown the switch leads the idle row, the stepper at its end;
+// its segments choose the next countdown.
+void tst_Footer::idleRowHoldsTheFocusBreakSwitch()
+{
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    Footer footer(vm);
+    footer.resize(392, Footer::stripHeight);
+    footer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&footer));
+    QWidget *idle = footer.statePart(AppState::idle);
+    FocusBreakSwitcher *switcher = footer.focusBreakSwitcher();
+    QCOMPARE(switcher->parentWidget(), idle);
+    QCOMPARE(switcher->x(), 0);
+    QCOMPARE(idle->x(), 13);
+    QVERIFY(switcher->geometry().right() < idle->findChild<TimeStepperBar *>()->x());
+    // Centred in the strip at its own height.
+    QCOMPARE(switcher->size(), switcher->sizeHint());
+    QVERIFY(std::abs(switcher->geometry().center().y() - idle->rect().center().y()) <= 1);
+    QTest::mouseClick(&switcher->breakSegment(), Qt::LeftButton);
+    Rig::settle();
+    QVERIFY(vm.breakModeEnabled());
+    QTest::mouseClick(&switcher->focusSegment(), Qt::LeftButton);
+    Rig::settle();
+    QVERIFY(!vm.breakModeEnabled());
 }
 
 void tst_Footer::stepperStepsTheIdleBase()

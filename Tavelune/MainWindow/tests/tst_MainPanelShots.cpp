@@ -1,6 +1,8 @@
 #include "PanelTestKit.h"
 
+#include "Tavelune/MainWindow/BtnInterface.h"
 #include "Tavelune/MainWindow/ClockView.h"
+#include "Tavelune/MainWindow/FocusBreakSwitcher.h"
 #include "Tavelune/MainWindow/MainTimerView.h"
 #include "Tavelune/MainWindow/MainView.h"
 #include "Tavelune/MainWindow/PanelFonts.h"
@@ -66,12 +68,19 @@ struct Shot
         view->startPauseButton().setAnimationClock(animation);
         for (ClockView *clock : view->findChildren<ClockView *>())
             clock->setAnimationClock(animation);
+        switcher = view->findChild<FocusBreakSwitcher *>();
+        switcher->setAnimationClock(animation);
     }
 
-    void enter(AppState state)
+    void enter(AppState state, bool breakMode = false)
     {
-        if (state == AppState::idle)
+        if (state == AppState::idle) {
+            vm.breakModeEnabled = breakMode;
+            animation.advance(1.0);
+            switcher->update();
+            Rig::settle();
             return;
+        }
         vm.appState = AppState::going;
         Rig::settle();
         rig.tickAfter(state == AppState::timeExpired ? 25 * 60 + 5 : 2.0);
@@ -111,6 +120,7 @@ struct Shot
     AppPanel panel;
     MainView *view = nullptr;
     MainTimerView *timer = nullptr;
+    FocusBreakSwitcher *switcher = nullptr;
 };
 
 // Pixels of `area` that stand out from the background.
@@ -186,11 +196,13 @@ void tst_MainPanelShots::showsEachState_data()
 {
     QTest::addColumn<AppState>("state");
     QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("breakMode");
     for (const char *locale : { "en_GB", "ru_RU" }) {
-        const auto row = [&](const char *name, AppState state) {
-            QTest::addRow("%s %s", name, locale) << state << QString::fromLatin1(locale);
+        const auto row = [&](const char *name, AppState state, bool breakMode = false) {
+            QTest::addRow("%s %s", name, locale) << state << QString::fromLatin1(locale) << breakMode;
         };
         row("idle", AppState::idle);
+        row("idle-break", AppState::idle, true);
         row("running", AppState::going);
         row("paused", AppState::paused);
         row("expired", AppState::timeExpired);
@@ -201,6 +213,7 @@ void tst_MainPanelShots::showsEachState()
 {
     QFETCH(AppState, state);
     QFETCH(QString, locale);
+    QFETCH(bool, breakMode);
     useLocale(locale.toLatin1().constData());
     const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
 
@@ -209,10 +222,31 @@ void tst_MainPanelShots::showsEachState()
         setDesktopScheme(scheme);
         Shot shot;
         QVERIFY(QTest::qWaitForWindowExposed(&shot.panel));
-        shot.enter(state);
+        shot.enter(state, breakMode);
         QCOMPARE(shot.vm.appState(), state);
         QImage &image = shots[scheme - 1];
         image = shot.grab();
+        if (state == AppState::idle) {
+            // The focus/break switch shows, its highlight on the chosen segment.
+            const auto segment = [&](const BtnInterface &button) {
+                const qreal ratio = shot.panel.devicePixelRatioF();
+                const QRectF inPanel(button.mapTo(&shot.panel, QPoint()), button.size());
+                return QRectF(inPanel.topLeft() * ratio, inPanel.size() * ratio).toAlignedRect();
+            };
+            const auto brightness = [&](const QRect &area) {
+                qint64 sum = 0;
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        sum += qGray(image.pixel(x, y));
+                return double(sum) / (area.width() * area.height());
+            };
+            QVERIFY(shot.switcher->isVisible());
+            const QRect focus = segment(shot.switcher->focusSegment());
+            const QRect pause = segment(shot.switcher->breakSegment());
+            QVERIFY2(inkPixels(image, focus) > 20 && inkPixels(image, pause) > 20, "no segment titles");
+            QVERIFY2(breakMode ? brightness(pause) > brightness(focus) + 5 : brightness(focus) > brightness(pause) + 5,
+                "the highlight is not on the chosen segment");
+        }
         QVERIFY(image.save(shotPath(name + (scheme == 1 ? QStringLiteral("-dark") : QStringLiteral("-light")))));
         QCOMPARE(image.size(), shot.panel.size() * shot.panel.devicePixelRatio());
 

@@ -29,6 +29,7 @@ private slots:
     void restoreIgnoresPointsOffEveryScreen();
     void constrainedKeepsTheFrameOnItsScreen();
     void userMoveEndsTheDefaultPlace();
+    void aUserMoveIsKeptFromItsStartToItsEnd();
 
 private:
     static QString stored() { return Platform::UserDefaults::standard().string(key()).value_or(QString()); }
@@ -48,6 +49,7 @@ void tst_MainWindowPosition::init()
     MainWindowPosition::flush();
     Platform::UserDefaults::standard().removeObject(key());
     MainWindowPosition::placementDepth = 0;
+    MainWindowPosition::userMoveUnderWay = false;
     MainWindowPosition::ignoreMovesUntil() = m_initialIgnoreUntil;
 }
 
@@ -56,13 +58,13 @@ void tst_MainWindowPosition::movesKeptOut_data()
     QTest::addColumn<double>("afterPlacement"); // seconds after the last placement; < 0: none yet
     QTest::addColumn<int>("depth");
     QTest::addColumn<bool>("visible");
-    QTest::addColumn<bool>("mouseDown");
+    QTest::addColumn<bool>("byUser");
     QTest::addColumn<bool>("saved");
     QTest::newRow("no placement yet: a drag counts") << -1.0 << 0 << true << true << true;
     QTest::newRow("0.2 s after a placement") << 0.2 << 0 << true << true << false;
     QTest::newRow("0.3 s after a placement") << 0.3 << 0 << true << true << true;
     QTest::newRow("during a placement") << 5.0 << 1 << true << true << false;
-    QTest::newRow("no mouse button") << 5.0 << 0 << true << false << false;
+    QTest::newRow("not by the user") << 5.0 << 0 << true << false << false;
     QTest::newRow("hidden window") << 5.0 << 0 << false << true << false;
 }
 
@@ -71,7 +73,7 @@ void tst_MainWindowPosition::movesKeptOut()
     QFETCH(double, afterPlacement);
     QFETCH(int, depth);
     QFETCH(bool, visible);
-    QFETCH(bool, mouseDown);
+    QFETCH(bool, byUser);
     QFETCH(bool, saved);
 
     if (afterPlacement >= 0) {
@@ -82,7 +84,7 @@ void tst_MainWindowPosition::movesKeptOut()
     }
     MainWindowPosition::placementDepth = depth;
     const QDateTime at = t0.addMSecs(qint64(std::max(afterPlacement, 0.0) * 1000));
-    MainWindowPosition::noteMove(QPointF(40, 700), at, visible, mouseDown);
+    MainWindowPosition::noteMove(QPointF(40, 700), at, visible, byUser);
     QCOMPARE(MainWindowPosition::pendingTopLeft.has_value(), saved);
     QCOMPARE(MainWindowPosition::saveTimer != nullptr, saved);
     if (saved)
@@ -213,9 +215,39 @@ void tst_MainWindowPosition::userMoveEndsTheDefaultPlace()
 {
     MainWindowPosition::mainWindowAtDefaultPosition = true;
     MainWindowPosition::noteMove(QPointF(40, 700), t0, true, false);
-    QVERIFY(MainWindowPosition::mainWindowAtDefaultPosition); // no button: the program moved it
+    QVERIFY(MainWindowPosition::mainWindowAtDefaultPosition); // not by the user: the program moved it
     MainWindowPosition::noteMove(QPointF(40, 700), t0, true, true);
     QVERIFY(!MainWindowPosition::mainWindowAtDefaultPosition);
+}
+
+// While a window manager moves the window no mouse button shows as held: what
+// counts is the drag area's move, and its end notes the place it is given even
+// when Qt has not seen the window move there yet.
+void tst_MainWindowPosition::aUserMoveIsKeptFromItsStartToItsEnd()
+{
+    QWidget window;
+    window.setGeometry(100, 120, 200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+    MainWindowPosition::noteMoved(window);
+    QVERIFY(!MainWindowPosition::pendingTopLeft);
+
+    MainWindowPosition::beginUserMove();
+    window.move(300, 200);
+    MainWindowPosition::noteMoved(window);
+    QVERIFY(MainWindowPosition::pendingTopLeft);
+    const QPointF during = *MainWindowPosition::pendingTopLeft;
+    MainWindowPosition::endUserMove(window, QPoint(340, 220));
+    QVERIFY(!MainWindowPosition::userMoveUnderWay);
+    QCOMPARE(*MainWindowPosition::pendingTopLeft, during + QPointF(40, -20));
+    MainWindowPosition::flush();
+
+    // After the end, moves are the program's again.
+    window.move(10, 10);
+    MainWindowPosition::noteMoved(window);
+    MainWindowPosition::endUserMove(window, QPoint(10, 10));
+    QVERIFY(!MainWindowPosition::pendingTopLeft);
 }
 
 QTEST_MAIN(tst_MainWindowPosition)

@@ -26,12 +26,13 @@ void tst_ThemeManager::darkPalette()
 {
     const FocusPalette &dark = FocusPalette::dark();
     QCOMPARE(dark.name, QStringLiteral("dark"));
-    QCOMPARE(dark.focus.greenF(), 252.0f / 256.0f);
-    QCOMPARE(dark.breakTime.greenF(), 255.0f / 256.0f); // FF is just below 1
-    QCOMPARE(dark.elevation.redF(), 1.0f);              // white is exactly 1
+    QCOMPARE(dark.focus.green(), 252);
+    QCOMPARE(dark.breakTime.greenF(), 1.0f); // FF is 1, as the UI kit's hex colours have it
+    QCOMPARE(dark.elevation.redF(), 1.0f); // white is exactly 1
+    QCOMPARE(dark.closeDot, QColor(255, 95, 87));
     QVERIFY(dark.onAccent != dark.background);
     QCOMPARE(dark.pomodoroLaps.size(), size_t(4));
-    QCOMPARE(dark.pomodoroLaps[3].rgb(), QColor::fromRgbF(0x95 / 256.0f, 0x80 / 256.0f, 1.0f - 1 / 256.0f).rgb());
+    QCOMPARE(dark.pomodoroLaps[3].rgb(), QColor(0x95, 0x80, 0xFF).rgb());
     FocusPalette changed = dark;
     changed.pomodoroLaps[2] = Qt::red;
     QVERIFY(changed != dark);

@@ -1,6 +1,9 @@
 #include "Tavelune/Timer/tests/TimerTestEnvironment.h"
 
+#include "Tavelune/MainWindow/MainMenuActions.h"
+#include "Tavelune/MainWindow/SingletonWindow.h"
 #include "Tavelune/Shell/AppCommands.h"
+#include "Tavelune/Shortcuts/ShortcutsView.h"
 #include "Tavelune/Shell/LayoutIndependentKeys.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
@@ -71,7 +74,8 @@ struct Commands
     MainViewModel &vm;
     MenuKeyGate gate;
     MurmelSliderPanelViewModel tiles { { { Murmel::rain, 0.4f, false }, { Murmel::fire, 0.4f, true } } };
-    AppCommands commands { vm, gate, AudioMute::shared(), tiles, *rig.modes };
+    int quits = 0;
+    AppCommands commands { vm, gate, AudioMute::shared(), tiles, *rig.modes, [this] { ++quits; } };
     QWidget window;
 };
 
@@ -91,6 +95,8 @@ private slots:
     void pageItemsOpenAndClose();
     void aLatinCopyOfAnotherLayoutsKeyReachesTheCommands();
     void menusHoldTheSameActions();
+    void everyKeyTheMenusShowActsInThePanel();
+    void quitAndSettingsKeysActInThePanel();
 };
 
 void tst_AppCommands::timerItemsActInTheirStatesOnly_data()
@@ -315,6 +321,65 @@ void tst_AppCommands::menusHoldTheSameActions()
     QCOMPARE(timer->actions().size(), 8);
     QCOMPARE(first.actions().at(1)->menu()->actions().size(), 12 + 4);
     QCOMPARE(first.actions().at(2)->menu()->actions().size(), 4 + 1);
+}
+
+namespace {
+
+class CountingMenuActions final : public MainMenuActions
+{
+public:
+    void openSettings(QWidget *) override { ++settings; }
+    int settings = 0;
+};
+
+} // namespace
+
+// Each key a menu shows next to an item runs that item when pressed in the
+// panel: no key lives only inside an open menu, and no two items share one.
+void tst_AppCommands::everyKeyTheMenusShowActsInThePanel()
+{
+    MainMenuActions::setShared(std::make_shared<CountingMenuActions>());
+    Commands c;
+    QVERIFY(QTest::qWaitForWindowActive(&c.window));
+    CommandMenu *const menus[] { &c.commands.timer(), &c.commands.audio(), &c.commands.view(), &c.commands.edit(),
+        &c.commands.application(), &c.commands.help() };
+    int shown = 0;
+    for (CommandMenu *menu : menus) {
+        for (QAction *action : menu->actions()) {
+            if (action->shortcut().isEmpty())
+                continue;
+            ++shown;
+            int triggered = 0;
+            const auto counting = connect(action, &QAction::triggered, this, [&] { ++triggered; });
+            if (!c.window.isActiveWindow()) {
+                c.window.show();
+                c.window.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&c.window));
+            }
+            QTest::keySequence(&c.window, action->shortcut());
+            disconnect(counting);
+            QVERIFY2(triggered == 1, qPrintable(action->text() + u' ' + action->shortcut().toString()));
+            Rig::settle();
+        }
+    }
+    QVERIFY(shown > 20);
+    MainMenuActions::setShared(nullptr);
+}
+
+void tst_AppCommands::quitAndSettingsKeysActInThePanel()
+{
+    auto actions = std::make_shared<CountingMenuActions>();
+    MainMenuActions::setShared(actions);
+    Commands c;
+    QVERIFY(QTest::qWaitForWindowActive(&c.window));
+    QTest::keyClick(&c.window, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(c.quits, 1);
+    QTest::keyClick(&c.window, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(actions->settings, 1);
+    QTest::keyClick(&c.window, Qt::Key_Slash, Qt::ControlModifier);
+    QTRY_VERIFY(shortcutsWindow().window() && shortcutsWindow().window()->isVisible());
+    shortcutsWindow().window()->close();
+    MainMenuActions::setShared(nullptr);
 }
 
 QTEST_MAIN(tst_AppCommands)

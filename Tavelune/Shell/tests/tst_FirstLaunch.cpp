@@ -1,8 +1,12 @@
 #include "LaunchFakes.h"
 
+#include "Tavelune/MainWindow/MainWindowPosition.h"
+#include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Shell/QuitSignals.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -20,6 +24,7 @@ class tst_FirstLaunch : public QObject
 private slots:
     void initTestCase();
     void firstLaunchOpensTheOnboarding();
+    void finishingCentresThePanelAtItsFinalSize();
     void sigtermClosesTheSessionWhenRestoringIsOff();
 
 private:
@@ -47,6 +52,28 @@ void tst_FirstLaunch::firstLaunchOpensTheOnboarding()
     QVERIFY(!m_app->delegate().mainWindowController().appShown());
     QVERIFY(m_app->delegate().preludeWindow());
     QVERIFY(m_app->delegate().preludeWindow()->isVisible());
+}
+
+// The panel appears and the music page opens under the timer in the same turn,
+// while the window system reports the panel's first size: it is centred for
+// the size with the page, 15 points above the middle.
+void tst_FirstLaunch::finishingCentresThePanelAtItsFinalSize()
+{
+    AppDelegate &delegate = m_app->delegate();
+    QWidget &panel = *delegate.mainWnd();
+    const int bare = panel.height();
+    delegate.showMainPanel(true);
+    QResizeEvent reported(panel.size(), panel.size());
+    QCoreApplication::sendEvent(&panel, &reported);
+    MainViewModel::shared().showBottomPanel = BottomPanel::lofi;
+    QTRY_VERIFY(panel.height() > bare);
+    const QRect screen = panel.screen()->availableGeometry();
+    const QPoint centred(screen.x() + int(std::lround((screen.width() - panel.width()) * 0.5)),
+        screen.y() + int(std::lround((screen.height() - panel.height()) * 0.5 - 15)));
+    QTRY_COMPARE(panel.frameGeometry().topLeft(), centred);
+    QVERIFY(!MainWindowPosition::mainWindowAtDefaultPosition);
+    MainViewModel::shared().showBottomPanel = BottomPanel::none;
+    delegate.showMainPanel(false);
 }
 
 void tst_FirstLaunch::sigtermClosesTheSessionWhenRestoringIsOff()

@@ -90,9 +90,19 @@ void tst_GlobalHotKey::aChordAnotherProgramHoldsIsReported()
     // A stored chord that is taken at start is reported as such.
     Platform::UserDefaults::standard().setString(
         GlobalShortcuts::defaultsKey(toggle), QStringLiteral("Ctrl+Alt+K"));
+    // ... and logged once, however often the program asks for it again.
+    static int heldLines = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg && message.contains(u"another program holds Ctrl+Alt+K"))
+                ++heldLines;
+        });
     GlobalShortcuts later;
     later.onKeyDown(toggle, [] { });
+    later.onKeyDown(toggle, [] { });
+    qInstallMessageHandler(previous);
     QCOMPARE(later.status(toggle), GlobalShortcuts::Status::taken);
+    QCOMPARE(heldLines, 1);
     xcb_disconnect(other);
 }
 

@@ -7,7 +7,8 @@
 using namespace LaunchTest;
 
 // A later launch 90 s after boot: the panel waits hidden and the What's New
-// check waits for the first activation; reopen requests count only after 6 s.
+// check waits for the first activation; reopen requests count only after 6 s,
+// a second launch at once.
 class tst_LaunchAfterBoot : public QObject
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ private slots:
     void initTestCase();
     void whatsNewWaitsForTheFirstActivation();
     void reopenIsIgnoredForSixSeconds();
+    void aSecondLaunchShowsThePanelAtOnce();
 
 private:
     std::unique_ptr<TaveluneApp> m_app;
@@ -63,6 +65,19 @@ void tst_LaunchAfterBoot::reopenIsIgnoredForSixSeconds()
     QVERIFY(delegate.mainWnd()->isVisible());
     // Launching the program again never hides the panel.
     QVERIFY(!delegate.applicationShouldHandleReopen());
+    QVERIFY(delegate.mainWnd()->isVisible());
+}
+
+void tst_LaunchAfterBoot::aSecondLaunchShowsThePanelAtOnce()
+{
+    AppDelegate &delegate = m_app->delegate();
+    delegate.showMainPanel(false);
+    QVERIFY(!delegate.mainWnd()->isVisible());
+    m_now = delegate.appStartTime().addSecs(2);
+    delegate.applicationRelaunched();
+    QVERIFY(delegate.mainWindowController().appShown());
+    QVERIFY(delegate.mainWnd()->isVisible());
+    delegate.applicationRelaunched();
     QVERIFY(delegate.mainWnd()->isVisible());
 }
 

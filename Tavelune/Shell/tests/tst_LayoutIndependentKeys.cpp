@@ -54,7 +54,7 @@ void tst_LayoutIndependentKeys::physicalKeysActUnderACyrillicLayout()
     rig.visibility.isVisible = true;
     MenuKeyGate gate;
     MurmelSliderPanelViewModel tiles { {} };
-    AppCommands commands { vm, gate, AudioMute::shared(), tiles, *rig.modes };
+    AppCommands commands { vm, gate, AudioMute::shared(), tiles, *rig.modes, [] { } };
     QWidget window;
     new MainView(vm, MainView::Routing { &gate, [] {} },
         DisplayPanel::Sources { &rig.visibility, rig.stats.get(), [&rig] { return rig.clock.wall; }, [] {} }, &window);

@@ -1,4 +1,5 @@
 #include "Tavelune/MainWindow/FocusPalette.h"
+#include "Tavelune/MainWindow/MainWindowPosition.h"
 #include "Tavelune/MainWindow/X11Desktop.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
@@ -20,15 +21,20 @@ class tst_ProgramRun : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanup();
     void showsTheCountdownAndRunsOnce();
     void hidesWhenTheUserTurnsToAFullScreenWindow();
     void quitsCleanlyOnSigterm();
+    void remembersWhereTheUserDroppedIt();
+    void firstLaunchCentresThePanelAfterTheOnboarding();
     void pinnedPanelStaysOnTopOnEveryDesktop();
 
 private:
     void start();
     std::optional<WindowInfo> panel() const;
     static QString xprop(quint64 window, const char *property);
+    static bool xdotool(const QStringList &arguments);
+    static bool pointerTo(QPoint point);
 
     QProcess m_program;
 };
@@ -38,6 +44,15 @@ void tst_ProgramRun::initTestCase()
     QVERIFY(X11Desktop::shared().isAvailable());
     m_program.setProgram(QStringLiteral(TAVELUNE_PROGRAM));
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+// A slot that failed leaves no program behind for the next one to find.
+void tst_ProgramRun::cleanup()
+{
+    if (QTest::currentTestFailed() && m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
 }
 
 void tst_ProgramRun::start()
@@ -62,6 +77,16 @@ QString tst_ProgramRun::xprop(quint64 window, const char *property)
     tool.start(QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window), QString::fromLatin1(property) });
     tool.waitForFinished();
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+bool tst_ProgramRun::xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool tst_ProgramRun::pointerTo(QPoint point)
+{
+    return xdotool({ QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y()) });
 }
 
 void tst_ProgramRun::showsTheCountdownAndRunsOnce()
@@ -128,6 +153,101 @@ void tst_ProgramRun::quitsCleanlyOnSigterm()
     QVERIFY(m_program.waitForFinished(30000));
     QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_program.exitCode(), 0);
+}
+
+// A drag on the countdown, which the window manager carries out, is where the
+// panel stands at the next launch; a click there moves nothing.
+void tst_ProgramRun::remembersWhereTheUserDroppedIt()
+{
+    start();
+    // Where the launch has put it, once it stays there and the moves of the
+    // program's own placement have settled.
+    QPoint placed;
+    QTRY_VERIFY_WITH_TIMEOUT(std::exchange(placed, panel()->bounds->toRect().topLeft()) == placed, 10000);
+    QTest::qWait(int(MainWindowPosition::settleTime * 1000) + 200);
+    const QPoint grab = placed + QPoint(60, 70);
+    QVERIFY(pointerTo(grab));
+    QVERIFY(xdotool({ QStringLiteral("mousedown"), QStringLiteral("1") }));
+    for (int step = 1; step <= 4; ++step) {
+        QTest::qWait(50);
+        QVERIFY(pointerTo(grab + QPoint(30, -20) * step));
+    }
+    QVERIFY(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
+    const QPoint dropped = placed + QPoint(120, -80);
+    QTRY_COMPARE_WITH_TIMEOUT(panel()->bounds->toRect().topLeft(), dropped, 10000);
+
+    // Pressed and released at once, with the pointer going on afterwards.
+    QVERIFY(xdotool({ QStringLiteral("click"), QStringLiteral("1") }));
+    for (int step = 1; step <= 4; ++step) {
+        QTest::qWait(100);
+        QVERIFY(pointerTo(grab + QPoint(120, -80) + QPoint(-40, 30) * step));
+    }
+    QTest::qWait(300);
+    QCOMPARE(panel()->bounds->toRect().topLeft(), dropped);
+
+    m_program.terminate();
+    QVERIFY(m_program.waitForFinished(30000));
+    QCOMPARE(m_program.exitCode(), 0);
+    start();
+    QTRY_COMPARE_WITH_TIMEOUT(panel()->bounds->toRect().topLeft(), dropped, 10000);
+    m_program.terminate();
+    QVERIFY(m_program.waitForFinished(30000));
+    QCOMPARE(m_program.exitCode(), 0);
+}
+
+// The panel comes up centred (15 points above the middle) once the onboarding
+// ends, at its final size with the music page open, every time.
+void tst_ProgramRun::firstLaunchCentresThePanelAfterTheOnboarding()
+{
+    const QString defaults = Platform::UserDefaults::standard().filePath();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XCTestConfigurationFilePath")); // a first launch as the user meets it
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int run = 0; run < 10; ++run) {
+        QFile::remove(defaults);
+        QProcess program;
+        program.setProgram(m_program.program());
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start();
+        QVERIFY(program.waitForStarted());
+        const auto windows = [&] {
+            std::vector<WindowInfo> found;
+            for (const WindowInfo &info : X11Desktop::shared().windowList())
+                if (info.ownerPid == program.processId())
+                    found.push_back(info);
+            return found;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(windows().size(), size_t(1), 30000); // the onboarding card
+        const QString card = QString::number(*windows().front().number);
+        QVERIFY(xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), card }));
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+        QTest::qWait(300);
+        QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+        // The card goes, the panel comes with the music page under the timer.
+        QRect bounds;
+        const auto settled = [&] {
+            const std::vector<WindowInfo> found = windows();
+            if (found.size() != 1 || found.front().bounds->height() < 300)
+                return false;
+            return std::exchange(bounds, found.front().bounds->toRect()) == bounds;
+        };
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
+        QTest::qWait(500);
+        QCOMPARE(windows().front().bounds->toRect(), bounds);
+        const QPoint centred(screen.x() + (screen.width() - bounds.width()) / 2,
+            int(std::lround(screen.y() + (screen.height() - bounds.height()) * 0.5 - 15)));
+        QVERIFY2((bounds.topLeft() - centred).manhattanLength() <= 1,
+            qPrintable(QStringLiteral("run %1: at %2,%3, centred at %4,%5")
+                           .arg(run)
+                           .arg(bounds.x())
+                           .arg(bounds.y())
+                           .arg(centred.x())
+                           .arg(centred.y())));
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), 0);
+    }
 }
 
 void tst_ProgramRun::pinnedPanelStaysOnTopOnEveryDesktop()

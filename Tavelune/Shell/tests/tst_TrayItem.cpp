@@ -172,7 +172,7 @@ void tst_TrayItem::theHostSeesTheCountdown()
 
     presenter.setTime(TimeWrapper { false, 24, 59 });
     presenter.refresh();
-    QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("24:59"));
+    QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("24'59"));
     QVERIFY(look(m_host, item).largestIconSide >= 32);
 
     QVERIFY(m_host.connect(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
@@ -181,7 +181,7 @@ void tst_TrayItem::theHostSeesTheCountdown()
     presenter.refresh();
     presenter.setTime(TimeWrapper { false, 24, 58 });
     presenter.refresh();
-    QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("24:58"));
+    QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("24'58"));
     QTRY_COMPARE(m_newIcons, 1);
     QTest::qWait(50);
     QCOMPARE(m_newIcons, 1);

@@ -20,7 +20,24 @@ private slots:
     void secondLineAndReading();
     void windowHeightIsClamped();
     void oneWindowReadsTheChordWhenBuilt();
+    void aChordAnotherProgramHoldsIsNotedInItsRow();
 };
+
+namespace {
+
+// A hot key whose every chord another program holds.
+class HeldElsewhere final : public Platform::GlobalHotKey
+{
+public:
+    Status grab(QKeyCombination) override
+    {
+        setStatus(Status::taken);
+        return status();
+    }
+    void release() override { }
+};
+
+} // namespace
 
 void tst_ShortcutsView::initTestCase()
 {
@@ -53,6 +70,7 @@ void tst_ShortcutsView::secondLineAndReading()
     const ShortcutEntry &global = ShortcutEntry::of(ShortcutID::globalToggleWindow);
     QCOMPARE(ShortcutsView::secondLineKey(global, false), QStringLiteral("shortcuts_global_hint"));
     QCOMPARE(ShortcutsView::secondLineKey(global, true), std::nullopt);
+    QCOMPARE(ShortcutsView::secondLineKey(global, true, true), QStringLiteral("shortcuts_global_taken"));
     QCOMPARE(ShortcutsView::accessibleText(global, std::nullopt),
         QStringList({ localized(global.titleKey), localized("shortcuts_global_hint"),
                         localized("shortcuts_global_not_set") })
@@ -103,6 +121,30 @@ void tst_ShortcutsView::oneWindowReadsTheChordWhenBuilt()
     for (const QWidget *child : second->findChildren<QWidget *>())
         showsChord = showsChord || child->accessibleName().endsWith(QStringLiteral("Super Shift T"));
     QVERIFY(showsChord);
+}
+
+void tst_ShortcutsView::aChordAnotherProgramHoldsIsNotedInItsRow()
+{
+    const QString toggle = QString::fromLatin1(GlobalShortcuts::toggleMainWindow);
+    auto held = std::make_shared<GlobalShortcuts>([](const QString &) { return std::make_unique<HeldElsewhere>(); });
+    held->setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
+    held->onKeyDown(toggle, [] { });
+    GlobalShortcuts::setShared(held);
+    if (QWidget *open = shortcutsWindow().window()) {
+        open->close();
+        QTRY_VERIFY(!shortcutsWindow().window());
+    }
+    showShortcutsWindow();
+    QWidget *window = shortcutsWindow().window();
+    QVERIFY(window);
+    const QString expected = localized(ShortcutEntry::of(ShortcutID::globalToggleWindow).titleKey) + ", "
+        + localized("shortcuts_global_taken") + ", Super Shift T";
+    bool noted = false;
+    for (const QWidget *child : window->findChildren<QWidget *>())
+        noted = noted || child->accessibleName() == expected;
+    QVERIFY(noted);
+    window->close();
+    GlobalShortcuts::setShared(std::make_shared<GlobalShortcuts>());
 }
 
 QTEST_MAIN(tst_ShortcutsView)

@@ -1,6 +1,7 @@
 #include "Tavelune/About/ThirdPartyComponentsView.h"
 #include "Tavelune/MainWindow/SingletonWindow.h"
-#include "Tavelune/Shell/AppHelpMenus.h"
+#include "Tavelune/Shell/ApplicationMenuCommands.h"
+#include "Tavelune/Shell/HelpMenuCommands.h"
 #include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
 #include "Tavelune/Update/AppUpdater.h"
 
@@ -39,7 +40,7 @@ public:
 
 } // namespace
 
-class tst_AppHelpMenus : public QObject
+class tst_AppHelpMenuCommands : public QObject
 {
     Q_OBJECT
 private slots:
@@ -48,20 +49,27 @@ private slots:
     void whatsNewShowsTheReleasesOnDemand();
 };
 
-void tst_AppHelpMenus::applicationMenuItemsAct()
+void tst_AppHelpMenuCommands::applicationMenuItemsAct()
 {
+    int quits = 0;
+    ApplicationMenuCommands commands([] { return nullptr; }, [&quits] { ++quits; });
     QMenu parent;
-    AppHelpMenus::addApplicationMenu(parent, nullptr);
+    commands.addTo(parent);
     QMenu *menu = parent.actions().at(0)->menu();
     QVERIFY(menu);
+    QCOMPARE(parent.actions().at(0)->text(), QStringLiteral("Tavelune"));
     const QString check = localized(QString::fromUtf8("Check for Updates\u2026"));
     QCOMPARE(titles(*menu),
         (QStringList { localized("menu_line_about"), localized("about_thirdparty_menu"), check, "-",
-            localized("menubar_menu_settings") }));
+            localized("menubar_menu_settings"), "-", localized("menubar_menu_quit") }));
     for (const QAction *action : menu->actions())
         QVERIFY(action->isEnabled());
     QCOMPARE(
         named(*menu, localized("menubar_menu_settings"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QAction *quit = named(*menu, localized("menubar_menu_quit"));
+    QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->trigger();
+    QCOMPARE(quits, 1);
 
     QVERIFY(!AppUpdater::exists());
     named(*menu, check)->trigger();
@@ -71,10 +79,11 @@ void tst_AppHelpMenus::applicationMenuItemsAct()
     QVERIFY(thirdPartyComponentsWindow().window());
 }
 
-void tst_AppHelpMenus::helpMenuItems()
+void tst_AppHelpMenuCommands::helpMenuItems()
 {
+    HelpMenuCommands commands([] { return nullptr; });
     QMenu parent;
-    AppHelpMenus::addHelpMenu(parent, nullptr);
+    commands.addTo(parent);
     QCOMPARE(parent.actions().at(0)->text(), localized("menu_help_title"));
     QCOMPARE(titles(*parent.actions().at(0)->menu()),
         (QStringList { localized("menu_help_whats_new"), localized("menu_help_shortcuts"), "-",
@@ -82,12 +91,13 @@ void tst_AppHelpMenus::helpMenuItems()
             localized("menu_help_contact_support") }));
 }
 
-void tst_AppHelpMenus::whatsNewShowsTheReleasesOnDemand()
+void tst_AppHelpMenuCommands::whatsNewShowsTheReleasesOnDemand()
 {
     auto coordinator = std::make_shared<CountingWhatsNew>();
     WhatsNewCoordinator::setShared(coordinator);
+    HelpMenuCommands commands([] { return nullptr; });
     QMenu parent;
-    AppHelpMenus::addHelpMenu(parent, nullptr);
+    commands.addTo(parent);
     QAction *item = named(*parent.actions().at(0)->menu(), localized("menu_help_whats_new"));
     QVERIFY(item && !item->icon().isNull());
     item->trigger();
@@ -95,5 +105,5 @@ void tst_AppHelpMenus::whatsNewShowsTheReleasesOnDemand()
     WhatsNewCoordinator::setShared(nullptr);
 }
 
-QTEST_MAIN(tst_AppHelpMenus)
-#include "tst_AppHelpMenus.moc"
+QTEST_MAIN(tst_AppHelpMenuCommands)
+#include "tst_AppHelpMenuCommands.moc"

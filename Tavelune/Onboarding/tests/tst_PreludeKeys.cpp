@@ -1,0 +1,92 @@
+#include "Tavelune/Onboarding/CardChrome.h"
+#include "Tavelune/Onboarding/CardWindow.h"
+#include "Tavelune/Onboarding/PreludeView.h"
+#include "Tavelune/Shell/GlobalShortcuts.h"
+#include "Tavelune/Shell/tests/XTestKeys.h"
+#include "Tavelune/Timer/ConfigFile.h"
+
+#include "MoreUI/Backgrounds/Compositor.h"
+#include "MoreUI/Painting/AnimationClock.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Tavelune;
+
+namespace {
+
+constexpr unsigned spaceKey = 65;
+constexpr unsigned returnKey = 36;
+
+} // namespace
+
+// The onboarding card on an X server, driven by the server's own key presses:
+// Return moves on and finishes, Space finishes nothing, and no key reaches the
+// close dot.
+class tst_PreludeKeys : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void onlyReturnMovesOnAndFinishes();
+    void withoutACompositorTheCardIsCutToItsOutline();
+};
+
+// No compositor runs on the tests' X server: the corners outside the rounded
+// card are cut away instead of showing black.
+void tst_PreludeKeys::withoutACompositorTheCardIsCutToItsOutline()
+{
+    QVERIFY(!MoreUI::compositorAvailable());
+    CardWindow window;
+    window.setContent(new QWidget);
+    window.resize(880, 544);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.testAttribute(Qt::WA_TranslucentBackground));
+    const QRegion mask = window.mask();
+    QVERIFY(!mask.contains(QPoint(1, 1)));
+    QVERIFY(!mask.contains(QPoint(878, 542)));
+    QVERIFY(mask.contains(QPoint(18, 1)));
+    QVERIFY(mask.contains(QPoint(440, 272)));
+}
+
+void tst_PreludeKeys::onlyReturnMovesOnAndFinishes()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QTemporaryDir dir;
+    GlobalShortcuts shortcuts;
+    MoreUI::ManualAnimationClock clock;
+    PreludeView view(0, Platform::LaunchAtLogin(dir.filePath(QStringLiteral("tavelune.desktop")),
+                            QStringLiteral("/usr/bin/tavelune")),
+        shortcuts, nullptr, clock);
+    QSignalSpy finished(&view, &PreludeView::finished);
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QVERIFY(!view.chrome().closeButton().hasFocus());
+    QCOMPARE(view.chrome().closeButton().focusPolicy(), Qt::NoFocus);
+
+    const auto press = [](unsigned key) {
+        XTestKeys::press({ key });
+        QTest::qWait(100);
+    };
+    press(spaceKey);
+    QCOMPARE(view.pageIndex(), 0);
+    QCOMPARE(finished.count(), 0);
+
+    press(returnKey);
+    QTRY_COMPARE(view.pageIndex(), 1);
+    clock.advance(3);
+    press(spaceKey);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(view.isVisible());
+
+    press(returnKey);
+    QTRY_COMPARE(finished.count(), 1);
+}
+
+QTEST_MAIN(tst_PreludeKeys)
+#include "tst_PreludeKeys.moc"

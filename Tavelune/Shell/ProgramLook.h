@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace Tavelune {
+
+// The style of every window of the program: the desktop's own, except that
+// disabled texts are drawn in the palette's disabled colour without the
+// etched shadow, which made them look bolder than the enabled ones.
+class ProgramStyle final : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+        QStyleHintReturn *returnData = nullptr) const override;
+};
+
+// Gives the application the program's style and sets every window's text in
+// the program's text face at the platform's size, as the panel's is.
+void applyProgramLook();
+
+} // namespace Tavelune
