@@ -27,6 +27,8 @@ private slots:
     void initTestCase();
     void showsEachTab_data();
     void showsEachTab();
+    void showsAHelpPopover_data();
+    void showsAHelpPopover();
 
 private:
     QPalette m_dark;
@@ -113,6 +115,45 @@ void tst_SettingsShots::showsEachTab()
     const QPoint origin = window.geometry().topLeft() - area.topLeft();
     const QRect toolbar = window.toolbar().geometry().translated(origin);
     QVERIFY2(inkPixels(shot, toolbar, shot.pixelColor(toolbar.topLeft())) > 200, "an empty toolbar");
+    window.close();
+    QTRY_VERIFY(!SettingsWindow::current());
+}
+
+void tst_SettingsShots::showsAHelpPopover_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : { "en_GB", "ru_RU" })
+        QTest::addRow("%s-help", locale) << QString::fromLatin1(locale);
+}
+
+void tst_SettingsShots::showsAHelpPopover()
+{
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    QApplication::setPalette(m_dark);
+    SettingsWindow &window = SettingsWindow::present(SettingTab::sound);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    SettingsHelpButton *help = nullptr;
+    for (SettingsBlockWithToggle *row : window.findChildren<SettingsBlockWithToggle *>())
+        if (!help && row->helpButton())
+            help = row->helpButton();
+    QVERIFY(help);
+    help->click();
+    QVERIFY(help->popover());
+    QVERIFY(QTest::qWaitForWindowExposed(help->popover()));
+    QTest::qWait(100);
+    const QRect popover = help->popover()->frameGeometry();
+    const QRect area = window.frameGeometry().united(popover).adjusted(-10, -10, 10, 10);
+    const QImage shot
+        = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    QDir dir(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/settings-shots"));
+    QVERIFY(dir.mkpath(QStringLiteral(".")));
+    QVERIFY(shot.save(dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png"))));
+    // Below the button, with its text on it.
+    QVERIFY(popover.top() >= help->mapToGlobal(QPoint(0, help->height())).y());
+    const QRect inside = popover.translated(-area.topLeft()).adjusted(16, 26, -16, -16);
+    QVERIFY2(inkPixels(shot, inside, shot.pixelColor(inside.topLeft())) > 100, "an empty popover");
+    help->popover()->close();
     window.close();
     QTRY_VERIFY(!SettingsWindow::current());
 }
