@@ -1,11 +1,18 @@
 #include "Tavelune/Shell/PanelMenuActions.h"
 
+#include "Tavelune/Settings/SettingsWindow.h"
+
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppDelegate.h"
 
 #include <QMenu>
 
 namespace Tavelune {
+
+void PanelMenuActions::openSettings(QWidget *, std::optional<int> tab)
+{
+    SettingsWindow::present(tab ? settingTabAt(*tab) : std::nullopt);
+}
 
 void PanelMenuActions::showAbout(QWidget *)
 {
