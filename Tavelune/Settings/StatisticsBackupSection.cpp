@@ -1,0 +1,53 @@
+#include "Tavelune/Settings/StatisticsBackupSection.h"
+
+#include "Tavelune/Settings/SettingsGroupFrame.h"
+#include "Tavelune/Settings/SheetBackupDialogs.h"
+
+#include "MoreUI/Localization/Localized.h"
+#include "Vodoziriru/Files/FileViewer.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Tavelune {
+
+StatisticsBackupSection::StatisticsBackupSection(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *box = new SettingsGroupFrame(MoreUI::localized(QStringLiteral("prefs_stats_backup_title")), this);
+    auto *row = new QWidget(box);
+    auto *buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(8, 10, 8, 10);
+    buttons->setSpacing(8);
+    m_export = new QPushButton(MoreUI::localized(QStringLiteral("prefs_stats_export_button")), row);
+    m_import = new QPushButton(MoreUI::localized(QStringLiteral("prefs_stats_import_button")), row);
+    buttons->addWidget(m_export, 0, Qt::AlignVCenter);
+    buttons->addWidget(m_import, 0, Qt::AlignVCenter);
+    buttons->addStretch(1);
+    box->contentLayout()->addWidget(row);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(box);
+
+    m_env.showItems = &Vodoziriru::FileViewer::showItems;
+    connect(m_export, &QPushButton::clicked, this,
+        [this] { StatisticsBackupFlow::make(flowEnvironment())->beginExport(); });
+    connect(m_import, &QPushButton::clicked, this,
+        [this] { StatisticsBackupFlow::make(flowEnvironment())->beginImport(); });
+}
+
+void StatisticsBackupSection::setFlowEnvironment(StatisticsBackupFlow::Environment environment)
+{
+    m_env = std::move(environment);
+}
+
+StatisticsBackupFlow::Environment StatisticsBackupSection::flowEnvironment()
+{
+    StatisticsBackupFlow::Environment environment = m_env;
+    if (!environment.dialogs)
+        environment.dialogs = std::make_shared<SheetBackupDialogs>(this);
+    return environment;
+}
+
+} // namespace Tavelune
