@@ -1,6 +1,6 @@
 #include "Tavelune/Settings/SettingsGroupFrame.h"
 
-#include "MoreUI/Painting/Fonts.h"
+#include "Tavelune/Settings/SettingsFonts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -37,7 +37,7 @@ SettingsGroupFrame::SettingsGroupFrame(const QString &title, QWidget *parent)
     , m_title(new QLabel(title, this))
 {
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setFont(MoreUI::Fonts::text(13, QFont::Bold));
+    m_title->setFont(SettingsFonts::headline());
     auto *frame = new RoundedFrame(this);
     m_content = new QVBoxLayout(frame);
     m_content->setContentsMargins(0, 0, 0, 0);

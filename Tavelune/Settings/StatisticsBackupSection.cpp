@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/StatisticsBackupSection.h"
 
 #include "Tavelune/Settings/SettingsGroupFrame.h"
+#include "Tavelune/Settings/SettingsHelpButton.h"
 #include "Tavelune/Settings/SheetBackupDialogs.h"
 
 #include "MoreUI/Localization/Localized.h"
@@ -25,6 +26,17 @@ StatisticsBackupSection::StatisticsBackupSection(QWidget *parent)
     buttons->addWidget(m_export, 0, Qt::AlignVCenter);
     buttons->addWidget(m_import, 0, Qt::AlignVCenter);
     buttons->addStretch(1);
+    m_help = new SettingsHelpButton(QStringLiteral("prefs_stats_backup_help_title"),
+        MoreUI::localized(QStringLiteral("prefs_stats_backup_title")),
+        QStringLiteral("prefs_stats_backup_help_message"),
+        { { QStringLiteral("prefs_stats_backup_help_json_term"),
+              QStringLiteral("prefs_stats_backup_help_json_text") },
+            { QStringLiteral("prefs_stats_backup_help_csv_term"),
+                QStringLiteral("prefs_stats_backup_help_csv_text") },
+            { QStringLiteral("prefs_stats_backup_help_restore_term"),
+                QStringLiteral("prefs_stats_backup_help_restore_text") } },
+        QStringLiteral("prefs_stats_backup_help_footnote"), row);
+    buttons->addWidget(m_help, 0, Qt::AlignVCenter);
     box->contentLayout()->addWidget(row);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,8 @@ class QPushButton;
 
 namespace Tavelune {
 
+class SettingsHelpButton;
+
 // The statistics tab's export and import box: two buttons and the help
 // button. Holds no state: each press starts a flow of its own, whose alerts
 // and panels are sheets on this box's window while that window is shown.
@@ -23,12 +25,14 @@ public:
 
     QPushButton *exportButton() const { return m_export; }
     QPushButton *importButton() const { return m_import; }
+    SettingsHelpButton *helpButton() const { return m_help; }
 
 private:
     StatisticsBackupFlow::Environment flowEnvironment();
 
     QPushButton *m_export;
     QPushButton *m_import;
+    SettingsHelpButton *m_help;
     StatisticsBackupFlow::Environment m_env;
 };
 
