@@ -58,16 +58,19 @@ void tst_SheetBackupDialogs::cleanup()
 void tst_SheetBackupDialogs::alertIsASheetWhileTheWindowShows_data()
 {
     QTest::addColumn<bool>("windowShown");
+    QTest::addColumn<bool>("closedBeforeTheAlert");
     QTest::addColumn<int>("press"); // -2 presses Escape
     QTest::addColumn<int>("answer");
-    QTest::newRow("sheet, second button") << true << 1 << 1;
-    QTest::newRow("sheet, Escape is the last button") << true << -2 << 2;
-    QTest::newRow("no window: application-modal, first button") << false << 0 << 0;
+    QTest::newRow("sheet, second button") << true << false << 1 << 1;
+    QTest::newRow("sheet, Escape is the last button") << true << false << -2 << 2;
+    QTest::newRow("no window: application-modal, first button") << false << false << 0 << 0;
+    QTest::newRow("window closed meanwhile: application-modal") << true << true << 0 << 0;
 }
 
 void tst_SheetBackupDialogs::alertIsASheetWhileTheWindowShows()
 {
     QFETCH(bool, windowShown);
+    QFETCH(bool, closedBeforeTheAlert);
     QFETCH(int, press);
     QFETCH(int, answer);
     QWidget window;
@@ -77,6 +80,10 @@ void tst_SheetBackupDialogs::alertIsASheetWhileTheWindowShows()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     SheetBackupDialogs dialogs(inside);
+    if (closedBeforeTheAlert) {
+        window.close();
+        windowShown = false;
+    }
     QCOMPARE(dialogs.sheetWindow(), windowShown ? &window : nullptr);
     std::optional<int> answered;
     dialogs.showAlert({ QStringLiteral("Title"), QStringLiteral("Message"),

@@ -1,14 +1,19 @@
 #include "MoreUI/Localization/Locale.h"
+#include "MoreUI/Localization/Localized.h"
 #include "Platform/UserDefaults.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Settings/SettingsBlockWithToggle.h"
 #include "Tavelune/Settings/SettingsHelpButton.h"
 #include "Tavelune/Settings/SettingsSwitch.h"
+#include "Tavelune/Settings/SheetBackupDialogs.h"
+#include "Tavelune/Settings/StatisticsBackupTexts.h"
 #include "Tavelune/Settings/StatisticsBackupSection.h"
 #include "Tavelune/Settings/StatisticsTab.h"
 #include "Tavelune/StatsPanel/StatsBlockVisibility.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +31,7 @@ class tst_StatisticsTabShots : public QObject
 private slots:
     void tab_data();
     void tab();
+    void confirmationSheet();
 };
 
 void tst_StatisticsTabShots::tab_data()
@@ -91,6 +97,36 @@ void tst_StatisticsTabShots::tab()
         QCOMPARE(at.x(), tab.blockSwitch(StatsHideableBlock::projects)->mapTo(&tab, QPoint()).x());
         lastTop = at.y();
     }
+}
+
+// The import confirmation with its restore block and paragraphs, as a sheet on the tab's window.
+void tst_StatisticsTabShots::confirmationSheet()
+{
+    MoreUI::setForceCurrentLocale(QStringLiteral("en"));
+    StatsBlockVisibility visibility(Platform::UserDefaults::suite(QUuid::createUuid().toString()));
+    StatisticsTab tab(visibility);
+    tab.resize(470, tab.heightForWidth(470));
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    ImportPreview preview { 120, 4, 3, 1, 2, 1, 5, 2, QStringLiteral("Tavelune <old>.json") };
+    SheetBackupDialogs dialogs(&tab);
+    dialogs.showAlert({ MoreUI::localized(QStringLiteral("stats_import_confirm_title")),
+                          StatisticsBackupTexts::confirmMessage(preview),
+                          { MoreUI::localized(QStringLiteral("stats_import_confirm_ok")),
+                              MoreUI::localized(QStringLiteral("stats_import_confirm_restore")),
+                              MoreUI::localized(QStringLiteral("key_cancel")) } },
+        [](int) {});
+    QMessageBox *box = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("backupAlert"))
+            box = qobject_cast<QMessageBox *>(w);
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QTest::qWait(50);
+    const QImage image = box->screen()->grabWindow(box->winId()).toImage();
+    const QDir shots(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/settings-shots"));
+    QVERIFY(image.save(shots.filePath(QStringLiteral("import-confirmation-en.png"))));
+    box->close();
 }
 
 QTEST_MAIN(tst_StatisticsTabShots)
