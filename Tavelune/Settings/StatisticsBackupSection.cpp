@@ -1,6 +1,6 @@
 #include "Tavelune/Settings/StatisticsBackupSection.h"
 
-#include "Tavelune/Settings/SettingsGroupFrame.h"
+#include "Tavelune/Settings/SettingsGroupBox.h"
 #include "Tavelune/Settings/SettingsHelpButton.h"
 #include "Tavelune/Settings/SheetBackupDialogs.h"
 
@@ -16,7 +16,7 @@ namespace Tavelune {
 StatisticsBackupSection::StatisticsBackupSection(QWidget *parent)
     : QWidget(parent)
 {
-    auto *box = new SettingsGroupFrame(MoreUI::localized(QStringLiteral("prefs_stats_backup_title")), this);
+    auto *box = new SettingsGroupBox(MoreUI::localized(QStringLiteral("prefs_stats_backup_title")), this);
     auto *row = new QWidget(box);
     auto *buttons = new QHBoxLayout(row);
     buttons->setContentsMargins(8, 10, 8, 10);
@@ -37,7 +37,7 @@ StatisticsBackupSection::StatisticsBackupSection(QWidget *parent)
                 QStringLiteral("prefs_stats_backup_help_restore_text") } },
         QStringLiteral("prefs_stats_backup_help_footnote"), row);
     buttons->addWidget(m_help, 0, Qt::AlignVCenter);
-    box->contentLayout()->addWidget(row);
+    box->addRow(row);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);

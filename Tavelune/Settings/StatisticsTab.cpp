@@ -2,7 +2,7 @@
 
 #include "Tavelune/Settings/SettingsBlockWithToggle.h"
 #include "Tavelune/Settings/SettingsDivider.h"
-#include "Tavelune/Settings/SettingsGroupFrame.h"
+#include "Tavelune/Settings/SettingsGroupBox.h"
 #include "Tavelune/Settings/SettingsSwitch.h"
 #include "Tavelune/Settings/StatisticsBackupSection.h"
 #include "Tavelune/StatsPanel/StatsBlockVisibility.h"
@@ -44,19 +44,18 @@ StatisticsTab::StatisticsTab(StatsBlockVisibility &visibility, QWidget *parent)
     : QWidget(parent)
     , m_visibility(visibility)
 {
-    auto *blocks
-        = new SettingsGroupFrame(MoreUI::localized(QStringLiteral("prefs_stats_blocks_title")), this);
+    auto *blocks = new SettingsGroupBox(MoreUI::localized(QStringLiteral("prefs_stats_blocks_title")), this);
     bool first = true;
     for (const BlockRow &row : blockRows()) {
         if (!first)
-            blocks->contentLayout()->addWidget(new SettingsDivider(blocks));
+            blocks->addRow(new SettingsDivider(blocks));
         first = false;
         const QString title = MoreUI::localized(row.titleKey);
         auto *toggle = new SettingsSwitch(
             title, [&visibility, block = row.block] { return visibility.isShown(block); },
             [&visibility, block = row.block](bool on) { visibility.setShown(block, on); });
         m_switches.emplace(row.block, toggle);
-        blocks->contentLayout()->addWidget(
+        blocks->addRow(
             new SettingsBlockWithToggle(title, QString(), Qt::AlignVCenter, row.helpKey, toggle, blocks));
     }
 
@@ -64,7 +63,7 @@ StatisticsTab::StatisticsTab(StatsBlockVisibility &visibility, QWidget *parent)
     m_syncSlot = new QVBoxLayout;
     m_syncSlot->setContentsMargins(0, 0, 0, 0);
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 20, 20, 20);
+    outer->setContentsMargins(20, 16, 20, 20);
     outer->setSpacing(30);
     outer->addWidget(blocks);
     outer->addLayout(m_syncSlot);
