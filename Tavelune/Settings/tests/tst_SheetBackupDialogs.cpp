@@ -95,6 +95,7 @@ void tst_SheetBackupDialogs::alertIsASheetWhileTheWindowShows()
     QCOMPARE(box->windowModality(), windowShown ? Qt::WindowModal : Qt::ApplicationModal);
     QCOMPARE(box->icon(), QMessageBox::Information);
     QVERIFY(QTest::qWaitForWindowExposed(box));
+    QCOMPARE(QApplication::activeModalWidget(), box);
     const QList<QPushButton *> buttons = leftToRight(box);
     QCOMPARE(buttons.size(), 3);
     QCOMPARE(buttons[0]->text(), QStringLiteral("One"));
