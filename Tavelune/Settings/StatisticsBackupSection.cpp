@@ -42,24 +42,16 @@ StatisticsBackupSection::StatisticsBackupSection(QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(box);
 
-    m_env.showItems = &Vodoziriru::FileViewer::showItems;
     connect(m_export, &QPushButton::clicked, this,
         [this] { StatisticsBackupFlow::make(flowEnvironment())->beginExport(); });
     connect(m_import, &QPushButton::clicked, this,
         [this] { StatisticsBackupFlow::make(flowEnvironment())->beginImport(); });
 }
 
-void StatisticsBackupSection::setFlowEnvironment(StatisticsBackupFlow::Environment environment)
+StatisticsBackupFlow::Environment StatisticsBackupSection::flowEnvironment() const
 {
-    m_env = std::move(environment);
-}
-
-StatisticsBackupFlow::Environment StatisticsBackupSection::flowEnvironment()
-{
-    StatisticsBackupFlow::Environment environment = m_env;
-    if (!environment.dialogs)
-        environment.dialogs = std::make_shared<SheetBackupDialogs>(this);
-    return environment;
+    return { nullptr, std::make_shared<SheetBackupDialogs>(window()), &Vodoziriru::FileViewer::showItems,
+        {} };
 }
 
 } // namespace Tavelune

@@ -45,7 +45,7 @@ private slots:
     void alertTextsArePlain();
     void panelsAreSetUpAndAnswerOnOkOnly_data();
     void panelsAreSetUpAndAnswerOnOkOnly();
-    void exportButtonAsksOnItsWindow();
+    void exportAsksOnTheWindowOfThePress();
 };
 
 void tst_SheetBackupDialogs::cleanup()
@@ -195,7 +195,7 @@ void tst_SheetBackupDialogs::panelsAreSetUpAndAnswerOnOkOnly()
         QCOMPARE(*chosen, save ? folder.filePath(QStringLiteral("out.json")) : existing);
 }
 
-void tst_SheetBackupDialogs::exportButtonAsksOnItsWindow()
+void tst_SheetBackupDialogs::exportAsksOnTheWindowOfThePress()
 {
     QWidget window;
     auto *section = new StatisticsBackupSection(&window);
@@ -213,10 +213,16 @@ void tst_SheetBackupDialogs::exportButtonAsksOnItsWindow()
         (QStringList { MoreUI::localized(QStringLiteral("stats_export_format_json")),
             MoreUI::localized(QStringLiteral("stats_export_format_csv")),
             MoreUI::localized(QStringLiteral("key_cancel")) }));
-    QTest::keyClick(box, Qt::Key_Escape);
-    QTRY_VERIFY(!openDialog<QMessageBox>("backupAlert"));
-    QTest::qWait(0);
-    QVERIFY(!openDialog<QFileDialog>("backupPanel"));
+    // The tab goes (another tab was chosen) while the question is open: the
+    // panel is still a sheet on the window.
+    delete section;
+    leftToRight(box).first()->click();
+    QTRY_VERIFY(openDialog<QFileDialog>("backupPanel"));
+    QFileDialog *panel = openDialog<QFileDialog>("backupPanel");
+    QCOMPARE(panel->parentWidget(), &window);
+    QCOMPARE(panel->windowModality(), Qt::WindowModal);
+    panel->reject();
+    QTRY_VERIFY(!openDialog<QFileDialog>("backupPanel"));
 }
 
 QTEST_MAIN(tst_SheetBackupDialogs)
