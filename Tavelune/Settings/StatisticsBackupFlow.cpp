@@ -196,25 +196,28 @@ bool StatisticsBackupFlow::takeSafetySnapshot(const QString &name, bool &written
 {
     StatsStore &store = stats().store();
     written = false;
-    qint64 fileSize = -1;
+    QString reason;
     // After every write the store has queued, so the copy holds them.
     const auto ran = store.io()->sync([&] {
         written = store.writeBackupSnapshot(name);
-        if (!written)
-            fileSize = QFileInfo(store.databasePath()).exists() ? QFileInfo(store.databasePath()).size() : -1;
+        if (written)
+            return;
+        const QFileInfo database(store.databasePath());
+        if (!database.exists())
+            reason = QStringLiteral("the statistics file is missing");
+        else if (database.size() == 0)
+            reason = QStringLiteral("the statistics file is empty");
+        else
+            reason = QStringLiteral("the copy could not be written (statistics file of %1 bytes)")
+                         .arg(database.size());
     });
     if (written)
         return true;
     const StatsFile &live = stats().file();
     if (live.sessions.isEmpty() && live.projects.isEmpty())
         return true; // nothing to lose
-    const QString reason = !ran ? ran.error()
-        : fileSize < 0          ? QStringLiteral("the statistics file is missing")
-        : fileSize == 0
-        ? QStringLiteral("the statistics file is empty")
-        : QStringLiteral("the copy could not be written (statistics file of %1 bytes)").arg(fileSize);
     DiagLog::shared().log(QStringLiteral("stats"),
-        QStringLiteral("import stopped: no safety copy %1.json: %2").arg(name, reason));
+        QStringLiteral("import stopped: no safety copy %1.json: %2").arg(name, ran ? reason : ran.error()));
     showMessage(QStringLiteral("stats_import_snapshot_failed_title"),
         QStringLiteral("stats_import_snapshot_failed_message"));
     return false;

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -442,6 +443,9 @@ void tst_StatisticsBackupFlow::failedSnapshotStopsTheImport()
     QVERIFY(m_stats->file() == before);
     QVERIFY(DiagLog::shared().last(1).value(0).contains(
         QLatin1String("[stats] import stopped: no safety copy sessions-before-import-")));
+    QVERIFY(DiagLog::shared().last(1).value(0).endsWith(QLatin1String(".json: the copy could not be written")
+        + QStringLiteral(" (statistics file of %1 bytes)")
+              .arg(QFileInfo(m_stats->store().databasePath()).size())));
     QVERIFY(m_analytics->noted.empty());
 }
 
