@@ -98,7 +98,8 @@ void StatisticsBackupFlow::exportAs(StatsExport::Format format)
 
 void StatisticsBackupFlow::writeExport(StatsExport::Format format, const StatsFile &file, const QString &path)
 {
-    workQueue()->async([self = shared_from_this(), format, file, path] {
+    // The flow is handed back to the main thread whole, so it always ends there.
+    workQueue()->async([self = shared_from_this(), format, file, path]() mutable {
         QString failure;
         Vodoziriru::Result<QByteArray> bytes = format == StatsExport::Format::json
             ? StatsExport::jsonData(file)
@@ -111,7 +112,7 @@ void StatisticsBackupFlow::writeExport(StatsExport::Format format, const StatsFi
         }
         if (!failure.isEmpty()) {
             DiagLog::shared().log(QStringLiteral("stats"), QStringLiteral("export failed: ") + failure);
-            onMain([self] {
+            onMain([self = std::move(self)] {
                 self->showMessage(QStringLiteral("stats_export_failed_title"),
                     QStringLiteral("stats_export_failed_message"));
             });
@@ -119,7 +120,7 @@ void StatisticsBackupFlow::writeExport(StatsExport::Format format, const StatsFi
         }
         DebugKit::dlog(DebugKit::LogTag::statsExport,
             [&] { return QStringLiteral("wrote %1 bytes to %2").arg(bytes->size()).arg(path); });
-        onMain([self, path] { self->revealExport(path); });
+        onMain([self = std::move(self), path] { self->revealExport(path); });
     });
 }
 
@@ -147,18 +148,18 @@ void StatisticsBackupFlow::beginImport()
 void StatisticsBackupFlow::runImport(const QString &path)
 {
     const QDateTime now = stats().now();
-    workQueue()->async([self = shared_from_this(), path, now, limits = m_env.limits] {
+    workQueue()->async([self = shared_from_this(), path, now, limits = m_env.limits]() mutable {
         auto imported = StatsExport::importFile(path, limits, now);
         if (!imported) {
             const StatsExport::ImportFailure failure = imported.error();
             DiagLog::shared().log(
                 QStringLiteral("stats"), QStringLiteral("import failed: ") + failure.description());
-            onMain([self, key = failure.messageKey()] {
+            onMain([self = std::move(self), key = failure.messageKey()] {
                 self->showMessage(QStringLiteral("stats_import_failed_title"), key);
             });
             return;
         }
-        onMain([self, path, database = std::move(*imported)] {
+        onMain([self = std::move(self), path, database = std::move(*imported)] {
             self->confirmImport(database.file, database.skippedRecords, path);
         });
     });
