@@ -3,6 +3,7 @@
 #include "Tavelune/Settings/SettingsBehaviourView.h"
 #include "Tavelune/Settings/SettingsGeneralView.h"
 #include "Tavelune/Settings/SettingsSoundView.h"
+#include "Tavelune/Settings/StatisticsTab.h"
 
 namespace Tavelune {
 
@@ -16,6 +17,7 @@ QWidget *makeSettingsTab(SettingTab tab, QWidget *parent)
     case SettingTab::behaviour:
         return new SettingsBehaviourView(parent);
     case SettingTab::statistics:
+        return new StatisticsTab(parent);
     case SettingTab::projects:
         break;
     }
