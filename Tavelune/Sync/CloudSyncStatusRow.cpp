@@ -2,6 +2,7 @@
 
 #include "Tavelune/About/TextButton.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Settings/SettingsFonts.h"
 
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -68,7 +69,9 @@ protected:
             // A small indeterminate spinner: a turning arc.
             p.translate(box.center());
             p.rotate(m_spin.currentValue().toDouble());
-            p.setPen(QPen(palette.textSecondary, 1.5, Qt::SolidLine, Qt::RoundCap));
+            QColor arc = this->palette().color(QPalette::WindowText);
+            arc.setAlphaF(0.6);
+            p.setPen(QPen(arc, 1.5, Qt::SolidLine, Qt::RoundCap));
             p.drawArc(QRectF(-4.5, -4.5, 9, 9), 0, 270 * 16);
             break;
         }
@@ -100,12 +103,9 @@ CloudSyncStatusRow::CloudSyncStatusRow(
     layout->addWidget(m_icon, 0, Qt::AlignVCenter);
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
-    QFont small = m_label->font();
-    small.setPointSizeF(small.pointSizeF() * 0.9);
+    const QFont small = SettingsFonts::subheadline();
     m_label->setFont(small);
-    QPalette labelPalette = m_label->palette();
-    labelPalette.setColor(QPalette::WindowText, ThemeManager::shared().palette().textSecondary);
-    m_label->setPalette(labelPalette);
+    applySecondaryColour();
     layout->addWidget(m_label, 1);
     layout->addSpacing(16);
     m_button->setFont(small);
@@ -119,6 +119,23 @@ CloudSyncStatusRow::CloudSyncStatusRow(
     connect(m_ticker, &QTimer::timeout, this, &CloudSyncStatusRow::tick);
     connect(&status, &CloudSyncStatus::stateChanged, this, &CloudSyncStatusRow::refresh);
     refresh();
+}
+
+void CloudSyncStatusRow::applySecondaryColour()
+{
+    // The secondary style: the text colour of the window, faded.
+    QColor secondary = palette().color(QPalette::WindowText);
+    secondary.setAlphaF(0.6);
+    QPalette labelPalette = m_label->palette();
+    labelPalette.setColor(QPalette::WindowText, secondary);
+    m_label->setPalette(labelPalette);
+}
+
+void CloudSyncStatusRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applySecondaryColour();
+    QWidget::changeEvent(event);
 }
 
 MoreUI::Locale CloudSyncStatusRow::statusLocale()

@@ -33,7 +33,11 @@ public:
     // The locale of the relative time: the forced one, else the interface's.
     static MoreUI::Locale statusLocale();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void applySecondaryColour();
     void refresh();
     void tick();
 

@@ -6,6 +6,7 @@
 
 #include "Platform/UbiquitousKeyValueStore.h"
 
+#include "FakeSyncSystem.h"
 #include "SyncTestLog.h"
 
 #include <QFile>
@@ -19,36 +20,6 @@ using Kind = CloudSyncStatus::State::Kind;
 using Event = CloudSyncStatus::Event;
 
 namespace {
-
-// The availability's surroundings, driven by the test: an identity flag, a
-// container that appears when told, and retries that run when the test says.
-struct FakeSystem
-{
-    bool identity = false;
-    std::optional<QString> container;
-    int lookups = 0;
-    std::vector<std::function<void()>> pending;
-
-    CloudSyncAvailability::Environment environment()
-    {
-        return { [this] { return identity; },
-            [this] {
-                ++lookups;
-                return container;
-            },
-            [this](std::chrono::milliseconds delay, std::function<void()> work) {
-                QCOMPARE(delay, std::chrono::milliseconds(5000));
-                pending.push_back(std::move(work));
-            } };
-    }
-    void runPending()
-    {
-        auto due = std::move(pending);
-        pending.clear();
-        for (auto &work : due)
-            work();
-    }
-};
 
 Platform::UserDefaults &freshDefaults(const QString &name)
 {
@@ -156,7 +127,8 @@ void tst_CloudSyncStatus::states()
     CloudSyncAvailability availability(system.environment());
     CloudSyncPreference preference(defaults);
     QDateTime now = QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC);
-    CloudSyncStatus status(defaults, [&] { return now; }, false);
+    CloudSyncStatus status(
+        defaults, [&] { return now; }, false);
     QCOMPARE(status.state().kind, Kind::off);
     status.bind(preference, availability);
     QCOMPARE(status.state().kind, Kind::unavailable); // on, but nothing reported yet
@@ -200,7 +172,8 @@ void tst_CloudSyncStatus::states()
     std::thread([&] { status.record(Event::failed(CloudSyncStatus::Failure::kvsQuota)); }).join();
     QTRY_COMPARE(status.state(), CloudSyncStatus::State::error(CloudSyncStatus::Failure::kvsQuota));
 
-    CloudSyncStatus inert(defaults, [&] { return now; }, true);
+    CloudSyncStatus inert(
+        defaults, [&] { return now; }, true);
     inert.bind(preference, availability);
     inert.record({ Event::Kind::statsPushed });
     QCOMPARE(inert.state().kind, Kind::off);
@@ -244,7 +217,8 @@ void tst_CloudSyncStatus::statusText()
     QFETCH(qint64, secondsAgo);
     QFETCH(QString, text);
     const QDateTime now = QDateTime::fromSecsSinceEpoch(1800000000, Qt::UTC);
-    const std::optional<QDateTime> last = secondsAgo < 0 ? std::nullopt : std::optional(now.addSecs(-secondsAgo));
+    const std::optional<QDateTime> last
+        = secondsAgo < 0 ? std::nullopt : std::optional(now.addSecs(-secondsAgo));
     QCOMPARE(CloudSyncStatus::statusText(last, now, MoreUI::Locale(locale)), text);
 }
 

@@ -28,8 +28,14 @@ QVariantMap entry(const QByteArray &fragment, double stamp)
 class RefusingStore final : public CloudKeyValueStore
 {
 public:
-    std::optional<QVariantMap> dictionary(const QString &key) const override { return memory.dictionary(key); }
-    void setDictionary(const std::optional<QVariantMap> &d, const QString &key) override { memory.setDictionary(d, key); }
+    std::optional<QVariantMap> dictionary(const QString &key) const override
+    {
+        return memory.dictionary(key);
+    }
+    void setDictionary(const std::optional<QVariantMap> &d, const QString &key) override
+    {
+        memory.setDictionary(d, key);
+    }
     qint64 longLong(const QString &key) const override { return memory.longLong(key); }
     void setLongLong(qint64 value, const QString &key) override { memory.setLongLong(value, key); }
     QStringList allKeys() const override { return memory.allKeys(); }
@@ -47,10 +53,11 @@ struct Machine
         store = kvs.get();
         auto memoryState = std::make_unique<SettingsSyncMemoryState>();
         state = memoryState.get();
-        engine = std::make_unique<SettingsCloudSync>(std::move(kvs), std::move(memoryState),
-            [this] { return now; }, [] { return true; },
+        engine = std::make_unique<SettingsCloudSync>(
+            std::move(kvs), std::move(memoryState), [this] { return now; }, [] { return true; },
             SettingsCloudSync::Surroundings { [this] { return record; },
-                [this](const ConfigFile &r) { record = r; }, [this](const Event &e) { events.append(e.kind); } });
+                [this](const ConfigFile &r) { record = r; },
+                [this](const Event &e) { events.append(e.kind); } });
     }
 
     MemoryKeyValueStore &memory() { return *static_cast<MemoryKeyValueStore *>(store); }
@@ -109,7 +116,8 @@ void tst_SettingsCloudSync::recordFormat()
 
     m.engine->publish({}, {});
     QVERIFY(!m.memory().values.contains("cfg.__schema"));
-    m.engine->publish({ { "timerDurationWork", "30" }, { "soundTick", "\"tick2\"" } }, { { "timerDurationWork", 7.0 } });
+    m.engine->publish(
+        { { "timerDurationWork", "30" }, { "soundTick", "\"tick2\"" } }, { { "timerDurationWork", 7.0 } });
     QCOMPARE(m.memory().values.value("cfg.timerDurationWork").toMap(), entry("30", 7.0));
     QVERIFY(!m.memory().values.contains("cfg.soundTick"));
     QVERIFY(!m.state->stamps().contains("soundTick"));
@@ -135,7 +143,8 @@ void tst_SettingsCloudSync::memoryStoreAndLocalState()
         state.setSnapshot({ { "timerDurationWork", "30" } });
     }
     SettingsSyncDefaultsState again(defaults);
-    QCOMPARE(again.stamps(), (SettingsSyncLocalState::Stamps { { "timerDurationWork", 0.5 }, { "soundTick", 1700000000.25 } }));
+    QCOMPARE(again.stamps(),
+        (SettingsSyncLocalState::Stamps { { "timerDurationWork", 0.5 }, { "soundTick", 1700000000.25 } }));
     QCOMPARE(again.snapshot().at("timerDurationWork"), QByteArray("30"));
     defaults.set(SettingsSyncDefaultsState::stampsKey(), QVariantMap { { "a", 0.5 }, { "b", QString("x") } });
     QVERIFY(SettingsSyncDefaultsState(defaults).stamps().empty());
@@ -176,17 +185,28 @@ void tst_SettingsCloudSync::oneField_data()
     QTest::addColumn<double>("published"); // below 0: not published
 
     // now = 5000
-    QTest::newRow("time over an unstamped default") << 25 << -1.0 << QByteArray() << QByteArray("30") << 1500.0 << 30 << -1.0;
-    QTest::newRow("ranks 0.5, values differ") << 40 << 0.5 << QByteArray() << QByteArray("30") << 0.5 << 30 << -1.0;
-    QTest::newRow("ranks 0.5, values equal") << 30 << 0.5 << QByteArray() << QByteArray("30") << 0.5 << 30 << -1.0;
-    QTest::newRow("local 0.5 over remote 0.25") << 40 << -1.0 << QByteArray() << QByteArray("25") << 0.25 << 40 << 0.5;
-    QTest::newRow("equal times, values differ") << 40 << 1500.0 << QByteArray() << QByteArray("30") << 1500.0 << 40 << 5000.0;
-    QTest::newRow("equal times past now") << 40 << 9000.0 << QByteArray() << QByteArray("30") << 9000.0 << 40 << std::nextafter(9000.0, 1e9);
-    QTest::newRow("local time newer") << 40 << 1800.0 << QByteArray() << QByteArray("30") << 1500.0 << 40 << 1800.0;
-    QTest::newRow("remote time newer") << 40 << 1800.0 << QByteArray() << QByteArray("30") << 1900.0 << 30 << -1.0;
-    QTest::newRow("edit over own baseline") << 40 << 0.5 << QByteArray("30") << QByteArray("30") << 0.5 << 40 << 5000.0;
-    QTest::newRow("another machine's baseline") << 40 << 0.5 << QByteArray("40") << QByteArray("30") << 0.5 << 30 << -1.0;
-    QTest::newRow("remote time over an edited baseline") << 40 << 0.5 << QByteArray("30") << QByteArray("35") << 1500.0 << 35 << -1.0;
+    QTest::newRow("time over an unstamped default")
+        << 25 << -1.0 << QByteArray() << QByteArray("30") << 1500.0 << 30 << -1.0;
+    QTest::newRow("ranks 0.5, values differ")
+        << 40 << 0.5 << QByteArray() << QByteArray("30") << 0.5 << 30 << -1.0;
+    QTest::newRow("ranks 0.5, values equal")
+        << 30 << 0.5 << QByteArray() << QByteArray("30") << 0.5 << 30 << -1.0;
+    QTest::newRow("local 0.5 over remote 0.25")
+        << 40 << -1.0 << QByteArray() << QByteArray("25") << 0.25 << 40 << 0.5;
+    QTest::newRow("equal times, values differ")
+        << 40 << 1500.0 << QByteArray() << QByteArray("30") << 1500.0 << 40 << 5000.0;
+    QTest::newRow("equal times past now")
+        << 40 << 9000.0 << QByteArray() << QByteArray("30") << 9000.0 << 40 << std::nextafter(9000.0, 1e9);
+    QTest::newRow("local time newer")
+        << 40 << 1800.0 << QByteArray() << QByteArray("30") << 1500.0 << 40 << 1800.0;
+    QTest::newRow("remote time newer")
+        << 40 << 1800.0 << QByteArray() << QByteArray("30") << 1900.0 << 30 << -1.0;
+    QTest::newRow("edit over own baseline")
+        << 40 << 0.5 << QByteArray("30") << QByteArray("30") << 0.5 << 40 << 5000.0;
+    QTest::newRow("another machine's baseline")
+        << 40 << 0.5 << QByteArray("40") << QByteArray("30") << 0.5 << 30 << -1.0;
+    QTest::newRow("remote time over an edited baseline")
+        << 40 << 0.5 << QByteArray("30") << QByteArray("35") << 1500.0 << 35 << -1.0;
 }
 
 void tst_SettingsCloudSync::oneField()
@@ -249,12 +269,14 @@ void tst_SettingsCloudSync::rejectedValues_data()
     QTest::newRow("float beyond float range") << "soundEndVolume" << QByteArray("1e39") << rejected;
     QTest::newRow("volume above 1") << "soundEndVolume" << QByteArray("1.5") << rejected;
     QTest::newRow("volume below 0") << "soundBtnPressVolume" << QByteArray("-0.1") << rejected;
-    QTest::newRow("tile volume above 1") << "proMurmelConfigs"
-                                         << QByteArray(R"([{"disabled":false,"murmel":"rain","volume":2}])") << rejected;
+    QTest::newRow("tile volume above 1")
+        << "proMurmelConfigs" << QByteArray(R"([{"disabled":false,"murmel":"rain","volume":2}])") << rejected;
     QTest::newRow("unknown choice") << "appIconLocation" << QByteArray("7") << rejected;
     QTest::newRow("wrong kind") << "soundOnBtnPress" << QByteArray("\"yes\"") << rejected;
-    QTest::newRow("not JSON") << "timerDurationWork" << QByteArray("{") << QStringLiteral("(fragment unreadable)");
-    QTest::newRow("two values") << "timerDurationWork" << QByteArray("1],[2") << QStringLiteral("(fragment unreadable)");
+    QTest::newRow("not JSON") << "timerDurationWork" << QByteArray("{")
+                              << QStringLiteral("(fragment unreadable)");
+    QTest::newRow("two values") << "timerDurationWork" << QByteArray("1],[2")
+                                << QStringLiteral("(fragment unreadable)");
 }
 
 void tst_SettingsCloudSync::rejectedValues()
@@ -318,7 +340,8 @@ const QString idB = QStringLiteral("0B000000-0000-4000-8000-000000000000");
 
 std::unique_ptr<CloudKeyValueStore> folderStore(const QString &container, const QString &id)
 {
-    return std::make_unique<UbiquitousKeyValueStore>([container] { return std::optional(container); }, [id] { return id; });
+    return std::make_unique<UbiquitousKeyValueStore>(
+        [container] { return std::optional(container); }, [id] { return id; });
 }
 
 // The user's sync tool: copies one machine's settings file into the other container.

@@ -86,10 +86,11 @@ void tst_StatsCloudSync::pushesWriteOnlyChanges()
     QTemporaryDir dir;
     Recorded recorded;
     StatsFile file = oneSession(1500);
-    StatsCloudSync engine([&] { return file; }, shardDevice, [&](const CloudSyncStatus::Event &e) {
-        std::lock_guard guard(recorded.lock);
-        recorded.events.append(e.kind);
-    });
+    StatsCloudSync engine([&] { return file; }, shardDevice,
+        [&](const CloudSyncStatus::Event &e) {
+            std::lock_guard guard(recorded.lock);
+            recorded.events.append(e.kind);
+        });
     engine.setActive(true);
     const QString folder = dir.filePath("container/stats");
     engine.setFolderURL(folder);
@@ -106,14 +107,16 @@ void tst_StatsCloudSync::pushesWriteOnlyChanges()
     QCOMPARE(StatsCloudSync::encodeShard(file).value(), bytes); // the same database, the same bytes
     const QString hash = StatsCloudSync::sha256Hex(bytes);
     QCOMPARE(hash.size(), 64);
-    QVERIFY(log.contains(QStringLiteral("stats: push: %1 bytes hash=%2").arg(bytes.size()).arg(hash.left(8))));
+    QVERIFY(
+        log.contains(QStringLiteral("stats: push: %1 bytes hash=%2").arg(bytes.size()).arg(hash.left(8))));
     QVERIFY(log.contains(" ms, manual)"));
 
     engine.pullNow();
     engine.waitForPushes();
     QVERIFY(log.contains("stats: push skipped (unchanged)"));
     QCOMPARE(recorded.take(),
-        (QList { EventKind::pushScheduled, EventKind::statsPushed, EventKind::pushScheduled, EventKind::statsPushed }));
+        (QList { EventKind::pushScheduled, EventKind::statsPushed, EventKind::pushScheduled,
+            EventKind::statsPushed }));
 
     file = oneSession(1200);
     log.clear();
@@ -123,7 +126,7 @@ void tst_StatsCloudSync::pushesWriteOnlyChanges()
     QVERIFY(!log.lines().last().contains(hash.left(8)));
 
     // A new process writes the first push even when nothing changed.
-    StatsCloudSync relaunched([&] { return file; }, shardDevice, [](const CloudSyncStatus::Event &) { });
+    StatsCloudSync relaunched([&] { return file; }, shardDevice, [](const CloudSyncStatus::Event &) {});
     relaunched.setActive(true);
     relaunched.setFolderURL(folder);
     log.clear();
@@ -137,10 +140,11 @@ void tst_StatsCloudSync::failedWriteIsAFailure()
     SyncTestLog log;
     QTemporaryDir dir;
     Recorded recorded;
-    StatsCloudSync engine([] { return oneSession(1500); }, shardDevice, [&](const CloudSyncStatus::Event &e) {
-        std::lock_guard guard(recorded.lock);
-        recorded.events.append(e.kind);
-    });
+    StatsCloudSync engine([] { return oneSession(1500); }, shardDevice,
+        [&](const CloudSyncStatus::Event &e) {
+            std::lock_guard guard(recorded.lock);
+            recorded.events.append(e.kind);
+        });
     engine.setActive(true);
     engine.setFolderURL(dir.path());
     {
