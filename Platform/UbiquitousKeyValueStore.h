@@ -15,8 +15,9 @@ namespace Platform {
 // the other machines' files are read by synchronize() and merged into reads:
 // for a "cfg." key the entry with the greatest stamp "t" wins (none counts as
 // 0), ties going to the greater device id, so every machine picks the same;
-// "cfg.__schema" reads the largest value; allKeys() is the union; other keys
-// are this machine's own. Writes and removals act on this machine's entries.
+// "cfg.__schema" reads the largest value; allKeys() is the union of this
+// machine's keys and the others' "cfg." keys; other keys are this machine's own. Writes and removals act on
+// this machine's entries.
 //
 // Values are strings, byte arrays, integers, doubles, booleans and
 // dictionaries of them. On disk bytes are {"$data": base64} and numbers JSON

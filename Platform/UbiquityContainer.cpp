@@ -51,16 +51,25 @@ void UbiquityContainer::startWatching()
     if (m_watcher)
         return;
     m_watcher = new QFileSystemWatcher(this);
-    const QString parent = QFileInfo(m_path).absolutePath();
-    if (QFileInfo::exists(parent))
-        m_watcher->addPath(parent);
+    watchParent();
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &UbiquityContainer::reevaluate);
     // Reported after the caller has connected.
     QTimer::singleShot(0, this, &UbiquityContainer::reevaluate);
 }
 
+void UbiquityContainer::watchParent()
+{
+    // The parent, and its own parent so that a parent made later is seen too.
+    const QString parent = QFileInfo(m_path).absolutePath();
+    for (const QString &folder : { parent, QFileInfo(parent).absolutePath() }) {
+        if (QFileInfo(folder).isDir() && !m_watcher->directories().contains(folder))
+            m_watcher->addPath(folder);
+    }
+}
+
 void UbiquityContainer::reevaluate()
 {
+    watchParent();
     const Check now = check(m_path);
     if (now.rejection != m_lastRejection) {
         m_lastRejection = now.rejection;

@@ -50,6 +50,7 @@ signals:
     void folderRejected(const QString &reason);
 
 private:
+    void watchParent();
     void reevaluate();
 
     QString m_path;

@@ -17,6 +17,7 @@ class tst_UbiquityContainer : public QObject
 private slots:
     void acceptedFolders();
     void changesOfPresenceOnly();
+    void parentMadeLater();
 };
 
 void tst_UbiquityContainer::acceptedFolders()
@@ -91,6 +92,21 @@ void tst_UbiquityContainer::changesOfPresenceOnly()
     QVERIFY(::chmod(QFile::encodeName(sync).constData(), 0777) == 0);
     QTRY_COMPARE(rejections.size(), 1);
     QCOMPARE(changes.size(), 2); // refused: still no identity
+}
+
+void tst_UbiquityContainer::parentMadeLater()
+{
+    QTemporaryDir dir;
+    const QString parent = dir.filePath("Tavelune");
+    UbiquityContainer container(parent + "/Sync");
+    QSignalSpy changes(&container, &UbiquityContainer::identityDidChange);
+    container.startWatching();
+    QTest::qWait(50);
+    QCOMPARE(changes.size(), 0);
+    QVERIFY(QDir().mkdir(parent));
+    QTest::qWait(50);
+    QVERIFY(QDir().mkdir(parent + "/Sync"));
+    QTRY_COMPARE(changes.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_UbiquityContainer)
