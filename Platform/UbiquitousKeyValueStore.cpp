@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace Platform {
@@ -88,6 +89,7 @@ double kvStamp(const QJsonValue &entry)
 
 struct UbiquitousKeyValueStore::State
 {
+    mutable std::recursive_mutex lock;
     QString folder;
     QString deviceId;
     Log log;
@@ -231,21 +233,25 @@ bool UbiquitousKeyValueStore::isDeviceFileName(const QString &fileName)
 
 QVariant UbiquitousKeyValueStore::value(const QString &key) const
 {
+    std::lock_guard guard(m_state->lock);
     return kvDecode(m_state->merged(key));
 }
 
 void UbiquitousKeyValueStore::setValue(const QString &key, const QVariant &value)
 {
+    std::lock_guard guard(m_state->lock);
     m_state->own.insert(key, kvEncode(value));
 }
 
 void UbiquitousKeyValueStore::remove(const QString &key)
 {
+    std::lock_guard guard(m_state->lock);
     m_state->own.remove(key);
 }
 
 QStringList UbiquitousKeyValueStore::allKeys() const
 {
+    std::lock_guard guard(m_state->lock);
     QStringList keys = m_state->own.keys();
     for (const auto &[device, object] : m_state->others) {
         for (const QString &key : object.keys()) {
@@ -258,6 +264,7 @@ QStringList UbiquitousKeyValueStore::allKeys() const
 
 std::optional<QString> UbiquitousKeyValueStore::string(const QString &key) const
 {
+    std::lock_guard guard(m_state->lock);
     const QJsonValue v = m_state->merged(key);
     if (!v.isString())
         return std::nullopt;
@@ -266,6 +273,7 @@ std::optional<QString> UbiquitousKeyValueStore::string(const QString &key) const
 
 void UbiquitousKeyValueStore::setString(const QString &value, const QString &key)
 {
+    std::lock_guard guard(m_state->lock);
     m_state->own.insert(key, value);
 }
 
@@ -285,6 +293,7 @@ qint64 UbiquitousKeyValueStore::longLong(const QString &key) const
 
 bool UbiquitousKeyValueStore::synchronize()
 {
+    std::lock_guard guard(m_state->lock);
     const QByteArray folderName = QFile::encodeName(m_state->folder);
     if (!QFileInfo(m_state->folder).isDir()) {
         if (!QDir().mkpath(m_state->folder) || ::chmod(folderName.constData(), 0700) != 0) {

@@ -26,7 +26,7 @@ namespace Platform {
 // Only regular files of at most 1 MiB named like "<upper-case UUID>.json" are
 // read. A file that is too large or damaged is set aside: this machine's own
 // is kept under a free ".corrupt" name and its entries start empty; another
-// machine's is left unread for its writer. Not thread-safe.
+// machine's is left unread for its writer. Thread-safe.
 class UbiquitousKeyValueStore
 {
 public:

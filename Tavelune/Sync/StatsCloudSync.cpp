@@ -94,6 +94,8 @@ Vodoziriru::Result<QByteArray> StatsCloudSync::encodeShard(const StatsFile &file
     // Re-laid out compactly; the values are the database's own encoding.
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(*text, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::unexpected(Vodoziriru::Error::make(2, error.errorString()));
     return Vodoziriru::writeJson(doc.object(), { .sortedKeys = true });
 }
 
