@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,7 @@ private slots:
     void rejectedValues();
     void keysOutsideTheSyncAreIgnored();
     void failedWriteShowsAsError();
+    void folderStoreFollowsTheContainer();
     void twoMachinesConverge();
     void tiedBaselinesConverge();
 };
@@ -354,6 +356,41 @@ void copyAcross(const QString &from, const QString &to, const QString &id)
 }
 
 } // namespace
+
+void tst_SettingsCloudSync::folderStoreFollowsTheContainer()
+{
+    QTemporaryDir dir;
+    std::optional<QString> container;
+    UbiquitousKeyValueStore store([&] { return container; }, [] { return idA; });
+    // Without a container there is no backing: nothing reads, nothing is kept.
+    store.setDictionary(entry("1", 2), "cfg.x");
+    QVERIFY(!store.dictionary("cfg.x"));
+    QVERIFY(store.allKeys().isEmpty());
+    QCOMPARE(store.longLong("cfg.__schema"), 0);
+    QVERIFY(!store.synchronize());
+    QVERIFY(!store.hasBacking());
+
+    container = dir.path();
+    store.setDictionary(entry("1", 2), "cfg.x");
+    store.setLongLong(1, "cfg.__schema");
+    QVERIFY(store.synchronize());
+    QVERIFY(QFile::exists(dir.filePath("settings/" + idA + ".json")));
+    QCOMPARE(QFileInfo(dir.filePath("settings")).permissions()
+            & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+        QFile::Permissions());
+
+    // The folder goes away: the write fails and the entries wait for it.
+    container.reset();
+    store.setDictionary(entry("2", 3), "cfg.x");
+    QVERIFY(!store.synchronize());
+    container = dir.path();
+    QVERIFY(store.synchronize());
+    UbiquitousKeyValueStore reread([&] { return container; }, [] { return idA; });
+    QCOMPARE(reread.dictionary("cfg.x")->value("v").toByteArray(), QByteArray("2"));
+    QCOMPARE(reread.longLong("cfg.__schema"), 1);
+    store.setDictionary(std::nullopt, "cfg.x");
+    QVERIFY(!store.allKeys().contains("cfg.x"));
+}
 
 void tst_SettingsCloudSync::twoMachinesConverge()
 {
