@@ -84,14 +84,22 @@ void tst_UbiquityContainer::changesOfPresenceOnly()
     QTest::qWait(200);
     QCOMPARE(changes.size(), 1);
 
-    QVERIFY(QDir(sync).removeRecursively());
+    // Opened to others: the folder no longer counts.
+    QVERIFY(::chmod(QFile::encodeName(sync).constData(), 0777) == 0);
     QTRY_COMPARE(changes.size(), 2);
+    QCOMPARE(rejections.size(), 1);
+    QVERIFY(!container.identityToken());
+    QVERIFY(::chmod(QFile::encodeName(sync).constData(), 0700) == 0);
+    QTRY_COMPARE(changes.size(), 3);
+
+    QVERIFY(QDir(sync).removeRecursively());
+    QTRY_COMPARE(changes.size(), 4);
     QVERIFY(!container.identityToken());
 
     QVERIFY(QDir().mkdir(sync));
     QVERIFY(::chmod(QFile::encodeName(sync).constData(), 0777) == 0);
-    QTRY_COMPARE(rejections.size(), 1);
-    QCOMPARE(changes.size(), 2); // refused: still no identity
+    QTRY_COMPARE(rejections.size(), 2);
+    QCOMPARE(changes.size(), 4); // refused: still no identity
 }
 
 void tst_UbiquityContainer::parentMadeLater()
