@@ -98,7 +98,7 @@ void tst_SyncSection::switchFollowsPreferenceAndAvailability()
     QCOMPARE(section.statusRow()->text(), MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable")));
     QVERIFY(!section.statusRow()->isSyncNowShown());
     QVERIFY(section.switchRow()->helpButton());
-    section.resize(460, section.sizeHint().height());
+    section.resize(460, std::max(section.heightForWidth(460), section.sizeHint().height()));
     shoot(section, "sync-unavailable-en");
 
     f.signIn(true);
@@ -128,6 +128,8 @@ void tst_SyncSection::rowByState()
     QCOMPARE(f.status->state().kind, Kind::starting);
     QCOMPARE(row.text(), MoreUI::localized(QStringLiteral("prefs_icloud_status_starting")));
     QVERIFY(!row.isSyncNowShown());
+    row.resize(420, std::max(row.heightForWidth(420), row.sizeHint().height()));
+    shoot(row, "row-starting-en");
 
     f.system.container = QStringLiteral("/c");
     f.system.runPending();
@@ -145,6 +147,8 @@ void tst_SyncSection::rowByState()
     f.status->record(Event::failed(CloudSyncStatus::Failure::pushFailed));
     QCOMPARE(row.text(), MoreUI::localized(QStringLiteral("prefs_icloud_status_error_push")));
     QVERIFY(row.isSyncNowShown());
+    row.resize(420, std::max(row.heightForWidth(420), row.sizeHint().height()));
+    shoot(row, "row-error-en");
     QTest::mouseClick(row.syncNowButton(), Qt::LeftButton);
     QCOMPARE(presses, 2);
     f.status->record({ Event::Kind::settingsReconciled });
@@ -187,7 +191,7 @@ void tst_SyncSection::pressAndPicture()
     f.now = f.now.addSecs(7 * 60);
     SyncSection section(*f.preference, *f.availability, *f.status,
         [&] { f.status->record({ Event::Kind::settingsReconciled }); });
-    section.resize(460, section.sizeHint().height());
+    section.resize(460, std::max(section.heightForWidth(460), section.sizeHint().height()));
     section.show();
     QVERIFY(QTest::qWaitForWindowExposed(&section));
     shoot(section, "sync-idle-" + locale);
