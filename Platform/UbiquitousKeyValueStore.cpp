@@ -1,81 +1,322 @@
 #include "Platform/UbiquitousKeyValueStore.h"
 
 #include "Platform/AtomicFile.h"
+#include "Platform/RegularFileReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStandardPaths>
+#include <QRegularExpression>
 
+#include <cmath>
+#include <cstring>
+#include <map>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace Platform {
 
+namespace {
+
+const QString kvCfgPrefix = QStringLiteral("cfg.");
+const QString kvSchemaKey = QStringLiteral("cfg.__schema");
+const QString kvDataKey = QStringLiteral("$data");
+
+QJsonValue kvEncode(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return QJsonObject { { kvDataKey, QString::fromLatin1(value.toByteArray().toBase64()) } };
+    case QMetaType::QVariantMap: {
+        QJsonObject object;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            object.insert(it.key(), kvEncode(it.value()));
+        return object;
+    }
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    default:
+        return value.toString();
+    }
+}
+
+QVariant kvDecode(const QJsonValue &json)
+{
+    switch (json.type()) {
+    case QJsonValue::Object: {
+        const QJsonObject object = json.toObject();
+        if (object.size() == 1 && object.begin().key() == kvDataKey && object.begin()->isString())
+            return QByteArray::fromBase64(object.begin()->toString().toLatin1());
+        QVariantMap map;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            map.insert(it.key(), kvDecode(*it));
+        return map;
+    }
+    case QJsonValue::Double: {
+        const double d = json.toDouble();
+        if (std::trunc(d) == d && std::fabs(d) < 9007199254740992.0)
+            return qint64(d);
+        return d;
+    }
+    case QJsonValue::Bool:
+        return json.toBool();
+    case QJsonValue::String:
+        return json.toString();
+    default:
+        return {};
+    }
+}
+
+double kvStamp(const QJsonValue &entry)
+{
+    const QJsonValue t = entry.toObject().value(QStringLiteral("t"));
+    return t.isDouble() ? t.toDouble() : 0;
+}
+
+} // namespace
+
 struct UbiquitousKeyValueStore::State
 {
-    QString filePath;
-    mutable std::mutex lock;
-    QJsonObject values;
+    mutable std::recursive_mutex lock;
+    QString folder;
+    QString deviceId;
+    Log log;
+    QJsonObject own;
+    std::map<QString, QJsonObject> others; // by device id
+    std::map<QString, QString> refusedOthers; // file name -> what was logged
+
+    QString ownPath() const { return folder + QLatin1Char('/') + deviceId + QStringLiteral(".json"); }
+    void note(const QString &line) const
+    {
+        if (log)
+            log(line);
+    }
+    std::optional<QJsonObject> readFile(const QString &path, QString &problem) const;
+    void readOwn();
+    void readOthers();
+    void setAside(const QString &path);
+    // The entry reads return for a key, and which device holds it.
+    QJsonValue merged(const QString &key) const;
 };
 
-UbiquitousKeyValueStore::UbiquitousKeyValueStore(QString filePath)
-    : m_state(std::make_unique<State>())
+std::optional<QJsonObject> UbiquitousKeyValueStore::State::readFile(
+    const QString &path, QString &problem) const
 {
-    m_state->filePath = std::move(filePath);
-    QFile file(m_state->filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    const auto bytes = readRegularFile(path, maxFileBytes);
+    if (!bytes) {
+        if (bytes.error() == ENOENT)
+            return QJsonObject();
+        problem = bytes.error() == EFBIG ? QStringLiteral("больше 1 МиБ")
+                                         : QString::fromLocal8Bit(strerror(bytes.error()));
+        return std::nullopt;
+    }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error == QJsonParseError::NoError && doc.isObject()) {
-        m_state->values = doc.object();
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        problem = QStringLiteral("повреждён");
+        return std::nullopt;
+    }
+    return doc.object();
+}
+
+void UbiquitousKeyValueStore::State::setAside(const QString &path)
+{
+    QString kept = path + QStringLiteral(".corrupt");
+    for (int n = 2; n < 1000; ++n) {
+        const auto result = AtomicFile::keepUnderSecondName(path, kept, true);
+        if (result || result.error().code != EEXIST) {
+            note(result ? QStringLiteral("kvs: %1 set aside as %2").arg(path, kept)
+                        : QStringLiteral("kvs: %1 could not be set aside: %2")
+                              .arg(path, result.error().description()));
+            return;
+        }
+        kept = path + QStringLiteral(".corrupt-%1").arg(n);
+    }
+}
+
+void UbiquitousKeyValueStore::State::readOwn()
+{
+    QString problem;
+    const QString path = ownPath();
+    if (auto object = readFile(path, problem)) {
+        own = *object;
         return;
     }
-    QFile::rename(m_state->filePath, m_state->filePath + QStringLiteral(".corrupt"));
+    note(QStringLiteral("kvs: own file %1 unreadable (%2)").arg(path, problem));
+    setAside(path);
+    own = QJsonObject();
+}
+
+void UbiquitousKeyValueStore::State::readOthers()
+{
+    others.clear();
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    std::map<QString, QString> refused;
+    for (const QString &name : names) {
+        if (!isDeviceFileName(name))
+            continue;
+        const QString device = name.chopped(5);
+        if (device == deviceId)
+            continue;
+        QString problem;
+        if (auto object = readFile(folder + QLatin1Char('/') + name, problem)) {
+            others[device] = *object;
+            continue;
+        }
+        refused[name] = problem;
+        const auto before = refusedOthers.find(name);
+        if (before == refusedOthers.end() || before->second != problem)
+            note(QStringLiteral("kvs: %1 left unread (%2)").arg(name, problem));
+    }
+    refusedOthers = std::move(refused);
+}
+
+QJsonValue UbiquitousKeyValueStore::State::merged(const QString &key) const
+{
+    if (!key.startsWith(kvCfgPrefix))
+        return own.value(key);
+    // Walks devices in ascending order, this machine's included, so that on
+    // equal stamps the greater device id is the one kept.
+    std::map<QString, const QJsonObject *> all;
+    all[deviceId] = &own;
+    for (const auto &[device, object] : others)
+        all[device] = &object;
+    QJsonValue best = QJsonValue::Undefined;
+    double bestRank = 0;
+    for (const auto &[device, object] : all) {
+        const auto it = object->constFind(key);
+        if (it == object->constEnd())
+            continue;
+        const double rank = key == kvSchemaKey ? (it->isDouble() ? it->toDouble() : 0) : kvStamp(*it);
+        if (best.isUndefined() || rank >= bestRank) {
+            best = *it;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+UbiquitousKeyValueStore::UbiquitousKeyValueStore(QString folder, QString deviceId, Log log)
+    : m_state(std::make_unique<State>())
+{
+    m_state->folder = QDir::cleanPath(folder);
+    m_state->deviceId = std::move(deviceId);
+    m_state->log = std::move(log);
+    m_state->readOwn();
 }
 
 UbiquitousKeyValueStore::~UbiquitousKeyValueStore() = default;
 
-UbiquitousKeyValueStore &UbiquitousKeyValueStore::defaultStore()
+bool UbiquitousKeyValueStore::isDeviceId(const QString &text)
 {
-    static auto *store
-        = new UbiquitousKeyValueStore(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/Tavelune/UbiquitousKeyValueStore.json"));
-    return *store;
+    static const QRegularExpression pattern(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    return pattern.match(text).hasMatch();
+}
+
+bool UbiquitousKeyValueStore::isDeviceFileName(const QString &fileName)
+{
+    return fileName.endsWith(QStringLiteral(".json")) && isDeviceId(fileName.chopped(5));
+}
+
+QVariant UbiquitousKeyValueStore::value(const QString &key) const
+{
+    std::lock_guard guard(m_state->lock);
+    return kvDecode(m_state->merged(key));
+}
+
+void UbiquitousKeyValueStore::setValue(const QString &key, const QVariant &value)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->own.insert(key, kvEncode(value));
+}
+
+void UbiquitousKeyValueStore::remove(const QString &key)
+{
+    std::lock_guard guard(m_state->lock);
+    m_state->own.remove(key);
+}
+
+QStringList UbiquitousKeyValueStore::allKeys() const
+{
+    std::lock_guard guard(m_state->lock);
+    QStringList keys = m_state->own.keys();
+    for (const auto &[device, object] : m_state->others) {
+        for (const QString &key : object.keys()) {
+            if (key.startsWith(kvCfgPrefix) && !m_state->own.contains(key) && !keys.contains(key))
+                keys.append(key);
+        }
+    }
+    return keys;
 }
 
 std::optional<QString> UbiquitousKeyValueStore::string(const QString &key) const
 {
     std::lock_guard guard(m_state->lock);
-    const auto it = m_state->values.constFind(key);
-    if (it == m_state->values.constEnd() || !it->isString())
+    const QJsonValue v = m_state->merged(key);
+    if (!v.isString())
         return std::nullopt;
-    return it->toString();
+    return v.toString();
 }
 
 void UbiquitousKeyValueStore::setString(const QString &value, const QString &key)
 {
     std::lock_guard guard(m_state->lock);
-    m_state->values.insert(key, value);
+    m_state->own.insert(key, value);
+}
+
+std::optional<QVariantMap> UbiquitousKeyValueStore::dictionary(const QString &key) const
+{
+    const QVariant v = value(key);
+    if (v.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return v.toMap();
+}
+
+qint64 UbiquitousKeyValueStore::longLong(const QString &key) const
+{
+    const QVariant v = value(key);
+    return v.typeId() == QMetaType::LongLong ? v.toLongLong() : 0;
 }
 
 bool UbiquitousKeyValueStore::synchronize()
 {
-    QByteArray bytes;
-    {
-        std::lock_guard guard(m_state->lock);
-        bytes = QJsonDocument(m_state->values).toJson(QJsonDocument::Indented);
+    std::lock_guard guard(m_state->lock);
+    const QByteArray folderName = QFile::encodeName(m_state->folder);
+    if (!QFileInfo(m_state->folder).isDir()) {
+        if (!QDir().mkpath(m_state->folder) || ::chmod(folderName.constData(), 0700) != 0) {
+            m_state->note(QStringLiteral("kvs: folder %1 could not be made").arg(m_state->folder));
+            return false;
+        }
     }
-    QDir().mkpath(QFileInfo(m_state->filePath).absolutePath());
-    return AtomicFile::write(m_state->filePath, bytes).has_value();
+    const auto written
+        = AtomicFile::write(m_state->ownPath(), QJsonDocument(m_state->own).toJson(QJsonDocument::Compact));
+    if (!written)
+        m_state->note(QStringLiteral("kvs: write failed: %1").arg(written.error().description()));
+    m_state->readOthers();
+    return written.has_value();
 }
 
 QString UbiquitousKeyValueStore::filePath() const
 {
-    return m_state->filePath;
+    return m_state->ownPath();
+}
+
+const QString &UbiquitousKeyValueStore::deviceId() const
+{
+    return m_state->deviceId;
 }
 
 } // namespace Platform

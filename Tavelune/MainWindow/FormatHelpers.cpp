@@ -1,5 +1,7 @@
 #include "Tavelune/MainWindow/FormatHelpers.h"
 
+#include "Tavelune/MainWindow/PluralForm.h"
+
 #include "MoreUI/Localization/FormatText.h"
 #include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
@@ -10,24 +12,6 @@
 namespace Tavelune {
 
 namespace {
-
-enum class PluralForm { one, few, many };
-
-// The plural form a count takes, by the rules of Russian and Ukrainian; other
-// languages have "one" and "many".
-PluralForm pluralForm(qint64 count, const QString &languageCode)
-{
-    const qint64 tens = count % 100;
-    const qint64 ones = count % 10;
-    if (languageCode == QLatin1String("ru") || languageCode == QLatin1String("uk")) {
-        if (ones == 1 && tens != 11)
-            return PluralForm::one;
-        if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-            return PluralForm::few;
-        return PluralForm::many;
-    }
-    return count == 1 ? PluralForm::one : PluralForm::many;
-}
 
 // Each key is written out, so the string-table check sees every one.
 QString hoursText(qint64 count, const QString &languageCode)

@@ -280,14 +280,15 @@ void tst_Document::fileAndTextIO()
 void tst_Document::iCloudIO()
 {
     QTemporaryDir dir;
-    Platform::UbiquitousKeyValueStore store(dir.filePath("kv.json"));
+    const QString device = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    Platform::UbiquitousKeyValueStore store(dir.path(), device);
     const auto io = jsonICloudIO<Settings>("cloud", store, true);
     const auto missing = io.readContent();
     QCOMPARE(missing.error().localizedDescription(),
         QString("[NSUbiquitousKeyValueStore.string(forKey: cloud] nil for optional value of type <String>"));
     QVERIFY(io.writeContent(Settings { 3, "b" }));
     QCOMPARE(io.readContent().value(), (Settings { 3, "b" }));
-    Platform::UbiquitousKeyValueStore reread(dir.filePath("kv.json"));
+    Platform::UbiquitousKeyValueStore reread(dir.path(), device);
     QCOMPARE(reread.string("cloud"), prettySorted(Settings { 3, "b" }));
 }
 
