@@ -19,6 +19,9 @@ QString projectCountBucket(qint64 count);
 QString smallCountBucket(qint64 count);
 // A session length in minutes: the number for the common lengths, else "other".
 QString lengthLabel(qint64 minutes);
-inline QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+inline QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 } // namespace Tavelune

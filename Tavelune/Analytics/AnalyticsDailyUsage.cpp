@@ -82,8 +82,8 @@ AnalyticsDailyUsage AnalyticsDailyUsage::make(
     return usage;
 }
 
-QStringList AnalyticsDailyUsage::pendingDayKeys(
-    const std::optional<QString> &lastDay, const QString &today, int max, const Vodoziriru::Calendar &calendar)
+QStringList AnalyticsDailyUsage::pendingDayKeys(const std::optional<QString> &lastDay, const QString &today,
+    int max, const Vodoziriru::Calendar &calendar)
 {
     QStringList keys;
     if (max < 1)

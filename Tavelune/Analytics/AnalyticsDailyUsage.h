@@ -75,7 +75,8 @@ struct AnalyticsDailyUsage
     };
 
     // The day's figures from the sessions that carry its key; others are ignored.
-    static AnalyticsDailyUsage make(std::span<const TimerSession> sessions, const QString &dayKey, Inputs inputs);
+    static AnalyticsDailyUsage make(
+        std::span<const TimerSession> sessions, const QString &dayKey, Inputs inputs);
 
     // The finished days after `lastDay` among the `max` days before today,
     // oldest first; none when today's key does not read.

@@ -13,8 +13,7 @@ AnalyticsDayRecorder::AnalyticsDayRecorder(
     : m_state(state)
     , m_isEnabled(std::move(isEnabled))
     , m_fixedCalendar(std::move(calendar))
-{
-}
+{ }
 
 QString AnalyticsDayRecorder::dayKey(const QDateTime &at) const
 {

@@ -23,8 +23,8 @@ class AnalyticsDayRecorder final
 public:
     static constexpr qint64 maxIntervalSeconds = 96 * 3600;
 
-    AnalyticsDayRecorder(AnalyticsState &state, std::optional<Vodoziriru::Calendar> calendar,
-        std::function<bool()> isEnabled);
+    AnalyticsDayRecorder(
+        AnalyticsState &state, std::optional<Vodoziriru::Calendar> calendar, std::function<bool()> isEnabled);
 
     // True when the feature was written for its day now for the first time.
     bool noteFeature(AnalyticsDayFeature feature, const QDateTime &at);

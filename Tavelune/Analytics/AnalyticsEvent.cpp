@@ -8,7 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class... F> struct Overloaded : F... {
+template <class... F> struct Overloaded : F...
+{
     using F::operator()...;
 };
 
@@ -24,7 +25,8 @@ QString toString(AnalyticsRateSource)
     return u"whats_new"_s;
 }
 
-std::optional<AnalyticsEvent> AnalyticsEvent::fromWire(const QString &name, const AnalyticsParameters &parameters)
+std::optional<AnalyticsEvent> AnalyticsEvent::fromWire(
+    const QString &name, const AnalyticsParameters &parameters)
 {
     if (name == u"onboarding_started"_s)
         return onboardingStarted();
@@ -35,7 +37,8 @@ std::optional<AnalyticsEvent> AnalyticsEvent::fromWire(const QString &name, cons
                 return onboardingCompleted(lastPage);
         return std::nullopt;
     }
-    if (name == u"rate_app_clicked"_s && parameters.value(u"source"_s) == toString(AnalyticsRateSource::whatsNew))
+    if (name == u"rate_app_clicked"_s
+        && parameters.value(u"source"_s) == toString(AnalyticsRateSource::whatsNew))
         return rateAppClicked(AnalyticsRateSource::whatsNew);
     return std::nullopt;
 }
@@ -68,12 +71,13 @@ AnalyticsParameters AnalyticsEvent::parameters() const
 
 AnalyticsSendLimit AnalyticsEvent::sendLimit() const
 {
-    return std::visit(Overloaded {
-                          [](const OnboardingCompleted &) { return AnalyticsSendLimit::once(u"onboarding_completed"_s); },
-                          [](const DailyUsage &) { return AnalyticsSendLimit::perDay(3); },
-                          [](const RateAppClicked &) { return AnalyticsSendLimit::perDay(5); },
-                          [](const OnboardingStarted &) { return AnalyticsSendLimit::once(u"onboarding_started"_s); },
-                      },
+    return std::visit(
+        Overloaded {
+            [](const OnboardingCompleted &) { return AnalyticsSendLimit::once(u"onboarding_completed"_s); },
+            [](const DailyUsage &) { return AnalyticsSendLimit::perDay(3); },
+            [](const RateAppClicked &) { return AnalyticsSendLimit::perDay(5); },
+            [](const OnboardingStarted &) { return AnalyticsSendLimit::once(u"onboarding_started"_s); },
+        },
         kind);
 }
 

@@ -39,8 +39,14 @@ struct AnalyticsEvent
     };
     std::variant<OnboardingCompleted, DailyUsage, RateAppClicked, OnboardingStarted> kind;
 
-    static AnalyticsEvent onboardingCompleted(AnalyticsOnboardingPage lastPage) { return { OnboardingCompleted { lastPage } }; }
-    static AnalyticsEvent dailyUsage(AnalyticsDailyUsage usage) { return { DailyUsage { std::move(usage) } }; }
+    static AnalyticsEvent onboardingCompleted(AnalyticsOnboardingPage lastPage)
+    {
+        return { OnboardingCompleted { lastPage } };
+    }
+    static AnalyticsEvent dailyUsage(AnalyticsDailyUsage usage)
+    {
+        return { DailyUsage { std::move(usage) } };
+    }
     static AnalyticsEvent rateAppClicked(AnalyticsRateSource source) { return { RateAppClicked { source } }; }
     static AnalyticsEvent onboardingStarted() { return { OnboardingStarted {} }; }
 

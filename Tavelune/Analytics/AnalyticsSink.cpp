@@ -7,8 +7,7 @@ namespace Tavelune {
 RemoteAnalyticsSink::RemoteAnalyticsSink(QString appID, UsageAnalyticsClient::Factory makeClient)
     : m_appID(std::move(appID))
     , m_makeClient(std::move(makeClient))
-{
-}
+{ }
 
 void RemoteAnalyticsSink::start()
 {

@@ -6,8 +6,8 @@ namespace Tavelune {
 
 namespace {
 
-constexpr std::array<const char *, 16> wireNames { "clock", "rain", "fire", "water", "day", "night", "river", "space",
-    "train", "farm", "chimes", "thunder", "white_noise", "pink_noise", "brown_noise", "binaural" };
+constexpr std::array<const char *, 16> wireNames { "clock", "rain", "fire", "water", "day", "night", "river",
+    "space", "train", "farm", "chimes", "thunder", "white_noise", "pink_noise", "brown_noise", "binaural" };
 
 } // namespace
 

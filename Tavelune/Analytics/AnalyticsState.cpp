@@ -23,9 +23,8 @@ QVariantMap daySets(const Platform::UserDefaults &defaults, const QString &key)
         if (entry.typeId() != QMetaType::QVariantList)
             return {};
         const QVariantList items = entry.toList();
-        if (!std::all_of(items.begin(), items.end(), [](const QVariant &item) {
-                return item.typeId() == QMetaType::QString;
-            }))
+        if (!std::all_of(items.begin(), items.end(),
+                [](const QVariant &item) { return item.typeId() == QMetaType::QString; }))
             return {};
     }
     return *stored;
@@ -66,8 +65,7 @@ QString toString(AnalyticsMeter meter)
 
 AnalyticsState::AnalyticsState(Platform::UserDefaults &defaults)
     : m_defaults(defaults)
-{
-}
+{ }
 
 bool AnalyticsState::admit(const AnalyticsSendLimit &limit, const QString &event, const QDateTime &at)
 {

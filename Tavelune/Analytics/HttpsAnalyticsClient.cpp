@@ -22,10 +22,9 @@ HttpsAnalyticsClient::HttpsAnalyticsClient(Configuration configuration, QUrl end
     : m_configuration(std::move(configuration))
     , m_endpoint(std::move(endpoint))
     , m_ssl(std::move(ssl))
-    , m_queue(Platform::DispatchQueue::makeSerialWithEventLoop(u"com.Quorvane.tavelune.analytics.client"_s,
-          Platform::QoS::utility))
-{
-}
+    , m_queue(Platform::DispatchQueue::makeSerialWithEventLoop(
+          u"com.Quorvane.tavelune.analytics.client"_s, Platform::QoS::utility))
+{ }
 
 HttpsAnalyticsClient::~HttpsAnalyticsClient()
 {
@@ -44,7 +43,8 @@ QByteArray HttpsAnalyticsClient::body(const QString &signal, const AnalyticsPara
     QJsonObject values;
     for (auto it = merged.cbegin(); it != merged.cend(); ++it)
         values.insert(it.key(), it.value());
-    const QJsonObject object { { u"app"_s, m_configuration.appID }, { u"signal"_s, signal }, { u"parameters"_s, values } };
+    const QJsonObject object { { u"app"_s, m_configuration.appID }, { u"signal"_s, signal },
+        { u"parameters"_s, values } };
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -80,7 +80,8 @@ void HttpsAnalyticsClient::terminate()
     m_queue.reset();
 }
 
-std::unique_ptr<UsageAnalyticsClient> makeConfiguredAnalyticsClient(const UsageAnalyticsClient::Configuration &configuration)
+std::unique_ptr<UsageAnalyticsClient> makeConfiguredAnalyticsClient(
+    const UsageAnalyticsClient::Configuration &configuration)
 {
     const auto endpoint = analyticsEndpoint();
     if (!endpoint)

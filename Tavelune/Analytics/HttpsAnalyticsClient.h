@@ -47,6 +47,7 @@ private:
 };
 
 // The client of a build that configures an endpoint; none otherwise.
-std::unique_ptr<UsageAnalyticsClient> makeConfiguredAnalyticsClient(const UsageAnalyticsClient::Configuration &configuration);
+std::unique_ptr<UsageAnalyticsClient> makeConfiguredAnalyticsClient(
+    const UsageAnalyticsClient::Configuration &configuration);
 
 } // namespace Tavelune

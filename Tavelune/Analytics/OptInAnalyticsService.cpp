@@ -16,13 +16,15 @@ using namespace Qt::StringLiterals;
 bool isAnalyticsTestRun()
 {
     // A C++ program has no run-time class registry to ask for the test-case class.
-    return qEnvironmentVariableIsSet("XCTestConfigurationFilePath") || qEnvironmentVariableIsSet("XCTestBundlePath");
+    return qEnvironmentVariableIsSet("XCTestConfigurationFilePath")
+        || qEnvironmentVariableIsSet("XCTestBundlePath");
 }
 
 OptInAnalyticsService::OptInAnalyticsService(Platform::UserDefaults &defaults, Environment environment)
     : m_defaults(defaults)
     , m_environment(std::move(environment))
-    , m_queue(Platform::DispatchQueue::makeSerial(u"com.Quorvane.tavelune.analytics"_s, Platform::QoS::utility))
+    , m_queue(
+          Platform::DispatchQueue::makeSerial(u"com.Quorvane.tavelune.analytics"_s, Platform::QoS::utility))
     , m_state(defaults)
     , m_sink(std::make_unique<NoopAnalyticsSink>())
 {
@@ -36,8 +38,7 @@ OptInAnalyticsService::OptInAnalyticsService(Platform::UserDefaults &defaults, E
 
 OptInAnalyticsService::OptInAnalyticsService(Platform::UserDefaults &defaults)
     : OptInAnalyticsService(defaults, Environment {})
-{
-}
+{ }
 
 OptInAnalyticsService::~OptInAnalyticsService()
 {
@@ -48,13 +49,13 @@ std::shared_ptr<OptInAnalyticsService> OptInAnalyticsService::shared()
 {
     // Never released: work may still be queued while the process exits.
     static const std::shared_ptr<OptInAnalyticsService> service(
-        new OptInAnalyticsService(Platform::UserDefaults::standard()), [](OptInAnalyticsService *) { });
+        new OptInAnalyticsService(Platform::UserDefaults::standard()), [](OptInAnalyticsService *) {});
     return service;
 }
 
 void OptInAnalyticsService::flush()
 {
-    Q_UNUSED(m_queue->sync([] { }))
+    Q_UNUSED(m_queue->sync([] {}))
 }
 
 void OptInAnalyticsService::start(bool enabled, bool settle)

@@ -16,7 +16,7 @@
 namespace Platform {
 class DispatchQueue;
 class UserDefaults;
-}
+} // namespace Platform
 
 namespace Tavelune {
 
@@ -42,9 +42,9 @@ public:
 
     struct Environment
     {
-        std::function<bool()> isTestRun;                 // isAnalyticsTestRun when empty
-        std::function<std::optional<QString>()> appID;   // analyticsAppID() when empty
-        UsageAnalyticsClient::Factory makeClient;       // the configured client when empty
+        std::function<bool()> isTestRun; // isAnalyticsTestRun when empty
+        std::function<std::optional<QString>()> appID; // analyticsAppID() when empty
+        UsageAnalyticsClient::Factory makeClient; // the configured client when empty
     };
 
     static constexpr auto pendingEventsKey = "analytics.pendingEvents";
@@ -69,8 +69,8 @@ public:
 
     // The shell's callers name events by their wire names; unknown ones are dropped.
     void track(const QString &event, const QDateTime &at) override;
-    void trackWithParameters(
-        const QString &event, const QList<std::pair<QString, QString>> &parameters, const QDateTime &at) override;
+    void trackWithParameters(const QString &event, const QList<std::pair<QString, QString>> &parameters,
+        const QDateTime &at) override;
 
     // Waits until the work handed over so far has run.
     void flush();

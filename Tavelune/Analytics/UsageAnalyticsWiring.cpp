@@ -78,7 +78,9 @@ UsageAnalyticsWiring::UsageAnalyticsWiring(
         e.launchAtLogin = [] { return Platform::LaunchAtLogin().isEnabled(); };
     if (!e.globalHotkey)
         e.globalHotkey = [] {
-            return !GlobalShortcuts::shared().shortcut(QString::fromLatin1(GlobalShortcuts::toggleMainWindow)).isEmpty();
+            return !GlobalShortcuts::shared()
+                        .shortcut(QString::fromLatin1(GlobalShortcuts::toggleMainWindow))
+                        .isEmpty();
         };
     if (!e.iCloudSync)
         e.iCloudSync = [] { return AnalyticsCloudSync::shared().isEnabled(); };
@@ -88,8 +90,7 @@ UsageAnalyticsWiring::UsageAnalyticsWiring(
 
 UsageAnalyticsWiring::UsageAnalyticsWiring(OptInAnalyticsService &service, Platform::UserDefaults &defaults)
     : UsageAnalyticsWiring(service, defaults, Environment {})
-{
-}
+{ }
 
 AnalyticsDayRecorder &UsageAnalyticsWiring::recorder()
 {
@@ -107,15 +108,17 @@ void UsageAnalyticsWiring::start()
     const ConfigFile settings = m_environment.settings();
     // The choice counts as known only once the user has seen what is collected:
     // a record without the consent key reads as on.
-    const bool knowsChoice = !settings.firstRun && m_defaults.boolValue(QString::fromLatin1(disclosureSeenKey));
+    const bool knowsChoice
+        = !settings.firstRun && m_defaults.boolValue(QString::fromLatin1(disclosureSeenKey));
     m_service.start(settings.analyticsEnabled, knowsChoice);
-    m_consentSignal = m_environment.settingsSignal()
-                          ->map([](const ConfigFile &record) { return record.analyticsEnabled; })
-                          ->distinct()
-                          ->onUpdate(this, Platform::DispatchQueue::main(), [](UsageAnalyticsWiring &self, bool on) {
-                              self.m_service.consentChanged(on);
-                              self.recorder().restartOpenMeters(self.m_environment.now());
-                          });
+    m_consentSignal
+        = m_environment.settingsSignal()
+              ->map([](const ConfigFile &record) { return record.analyticsEnabled; })
+              ->distinct()
+              ->onUpdate(this, Platform::DispatchQueue::main(), [](UsageAnalyticsWiring &self, bool on) {
+                  self.m_service.consentChanged(on);
+                  self.recorder().restartOpenMeters(self.m_environment.now());
+              });
 }
 
 bool UsageAnalyticsWiring::noteFeature(AnalyticsDayFeature feature, const QDateTime &at)
@@ -166,8 +169,8 @@ void UsageAnalyticsWiring::installAppObservers(UsageAnalyticsWiring &wiring)
     tokens.push_back(soundInput(player.isPlaying.signal(), 2));
     tokens.push_back(soundInput(AudioMute::shared().isMuted.signal(), 4));
 
-    QObject::connect(&MainViewModel::shared().lofiTransport(), &Vodoziriru::ObservableObject::objectWillChange,
-        &wiring, &UsageAnalyticsWiring::scheduleLofiUsage);
+    QObject::connect(&MainViewModel::shared().lofiTransport(),
+        &Vodoziriru::ObservableObject::objectWillChange, &wiring, &UsageAnalyticsWiring::scheduleLofiUsage);
     wiring.recordLofiUsage();
 
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &wiring, [&wiring] {
@@ -183,10 +186,11 @@ void UsageAnalyticsWiring::installAppObservers(UsageAnalyticsWiring &wiring)
         if (source == u"didWake"_s)
             wiring.recorder().systemDidWake(wiring.m_environment.now());
     });
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &wiring,
+    QObject::connect(
+        qApp, &QCoreApplication::aboutToQuit, &wiring,
         [&wiring] { wiring.recorder().checkpoint(wiring.m_environment.now()); }, Qt::DirectConnection);
-    wiring.m_dayToken = Vodoziriru::Chron::shared()->schedule(Vodoziriru::ScheduleType::everyDayBeginning(),
-        [weak = QPointer<UsageAnalyticsWiring>(&wiring)] {
+    wiring.m_dayToken = Vodoziriru::Chron::shared()->schedule(
+        Vodoziriru::ScheduleType::everyDayBeginning(), [weak = QPointer<UsageAnalyticsWiring>(&wiring)] {
             if (weak)
                 weak->sendDailyUsageIfDue(weak->m_environment.now());
         });
@@ -206,11 +210,14 @@ void UsageAnalyticsWiring::scheduleLofiUsage()
 {
     if (std::exchange(m_lofiScheduled, true))
         return;
-    // The change is announced before it is in place: read it on a later turn.
-    QMetaObject::invokeMethod(this, [this] {
-        m_lofiScheduled = false;
-        recordLofiUsage();
-    }, Qt::QueuedConnection);
+    // Several changes in one turn of the loop make one read, on the next turn.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_lofiScheduled = false;
+            recordLofiUsage();
+        },
+        Qt::QueuedConnection);
 }
 
 void UsageAnalyticsWiring::recordLofiUsage()
@@ -241,9 +248,10 @@ void UsageAnalyticsWiring::sendDailyUsageIfDue(const QDateTime &now)
     recorder().checkpoint(now);
     for (const QString &day : due) {
         const AnalyticsDailyUsage usage = dailyUsage(day);
-        const bool used = std::any_of(usage.features.begin(), usage.features.end(), [](AnalyticsDayFeature f) {
-            return f != AnalyticsDayFeature::restored && f != AnalyticsDayFeature::whatsNewOpened;
-        });
+        const bool used
+            = std::any_of(usage.features.begin(), usage.features.end(), [](AnalyticsDayFeature f) {
+                  return f != AnalyticsDayFeature::restored && f != AnalyticsDayFeature::whatsNewOpened;
+              });
         if (usage.focusSessions > 0 || usage.breakSessions > 0 || used)
             m_service.track(AnalyticsEvent::dailyUsage(usage), now);
     }

@@ -42,7 +42,8 @@ public:
         std::function<void(UsageAnalyticsWiring &)> installObservers;
     };
 
-    UsageAnalyticsWiring(OptInAnalyticsService &service, Platform::UserDefaults &defaults, Environment environment);
+    UsageAnalyticsWiring(
+        OptInAnalyticsService &service, Platform::UserDefaults &defaults, Environment environment);
     UsageAnalyticsWiring(OptInAnalyticsService &service, Platform::UserDefaults &defaults);
 
     void start() override;

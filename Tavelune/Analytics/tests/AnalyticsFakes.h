@@ -31,8 +31,7 @@ class FakeAnalyticsClient final : public UsageAnalyticsClient
 public:
     explicit FakeAnalyticsClient(std::shared_ptr<ClientLog> log)
         : m_log(std::move(log))
-    {
-    }
+    { }
     void send(const QString &signal, const AnalyticsParameters &parameters) override
     {
         std::lock_guard guard(m_log->lock);
@@ -53,8 +52,8 @@ private:
     bool m_disabled = false;
 };
 
-inline OptInAnalyticsService::Environment fakeEnvironment(
-    const std::shared_ptr<ClientLog> &log, std::optional<QString> appID = QStringLiteral("6C1B3F0E-3D6B-4C7A-9B2E-0A1F2E3D4C5B"))
+inline OptInAnalyticsService::Environment fakeEnvironment(const std::shared_ptr<ClientLog> &log,
+    std::optional<QString> appID = QStringLiteral("6C1B3F0E-3D6B-4C7A-9B2E-0A1F2E3D4C5B"))
 {
     OptInAnalyticsService::Environment environment;
     environment.isTestRun = [] { return false; };

@@ -47,7 +47,10 @@ private slots:
     void checkpointAndRestart();
 
 private:
-    AnalyticsDayRecorder recorder() { return AnalyticsDayRecorder(m_state, std::nullopt, [this] { return m_enabled; }); }
+    AnalyticsDayRecorder recorder()
+    {
+        return AnalyticsDayRecorder(m_state, std::nullopt, [this] { return m_enabled; });
+    }
     double meter(AnalyticsMeter which, const QString &day) const { return m_state.meterSeconds(which, day); }
 
     AnalyticsState m_state { defaults() };
@@ -105,12 +108,13 @@ void tst_AnalyticsDayRecorder::meterAcrossMidnight_data()
     QTest::addColumn<QStringList>("days");
     QTest::addColumn<QList<double>>("seconds");
     QTest::newRow("over midnight") << u"2026-03-10T23:30:00"_s << u"2026-03-11T00:15:00"_s
-                                   << QStringList { u"2026-03-10"_s, u"2026-03-11"_s } << QList<double> { 1800, 900 };
+                                   << QStringList { u"2026-03-10"_s, u"2026-03-11"_s }
+                                   << QList<double> { 1800, 900 };
     // Only the last 96 hours of five days count, split by local day; their
     // first half day falls on a fifth day, which the store does not keep.
     QTest::newRow("five days") << u"2026-03-10T12:00:00"_s << u"2026-03-15T12:00:00"_s
-                               << QStringList { u"2026-03-10"_s, u"2026-03-11"_s, u"2026-03-12"_s, u"2026-03-13"_s,
-                                      u"2026-03-14"_s, u"2026-03-15"_s }
+                               << QStringList { u"2026-03-10"_s, u"2026-03-11"_s, u"2026-03-12"_s,
+                                      u"2026-03-13"_s, u"2026-03-14"_s, u"2026-03-15"_s }
                                << QList<double> { 0, 0, 86400, 86400, 86400, 43200 };
     // The night the clocks go back has 25 hours; the one they go forward 23.
     QTest::newRow("fall back") << u"2026-10-24T23:00:00"_s << u"2026-10-26T01:00:00"_s

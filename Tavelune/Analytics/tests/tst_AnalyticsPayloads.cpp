@@ -60,26 +60,59 @@ void tst_AnalyticsPayloads::buckets_data()
     QTest::addColumn<qint64>("a");
     QTest::addColumn<qint64>("b");
     QTest::addColumn<QString>("text");
-    const struct {
+    const struct
+    {
         const char *form;
         qint64 a, b;
         const char *text;
     } cases[] = {
-        { "duration", -5, 0, "0" }, { "duration", 0, 0, "0" }, { "duration", 1, 0, "<15" },
-        { "duration", 899, 0, "<15" }, { "duration", 900, 0, "15-30" }, { "duration", 1799, 0, "15-30" },
-        { "duration", 1800, 0, "30-60" }, { "duration", 3599, 0, "30-60" }, { "duration", 3600, 0, "60-120" },
-        { "duration", 7200, 0, "120-180" }, { "duration", 10800, 0, "180-240" }, { "duration", 14400, 0, "240-360" },
-        { "duration", 21599, 0, "240-360" }, { "duration", 21600, 0, "360+" },
-        { "share", 10, 0, "0" }, { "share", 0, 0, "0" }, { "share", 0, 3, "50+" }, { "share", 100, 9, "<10" },
-        { "share", 10, 1, "10-20" }, { "share", 10, 2, "20-30" }, { "share", 10, 3, "30-50" },
-        { "share", 10, 5, "50+" }, { "share", 10, 30, "50+" },
-        { "count", -1, 0, "0" }, { "count", 0, 0, "0" }, { "count", 1, 0, "1" }, { "count", 4, 0, "4" },
-        { "count", 5, 0, "5-6" }, { "count", 6, 0, "5-6" }, { "count", 7, 0, "7-8" }, { "count", 9, 0, "9-12" },
-        { "count", 12, 0, "9-12" }, { "count", 13, 0, "13+" },
-        { "projects", 0, 0, "0" }, { "projects", 3, 0, "3" }, { "projects", 4, 0, "4-5" },
-        { "projects", 6, 0, "6-10" }, { "projects", 10, 0, "6-10" }, { "projects", 11, 0, "11+" },
-        { "small", 0, 0, "0" }, { "small", 3, 0, "3" }, { "small", 4, 0, "4+" }, { "small", 40, 0, "4+" },
-        { "length", 25, 0, "25" }, { "length", 90, 0, "90" }, { "length", 5, 0, "5" }, { "length", 40, 0, "other" },
+        { "duration", -5, 0, "0" },
+        { "duration", 0, 0, "0" },
+        { "duration", 1, 0, "<15" },
+        { "duration", 899, 0, "<15" },
+        { "duration", 900, 0, "15-30" },
+        { "duration", 1799, 0, "15-30" },
+        { "duration", 1800, 0, "30-60" },
+        { "duration", 3599, 0, "30-60" },
+        { "duration", 3600, 0, "60-120" },
+        { "duration", 7200, 0, "120-180" },
+        { "duration", 10800, 0, "180-240" },
+        { "duration", 14400, 0, "240-360" },
+        { "duration", 21599, 0, "240-360" },
+        { "duration", 21600, 0, "360+" },
+        { "share", 10, 0, "0" },
+        { "share", 0, 0, "0" },
+        { "share", 0, 3, "50+" },
+        { "share", 100, 9, "<10" },
+        { "share", 10, 1, "10-20" },
+        { "share", 10, 2, "20-30" },
+        { "share", 10, 3, "30-50" },
+        { "share", 10, 5, "50+" },
+        { "share", 10, 30, "50+" },
+        { "count", -1, 0, "0" },
+        { "count", 0, 0, "0" },
+        { "count", 1, 0, "1" },
+        { "count", 4, 0, "4" },
+        { "count", 5, 0, "5-6" },
+        { "count", 6, 0, "5-6" },
+        { "count", 7, 0, "7-8" },
+        { "count", 9, 0, "9-12" },
+        { "count", 12, 0, "9-12" },
+        { "count", 13, 0, "13+" },
+        { "projects", 0, 0, "0" },
+        { "projects", 3, 0, "3" },
+        { "projects", 4, 0, "4-5" },
+        { "projects", 6, 0, "6-10" },
+        { "projects", 10, 0, "6-10" },
+        { "projects", 11, 0, "11+" },
+        { "small", 0, 0, "0" },
+        { "small", 3, 0, "3" },
+        { "small", 4, 0, "4+" },
+        { "small", 40, 0, "4+" },
+        { "length", 25, 0, "25" },
+        { "length", 90, 0, "90" },
+        { "length", 5, 0, "5" },
+        { "length", 40, 0, "other" },
         { "length", 0, 0, "other" },
     };
     for (const auto &c : cases)
@@ -94,11 +127,11 @@ void tst_AnalyticsPayloads::buckets()
     QFETCH(qint64, b);
     QFETCH(QString, text);
     const QString got = form == u"duration"_s ? durationBucket(a)
-        : form == u"share"_s                 ? shareBucket(a, b)
-        : form == u"count"_s                 ? countBucket(a)
-        : form == u"projects"_s              ? projectCountBucket(a)
-        : form == u"small"_s                 ? smallCountBucket(a)
-                                             : lengthLabel(a);
+        : form == u"share"_s                  ? shareBucket(a, b)
+        : form == u"count"_s                  ? countBucket(a)
+        : form == u"projects"_s               ? projectCountBucket(a)
+        : form == u"small"_s                  ? smallCountBucket(a)
+                                              : lengthLabel(a);
     QCOMPARE(got, text);
 }
 
@@ -108,16 +141,19 @@ void tst_AnalyticsPayloads::events_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<AnalyticsParameters>("parameters");
     QTest::addColumn<AnalyticsSendLimit>("limit");
-    QTest::newRow("started") << AnalyticsEvent::onboardingStarted() << u"onboarding_started"_s << AnalyticsParameters {}
-                             << AnalyticsSendLimit::once(u"onboarding_started"_s);
+    QTest::newRow("started") << AnalyticsEvent::onboardingStarted() << u"onboarding_started"_s
+                             << AnalyticsParameters {} << AnalyticsSendLimit::once(u"onboarding_started"_s);
     QTest::newRow("completed on welcome")
         << AnalyticsEvent::onboardingCompleted(AnalyticsOnboardingPage::welcome) << u"onboarding_completed"_s
-        << AnalyticsParameters { { u"last_page"_s, u"welcome"_s } } << AnalyticsSendLimit::once(u"onboarding_completed"_s);
+        << AnalyticsParameters { { u"last_page"_s, u"welcome"_s } }
+        << AnalyticsSendLimit::once(u"onboarding_completed"_s);
     QTest::newRow("completed on settings")
         << AnalyticsEvent::onboardingCompleted(AnalyticsOnboardingPage::settings) << u"onboarding_completed"_s
-        << AnalyticsParameters { { u"last_page"_s, u"settings"_s } } << AnalyticsSendLimit::once(u"onboarding_completed"_s);
-    QTest::newRow("rate") << AnalyticsEvent::rateAppClicked(AnalyticsRateSource::whatsNew) << u"rate_app_clicked"_s
-                          << AnalyticsParameters { { u"source"_s, u"whats_new"_s } } << AnalyticsSendLimit::perDay(5);
+        << AnalyticsParameters { { u"last_page"_s, u"settings"_s } }
+        << AnalyticsSendLimit::once(u"onboarding_completed"_s);
+    QTest::newRow("rate") << AnalyticsEvent::rateAppClicked(AnalyticsRateSource::whatsNew)
+                          << u"rate_app_clicked"_s << AnalyticsParameters { { u"source"_s, u"whats_new"_s } }
+                          << AnalyticsSendLimit::perDay(5);
     const AnalyticsDailyUsage usage;
     QTest::newRow("daily") << AnalyticsEvent::dailyUsage(usage) << u"daily_usage"_s << usage.parameters()
                            << AnalyticsSendLimit::perDay(3);
@@ -138,7 +174,8 @@ void tst_AnalyticsPayloads::events()
 
 void tst_AnalyticsPayloads::wireNamesOfTheShell()
 {
-    const auto completed = AnalyticsEvent::fromWire(u"onboarding_completed"_s, { { u"last_page"_s, u"settings"_s } });
+    const auto completed
+        = AnalyticsEvent::fromWire(u"onboarding_completed"_s, { { u"last_page"_s, u"settings"_s } });
     QVERIFY(completed);
     QCOMPARE(completed->parameters().value(u"last_page"_s), u"settings"_s);
     QVERIFY(AnalyticsEvent::fromWire(u"onboarding_started"_s, {}));
@@ -207,7 +244,8 @@ void tst_AnalyticsPayloads::dailyParameters()
     usage.breakSeconds = 600;
     usage.focusLengthMinutes = 25;
     usage.breakLengthMinutes = 7;
-    usage.features = { AnalyticsDayFeature::lofi, AnalyticsDayFeature::whatsNewOpened, AnalyticsDayFeature::imported };
+    usage.features
+        = { AnalyticsDayFeature::lofi, AnalyticsDayFeature::whatsNewOpened, AnalyticsDayFeature::imported };
     usage.sounds = { AnalyticsSound::rain, AnalyticsSound::whiteNoise };
     usage.soundsSeconds = 1000;
     usage.lofiTracks = 5;
@@ -234,9 +272,10 @@ void tst_AnalyticsPayloads::dailyParameters()
 
     const AnalyticsParameters settings = usage.settings.parameters();
     QCOMPARE(settings,
-        (AnalyticsParameters { { u"icon_mode"_s, u"menubar"_s }, { u"keep_awake"_s, u"1"_s }, { u"on_top"_s, u"0"_s },
-            { u"hide_panel"_s, u"1"_s }, { u"audio_follows_timer"_s, u"0"_s }, { u"icloud_sync"_s, u"1"_s },
-            { u"launch_at_login"_s, u"0"_s }, { u"global_hotkey"_s, u"1"_s } }));
+        (AnalyticsParameters { { u"icon_mode"_s, u"menubar"_s }, { u"keep_awake"_s, u"1"_s },
+            { u"on_top"_s, u"0"_s }, { u"hide_panel"_s, u"1"_s }, { u"audio_follows_timer"_s, u"0"_s },
+            { u"icloud_sync"_s, u"1"_s }, { u"launch_at_login"_s, u"0"_s },
+            { u"global_hotkey"_s, u"1"_s } }));
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         QCOMPARE(p.value(it.key()), it.value());
 }
@@ -249,7 +288,8 @@ void tst_AnalyticsPayloads::pendingDays_data()
     QTest::addColumn<QStringList>("due");
     QTest::newRow("first ever") << QString() << u"2026-03-10"_s << 3
                                 << QStringList { u"2026-03-07"_s, u"2026-03-08"_s, u"2026-03-09"_s };
-    QTest::newRow("after 8 March") << u"2026-03-08"_s << u"2026-03-10"_s << 3 << QStringList { u"2026-03-09"_s };
+    QTest::newRow("after 8 March") << u"2026-03-08"_s << u"2026-03-10"_s << 3
+                                   << QStringList { u"2026-03-09"_s };
     QTest::newRow("after yesterday") << u"2026-03-09"_s << u"2026-03-10"_s << 3 << QStringList {};
     QTest::newRow("clock set back") << u"2026-03-20"_s << u"2026-03-10"_s << 3 << QStringList {};
     QTest::newRow("ten days away") << u"2026-02-28"_s << u"2026-03-10"_s << 3

@@ -27,7 +27,8 @@ QDateTime day(int n, int hour = 12)
 std::vector<OptInAnalyticsService::PendingEvent> stored()
 {
     const auto data = defaults().data(pendingKey);
-    return data ? OptInAnalyticsService::decodePending(*data).value_or(std::vector<OptInAnalyticsService::PendingEvent> {})
+    return data ? OptInAnalyticsService::decodePending(*data).value_or(
+               std::vector<OptInAnalyticsService::PendingEvent> {})
                 : std::vector<OptInAnalyticsService::PendingEvent> {};
 }
 
@@ -93,7 +94,8 @@ void tst_AnalyticsService::pendingSurvivesARestart()
     QCOMPARE(m_log->made, 1);
     QCOMPARE(m_log->appIDs, QStringList { u"6C1B3F0E-3D6B-4C7A-9B2E-0A1F2E3D4C5B"_s });
     QCOMPARE(m_log->sentNames(),
-        (QStringList { u"onboarding_started"_s, u"onboarding_completed"_s, u"rate_app_clicked"_s, u"rate_app_clicked"_s }));
+        (QStringList { u"onboarding_started"_s, u"onboarding_completed"_s, u"rate_app_clicked"_s,
+            u"rate_app_clicked"_s }));
     for (const AnalyticsParameters &parameters : m_log->parameters) {
         QCOMPARE(parameters.value(u"schema_version"_s), u"2"_s);
         QCOMPARE(parameters.value(u"channel"_s), analyticsChannel());
@@ -131,7 +133,8 @@ void tst_AnalyticsService::pendingListIsCapped()
         QCOMPARE(log->sentNames().size(), 32);
         QCOMPARE(log->sentNames().back(), u"old_31"_s);
     }
-    defaults().setData(pendingKey, OptInAnalyticsService::encodePending({ older.begin(), older.begin() + 31 }));
+    defaults().setData(
+        pendingKey, OptInAnalyticsService::encodePending({ older.begin(), older.begin() + 31 }));
     OptInAnalyticsService service(defaults(), fakeEnvironment(m_log));
     for (int n = 10; n < 12; ++n)
         service.track(rate(), day(n));

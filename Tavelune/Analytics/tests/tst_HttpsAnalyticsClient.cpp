@@ -26,8 +26,8 @@ public:
         QProcess openssl;
         openssl.start(u"openssl"_s,
             { u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s, u"ec_paramgen_curve:prime256v1"_s,
-                u"-nodes"_s, u"-keyout"_s, key, u"-out"_s, cert, u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
-                u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s });
+                u"-nodes"_s, u"-keyout"_s, key, u"-out"_s, cert, u"-days"_s, u"2"_s, u"-subj"_s,
+                u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s });
         if (!openssl.waitForFinished(60'000) || openssl.exitCode() != 0)
             return;
         QFile keyFile(key);
@@ -74,7 +74,8 @@ private:
             if (headerEnd < 0)
                 return;
             const qsizetype lengthAt = request->toLower().indexOf("content-length: ");
-            const qsizetype length = lengthAt < 0 ? 0 : request->mid(lengthAt + 16).split('\r').first().toLongLong();
+            const qsizetype length
+                = lengthAt < 0 ? 0 : request->mid(lengthAt + 16).split('\r').first().toLongLong();
             if (request->size() < headerEnd + 4 + length)
                 return;
             requests.append(*request);
@@ -92,8 +93,9 @@ private:
 
 UsageAnalyticsClient::Configuration configuration()
 {
-    return { u"6C1B3F0E-3D6B-4C7A-9B2E-0A1F2E3D4C5B"_s,
-        [] { return AnalyticsParameters { { u"channel"_s, u"linux"_s }, { u"schema_version"_s, u"2"_s } }; } };
+    return { u"6C1B3F0E-3D6B-4C7A-9B2E-0A1F2E3D4C5B"_s, [] {
+                return AnalyticsParameters { { u"channel"_s, u"linux"_s }, { u"schema_version"_s, u"2"_s } };
+            } };
 }
 
 QByteArray bodyOf(const QByteArray &request)
@@ -129,7 +131,8 @@ void tst_HttpsAnalyticsClient::postsOneObjectPerSignal()
     QCOMPARE(object.value(u"signal"_s).toString(), u"daily_usage"_s);
     // The client's defaults fill in what the event lacks; its own values stay.
     QCOMPARE(object.value(u"parameters"_s).toObject(),
-        (QJsonObject { { u"focus_min"_s, u"<15"_s }, { u"channel"_s, u"own"_s }, { u"schema_version"_s, u"2"_s } }));
+        (QJsonObject {
+            { u"focus_min"_s, u"<15"_s }, { u"channel"_s, u"own"_s }, { u"schema_version"_s, u"2"_s } }));
 }
 
 void tst_HttpsAnalyticsClient::keepsNoCookiesAndFollowsNoRedirect()

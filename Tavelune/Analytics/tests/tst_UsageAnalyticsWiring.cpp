@@ -81,7 +81,8 @@ void tst_UsageAnalyticsWiring::init()
     m_settings.firstRun = false;
     m_settings.analyticsEnabled = true;
     defaults().setBool(QString::fromLatin1(UsageAnalyticsWiring::disclosureSeenKey), true);
-    m_settingsSignal = Vodoziriru::Flow::Signal<ConfigFile>::create(Platform::DispatchQueue::main(), m_settings);
+    m_settingsSignal
+        = Vodoziriru::Flow::Signal<ConfigFile>::create(Platform::DispatchQueue::main(), m_settings);
     m_now = QDateTime(QDate(2026, 3, 10), QTime(9, 0));
     m_testRun = false;
     m_sessions.clear();
@@ -109,7 +110,7 @@ UsageAnalyticsWiring &tst_UsageAnalyticsWiring::wiring()
         e.launchAtLogin = [] { return true; };
         e.globalHotkey = [] { return false; };
         e.iCloudSync = [] { return false; };
-        e.installObservers = [](UsageAnalyticsWiring &) { };
+        e.installObservers = [](UsageAnalyticsWiring &) {};
         m_wiring = std::make_unique<UsageAnalyticsWiring>(*m_service, defaults(), e);
     }
     return *m_wiring;
@@ -245,7 +246,8 @@ void tst_UsageAnalyticsWiring::settingsState()
     m_settings.audioFollowsTimer = false;
     const AnalyticsSettingsState state = wiring().currentSettingsState();
     QCOMPARE(state,
-        (AnalyticsSettingsState { AnalyticsIconMode::menubar, false, true, true, false, false, true, false }));
+        (AnalyticsSettingsState {
+            AnalyticsIconMode::menubar, false, true, true, false, false, true, false }));
     m_settings.appIconLocation = AppIconLocation::dock;
     QVERIFY(wiring().currentSettingsState().iconMode == AnalyticsIconMode::dock);
     m_settings.appIconLocation = AppIconLocation::trayAndDock;

@@ -9,7 +9,16 @@ namespace Tavelune {
 
 // A feature the usage analytics notes once per day it is used. The texts are
 // what is stored and sent.
-enum class AnalyticsDayFeature { lofi, sounds, statsOpened, adjusted, restored, exported, imported, whatsNewOpened };
+enum class AnalyticsDayFeature {
+    lofi,
+    sounds,
+    statsOpened,
+    adjusted,
+    restored,
+    exported,
+    imported,
+    whatsNewOpened
+};
 
 inline constexpr std::array<AnalyticsDayFeature, 8> allAnalyticsDayFeatures { AnalyticsDayFeature::lofi,
     AnalyticsDayFeature::sounds, AnalyticsDayFeature::statsOpened, AnalyticsDayFeature::adjusted,
