@@ -2,6 +2,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "Tavelune/Analytics/AnalyticsBuildSettings.h"
+#include "Tavelune/Analytics/HttpsAnalyticsClient.h"
 
 #include <QTest>
 
@@ -277,6 +278,7 @@ void tst_AnalyticsService::defaultBuildSendsNothing()
     QVERIFY(!analyticsAppID());
     QVERIFY(!analyticsEndpoint());
     QCOMPARE(analyticsChannel(), u"linux"_s);
+    QVERIFY(!makeConfiguredAnalyticsClient({ u"6C1B3F0E-3D6B-4C7A-9B2E-0A1F2E3D4C5B"_s, {} }));
     OptInAnalyticsService::Environment environment;
     environment.isTestRun = [] { return false; };
     const auto made = std::make_shared<int>(0);
