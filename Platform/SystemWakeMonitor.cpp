@@ -25,7 +25,9 @@ SystemWakeMonitor &SystemWakeMonitor::shared()
 
 void SystemWakeMonitor::prepareForSleep(bool sleeping)
 {
-    if (!sleeping)
+    if (sleeping)
+        emit willSleep();
+    else
         emit woke(u"didWake"_s);
 }
 

@@ -6,7 +6,8 @@
 
 namespace Platform {
 
-// Tells when the computer has woken from sleep (logind's PrepareForSleep(false) on
+// Tells when the computer is about to sleep (logind's PrepareForSleep(true):
+// willSleep()) and when it has woken from sleep (PrepareForSleep(false) on
 // the system bus: "didWake") and when the screens have woken (the desktop screen
 // saver's ActiveChanged(false) on the session bus: "screensDidWake"). Only signals
 // sent by the owners of those service names count. Without a bus no wake arrives,
@@ -25,6 +26,7 @@ public:
     bool listensForScreens() const { return m_listensForScreens; }
 
 signals:
+    void willSleep();
     void woke(const QString &source);
 
 private slots:

@@ -80,12 +80,14 @@ void tst_SystemWakeMonitor::wakesFromTheServiceOwners()
     QVERIFY(monitor.listensForScreens());
     roundTrip();
     QSignalSpy woke(&monitor, &SystemWakeMonitor::woke);
+    QSignalSpy willSleep(&monitor, &SystemWakeMonitor::willSleep);
 
     desktop.prepareForSleep(true);
     desktop.screenSaverActive(true);
     desktop.prepareForSleep(false);
     desktop.screenSaverActive(false);
     QTRY_COMPARE(woke.size(), 2);
+    QCOMPARE(willSleep.size(), 1);
     // The two come from different services (on different buses in real use),
     // so nothing orders one before the other.
     QStringList names { woke.at(0).at(0).toString(), woke.at(1).at(0).toString() };
@@ -102,7 +104,9 @@ void tst_SystemWakeMonitor::ignoresOtherSenders()
     SystemWakeMonitor monitor(QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
     roundTrip();
     QSignalSpy woke(&monitor, &SystemWakeMonitor::woke);
+    QSignalSpy willSleep(&monitor, &SystemWakeMonitor::willSleep);
 
+    impostor.prepareForSleep(true);
     impostor.prepareForSleep(false);
     impostor.screenSaverActive(false);
     impostor.flush();
@@ -111,6 +115,7 @@ void tst_SystemWakeMonitor::ignoresOtherSenders()
     owner.screenSaverActive(false);
     QTRY_COMPARE(woke.size(), 1);
     QCOMPARE(woke.at(0).at(0).toString(), u"screensDidWake"_s);
+    QCOMPARE(willSleep.size(), 0);
 }
 
 void tst_SystemWakeMonitor::withoutBusesNothingArrives()

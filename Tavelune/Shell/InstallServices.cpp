@@ -1,5 +1,8 @@
 #include "Tavelune/Shell/InstallServices.h"
 
+#include "Platform/UserDefaults.h"
+#include "Tavelune/Analytics/OptInAnalyticsService.h"
+#include "Tavelune/Analytics/UsageAnalyticsWiring.h"
 #include "Tavelune/LoFi/LoFiEndpointOverride.h"
 #include "Tavelune/Shell/AppBottomPanelPages.h"
 #include "Tavelune/Shell/PanelMenuActions.h"
@@ -16,6 +19,11 @@ void installServices()
     AudioRouteGuard::setFactory([] { return std::make_unique<OutputRouteGuard>(); });
     BottomPanelPages::setShared(std::make_shared<AppBottomPanelPages>());
     applyLoFiEndpointOverride();
+    AnalyticsService::setShared(OptInAnalyticsService::shared());
+    // Never released: its observers and day schedule live as long as the process.
+    AnalyticsAppWiring::setShared(std::shared_ptr<UsageAnalyticsWiring>(
+        new UsageAnalyticsWiring(*OptInAnalyticsService::shared(), Platform::UserDefaults::standard()),
+        [](UsageAnalyticsWiring *) { }));
 }
 
 } // namespace Tavelune

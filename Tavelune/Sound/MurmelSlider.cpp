@@ -37,7 +37,7 @@ constexpr int beatSymbolSize = 12;
 constexpr int beatPadding = 5;
 constexpr double beatFade = 0.12;
 
-QColor faded(QColor color, qreal opacity)
+QColor sliderFaded(QColor color, qreal opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
@@ -66,7 +66,7 @@ MurmelSlider::MurmelSlider(Model model, QWidget *parent, const MoreUI::Animation
         [this](QPainter &p, const QRectF &r) {
             const MurmelCnfg cnfg = m_model.get();
             const QColor colour
-                = faded(ThemeManager::shared().palette().textPrimary, cnfg.disabled ? 0.8 : 1.0);
+                = sliderFaded(ThemeManager::shared().palette().textPrimary, cnfg.disabled ? 0.8 : 1.0);
             const qreal blockTop = r.center().y() - (32 + 2 + 14) / 2.0;
             MoreUI::SymbolIcons::paint(
                 p, QRectF(r.center().x() - 12.5, blockTop + 3.5, 25, 25), symbol(cnfg.murmel), colour);
@@ -168,8 +168,8 @@ QColor MurmelSlider::cardColor() const
 {
     const QColor tile = ThemeManager::shared().palette().tile;
     if (!m_model.get().disabled)
-        return faded(tile, 0.7);
-    return faded(tile, m_hovering ? 0.35 : 0.2);
+        return sliderFaded(tile, 0.7);
+    return sliderFaded(tile, m_hovering ? 0.35 : 0.2);
 }
 
 void MurmelSlider::paintEvent(QPaintEvent *)
