@@ -16,17 +16,21 @@ struct Families
     QString digits;
 };
 
+// A family the system's font configuration already lists is used by name:
+// adding its files again would parse every face at start for nothing.
+QString family(const QString &name, const QString &filePrefix, QFontDatabase::SystemFont fallback)
+{
+    if (QFontDatabase::hasFamily(name))
+        return name;
+    return loadFamily(faceFiles(fontFolders(), filePrefix), QFontDatabase::systemFont(fallback).family());
+}
+
 const Families &families()
 {
-    static const Families loaded = [] {
-        const QStringList folders = fontFolders();
-        return Families {
-            loadFamily(faceFiles(folders, QStringLiteral("Inter")),
-                QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()),
-            loadFamily(faceFiles(folders, QStringLiteral("JetBrainsMono")),
-                QFontDatabase::systemFont(QFontDatabase::FixedFont).family()),
-        };
-    }();
+    static const Families loaded {
+        family(QStringLiteral("Inter"), QStringLiteral("Inter"), QFontDatabase::GeneralFont),
+        family(QStringLiteral("JetBrains Mono"), QStringLiteral("JetBrainsMono"), QFontDatabase::FixedFont),
+    };
     return loaded;
 }
 

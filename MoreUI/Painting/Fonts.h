@@ -6,11 +6,11 @@
 
 namespace MoreUI::Fonts {
 
-// The program's two faces: Inter for text and JetBrains Mono for digits. Both
-// are loaded once, on first use, from the installed font files into the
-// application's font database, so rendering does not depend on the desktop's
-// font settings; a face that is not installed falls back to the system's
-// general or fixed-pitch font.
+// The program's two faces: Inter for text and JetBrains Mono for digits,
+// resolved once, on first use: by name where the system's font configuration
+// lists the family, else from the font files installed below the XDG data
+// folders into the application's font database; a face found neither way
+// falls back to the system's general or fixed-pitch font.
 QFont text(qreal pointSize, QFont::Weight weight = QFont::Normal);
 QFont digits(qreal pointSize, QFont::Weight weight = QFont::Normal);
 

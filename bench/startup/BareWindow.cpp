@@ -1,9 +1,13 @@
 // The baseline of the start-up benchmark: a plain Qt Widgets window of 300x200
 // with one label, printing the monotonic time of its first paint as the
-// program does when asked.
+// program does when asked. Like the program's panel, Space starts a countdown
+// (a 10 Hz timer that changes the label once a second: the floor for any
+// countdown shown at 10 Hz) and Escape hides the window.
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -12,20 +16,53 @@
 
 namespace {
 
-class FirstPaint final : public QObject
+class BareWindow final : public QWidget
 {
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+public:
+    BareWindow()
     {
-        if (event->type() == QEvent::Paint) {
+        resize(300, 200);
+        auto *layout = new QVBoxLayout(this);
+        m_label = new QLabel(QStringLiteral("25:00"), this);
+        layout->addWidget(m_label);
+        connect(&m_ticker, &QTimer::timeout, this, [this] {
+            if (++m_ticks % 10 != 0)
+                return;
+            const int left = 25 * 60 - m_ticks / 10;
+            m_label->setText(QStringLiteral("%1:%2")
+                                 .arg(left / 60, 2, 10, QLatin1Char('0'))
+                                 .arg(left % 60, 2, 10, QLatin1Char('0')));
+        });
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
             timespec now {};
             clock_gettime(CLOCK_MONOTONIC, &now);
             std::printf("first-expose %lld\n", qint64(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fflush(stdout);
-            watched->removeEventFilter(this);
         }
-        return false;
+        return QWidget::event(event);
     }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Space)
+            m_ticker.start(100);
+        else if (event->key() == Qt::Key_Escape)
+            hide();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    QLabel *m_label = nullptr;
+    QTimer m_ticker;
+    int m_ticks = 0;
+    bool m_painted = false;
 };
 
 } // namespace
@@ -33,12 +70,7 @@ protected:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.resize(300, 200);
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(new QLabel(QStringLiteral("25:00"), &window));
-    FirstPaint firstPaint;
-    window.installEventFilter(&firstPaint);
+    BareWindow window;
     window.show();
     return app.exec();
 }

@@ -1,9 +1,12 @@
-// Starts the program and a bare Qt window in turn, in fresh home folders (the
-// program's as a returning user's, so that it shows the main panel at once
-// instead of the first-run introduction), and reports for each: the time from exec to the first paint of its window, the
-// proportional resident memory 3 s after it, and, for the program, the CPU
-// time and context switches while hidden and idle and while counting down on
-// screen. Runs on the X server and session bus it is given (bench/startup.sh).
+// Starts the program and a bare Qt window in interleaved rounds, each in a
+// fresh home folder (the program's as a returning user's, so that it shows the
+// main panel at once instead of the first-run introduction), and reports for
+// both: the time from exec to the first paint of the window, the proportional
+// resident memory 3 s and 30 s after it, and the CPU time and context switches
+// of all threads over 30 s shown and idle, 30 s hidden and idle and 30 s
+// counting down on screen; then the program's ratios to the bare window. The
+// bare window counts down with a 10 Hz timer too (bench/startup/BareWindow.cpp).
+// Runs on the X server and session bus it is given (bench/startup.sh).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,10 +17,15 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+constexpr int startupRounds = 5;
+constexpr int phaseRounds = 2;
+constexpr double phaseSeconds = 30;
 
 qint64 monotonicNs()
 {
@@ -31,19 +39,20 @@ void sleepSeconds(double s)
     QThread::usleep(qulonglong(s * 1e6));
 }
 
-qint64 pssKiB(qint64 pid)
+double pssMiB(qint64 pid)
 {
     QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : file.readAll().split('\n')) {
         if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLongLong();
+            return line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
 }
 
-// CPU time in ms of the whole process.
+// CPU time in ms of the whole process: the kernel adds the time of threads
+// that have ended to the process's own.
 double cpuMs(qint64 pid)
 {
     QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -55,24 +64,17 @@ double cpuMs(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-// Context switches of the main thread, and of all threads.
-std::pair<qint64, qint64> switches(qint64 pid)
+qint64 taskSwitches(qint64 pid, const QString &task)
 {
-    const auto read = [](const QString &path) {
-        QFile file(path);
-        qint64 sum = 0;
-        if (file.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : file.readAll().split('\n')) {
-                if (line.contains("ctxt_switches:"))
-                    sum += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
-            }
+    QFile file(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
+    qint64 sum = 0;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.contains("ctxt_switches:"))
+                sum += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
         }
-        return sum;
-    };
-    qint64 all = 0;
-    for (const QString &task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        all += read(QStringLiteral("/proc/%1/task/%2/status").arg(pid).arg(task));
-    return { read(QStringLiteral("/proc/%1/status").arg(pid)), all };
+    }
+    return sum;
 }
 
 // The Qt libraries mapped into the process.
@@ -94,11 +96,56 @@ QStringList qtLibraries(qint64 pid)
     return names;
 }
 
+struct Cost
+{
+    double cpuMs = 0;
+    qint64 switches = 0; // every thread that lived in the window
+    qint64 mainSwitches = 0;
+};
+
+// The cost of a process over `seconds`. Context switches are counted per
+// thread, sampled every 100 ms, so that threads that start or end inside the
+// window count too: a thread that starts counts from 0, one that ends counts
+// up to its last sample.
+Cost measure(qint64 pid, double seconds)
+{
+    const QString taskDir = QStringLiteral("/proc/%1/task").arg(pid);
+    const auto tasks = [&] { return QDir(taskDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+    std::map<QString, std::pair<qint64, qint64>> seen; // task -> first, last
+    for (const QString &task : tasks()) {
+        const qint64 n = taskSwitches(pid, task);
+        seen[task] = { n, n };
+    }
+    const double cpu0 = cpuMs(pid);
+    const qint64 end = monotonicNs() + qint64(seconds * 1e9);
+    while (monotonicNs() < end) {
+        sleepSeconds(0.1);
+        for (const QString &task : tasks()) {
+            const qint64 n = taskSwitches(pid, task);
+            auto [it, added] = seen.try_emplace(task, 0, n);
+            if (!added && n > 0)
+                it->second.second = n;
+        }
+    }
+    Cost cost;
+    cost.cpuMs = cpuMs(pid) - cpu0;
+    for (const auto &[task, counts] : seen) {
+        const qint64 delta = counts.second - counts.first;
+        cost.switches += delta;
+        if (task == QString::number(pid))
+            cost.mainSwitches = delta;
+    }
+    return cost;
+}
+
 struct Started
 {
     std::unique_ptr<QProcess> process;
     std::unique_ptr<QTemporaryDir> home;
+    QProcessEnvironment env;
+    qint64 t0 = 0;
     double startupMs = -1;
+    qint64 pid() const { return process->processId(); }
 };
 
 Started start(const QString &program)
@@ -110,25 +157,44 @@ Started start(const QString &program)
     if (settings.open(QIODevice::WriteOnly))
         settings.write(R"({"appConfig": "{\"firstRun\": false}"})");
     settings.close();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), s.home->path());
-    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    env.remove(QStringLiteral("XDG_DATA_HOME"));
-    env.insert(QStringLiteral("TAVELUNE_PRINT_FIRST_EXPOSE"), QStringLiteral("1"));
+    s.env = QProcessEnvironment::systemEnvironment();
+    s.env.insert(QStringLiteral("HOME"), s.home->path());
+    s.env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    s.env.remove(QStringLiteral("XDG_DATA_HOME"));
+    s.env.insert(QStringLiteral("TAVELUNE_PRINT_FIRST_EXPOSE"), QStringLiteral("1"));
     s.process = std::make_unique<QProcess>();
-    s.process->setProcessEnvironment(env);
-    s.process->setProcessChannelMode(QProcess::SeparateChannels);
-    const qint64 t0 = monotonicNs();
+    s.process->setProcessEnvironment(s.env);
+    // The program's output goes to a file: nothing reads a pipe while the rounds
+    // sleep, and a full one would stop the program. It prints the time of its
+    // first paint itself, so polling the file adds nothing to the figure.
+    const QString output = s.home->filePath(QStringLiteral("output.txt"));
+    s.process->setStandardOutputFile(output);
+    s.process->setStandardErrorFile(QProcess::nullDevice());
+    s.t0 = monotonicNs();
     s.process->start(program, {});
     s.process->waitForStarted();
-    while (s.process->waitForReadyRead(20000)) {
-        const QByteArray line = s.process->readLine();
-        if (line.startsWith("first-expose ")) {
-            s.startupMs = double(line.mid(13).trimmed().toLongLong() - t0) / 1e6;
-            break;
+    QFile file(output);
+    for (int waited = 0; waited < 20000 && s.startupMs < 0; ++waited) {
+        if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
+            const QByteArray text = file.readAll();
+            const int at = text.indexOf("first-expose ");
+            const int end = at < 0 ? -1 : text.indexOf('\n', at);
+            if (end > at) {
+                s.startupMs = double(text.mid(at + 13, end - at - 13).toLongLong() - s.t0) / 1e6;
+                break;
+            }
+            file.seek(0);
         }
+        QThread::msleep(1);
     }
     return s;
+}
+
+void sleepUntilAfterStart(const Started &s, double seconds)
+{
+    const double left = seconds - double(monotonicNs() - s.t0) / 1e9;
+    if (left > 0)
+        sleepSeconds(left);
 }
 
 void stop(Started &s)
@@ -137,22 +203,77 @@ void stop(Started &s)
     s.process->waitForFinished(20000);
 }
 
+QString xdotool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(20000)) {
+        QTextStream(stderr) << "xdotool " << args.join(QLatin1Char(' ')) << " did not finish\n";
+        p.kill();
+        p.waitForFinished();
+    }
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+// The process's shown top-level window.
+QString shownWindow(qint64 pid)
+{
+    return xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                       QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), QStringLiteral(".") })
+        .split(QLatin1Char('\n'))
+        .value(0);
+}
+
+void key(const QString &window, const QString &name)
+{
+    xdotool({ QStringLiteral("key"), QStringLiteral("--window"), window, name });
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void xdotool(const QStringList &args)
-{
-    QProcess::execute(QStringLiteral("xdotool"), args);
-}
+enum Phase { shownIdle, hiddenIdle, countdown, phaseCount };
+const char *const phaseNames[phaseCount] = { "shown and idle", "hidden and idle", "counting down on screen" };
 
-// A key pressed in the program's shown window.
-void keyToPanel(qint64 pid, const QString &key)
+struct Figures
 {
-    xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-        QString::number(pid), QStringLiteral("--name"), QStringLiteral("."), QStringLiteral("key"), QStringLiteral("--window"), QStringLiteral("%1"), key });
+    std::vector<double> startupMs, pss3, pss30;
+    QStringList qtLibraries;
+    std::vector<double> cpu[phaseCount], switches[phaseCount], mainSwitches[phaseCount];
+};
+
+// One long round: shown and idle for 30 s, then counting down on screen for
+// 30 s; a second start of its own is hidden and idle for 30 s.
+void phaseRound(const QString &program, Figures &f)
+{
+    const auto add = [&f](Phase phase, const Cost &cost) {
+        f.cpu[phase].push_back(cost.cpuMs);
+        f.switches[phase].push_back(double(cost.switches));
+        f.mainSwitches[phase].push_back(double(cost.mainSwitches));
+    };
+    Started s = start(program);
+    const qint64 pid = s.pid();
+    sleepUntilAfterStart(s, 3);
+    f.pss3.push_back(pssMiB(pid));
+    f.qtLibraries = qtLibraries(pid);
+    add(shownIdle, measure(pid, phaseSeconds));
+
+    f.pss30.push_back(pssMiB(pid));
+    key(shownWindow(pid), QStringLiteral("space"));
+    sleepSeconds(1);
+    add(countdown, measure(pid, phaseSeconds));
+    stop(s);
+
+    Started hidden = start(program);
+    sleepUntilAfterStart(hidden, 3);
+    key(shownWindow(hidden.pid()), QStringLiteral("Escape"));
+    sleepSeconds(1);
+    add(hiddenIdle, measure(hidden.pid(), phaseSeconds));
+    stop(hidden);
 }
 
 } // namespace
@@ -161,64 +282,58 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString program = QStringLiteral(TAVELUNE_PROGRAM);
-    const QString bare = QStringLiteral(BARE_WINDOW);
-    constexpr int runs = 5;
+    const QString programs[2] = { QStringLiteral(BARE_WINDOW), QStringLiteral(TAVELUNE_PROGRAM) };
+    const char *names[2] = { "bare window", "tavelune" };
+    Figures f[2];
 
-    std::vector<double> startup[2], pss[2];
-    QStringList loaded[2];
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < startupRounds; ++i) {
         for (int which = 0; which < 2; ++which) {
-            Started s = start(which == 0 ? bare : program);
-            sleepSeconds(3);
-            startup[which].push_back(s.startupMs);
-            pss[which].push_back(double(pssKiB(s.process->processId())) / 1024.0);
-            loaded[which] = qtLibraries(s.process->processId());
+            Started s = start(programs[which]);
+            f[which].startupMs.push_back(s.startupMs);
             stop(s);
         }
     }
-    const char *names[2] = { "bare window", "tavelune" };
-    for (int which = 0; which < 2; ++which) {
-        out << QStringLiteral("%1: exec to first paint min %2 ms, median %3 ms; PSS after 3 s min %4 MiB, median %5 MiB\n")
-                   .arg(QLatin1String(names[which]))
-                   .arg(*std::min_element(startup[which].begin(), startup[which].end()), 0, 'f', 1)
-                   .arg(median(startup[which]), 0, 'f', 1)
-                   .arg(*std::min_element(pss[which].begin(), pss[which].end()), 0, 'f', 1)
-                   .arg(median(pss[which]), 0, 'f', 1);
+    for (int i = 0; i < phaseRounds; ++i) {
+        for (int which = 0; which < 2; ++which)
+            phaseRound(programs[which], f[which]);
     }
-    out << QStringLiteral("Qt libraries loaded: bare window %1; tavelune %2\n")
-               .arg(loaded[0].join(QLatin1Char(' ')), loaded[1].join(QLatin1Char(' ')));
-    out << QStringLiteral("ratio (median): start-up %1x, memory %2x\n")
-               .arg(median(startup[1]) / median(startup[0]), 0, 'f', 2)
-               .arg(median(pss[1]) / median(pss[0]), 0, 'f', 2);
-    out.flush();
 
-    // Hidden and idle: Escape in the shown panel hides it.
-    Started s = start(program);
-    const qint64 pid = s.process->processId();
-    sleepSeconds(7);
-    keyToPanel(pid, QStringLiteral("Escape"));
-    sleepSeconds(1);
-    const double cpu0 = cpuMs(pid);
-    const auto [main0, all0] = switches(pid);
-    sleepSeconds(30);
-    const double cpu1 = cpuMs(pid);
-    const auto [main1, all1] = switches(pid);
-    out << QStringLiteral("hidden and idle 30 s: CPU %1 ms; context switches main thread %2, all threads %3\n")
-               .arg(cpu1 - cpu0, 0, 'f', 0).arg(main1 - main0).arg(all1 - all0);
-
-    // Counting down on screen: a second launch shows it again; Space in it starts.
-    QProcess::execute(program, {});
-    sleepSeconds(1);
-    keyToPanel(pid, QStringLiteral("space"));
-    sleepSeconds(1);
-    const double cpu2 = cpuMs(pid);
-    const auto [main2, all2] = switches(pid);
-    sleepSeconds(30);
-    const double cpu3 = cpuMs(pid);
-    const auto [main3, all3] = switches(pid);
-    out << QStringLiteral("running and visible 30 s: CPU %1 ms; context switches main thread %2, all threads %3\n")
-               .arg(cpu3 - cpu2, 0, 'f', 0).arg(main3 - main2).arg(all3 - all2);
-    stop(s);
+    for (int which = 0; which < 2; ++which) {
+        const Figures &g = f[which];
+        out << QStringLiteral("%1: exec to first paint min %2 ms, median %3 ms; PSS median after 3 s %4 MiB, after 30 s %5 MiB\n")
+                   .arg(QLatin1String(names[which]))
+                   .arg(*std::min_element(g.startupMs.begin(), g.startupMs.end()), 0, 'f', 1)
+                   .arg(median(g.startupMs), 0, 'f', 1)
+                   .arg(median(g.pss3), 0, 'f', 1)
+                   .arg(median(g.pss30), 0, 'f', 1);
+        for (int phase = 0; phase < phaseCount; ++phase) {
+            out << QStringLiteral("  %1, %2 s (median): CPU %3 ms; context switches all threads %4, main thread %5\n")
+                       .arg(QLatin1String(phaseNames[phase]))
+                       .arg(phaseSeconds)
+                       .arg(median(g.cpu[phase]), 0, 'f', 0)
+                       .arg(median(g.switches[phase]), 0, 'f', 0)
+                       .arg(median(g.mainSwitches[phase]), 0, 'f', 0);
+        }
+    }
+    out << QStringLiteral("Qt libraries mapped: bare window %1; tavelune %2\n")
+               .arg(f[0].qtLibraries.join(QLatin1Char(' ')), f[1].qtLibraries.join(QLatin1Char(' ')));
+    const auto ratio = [&f](const std::vector<double> Figures::*list) {
+        return median(f[1].*list) / median(f[0].*list);
+    };
+    out << QStringLiteral("ratios tavelune / bare window (medians): first paint %1x, PSS after 3 s %2x, after 30 s %3x\n")
+               .arg(ratio(&Figures::startupMs), 0, 'f', 2)
+               .arg(ratio(&Figures::pss3), 0, 'f', 2)
+               .arg(ratio(&Figures::pss30), 0, 'f', 2);
+    for (int phase = 0; phase < phaseCount; ++phase) {
+        using PhaseFigures = std::vector<double>[phaseCount];
+        const auto of = [&f, phase](PhaseFigures Figures::*list) {
+            const double bare = median((f[0].*list)[phase]);
+            if (bare <= 0)
+                return QStringLiteral("- (bare window: 0)");
+            return QStringLiteral("%1x").arg(median((f[1].*list)[phase]) / bare, 0, 'f', 2);
+        };
+        out << QStringLiteral("  %1: CPU %2, context switches %3\n")
+                   .arg(QLatin1String(phaseNames[phase]), of(&Figures::cpu), of(&Figures::switches));
+    }
     return 0;
 }

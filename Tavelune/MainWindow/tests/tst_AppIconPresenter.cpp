@@ -79,6 +79,7 @@ private slots:
     void plans_data();
     void plans();
     void sameFiguresSendNothing();
+    void withoutATrayHostOnlyTheTaskbarFiguresAreDrawn();
     void switchingTheCountdownOffRestoresTheStaticIcons();
     void aFailedDrawingKeepsTheLastGoodIcon();
 };
@@ -135,6 +136,23 @@ void tst_AppIconPresenter::sameFiguresSendNothing()
     QCOMPARE(icons.presenter->cache().drawings(), 4);
     QVERIFY(icons.tray()->icon().cacheKey() != trayKey);
     QCOMPARE(icons.tray()->toolTip(), QStringLiteral("24'58"));
+}
+
+void tst_AppIconPresenter::withoutATrayHostOnlyTheTaskbarFiguresAreDrawn()
+{
+    Icons icons(false);
+    icons.startAt(AppIconLocation::trayAndDock);
+    QVERIFY(icons.tray());
+    const qint64 trayKey = icons.tray()->icon().cacheKey();
+    icons.show({ false, 24, 59 });
+    icons.show({ false, 24, 58 });
+    QCOMPARE(icons.presenter->cache().drawings(), 2);
+    QCOMPARE(icons.tray()->icon().cacheKey(), trayKey);
+    // A host that comes later gets the figures of the next refresh.
+    icons.hasTrayHost = true;
+    icons.presenter->refresh();
+    QCOMPARE(icons.presenter->cache().drawings(), 3);
+    QCOMPARE(icons.tray()->toolTip(), QStringLiteral("24:58"));
 }
 
 void tst_AppIconPresenter::switchingTheCountdownOffRestoresTheStaticIcons()

@@ -118,13 +118,15 @@ void tst_ProgramRun::showsTheCountdownAndRunsOnce()
     QVERIFY(shot.save(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/program-panel.png")));
 
     // Sound loads with the first sound and the web engine with the music player:
-    // the start maps nothing of the multimedia stack, nor an OpenGL driver.
+    // the start maps nothing of the multimedia stack, nor an OpenGL driver, nor
+    // libcrypto, which only the framework's crypto helpers use.
     QFile maps(QStringLiteral("/proc/%1/maps").arg(m_program.processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     QVERIFY(!mapped.contains("libQt6Multimedia"));
     QVERIFY(!mapped.contains("libpulse"));
     QVERIFY(!mapped.contains("libGLX_mesa"));
+    QVERIFY(!mapped.contains("libcrypto.so"));
 
     // A second launch hands over to the first and ends.
     QProcess second;
