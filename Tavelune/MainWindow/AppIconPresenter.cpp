@@ -162,8 +162,7 @@ void AppIconPresenter::renderCountdown(const IconPlan &plan)
         return;
     const TimeWrapper time = *m_time;
     QSystemTrayIcon *item = AppDelegate::shared()->menubarIcon().menuBarIcon();
-    // Without a tray host nobody sees the item: its figures are drawn once one comes.
-    if (plan.menubarCountdown && item && m_trayShows != time && m_env.trayAvailable()) {
+    if (plan.menubarCountdown && item && m_trayShows != time) {
         const QImage image = m_cache.menubarImage(time);
         // A failed drawing keeps the last good image.
         if (!image.isNull()) {

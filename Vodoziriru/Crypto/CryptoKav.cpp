@@ -2,6 +2,8 @@
 
 #include "Platform/AtomicFile.h"
 
+#include <QStringDecoder>
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 

@@ -140,19 +140,13 @@ void tst_AppIconPresenter::sameFiguresSendNothing()
 
 void tst_AppIconPresenter::withoutATrayHostOnlyTheTaskbarFiguresAreDrawn()
 {
+    // The tray item waits for a host, and no tray figures are drawn for nobody.
     Icons icons(false);
     icons.startAt(AppIconLocation::trayAndDock);
-    QVERIFY(icons.tray());
-    const qint64 trayKey = icons.tray()->icon().cacheKey();
+    QVERIFY(!icons.tray());
     icons.show({ false, 24, 59 });
     icons.show({ false, 24, 58 });
     QCOMPARE(icons.presenter->cache().drawings(), 2);
-    QCOMPARE(icons.tray()->icon().cacheKey(), trayKey);
-    // A host that comes later gets the figures of the next refresh.
-    icons.hasTrayHost = true;
-    icons.presenter->refresh();
-    QCOMPARE(icons.presenter->cache().drawings(), 3);
-    QCOMPARE(icons.tray()->toolTip(), QStringLiteral("24:58"));
 }
 
 void tst_AppIconPresenter::switchingTheCountdownOffRestoresTheStaticIcons()

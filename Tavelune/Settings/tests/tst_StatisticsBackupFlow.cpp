@@ -269,7 +269,7 @@ void tst_StatisticsBackupFlow::exportWritesTheCopyTakenAsThePanelOpened()
     }
     QCOMPARE(m_dialogs->alerts.size(), size_t(1)); // the format question only: success shows none
     QCOMPARE(m_analytics->noted.size(), size_t(1));
-    QCOMPARE(m_analytics->noted.front().first, AnalyticsDayFeature::exported);
+    QVERIFY(m_analytics->noted.front().first == AnalyticsDayFeature::exported);
     QCOMPARE(m_analytics->noted.front().second, *m_clock.time);
 }
 
@@ -388,7 +388,7 @@ void tst_StatisticsBackupFlow::mergeNamesItsSnapshotByTheWholeSecond()
                 QStringLiteral("sessions-before-import-1709632800.json") }));
     QCOMPARE(m_stats->file().sessions.size(), 2);
     QCOMPARE(m_analytics->noted.size(), size_t(1));
-    QCOMPARE(m_analytics->noted.front().first, AnalyticsDayFeature::imported);
+    QVERIFY(m_analytics->noted.front().first == AnalyticsDayFeature::imported);
 }
 
 void tst_StatisticsBackupFlow::mergeThatChangesNothingStillKeepsTheSnapshot()

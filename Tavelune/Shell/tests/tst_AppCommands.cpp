@@ -328,7 +328,7 @@ namespace {
 class CountingMenuActions final : public MainMenuActions
 {
 public:
-    void openSettings(QWidget *) override { ++settings; }
+    void openSettings(QWidget *, std::optional<int>) override { ++settings; }
     int settings = 0;
 };
 
