@@ -54,7 +54,23 @@ StatsLedgerView::StatsLedgerView(
     m_scroll->setWidget(m_list);
     m_list->setAutoFillBackground(false);
     m_scroll->hide();
+    applyScrollerLook();
+    connect(
+        &ThemeManager::shared(), &ThemeManager::objectWillChange, this, &StatsLedgerView::applyScrollerLook);
     connect(&m_note, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+}
+
+// A slim scroll indicator in the secondary text colour, without arrows.
+void StatsLedgerView::applyScrollerLook()
+{
+    QColor handle = ThemeManager::shared().palette().textSecondary;
+    handle.setAlphaF(0.45f);
+    m_scroll->verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 6px; margin: 2px 1px 2px 0; background: transparent; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 2px; min-height: 16px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(handle.name(QColor::HexArgb)));
 }
 
 // --- what is listed

@@ -76,6 +76,7 @@ protected:
 
 private:
     void layOutList();
+    void applyScrollerLook();
     void openFilterMenu();
 
     StatsPanelViewModel &m_model;
