@@ -15,6 +15,8 @@
 #include "Tavelune/StatsPanel/StatsBlockVisibility.h"
 #include "Tavelune/StatsPanel/StatsDateHeaderView.h"
 #include "Tavelune/StatsPanel/StatsDayRhythmView.h"
+#include "Tavelune/StatsPanel/StatsLedgerList.h"
+#include "Tavelune/StatsPanel/StatsLedgerView.h"
 #include "Tavelune/StatsPanel/StatsPanel.h"
 #include "Tavelune/StatsPanel/StatsPanelViewModel.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
@@ -302,6 +304,7 @@ template <class Trigger> void measurePage(benchmark::State &state, Trigger trigg
     }
     report(state, cpu, "cpu");
     report(state, wall, "wall");
+    state.counters["ledger rows"] = double(fx.page->ledger()->list()->rows().size());
 }
 
 // Times `trigger` (which ends when refresh() has returned) and the paint that follows.

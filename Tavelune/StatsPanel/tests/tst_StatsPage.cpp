@@ -124,6 +124,9 @@ void tst_StatsPage::defaultBlocksInOrder()
     QCOMPARE(page.summary()->geometry().left(), StatsPanel::columnInset);
     QCOMPARE(page.summary()->width(), 392 - 2 * StatsPanel::columnInset);
     QVERIFY(page.ribbon()->geometry().bottom() + 1 + 10 <= page.pageHeight());
+    // The chips come from the view model: All, the project, Free Flow last.
+    QCOMPARE(page.chipRow()->chipList().size(), 3);
+    QCOMPARE(page.chipRow()->chipList().at(1).project->id, uuid(1));
     // The ledger shows the selected day.
     QCOMPARE(page.ledger()->list()->rows().size(), 1);
 }
