@@ -231,8 +231,16 @@ StatsAccessibleElement StatsLedgerList::accessibleElement(int index) const
     StatsAccessibleElement e;
     e.role = QAccessible::ListItem;
     e.name = m_rows.at(index).accessibilityLabel();
+    e.hint = m_rows.at(index).live ? QString() : MoreUI::localized(QStringLiteral("stats_session_actions"));
     e.rect = rowRect(index).toAlignedRect();
+    e.activatable = !m_rows.at(index).live;
     return e;
+}
+
+void StatsLedgerList::activateAccessibleElement(int index)
+{
+    if (index >= 0 && index < m_rows.size() && !m_rows.at(index).live)
+        openMenu(index, mapToGlobal(actionsButtonRect(index).bottomLeft().toPoint()));
 }
 
 } // namespace Tavelune

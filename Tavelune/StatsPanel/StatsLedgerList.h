@@ -55,6 +55,8 @@ public:
 
     int accessibleElementCount() const override { return int(m_rows.size()); }
     StatsAccessibleElement accessibleElement(int index) const override;
+    // The press action of a recorded line opens its menu.
+    void activateAccessibleElement(int index) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -341,6 +341,9 @@ void tst_StatsLedger::liveRowOnTopAndStripes()
     QCOMPARE(rig.listedIds(), (QList<QUuid> { uuid(13), uuid(12), uuid(11) }));
     QVERIFY(!list.backgroundOpacity(0));
     QCOMPARE(list.backgroundOpacity(1), 0.045); // the second newest without a live row
+    // Each line is one accessible element; recorded ones offer their menu.
+    QCOMPARE(list.accessibleElement(0).name, list.rows().at(0).accessibilityLabel());
+    QVERIFY(list.accessibleElement(0).activatable);
     // The archived project of a session is still found.
     QCOMPARE(list.rows().at(1).project->id, uuid(2));
 
@@ -360,6 +363,7 @@ void tst_StatsLedger::liveRowOnTopAndStripes()
     rig.vm().markDataChanged();
     rig.sync();
     QVERIFY(list.rows().at(0).live);
+    QVERIFY(!list.accessibleElement(0).activatable); // the live line has no menu
     QCOMPARE(list.backgroundOpacity(1), 0.045);
     QVERIFY(
         L::liveStatusWidth(list.rows().at(0).widths) >= L::width(localized("stats_ledger_in_progress")) + 1);
