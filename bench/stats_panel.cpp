@@ -164,8 +164,8 @@ struct Fixture
     }
 };
 
-// The database with 20 more projects and 50 more sessions on its last day.
-StatsFile pageDatabase(const QDate &lastDay)
+// The database with 20 more projects and 50 more sessions on `day`.
+StatsFile pageDatabase(const QDate &day)
 {
     StatsFile f = StatsBench::generatedDatabase();
     for (int p = 0; p < 20; ++p) {
@@ -176,7 +176,7 @@ StatsFile pageDatabase(const QDate &lastDay)
         project.archivedAt.reset();
         f.projects.push_back(project);
     }
-    const QDateTime dayStart(lastDay, QTime(6, 0), Qt::UTC);
+    const QDateTime dayStart(day, QTime(6, 0), Qt::UTC);
     for (int i = 0; i < 50; ++i) {
         TimerSession s;
         s.id = QUuid::createUuidV5(QUuid(), QStringLiteral("page session %1").arg(i));
@@ -188,7 +188,7 @@ StatsFile pageDatabase(const QDate &lastDay)
         s.endedAt = s.startedAt.addSecs(*s.activeDurationSec);
         s.lastSeenAt = s.updatedAt = *s.endedAt;
         s.stopReason = SessionStopReason::auto_;
-        s.localDateKey = lastDay.toString(Qt::ISODate);
+        s.localDateKey = day.toString(Qt::ISODate);
         s.timezone = QStringLiteral("UTC");
         if (i % 3)
             s.projectId = f.projects[size_t(20 + i % 20)].id;
@@ -198,12 +198,12 @@ StatsFile pageDatabase(const QDate &lastDay)
 }
 
 // The whole statistics page, every block shown, over that database with its
-// last day selected.
+// day of the 50 added sessions selected.
 struct PageFixture
 {
     QTemporaryDir tmp;
     QDateTime now;
-    QString lastDayKey;
+    QString dayKey;
     std::unique_ptr<Stats> stats;
     std::unique_ptr<ProjectsModel> projects;
     std::unique_ptr<StatsBlockVisibility> blocks;
@@ -214,12 +214,13 @@ struct PageFixture
     PageFixture()
         : now(QDateTime(QDate::currentDate(), QTime(12, 0), Qt::UTC))
     {
-        const QDate lastDay = QDate::currentDate().addDays(-1);
-        lastDayKey = lastDay.toString(Qt::ISODate);
+        // The day before the last: the generator's last day is not a full one.
+        const QDate day = QDate::currentDate().addDays(-2);
+        dayKey = day.toString(Qt::ISODate);
         const QString dir = tmp.path() + QStringLiteral("/db");
         {
             auto store = StatsStore::make(dir);
-            store->save(pageDatabase(lastDay));
+            store->save(pageDatabase(day));
             (void)store->io()->sync([] {});
         }
         StatsStore::Clock clock = StatsStore::Clock::system();
@@ -242,7 +243,7 @@ struct PageFixture
         env.observeDays = false;
         vm = std::make_unique<StatsPanelViewModel>(std::move(env));
         vm->setPageVisible(true);
-        vm->selectDay(lastDayKey);
+        vm->selectDay(dayKey);
         settle();
         page = std::make_unique<StatsPanel>(ThemeManager::shared(), *vm, *blocks, *projects);
         page->setAttribute(Qt::WA_DontShowOnScreen);
@@ -403,9 +404,9 @@ void BM_PageDataChange(benchmark::State &state)
 void BM_PageDayChange(benchmark::State &state)
 {
     PageFixture &fx = PageFixture::shared();
-    const QString before = QDate::fromString(fx.lastDayKey, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
-    measurePage(state, [&fx, before](int run) { fx.vm->selectDay(run % 2 ? fx.lastDayKey : before); });
-    fx.vm->selectDay(fx.lastDayKey);
+    const QString before = QDate::fromString(fx.dayKey, Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+    measurePage(state, [&fx, before](int run) { fx.vm->selectDay(run % 2 ? fx.dayKey : before); });
+    fx.vm->selectDay(fx.dayKey);
 }
 
 void BM_PageFilterChange(benchmark::State &state)
