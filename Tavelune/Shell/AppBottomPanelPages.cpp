@@ -5,6 +5,9 @@
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/Sound/MurmelPanel.h"
 #include "Tavelune/StatsPanel/ProjectPicker.h"
+#include "Tavelune/StatsPanel/StatsBlockVisibility.h"
+#include "Tavelune/StatsPanel/StatsPanel.h"
+#include "Tavelune/StatsPanel/StatsPanelViewModel.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
 namespace Tavelune {
@@ -16,6 +19,9 @@ BottomPanelPage *AppBottomPanelPages::makePage(BottomPanel panel, MainViewModel 
         return new LoFiPanel(&model.lofiTransport(), parent);
     case BottomPanel::murmel:
         return new MurmelPanel(ThemeManager::shared(), parent);
+    case BottomPanel::stats:
+        return new StatsPanel(ThemeManager::shared(), StatsPanelViewModel::shared(),
+            StatsBlockVisibility::shared(), ProjectsModel::shared(), parent);
     default:
         break;
     }

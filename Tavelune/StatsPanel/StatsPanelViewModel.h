@@ -6,6 +6,7 @@
 #include "Tavelune/StatsPanel/StatsLedgerFilterOption.h"
 #include "Tavelune/StatsPanel/StatsLiveSession.h"
 #include "Tavelune/StatsPanel/StatsProjectChip.h"
+#include "Tavelune/StatsPanel/StatsProjectFilterSelection.h"
 #include "Tavelune/StatsPanel/StatsProjectFilterStore.h"
 #include "Tavelune/StatsPanel/StatsTrendPeriodStore.h"
 #include "Tavelune/Timer/Ports/StatsPanelViewModelPort.h"
@@ -48,7 +49,9 @@ class StatsBlockVisibility;
 // figures come from a cache that a background pass fills for every filter
 // chip after each refresh. Published properties are assigned only when their
 // value changed. Main thread; the timer reaches it through its port.
-class StatsPanelViewModel final : public Vodoziriru::ObservableObject, public StatsPanelViewModelPort
+class StatsPanelViewModel final : public Vodoziriru::ObservableObject,
+                                  public StatsPanelViewModelPort,
+                                  public StatsProjectFilterSelection
 {
     Q_OBJECT
 public:
@@ -87,14 +90,14 @@ public:
     Vodoziriru::Published<std::optional<QString>> firstDayWithData { this };
     Vodoziriru::Published<QSet<StatsLedgerFilterOption>> hiddenLedgerOptions { this };
 
-    StatsProjectFilterStore &filterStore() const { return *m_filterStore; }
+    StatsProjectFilterStore &filterStore() const override { return *m_filterStore; }
     StatsTrendPeriodStore &trendPeriodStore() const { return *m_trendPeriodStore; }
     const QString &selectedKey() const { return m_selectedKey; }
     QString todayKey() const;
 
     // --- for the page's views
     void selectDay(const QString &key);
-    void selectFilter(const StatsProjectFilter &filter);
+    void selectFilter(const StatsProjectFilter &filter) override;
     void markDataChanged();
     bool isRunningSession(const QUuid &id) const;
     bool isLedgerOptionShown(StatsLedgerFilterOption option) const
@@ -106,6 +109,11 @@ public:
 
     static QList<StatsProjectChip> projectChips(
         const QList<StatsProject> &projects, const FreeFlowSlot &freeFlowSlot);
+    QList<StatsProjectChip> chips(
+        const QList<StatsProject> &projects, const FreeFlowSlot &slot) const override
+    {
+        return projectChips(projects, slot);
+    }
     static QList<StatsProject> projectChoices(
         const TimerSession &session, const QList<StatsProject> &projects);
     static QString sessionMenuTitle(const std::optional<QUuid> &projectId);
