@@ -44,7 +44,7 @@ protected:
         path.addRoundedRect(rounded, r, r);
         QPainterPath clip;
         clip.addRect(face);
-        QColor fill = palette().button().color();
+        QColor fill = palette().base().color();
         if (isDown())
             fill = fill.darker(115);
         painter.fillPath(path.intersected(clip), fill);

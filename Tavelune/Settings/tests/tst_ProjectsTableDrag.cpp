@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/tests/ProjectsTableRig.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <X11/Xlib.h>
@@ -47,6 +48,8 @@ void tst_ProjectsTableDrag::aDragReordersARow()
     ProjectsTableRig rig(fourProjects());
     rig.window.move(100, 100);
     QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    // The window manager has placed and activated the window.
+    QTRY_VERIFY(rig.window.isActiveWindow());
     ProjectsTableView &view = rig.view();
     const auto rowCentre = [&view, &rig](int row) {
         return view.viewport()->mapToGlobal(view.visualRect(rig.table.tableModel().index(row)).center());
@@ -57,6 +60,7 @@ void tst_ProjectsTableDrag::aDragReordersARow()
 
     movePointer(start);
     QTRY_COMPARE(QCursor::pos(), start);
+    QTRY_COMPARE(QApplication::widgetAt(start), view.viewport());
     leftButton(true);
     QTRY_COMPARE(rig.table.selectedId(), std::optional(uuid(1)));
     // The drag loop blocks this function: the rest of the gesture comes from
