@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Onboarding/FadedColor.h"
 #include "Tavelune/Onboarding/PreludeSettingRow.h"
+#include "Tavelune/Settings/SettingsHelpButton.h"
 #include "Tavelune/Shell/ShortcutRecorder.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
@@ -15,8 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace Tavelune {
@@ -64,16 +63,9 @@ QWidget *shortcutControl(ShortcutRecorder *recorder)
     auto *layout = new QHBoxLayout(control);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    auto *help = new QToolButton(control);
-    help->setText(QStringLiteral("?"));
-    help->setAutoRaise(true);
-    help->setAccessibleName(localized(QStringLiteral("prelude_settings_shortcut_help_title")));
-    const QString tip
-        = Qt::convertFromPlainText(localized(QStringLiteral("prelude_settings_shortcut_help_title"))
-            + QStringLiteral("\n\n") + localized(QStringLiteral("prelude_settings_shortcut_help_text")));
-    help->setToolTip(tip);
-    QObject::connect(help, &QToolButton::clicked, help,
-        [help, tip] { QToolTip::showText(help->mapToGlobal(QPoint(0, help->height())), tip, help); });
+    auto *help = new SettingsHelpButton(QStringLiteral("prelude_settings_shortcut_help_title"),
+        localized(QStringLiteral("prelude_settings_shortcut_title")),
+        QStringLiteral("prelude_settings_shortcut_help_text"), {}, std::nullopt, control);
     layout->addWidget(help);
     recorder->setAccessibleName(localized(QStringLiteral("prelude_settings_a11y_shortcut_label")));
     recorder->setAccessibleDescription(localized(QStringLiteral("prelude_settings_a11y_shortcut_hint")));

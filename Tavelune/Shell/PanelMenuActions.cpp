@@ -1,5 +1,7 @@
 #include "Tavelune/Shell/PanelMenuActions.h"
 
+#include "Tavelune/Settings/SettingsWindow.h"
+
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Shell/AppHelpMenus.h"
@@ -7,6 +9,11 @@
 #include <QMenu>
 
 namespace Tavelune {
+
+void PanelMenuActions::openSettings(QWidget *, std::optional<int> tab)
+{
+    SettingsWindow::present(tab ? settingTabAt(*tab) : std::nullopt);
+}
 
 void PanelMenuActions::showAbout(QWidget *)
 {

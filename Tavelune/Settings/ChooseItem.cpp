@@ -1,0 +1,94 @@
+#include "Tavelune/Settings/ChooseItem.h"
+
+#include "MoreUI/Painting/Fonts.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+namespace Tavelune {
+
+namespace {
+
+constexpr int captionGap = 6;
+
+QFont captionFont()
+{
+    return MoreUI::Fonts::text(12);
+}
+
+} // namespace
+
+ChooseItem::ChooseItem(
+    const QString &name, const QString &text, bool isChoosen, std::function<void()> onClick, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_name(name)
+    , m_onClick(std::move(onClick))
+{
+    setText(text);
+    setAccessibleName(text);
+    setCheckable(true);
+    setChecked(isChoosen);
+    setFocusPolicy(Qt::TabFocus);
+    setFont(captionFont());
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onClick)
+            m_onClick();
+    });
+}
+
+void ChooseItem::setChoosen(bool choosen)
+{
+    setChecked(choosen);
+}
+
+QSize ChooseItem::sizeHint() const
+{
+    // A caption up to 20 points wider than the picture does not widen the tile.
+    const QFontMetrics metrics(font());
+    const int width = std::max(pictureSize.width(), metrics.horizontalAdvance(text()) - 20);
+    return { width, pictureSize.height() + captionGap + metrics.height() };
+}
+
+QRect ChooseItem::pictureRect() const
+{
+    return QRect(QPoint((width() - pictureSize.width()) / 2, 0), pictureSize);
+}
+
+void ChooseItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(drawnOpacity());
+    const QRectF picture = pictureRect();
+    // A faint shadow round the picture.
+    painter.setPen(QPen(QColor(0, 0, 0, 84), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(picture.adjusted(-0.5, -0.5, 0.5, 0.5), 6, 6);
+    QSvgRenderer image(QStringLiteral(":/assets/%1.svg").arg(m_name));
+    image.render(&painter, picture);
+    if (isChecked()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRoundedRect(picture.adjusted(1, 1, -1, -1), 6, 6);
+    }
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    const QRect caption(-10, pictureSize.height() + captionGap, width() + 20, height());
+    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text());
+}
+
+void ChooseItem::enterEvent(QEnterEvent *event)
+{
+    m_hovering = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void ChooseItem::leaveEvent(QEvent *event)
+{
+    m_hovering = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+} // namespace Tavelune

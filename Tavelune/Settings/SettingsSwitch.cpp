@@ -1,0 +1,45 @@
+#include "Tavelune/Settings/SettingsSwitch.h"
+
+#include "MoreUI/Styles/NoLblIosToggleStyleCustom.h"
+
+#include <QSignalBlocker>
+
+namespace Tavelune {
+
+namespace {
+
+std::shared_ptr<MoreUI::NoLblIosToggleStyleCustom> smallBlueSwitch()
+{
+    static const auto style
+        = std::make_shared<MoreUI::NoLblIosToggleStyleCustom>(32, 18, 9, QColor(0, 122, 255));
+    return style;
+}
+
+} // namespace
+
+SettingsSwitch::SettingsSwitch(const QString &accessibilityLabel, std::function<bool()> read,
+    std::function<void(bool)> write, QWidget *parent)
+    : StyledButton(smallBlueSwitch(), parent)
+    , m_read(std::move(read))
+    , m_write(std::move(write))
+{
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(accessibilityLabel);
+    refresh();
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        m_write(on);
+        refresh();
+    });
+}
+
+void SettingsSwitch::refresh()
+{
+    const bool on = m_read();
+    if (on == isChecked())
+        return;
+    const QSignalBlocker blocker(this);
+    setChecked(on);
+}
+
+} // namespace Tavelune

@@ -1,0 +1,25 @@
+#include "Tavelune/Settings/SettingsTabs.h"
+
+#include "Tavelune/Settings/SettingsBehaviourView.h"
+#include "Tavelune/Settings/SettingsGeneralView.h"
+#include "Tavelune/Settings/SettingsSoundView.h"
+
+namespace Tavelune {
+
+QWidget *makeSettingsTab(SettingTab tab, QWidget *parent)
+{
+    switch (tab) {
+    case SettingTab::appearance:
+        return new SettingsGeneralView(parent);
+    case SettingTab::sound:
+        return new SettingsSoundView(parent);
+    case SettingTab::behaviour:
+        return new SettingsBehaviourView(parent);
+    case SettingTab::statistics:
+    case SettingTab::projects:
+        break;
+    }
+    return new QWidget(parent);
+}
+
+} // namespace Tavelune

@@ -1,0 +1,113 @@
+#include "Tavelune/Settings/LineLimitedLabel.h"
+#include "Tavelune/Settings/SettingsBlockWithToggle.h"
+#include "Tavelune/Settings/SettingsHelpButton.h"
+#include "Tavelune/Settings/SettingsSwitch.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace Tavelune;
+
+class tst_SettingsRows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textsAndHelp_data();
+    void textsAndHelp();
+    void controlKeepsItsDistanceInANarrowRow();
+    void subtitleStopsAtFourLines();
+    void switchWritesAndShowsTheStoredState();
+};
+
+void tst_SettingsRows::textsAndHelp_data()
+{
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("title alone") << QString() << false << "Keep on top";
+    QTest::newRow("with subtitle and help")
+        << "Above other windows" << true << "Keep on top, Above other windows";
+}
+
+void tst_SettingsRows::textsAndHelp()
+{
+    QFETCH(QString, subtitle);
+    QFETCH(bool, help);
+    QFETCH(QString, spoken);
+    auto *control = new QWidget;
+    control->setFixedSize(32, 18);
+    SettingsBlockWithToggle row(QStringLiteral("Keep on top"), subtitle, Qt::AlignVCenter,
+        help ? std::optional(QStringLiteral("prefs_keep_on_top_help")) : std::nullopt, control);
+    row.resize(470, row.heightForWidth(470));
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QCOMPARE(row.textBlock()->accessibleName(), spoken);
+    QCOMPARE(row.subtitleLabel() != nullptr, !subtitle.isEmpty());
+    QCOMPARE(row.helpButton() != nullptr, help);
+    if (help) {
+        // The help button comes after the control, at the trailing inset.
+        QCOMPARE(row.helpButton()->geometry().right(), row.width() - 1 - 8);
+        QVERIFY(row.helpButton()->x() >= control->geometry().right() + 7);
+        QVERIFY(row.helpButton()->accessibleName().contains(QStringLiteral("Keep on top")));
+    } else {
+        QCOMPARE(control->geometry().right(), row.width() - 1 - 8);
+    }
+}
+
+void tst_SettingsRows::controlKeepsItsDistanceInANarrowRow()
+{
+    auto *control = new QWidget;
+    control->setFixedSize(32, 18);
+    SettingsBlockWithToggle row(
+        QStringLiteral("A title long enough to wrap over several lines in a narrow row"), QString(),
+        Qt::AlignTop, std::nullopt, control);
+    row.resize(160, row.heightForWidth(160));
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QVERIFY(control->x() - row.textBlock()->geometry().right() - 1 >= 16);
+    // The title wraps rather than being cut.
+    QVERIFY(row.titleLabel()->height() > row.titleLabel()->fontMetrics().lineSpacing());
+    QCOMPARE(control->y(), 10);
+}
+
+void tst_SettingsRows::subtitleStopsAtFourLines()
+{
+    const QString longText = QStringLiteral("word ").repeated(200).trimmed();
+    LineLimitedLabel label(longText, 4);
+    const QStringList lines = label.lines(200);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.last().endsWith(QChar(0x2026)));
+    QCOMPARE(label.heightForWidth(200), 4 * label.fontMetrics().lineSpacing());
+    LineLimitedLabel shortLabel(QStringLiteral("short"), 4);
+    QCOMPARE(shortLabel.lines(200), QStringList { QStringLiteral("short") });
+}
+
+void tst_SettingsRows::switchWritesAndShowsTheStoredState()
+{
+    bool stored = false;
+    bool refuses = false;
+    SettingsSwitch toggle(
+        QStringLiteral("Launch at login"), [&] { return stored; },
+        [&](bool on) {
+            if (!refuses)
+                stored = on;
+        });
+    QCOMPARE(toggle.accessibleName(), QStringLiteral("Launch at login"));
+    QVERIFY(!toggle.isChecked());
+    toggle.click();
+    QVERIFY(stored);
+    QVERIFY(toggle.isChecked());
+    // A write that fails leaves the real state on screen.
+    refuses = true;
+    toggle.click();
+    QVERIFY(stored);
+    QVERIFY(toggle.isChecked());
+    // A change made elsewhere shows on refresh, without writing back.
+    stored = false;
+    refuses = false;
+    toggle.refresh();
+    QVERIFY(!toggle.isChecked());
+}
+
+QTEST_MAIN(tst_SettingsRows)
+#include "tst_SettingsRows.moc"
