@@ -1,10 +1,11 @@
 #include "Tavelune/Settings/ProjectsTab.h"
 
-#include "Tavelune/MainWindow/PanelFonts.h"
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/Settings/PlusMinusBtns.h"
 #include "Tavelune/Settings/ProjectsTableController.h"
 #include "Tavelune/Settings/ProjectsTableFrame.h"
+#include "Tavelune/Settings/SettingsFonts.h"
+#include "Tavelune/Settings/SettingsHelpButton.h"
 
 #include "MoreUI/Controls/Space.h"
 #include "MoreUI/Localization/Localized.h"
@@ -15,12 +16,6 @@
 
 namespace Tavelune {
 
-namespace {
-
-constexpr int padding = 20;
-
-} // namespace
-
 ProjectsTab::ProjectsTab(QWidget *parent)
     : ProjectsTab(ProjectsModel::shared(), parent)
 {
@@ -30,18 +25,26 @@ ProjectsTab::ProjectsTab(ProjectsModel &projects, QWidget *parent)
     : QWidget(parent), m_projects(projects), m_table(std::make_unique<ProjectsTableController>(projects))
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(0);
 
     m_heading = new QHBoxLayout;
     m_heading->setSpacing(8);
     auto *title = new QLabel(MoreUI::localized(QStringLiteral("prefs_projects_box_title")), this);
-    title->setFont(PanelFonts::text(13, QFont::Bold));
+    title->setFont(SettingsFonts::headline());
     m_heading->addWidget(title);
     m_heading->addStretch(1);
+    m_help = new SettingsHelpButton(QStringLiteral("prefs_projects_help_title"), std::nullopt,
+        QStringLiteral("prefs_projects_help_message"),
+        { { QStringLiteral("prefs_projects_help_order_term"), QStringLiteral("prefs_projects_help_order_text") },
+            { QStringLiteral("prefs_projects_help_archive_term"),
+                QStringLiteral("prefs_projects_help_archive_text") } },
+        QStringLiteral("prefs_projects_help_footnote"), this);
+    m_heading->addWidget(m_help);
     layout->addLayout(m_heading);
     layout->addWidget(new MoreUI::Space(6, MoreUI::SpaceDirection::v, this));
 
+    m_table->tableView()->setFont(SettingsFonts::body());
     m_frame = new ProjectsTableFrame(m_table->tableView(), this);
     m_frame->setFixedHeight(tableHeight);
     layout->addWidget(m_frame);

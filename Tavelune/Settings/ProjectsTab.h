@@ -14,6 +14,7 @@ class PlusMinusBtns;
 class ProjectsModel;
 class ProjectsTableController;
 class ProjectsTableFrame;
+class SettingsHelpButton;
 
 // The settings window's editor of the project list: a heading, the projects
 // table (240 points high, rounded, with a text while there is nothing to
@@ -33,6 +34,7 @@ public:
     ProjectsTableController &table() const { return *m_table; }
     QPushButton *archiveButton() const { return m_archive; }
     PlusMinusBtns *plusMinus() const { return m_plusMinus; }
+    SettingsHelpButton *helpButton() const { return m_help; }
     // True while the empty-state text shows.
     bool showsEmptyText() const;
 
@@ -45,6 +47,7 @@ private:
     ProjectsModel &m_projects;
     std::unique_ptr<ProjectsTableController> m_table;
     QHBoxLayout *m_heading = nullptr;
+    SettingsHelpButton *m_help = nullptr;
     ProjectsTableFrame *m_frame = nullptr;
     QPushButton *m_archive = nullptr;
     PlusMinusBtns *m_plusMinus = nullptr;

@@ -1,6 +1,6 @@
 #include "Tavelune/Settings/ProjectsTableFrame.h"
 
-#include "Tavelune/MainWindow/PanelFonts.h"
+#include "Tavelune/Settings/SettingsFonts.h"
 
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
@@ -40,7 +40,7 @@ protected:
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r - 0.5, r - 0.5);
         if (!m_frame.emptyTextShown())
             return;
-        painter.setFont(PanelFonts::text(13));
+        painter.setFont(SettingsFonts::body());
         painter.setPen(MoreUI::SystemColors::secondaryLabel(dark));
         painter.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextWordWrap,
             MoreUI::localized(QStringLiteral("prefs_projects_empty")));

@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/ProjectColorMenu.h"
 #include "Tavelune/Settings/ProjectsTab.h"
+#include "Tavelune/Settings/SettingsHelpButton.h"
 #include "Tavelune/Settings/ProjectsTableController.h"
 #include "Tavelune/Settings/tests/ProjectsTableRig.h"
 
@@ -62,13 +63,20 @@ void tst_ProjectsTabShots::tab()
         tab.table().tableModel().index(2), QItemSelectionModel::ClearAndSelect);
     const auto grab = [&tab] {
         QCoreApplication::processEvents();
-        return tab.screen()->grabWindow(0, 40, 40, 520, tab.height() + 200).toImage();
+        return tab.screen()->grabWindow(0, 40, 40, 760, tab.height() + 200).toImage();
     };
     const QImage listed = grab();
     QVERIFY(listed.save(m_shots.filePath(QStringLiteral("projects-%1.png").arg(language))));
     // The row under the heading sits inside the frame: the frame's border is
     // drawn, and the selected row is highlighted.
     QVERIFY(!listed.isNull());
+
+    tab.helpButton()->click();
+    QTRY_VERIFY(tab.helpButton()->popover() && tab.helpButton()->popover()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(tab.helpButton()->popover()));
+    QVERIFY(grab().save(m_shots.filePath(QStringLiteral("projects-help-%1.png").arg(language))));
+    tab.helpButton()->click();
+    QTRY_VERIFY(!tab.helpButton()->isPresented());
 
     tab.table().startDraft();
     QVERIFY(tab.table().delegate().activeEditor());
