@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 namespace Tavelune {
 
@@ -187,6 +188,22 @@ void ProjectTableCellDelegate::commitActiveEditing()
         endEditing(m_editor, TitleEditEnd::elsewhere);
 }
 
+void ProjectTableCellDelegate::endPendingEditing()
+{
+    QPointer<QWidget> editor = m_pendingEnd;
+    m_pendingEnd = nullptr;
+    if (editor)
+        endEditing(editor, TitleEditEnd::elsewhere);
+}
+
+void ProjectTableCellDelegate::keepEditing()
+{
+    QPointer<QWidget> editor = m_pendingEnd;
+    m_pendingEnd = nullptr;
+    if (editor && !editor->property(endedProperty).toBool())
+        editor->setFocus(Qt::OtherFocusReason);
+}
+
 void ProjectTableCellDelegate::cancelActiveEditing()
 {
     if (m_editor)
@@ -200,6 +217,14 @@ bool ProjectTableCellDelegate::eventFilter(QObject *object, QEvent *event)
         return QStyledItemDelegate::eventFilter(object, event);
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
+        // A one-line field: the arrows move the caret to its ends, not the
+        // table's selection, which would close the editor without its end.
+        case Qt::Key_Up:
+            editor->home(false);
+            return true;
+        case Qt::Key_Down:
+            editor->end(false);
+            return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             endEditing(editor, TitleEditEnd::returnKey);
@@ -225,6 +250,11 @@ bool ProjectTableCellDelegate::eventFilter(QObject *object, QEvent *event)
             if (w == editor)
                 return false;
         }
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+            m_pendingEnd = editor;
+            QTimer::singleShot(0, this, &ProjectTableCellDelegate::endPendingEditing);
+            return false;
+        }
         endEditing(editor, TitleEditEnd::elsewhere);
         return false;
     }
@@ -233,6 +263,8 @@ bool ProjectTableCellDelegate::eventFilter(QObject *object, QEvent *event)
 
 void ProjectTableCellDelegate::endEditing(QWidget *editor, TitleEditEnd how)
 {
+    if (m_pendingEnd == editor)
+        m_pendingEnd = nullptr;
     if (editor->property(endedProperty).toBool())
         return;
     editor->setProperty(endedProperty, true);
@@ -245,6 +277,8 @@ void ProjectTableCellDelegate::endEditing(QWidget *editor, TitleEditEnd how)
 
 void ProjectTableCellDelegate::cancelEditing(QWidget *editor)
 {
+    if (m_pendingEnd == editor)
+        m_pendingEnd = nullptr;
     if (editor->property(endedProperty).toBool())
         return;
     editor->setProperty(endedProperty, true);

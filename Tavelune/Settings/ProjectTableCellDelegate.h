@@ -52,6 +52,15 @@ public:
     void commitActiveEditing();
     void cancelActiveEditing();
 
+    // A press of the mouse takes the focus from the editor before the press
+    // reaches the view; the end of the edit waits for the view to say what
+    // the press was for (at the latest until the next turn of the loop).
+    // keepEditing(): the press was on the edited row's colour dot, so the
+    // editor gets the focus back and the edit goes on. Both return at once
+    // when no end is waiting.
+    void endPendingEditing();
+    void keepEditing();
+
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
@@ -60,6 +69,7 @@ private:
     void cancelEditing(QWidget *editor);
 
     mutable QPointer<QWidget> m_editor;
+    QPointer<QWidget> m_pendingEnd;
 };
 
 } // namespace Tavelune

@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/ProjectsTableView.h"
 
 #include "Tavelune/Settings/ProjectTableCellDelegate.h"
+#include "Tavelune/Settings/ProjectsTableModel.h"
 
 #include "MoreUI/Localization/Localized.h"
 
@@ -65,9 +66,21 @@ void ProjectsTableView::keyPressEvent(QKeyEvent *event)
 
 void ProjectsTableView::mousePressEvent(QMouseEvent *event)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid()
-        && ProjectTableCellDelegate::colorButtonRect(visualRect(index)).contains(event->position().toPoint())) {
+    const QPoint pos = event->position().toPoint();
+    auto *cell = qobject_cast<ProjectTableCellDelegate *>(itemDelegate());
+    QModelIndex index = indexAt(pos);
+    const bool onDot = event->button() == Qt::LeftButton && index.isValid()
+        && ProjectTableCellDelegate::colorButtonRect(visualRect(index)).contains(pos);
+    if (cell) {
+        // Choosing the colour of the row being named goes on with the naming.
+        if (onDot && cell->editingId() == index.data(ProjectsTableModel::idRole).toUuid())
+            cell->keepEditing();
+        else
+            cell->endPendingEditing();
+    }
+    // The end of an edit may have changed the rows.
+    index = indexAt(pos);
+    if (onDot && index.isValid() && ProjectTableCellDelegate::colorButtonRect(visualRect(index)).contains(pos)) {
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         const QRect dot = ProjectTableCellDelegate::colorButtonRect(visualRect(index));
         if (onColorButton)

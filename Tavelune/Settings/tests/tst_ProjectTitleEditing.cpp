@@ -25,6 +25,7 @@ private slots:
     void draftIsDropped();
     void draftColourChangeKeepsTheText();
     void colourMenu();
+    void clicksWhileEditing();
     void returnAndDeleteKeysWithoutSelection();
 };
 
@@ -215,6 +216,48 @@ void tst_ProjectTitleEditing::colourMenu()
     QCOMPARE(menu->foreignColorItem()->text(), MoreUI::localized(QStringLiteral("prefs_projects_color_none")));
     menu->close();
     QVERIFY(!bare.table.openColorMenu(1, {}));
+}
+
+void tst_ProjectTitleEditing::clicksWhileEditing()
+{
+    ProjectsTableRig rig(fourProjects());
+    QApplication::setActiveWindow(&rig.window);
+    QWidget *viewport = rig.view().viewport();
+    const auto rowRect = [&rig](int row) { return rig.view().visualRect(rig.table.tableModel().index(row)); };
+
+    // The draft's colour dot: the menu opens and the naming goes on.
+    rig.table.startDraft();
+    QLineEdit *editor = rig.editor();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClicks(editor, QStringLiteral("Blue"));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, ProjectTableCellDelegate::colorButtonRect(rowRect(0)).center());
+    auto *menu = qobject_cast<ProjectColorMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(rig.table.isDrafting());
+    QCOMPARE(rig.editor(), editor);
+    menu->actions()[2]->trigger();
+    menu->close();
+    QCOMPARE(editor->text(), QStringLiteral("Blue"));
+    QCOMPARE(rig.table.draft()->colorHex, QStringLiteral("#80BFFF"));
+    QTRY_VERIFY(editor->hasFocus());
+    // The arrows stay in the field.
+    QTest::keyClick(editor, Qt::Key_Up);
+    QCOMPARE(rig.editor(), editor);
+    const QUuid created = rig.table.draft()->id;
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(rig.projects.projectIn(created).title, QStringLiteral("Blue"));
+    QCOMPARE(rig.projects.projectIn(created).colorHex, QStringLiteral("#80BFFF"));
+
+    // A click on another row's title ends the edit with what was typed, and
+    // selects that row without editing it.
+    rig.table.beginEditing(uuid(2));
+    editor = rig.editor();
+    QTRY_VERIFY(editor->hasFocus());
+    editor->setText(QStringLiteral("Clicked away"));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rowRect(3).center());
+    QCOMPARE(rig.projects.projectIn(uuid(2)).title, QStringLiteral("Clicked away"));
+    QCOMPARE(rig.table.selectedId(), uuid(3));
+    QVERIFY(!rig.table.delegate().editingId());
 }
 
 void tst_ProjectTitleEditing::returnAndDeleteKeysWithoutSelection()
