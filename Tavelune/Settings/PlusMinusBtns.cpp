@@ -19,7 +19,9 @@ class PlusMinusFace final : public QAbstractButton
 {
 public:
     PlusMinusFace(const QString &symbol, qreal points, Qt::Edge outer, QWidget *parent)
-        : QAbstractButton(parent), m_points(points), m_outer(outer)
+        : QAbstractButton(parent)
+        , m_points(points)
+        , m_outer(outer)
     {
         setText(symbol);
         setFocusPolicy(Qt::NoFocus);
@@ -60,7 +62,8 @@ private:
 
 } // namespace
 
-PlusMinusBtns::PlusMinusBtns(std::function<void()> actionPlus, std::function<void()> actionMinus, QWidget *parent)
+PlusMinusBtns::PlusMinusBtns(
+    std::function<void()> actionPlus, std::function<void()> actionMinus, QWidget *parent)
     : QWidget(parent)
     , m_plus(new PlusMinusFace(QStringLiteral("+"), 16, Qt::LeftEdge, this))
     , m_minus(new PlusMinusFace(QString(QChar(0x2014)), 13, Qt::RightEdge, this))

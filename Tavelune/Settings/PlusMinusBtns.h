@@ -20,7 +20,8 @@ public:
     static constexpr int dividerHeight = 12;
     static constexpr double cornerRadius = 4;
 
-    PlusMinusBtns(std::function<void()> actionPlus, std::function<void()> actionMinus, QWidget *parent = nullptr);
+    PlusMinusBtns(
+        std::function<void()> actionPlus, std::function<void()> actionMinus, QWidget *parent = nullptr);
 
     QAbstractButton *plusButton() const { return m_plus; }
     QAbstractButton *minusButton() const { return m_minus; }

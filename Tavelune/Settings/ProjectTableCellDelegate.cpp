@@ -49,15 +49,15 @@ void paintHandle(QPainter &painter, const QRectF &box, const QColor &color)
     painter.setPen(QPen(color, 1.2, Qt::SolidLine, Qt::RoundCap));
     const double cy = box.center().y();
     for (int line = -1; line <= 1; ++line)
-        painter.drawLine(QPointF(box.left() + 0.5, cy + 3.5 * line), QPointF(box.right() - 0.5, cy + 3.5 * line));
+        painter.drawLine(
+            QPointF(box.left() + 0.5, cy + 3.5 * line), QPointF(box.right() - 0.5, cy + 3.5 * line));
 }
 
 } // namespace
 
 ProjectTableCellDelegate::ProjectTableCellDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{ }
 
 QRect ProjectTableCellDelegate::colorButtonRect(const QRect &row)
 {
@@ -92,10 +92,12 @@ void ProjectTableCellDelegate::paint(
     if (archived)
         painter->setOpacity(archivedOpacity);
     const QVariant hex = index.data(ProjectsTableModel::colorRole);
-    const QPixmap dot = ProjectMenuItemLabel::colorDotImage(hex.isValid() ? std::optional(hex.toString()) : std::nullopt,
-        dotDiameter, painter->device()->devicePixelRatio());
+    const QPixmap dot
+        = ProjectMenuItemLabel::colorDotImage(hex.isValid() ? std::optional(hex.toString()) : std::nullopt,
+            dotDiameter, painter->device()->devicePixelRatio());
     const QRectF button = colorButtonRect(option.rect);
-    painter->drawPixmap(QPointF(button.center().x() - dotDiameter / 2, button.center().y() - dotDiameter / 2), dot);
+    painter->drawPixmap(
+        QPointF(button.center().x() - dotDiameter / 2, button.center().y() - dotDiameter / 2), dot);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QColor text = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
@@ -126,7 +128,8 @@ void ProjectTableCellDelegate::paint(
         painter->setRenderHint(QPainter::Antialiasing);
         QColor tertiary = text;
         tertiary.setAlphaF(0.3);
-        paintHandle(*painter, QRectF(handleLeft, option.rect.top(), handleWidth, option.rect.height()), tertiary);
+        paintHandle(
+            *painter, QRectF(handleLeft, option.rect.top(), handleWidth, option.rect.height()), tertiary);
     }
     painter->restore();
 }
@@ -164,7 +167,8 @@ void ProjectTableCellDelegate::setEditorData(QWidget *editor, const QModelIndex 
 void ProjectTableCellDelegate::updateEditorGeometry(
     QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const QRect title = titleRect(option.rect, index.data(ProjectsTableModel::archivedRole).toBool(), option.font);
+    const QRect title
+        = titleRect(option.rect, index.data(ProjectsTableModel::archivedRole).toBool(), option.font);
     editor->setGeometry(title.adjusted(-2, 2, 0, -2));
 }
 

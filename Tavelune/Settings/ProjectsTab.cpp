@@ -18,11 +18,12 @@ namespace Tavelune {
 
 ProjectsTab::ProjectsTab(QWidget *parent)
     : ProjectsTab(ProjectsModel::shared(), parent)
-{
-}
+{ }
 
 ProjectsTab::ProjectsTab(ProjectsModel &projects, QWidget *parent)
-    : QWidget(parent), m_projects(projects), m_table(std::make_unique<ProjectsTableController>(projects))
+    : QWidget(parent)
+    , m_projects(projects)
+    , m_table(std::make_unique<ProjectsTableController>(projects))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 20);
@@ -36,7 +37,8 @@ ProjectsTab::ProjectsTab(ProjectsModel &projects, QWidget *parent)
     m_heading->addStretch(1);
     m_help = new SettingsHelpButton(QStringLiteral("prefs_projects_help_title"), std::nullopt,
         QStringLiteral("prefs_projects_help_message"),
-        { { QStringLiteral("prefs_projects_help_order_term"), QStringLiteral("prefs_projects_help_order_text") },
+        { { QStringLiteral("prefs_projects_help_order_term"),
+              QStringLiteral("prefs_projects_help_order_text") },
             { QStringLiteral("prefs_projects_help_archive_term"),
                 QStringLiteral("prefs_projects_help_archive_text") } },
         QStringLiteral("prefs_projects_help_footnote"), this);
@@ -56,7 +58,8 @@ ProjectsTab::ProjectsTab(ProjectsModel &projects, QWidget *parent)
     connect(m_archive, &QPushButton::clicked, this, [this] { m_table->toggleArchiveSelected(); });
     buttons->addWidget(m_archive);
     buttons->addStretch(1);
-    m_plusMinus = new PlusMinusBtns([this] { m_table->startDraft(); }, [this] { m_table->deleteSelected(); }, this);
+    m_plusMinus
+        = new PlusMinusBtns([this] { m_table->startDraft(); }, [this] { m_table->deleteSelected(); }, this);
     buttons->addWidget(m_plusMinus);
     layout->addLayout(buttons);
 
@@ -76,15 +79,17 @@ bool ProjectsTab::showsEmptyText() const
 void ProjectsTab::refresh()
 {
     const std::optional<StatsProject> selected = m_table->selectedProject();
-    m_archive->setText(MoreUI::localized(selected && selected->archivedAt ? QStringLiteral("prefs_projects_unarchive")
-                                                                           : QStringLiteral("prefs_projects_archive")));
+    m_archive->setText(
+        MoreUI::localized(selected && selected->archivedAt ? QStringLiteral("prefs_projects_unarchive")
+                                                           : QStringLiteral("prefs_projects_archive")));
     m_archive->setEnabled(selected.has_value());
     m_frame->setEmptyTextShown(m_projects.projects().isEmpty() && !m_table->isDrafting());
 }
 
 int ProjectsTab::heightForWidth(int width) const
 {
-    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->totalSizeHint().height();
+    return layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                         : layout()->totalSizeHint().height();
 }
 
 } // namespace Tavelune

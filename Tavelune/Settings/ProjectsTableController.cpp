@@ -21,7 +21,9 @@ QList<ProjectsTableRowItem> projectRows(const QList<StatsProject> &projects)
 } // namespace
 
 ProjectsTableController::ProjectsTableController(ProjectsModel &projects, QObject *parent)
-    : QObject(parent), m_projects(projects), m_view(new ProjectsTableView)
+    : QObject(parent)
+    , m_projects(projects)
+    , m_view(new ProjectsTableView)
 {
     m_view->setModel(&m_model);
     m_view->setItemDelegate(&m_delegate);
@@ -166,7 +168,8 @@ void ProjectsTableController::setDraft(std::optional<ProjectDraft> draft)
         emit isDraftingChanged();
 }
 
-std::optional<QUuid> ProjectsTableController::draggedProjectId(const QMimeData *mime, const QObject *source) const
+std::optional<QUuid> ProjectsTableController::draggedProjectId(
+    const QMimeData *mime, const QObject *source) const
 {
     const QString type = QString::fromLatin1(ProjectsTableModel::rowMimeType);
     if (!m_view || source != m_view || !mime || !mime->hasFormat(type))
@@ -207,10 +210,13 @@ ProjectColorMenu *ProjectsTableController::openColorMenu(int row, const QPoint &
     const std::optional<QString> hex
         = item.isDraft() ? std::optional(item.draftValue()->colorHex) : item.projectValue()->colorHex;
     QPointer<ProjectsTableController> self(this);
-    auto *menu = new ProjectColorMenu(hex, [self, id = item.id()](const QString &chosen) {
-        if (self)
-            self->changeColor(id, chosen);
-    }, m_view);
+    auto *menu = new ProjectColorMenu(
+        hex,
+        [self, id = item.id()](const QString &chosen) {
+            if (self)
+                self->changeColor(id, chosen);
+        },
+        m_view);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
     return menu;

@@ -49,10 +49,13 @@ void ProjectsTableController::deleteSelected()
     if (!project)
         return;
     QPointer<ProjectsTableController> self(this);
-    confirmDeleteProject(*project, m_projects, [self] {
-        if (self && self->m_view)
-            self->m_view->setFocus();
-    }, m_view, m_sound);
+    confirmDeleteProject(
+        *project, m_projects,
+        [self] {
+            if (self && self->m_view)
+                self->m_view->setFocus();
+        },
+        m_view, m_sound);
 }
 
 void ProjectsTableController::toggleArchiveSelected()

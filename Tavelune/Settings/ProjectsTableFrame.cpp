@@ -19,7 +19,8 @@ class FrameOverlay final : public QWidget
 {
 public:
     explicit FrameOverlay(const ProjectsTableFrame &frame, QWidget *parent)
-        : QWidget(parent), m_frame(frame)
+        : QWidget(parent)
+        , m_frame(frame)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -53,7 +54,9 @@ private:
 } // namespace
 
 ProjectsTableFrame::ProjectsTableFrame(QWidget *table, QWidget *parent)
-    : QWidget(parent), m_table(table), m_overlay(new FrameOverlay(*this, this))
+    : QWidget(parent)
+    , m_table(table)
+    , m_overlay(new FrameOverlay(*this, this))
 {
     m_table->setParent(this);
     m_overlay->raise();

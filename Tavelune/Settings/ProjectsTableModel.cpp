@@ -47,8 +47,7 @@ QList<QUuid> identifiers(const QList<ProjectsTableRowItem> &rows)
 
 ProjectsTableModel::ProjectsTableModel(QObject *parent)
     : QAbstractListModel(parent)
-{
-}
+{ }
 
 std::optional<int> ProjectsTableModel::rowIndex(const QUuid &id) const
 {
@@ -141,7 +140,8 @@ Qt::ItemFlags ProjectsTableModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags
+        = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
     if (m_rows[index.row()].isActiveProject())
         flags |= Qt::ItemIsDragEnabled;
     return flags;
@@ -158,7 +158,8 @@ QMimeData *ProjectsTableModel::mimeData(const QModelIndexList &indexes) const
         if (!index.isValid() || index.row() >= m_rows.size() || !m_rows[index.row()].isActiveProject())
             continue;
         auto *mime = new QMimeData;
-        mime->setData(QString::fromLatin1(rowMimeType), m_rows[index.row()].id().toByteArray(QUuid::WithoutBraces));
+        mime->setData(
+            QString::fromLatin1(rowMimeType), m_rows[index.row()].id().toByteArray(QUuid::WithoutBraces));
         return mime;
     }
     return nullptr;

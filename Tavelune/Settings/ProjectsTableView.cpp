@@ -80,7 +80,8 @@ void ProjectsTableView::mousePressEvent(QMouseEvent *event)
     }
     // The end of an edit may have changed the rows.
     index = indexAt(pos);
-    if (onDot && index.isValid() && ProjectTableCellDelegate::colorButtonRect(visualRect(index)).contains(pos)) {
+    if (onDot && index.isValid()
+        && ProjectTableCellDelegate::colorButtonRect(visualRect(index)).contains(pos)) {
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         const QRect dot = ProjectTableCellDelegate::colorButtonRect(visualRect(index));
         if (onColorButton)
@@ -168,8 +169,10 @@ bool ProjectsTableView::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = indexAt(help->pos());
-        if (index.isValid() && ProjectTableCellDelegate::colorButtonRect(visualRect(index)).contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), MoreUI::localized(QStringLiteral("prefs_projects_color")), this);
+        if (index.isValid()
+            && ProjectTableCellDelegate::colorButtonRect(visualRect(index)).contains(help->pos())) {
+            QToolTip::showText(
+                help->globalPos(), MoreUI::localized(QStringLiteral("prefs_projects_color")), this);
             return true;
         }
         QToolTip::hideText();

@@ -17,7 +17,8 @@ struct ProjectsTableRig
     QWidget window;
 
     explicit ProjectsTableRig(const Tavelune::StatsFile &seed = {})
-        : projects(seed), table(*projects.model)
+        : projects(seed)
+        , table(*projects.model)
     {
         table.setAlertSound([] {});
         table.tableView()->setParent(&window);

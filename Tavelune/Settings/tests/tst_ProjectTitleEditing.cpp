@@ -213,7 +213,8 @@ void tst_ProjectTitleEditing::colourMenu()
     plain.projects[0].archivedAt = utc("2024-02-01T00:00:00Z");
     ProjectsTableRig bare(plain);
     menu = bare.table.openColorMenu(0, bare.view().mapToGlobal(QPoint(10, 10)));
-    QCOMPARE(menu->foreignColorItem()->text(), MoreUI::localized(QStringLiteral("prefs_projects_color_none")));
+    QCOMPARE(
+        menu->foreignColorItem()->text(), MoreUI::localized(QStringLiteral("prefs_projects_color_none")));
     menu->close();
     QVERIFY(!bare.table.openColorMenu(1, {}));
 }
@@ -230,7 +231,8 @@ void tst_ProjectTitleEditing::clicksWhileEditing()
     QLineEdit *editor = rig.editor();
     QTRY_VERIFY(editor->hasFocus());
     QTest::keyClicks(editor, QStringLiteral("Blue"));
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, ProjectTableCellDelegate::colorButtonRect(rowRect(0)).center());
+    QTest::mouseClick(
+        viewport, Qt::LeftButton, {}, ProjectTableCellDelegate::colorButtonRect(rowRect(0)).center());
     auto *menu = qobject_cast<ProjectColorMenu *>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QVERIFY(rig.table.isDrafting());

@@ -28,7 +28,8 @@ struct TabRig
     ProjectsTab tab;
 
     explicit TabRig(const StatsFile &seed = {})
-        : projects(seed), tab(*projects.model)
+        : projects(seed)
+        , tab(*projects.model)
     {
         tab.table().setAlertSound([] {});
         tab.resize(470, tab.heightForWidth(470));
@@ -114,7 +115,8 @@ void tst_ProjectsTab::archiveButton()
     QVERIFY(rig.projects.projectIn(uuid(2)).archivedAt);
     // Still selected in the archived section, and the button now unarchives.
     QCOMPARE(rig.tab.table().selectedId(), uuid(2));
-    QCOMPARE(rig.tab.table().rows().indexOf(ProjectsTableRowItem::project(rig.projects.projectIn(uuid(2)))), 2);
+    QCOMPARE(
+        rig.tab.table().rows().indexOf(ProjectsTableRowItem::project(rig.projects.projectIn(uuid(2)))), 2);
     QCOMPARE(archive->text(), localized("prefs_projects_unarchive"));
     rig.projects.endEvent();
 

@@ -41,7 +41,8 @@ void tst_ProjectsTable::difference_data()
     QTest::newRow("same") << QList { 1, 2, 3 } << QList { 1, 2, 3 } << QList<int> {} << QList<int> {};
     QTest::newRow("insert first") << QList { 1, 2 } << QList { 9, 1, 2 } << QList<int> {} << QList { 0 };
     QTest::newRow("remove middle") << QList { 1, 2, 3 } << QList { 1, 3 } << QList { 1 } << QList<int> {};
-    QTest::newRow("move is out and in") << QList { 1, 2, 3 } << QList { 2, 3, 1 } << QList { 0 } << QList { 2 };
+    QTest::newRow("move is out and in")
+        << QList { 1, 2, 3 } << QList { 2, 3, 1 } << QList { 0 } << QList { 2 };
     QTest::newRow("from nothing") << QList<int> {} << QList { 1, 2 } << QList<int> {} << QList { 0, 1 };
     QTest::newRow("to nothing") << QList { 1, 2 } << QList<int> {} << QList { 0, 1 } << QList<int> {};
 }
@@ -170,7 +171,8 @@ void tst_ProjectsTable::dropsReorderTheModel()
     QCOMPARE(moved.count(), 1);
     QCOMPARE(inserted.count(), 0); // the model's new list was already shown
     QCOMPARE(rig.table.selectedId(), uuid(1));
-    QCOMPARE(rig.projects.undo().undoActionName(), MoreUI::localized(QStringLiteral("undo_projects_reorder")));
+    QCOMPARE(
+        rig.projects.undo().undoActionName(), MoreUI::localized(QStringLiteral("undo_projects_reorder")));
 
     // A drop onto its own place changes nothing; an archived row is refused.
     rig.projects.endEvent();
