@@ -2,6 +2,7 @@
 
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/Settings/ProjectColorMenu.h"
+#include "Tavelune/Settings/ProjectsTableAccessible.h"
 
 #include <QMimeData>
 
@@ -25,6 +26,8 @@ ProjectsTableController::ProjectsTableController(ProjectsModel &projects, QObjec
     , m_projects(projects)
     , m_view(new ProjectsTableView)
 {
+    installProjectsTableAccessible();
+    m_view->setController(this);
     m_view->setModel(&m_model);
     m_view->setItemDelegate(&m_delegate);
     m_model.reset(projectRows(projects.projects()));
@@ -200,6 +203,18 @@ bool ProjectsTableController::acceptDrop(const QUuid &id, int row)
     }
     m_projects.applyOrder(order);
     return true;
+}
+
+void ProjectsTableController::moveProject(const QUuid &id, int by)
+{
+    QList<QUuid> order;
+    for (const StatsProject &project : m_projects.activeProjects())
+        order.push_back(project.id);
+    const qsizetype from = order.indexOf(id);
+    if (from < 0 || from + by < 0 || from + by >= order.size())
+        return;
+    order.swapItemsAt(from, from + by);
+    m_projects.applyOrder(order);
 }
 
 ProjectColorMenu *ProjectsTableController::openColorMenu(int row, const QPoint &globalPos)

@@ -68,6 +68,10 @@ public:
     // The colour menu of a row, open at `globalPos`; none for a row out of range.
     ProjectColorMenu *openColorMenu(int row, const QPoint &globalPos);
 
+    // Moves an active project one place up (-1) or down (+1) among the
+    // active projects; nothing at either end.
+    void moveProject(const QUuid &id, int by);
+
     // --- drag and drop
     // The dragged project: `source` must be this table and the data must
     // hold the row type with a readable identifier.

@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/ProjectsTableView.h"
 
 #include "Tavelune/Settings/ProjectTableCellDelegate.h"
+#include "Tavelune/Settings/ProjectsTableController.h"
 #include "Tavelune/Settings/ProjectsTableModel.h"
 
 #include "MoreUI/Localization/Localized.h"
@@ -29,6 +30,16 @@ ProjectsTableView::ProjectsTableView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
+}
+
+ProjectsTableController *ProjectsTableView::controller() const
+{
+    return m_controller;
+}
+
+void ProjectsTableView::setController(ProjectsTableController *controller)
+{
+    m_controller = controller;
 }
 
 ProjectsTableView::DropProposal ProjectsTableView::dropProposal(const QPoint &pos) const

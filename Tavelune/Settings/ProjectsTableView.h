@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QListView>
+#include <QPointer>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
 
 namespace Tavelune {
+
+class ProjectsTableController;
 
 // The list of the projects table. Return and Enter, Delete and Backspace, a
 // press on a row's colour dot and the drag of a row are handed to the
@@ -37,6 +40,10 @@ public:
 
     explicit ProjectsTableView(QWidget *parent = nullptr);
 
+    // The controller whose rows the view shows, for its accessible rows.
+    ProjectsTableController *controller() const;
+    void setController(ProjectsTableController *controller);
+
     // The drop the pointer at `pos` (viewport coordinates) proposes.
     DropProposal dropProposal(const QPoint &pos) const;
     // The row above which the drop line is drawn now; none outside a drag.
@@ -58,6 +65,7 @@ private:
     void setDropLine(std::optional<int> row);
 
     std::optional<int> m_dropLine;
+    QPointer<ProjectsTableController> m_controller;
 };
 
 } // namespace Tavelune

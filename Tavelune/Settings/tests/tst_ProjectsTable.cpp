@@ -3,6 +3,7 @@
 #include "Tavelune/Settings/ProjectColorMenu.h"
 #include "Tavelune/StatsPanel/tests/ProjectsUiTestKit.h"
 
+#include <QAccessible>
 #include <QMimeData>
 #include <QSignalSpy>
 
@@ -24,6 +25,7 @@ private slots:
     void dropsAreRetargeted();
     void dropsReorderTheModel();
     void onlyOwnRowDragsAreTaken();
+    void accessibleRows();
 };
 
 void tst_ProjectsTable::initTestCase()
@@ -206,6 +208,40 @@ void tst_ProjectsTable::onlyOwnRowDragsAreTaken()
     QVERIFY(!(rig.table.tableModel().flags(rig.table.tableModel().index(3)) & Qt::ItemIsDragEnabled));
     rig.table.startDraft();
     QVERIFY(!rig.table.tableModel().mimeData({ rig.table.tableModel().index(0) }));
+}
+
+void tst_ProjectsTable::accessibleRows()
+{
+    ProjectsTableRig rig(fourProjects());
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(rig.table.tableView());
+    QVERIFY(table);
+    QCOMPARE(table->childCount(), 4);
+    QAccessibleInterface *first = table->child(0);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Project 1"));
+    QCOMPARE(table->indexOfChild(first), 0);
+    const QString rename = MoreUI::localized(QStringLiteral("project_rename"));
+    const QString up = MoreUI::localized(QStringLiteral("a11y_move_up"));
+    const QString down = MoreUI::localized(QStringLiteral("a11y_move_down"));
+    QCOMPARE(first->actionInterface()->actionNames(), (QStringList { rename, up, down }));
+    QCOMPARE(table->child(3)->actionInterface()->actionNames(), QStringList { rename }); // archived
+
+    // Moves follow the row, which keeps its accessible object.
+    first->actionInterface()->doAction(down);
+    QCOMPARE(rig.projects.projectIds(), (QList { uuid(2), uuid(1), uuid(3), uuid(4) }));
+    QCOMPARE(table->child(1), first);
+    rig.projects.endEvent();
+    first->actionInterface()->doAction(up);
+    first->actionInterface()->doAction(up); // at the top already
+    QCOMPARE(rig.projects.projectIds(), (QList { uuid(1), uuid(2), uuid(3), uuid(4) }));
+    table->child(2)->actionInterface()->doAction(down); // the last active project stays
+    QCOMPARE(rig.projects.projectIds(), (QList { uuid(1), uuid(2), uuid(3), uuid(4) }));
+
+    table->child(2)->actionInterface()->doAction(rename);
+    QCOMPARE(rig.table.delegate().editingId(), uuid(3));
+    QVERIFY(table->child(2)->state().selected);
+
+    rig.table.startDraft();
+    QVERIFY(table->child(0)->actionInterface()->actionNames().isEmpty());
 }
 
 QTEST_MAIN(tst_ProjectsTable)
