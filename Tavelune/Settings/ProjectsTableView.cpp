@@ -143,7 +143,12 @@ void ProjectsTableView::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    setDropLine(retargetDrop(dropProposal(event->position().toPoint())));
+    const QPoint pos = event->position().toPoint();
+    setDropLine(retargetDrop(dropProposal(pos)));
+    // Near the top or bottom edge a long list scrolls under the dragged row.
+    if (hasAutoScroll()
+        && (pos.y() < autoScrollMargin() || pos.y() > viewport()->height() - autoScrollMargin()))
+        startAutoScroll();
     event->setDropAction(Qt::MoveAction);
     event->accept();
 }
