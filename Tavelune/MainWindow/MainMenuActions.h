@@ -21,7 +21,8 @@ public:
     static void setShared(std::shared_ptr<MainMenuActions> actions);
 
     // `window` is the window the menu was opened from; `tab` the settings tab
-    // to open at (4: the projects), else the one shown last.
+    // to open at (4: the projects); without one an open window keeps its tab
+    // and a new one opens at the first.
     virtual void openSettings(QWidget *window, std::optional<int> tab = std::nullopt);
     virtual void contactSupport(QWidget *window);
     virtual void requestFeature(QWidget *window);

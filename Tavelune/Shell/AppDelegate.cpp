@@ -14,6 +14,7 @@
 #include "Tavelune/Onboarding/CardWindow.h"
 #include "Tavelune/Onboarding/PreludeView.h"
 #include "Tavelune/Shell/AppCommands.h"
+#include "Tavelune/Shell/AppHelpMenus.h"
 #include "Tavelune/Shell/AppPanel.h"
 #include "Tavelune/Shell/CenterWindow.h"
 #include "Tavelune/Shell/GlobalShortcuts.h"
@@ -261,6 +262,7 @@ void AppDelegate::buildMainPanel()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(new MainView(MainViewModel::shared(), panel));
     AppCommands::shared().installShortcuts(*panel);
+    AppHelpMenus::installSettingsShortcut(*panel);
     panel->setWindowTitle(QString());
     QPalette colours = panel->palette();
     colours.setColor(QPalette::Window, ThemeManager::shared().palette().background);

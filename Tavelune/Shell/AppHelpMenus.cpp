@@ -42,6 +42,16 @@ void addApplicationMenu(QMenu &parent, QWidget *window)
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
 }
 
+void installSettingsShortcut(QWidget &window)
+{
+    auto *action = new QAction(&window);
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QPointer<QWidget> from(&window);
+    QObject::connect(
+        action, &QAction::triggered, &window, [from] { MainMenuActions::shared().openSettings(from); });
+    window.addAction(action);
+}
+
 void addHelpMenu(QMenu &parent, QWidget *window)
 {
     QMenu &menu = *parent.addMenu(MoreUI::localized(QStringLiteral("menu_help_title")));

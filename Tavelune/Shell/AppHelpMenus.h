@@ -13,6 +13,8 @@ namespace AppHelpMenus {
 // `window` is the window the menu is opened from, or none.
 void addApplicationMenu(QMenu &menu, QWidget *window);
 void addHelpMenu(QMenu &menu, QWidget *window);
+// The settings item's key (Ctrl+,) on `window` while its menu is closed.
+void installSettingsShortcut(QWidget &window);
 
 } // namespace AppHelpMenus
 } // namespace Tavelune

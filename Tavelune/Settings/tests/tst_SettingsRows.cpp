@@ -1,3 +1,4 @@
+#include "Tavelune/Settings/ChooseItem.h"
 #include "Tavelune/Settings/LineLimitedLabel.h"
 #include "Tavelune/Settings/SettingsBlockWithToggle.h"
 #include "Tavelune/Settings/SettingsHelpButton.h"
@@ -17,6 +18,7 @@ private slots:
     void controlKeepsItsDistanceInANarrowRow();
     void subtitleStopsAtFourLines();
     void switchWritesAndShowsTheStoredState();
+    void choiceTileLeavesTheChoiceToItsCaller();
 };
 
 void tst_SettingsRows::textsAndHelp_data()
@@ -107,6 +109,31 @@ void tst_SettingsRows::switchWritesAndShowsTheStoredState()
     refuses = false;
     toggle.refresh();
     QVERIFY(!toggle.isChecked());
+}
+
+void tst_SettingsRows::choiceTileLeavesTheChoiceToItsCaller()
+{
+    int clicks = 0;
+    ChooseItem tile(
+        QStringLiteral("AppIconLocationDock"), QStringLiteral("Task bar"), true, [&clicks] { ++clicks; });
+    QCOMPARE(tile.accessibleName(), QStringLiteral("Task bar"));
+    // A click on the chosen tile still reaches the caller and changes nothing by itself.
+    tile.click();
+    QCOMPARE(clicks, 1);
+    QVERIFY(tile.isChoosen());
+    tile.setChoosen(false);
+    tile.click();
+    QCOMPARE(clicks, 2);
+    QVERIFY(!tile.isChoosen());
+    // Dimmed until the pointer is over it.
+    QCOMPARE(tile.drawnOpacity(), 0.9);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(&tile, &enter);
+    QCOMPARE(tile.drawnOpacity(), 1.0);
+    // A long caption widens the tile only by what exceeds 20 points over the picture.
+    ChooseItem wide(QStringLiteral("AppIconLocationDock"),
+        QStringLiteral("A caption far wider than the picture"), false, [] {});
+    QCOMPARE(wide.sizeHint().width(), wide.fontMetrics().horizontalAdvance(wide.text()) - 20);
 }
 
 QTEST_MAIN(tst_SettingsRows)

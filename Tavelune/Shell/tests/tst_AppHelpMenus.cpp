@@ -1,4 +1,5 @@
 #include "Tavelune/About/ThirdPartyComponentsView.h"
+#include "Tavelune/MainWindow/MainMenuActions.h"
 #include "Tavelune/MainWindow/SingletonWindow.h"
 #include "Tavelune/Shell/AppHelpMenus.h"
 #include "Tavelune/Shell/Ports/WhatsNewCoordinator.h"
@@ -30,6 +31,13 @@ QAction *named(const QMenu &menu, const QString &title)
     return nullptr;
 }
 
+class RecordingMenuActions final : public MainMenuActions
+{
+public:
+    void openSettings(QWidget *window, std::optional<int> tab) override { opened.push_back({ window, tab }); }
+    std::vector<std::pair<QWidget *, std::optional<int>>> opened;
+};
+
 class CountingWhatsNew final : public WhatsNewCoordinator
 {
 public:
@@ -46,6 +54,7 @@ private slots:
     void applicationMenuItemsAct();
     void helpMenuItems();
     void whatsNewShowsTheReleasesOnDemand();
+    void settingsKeyOpensTheSettings();
 };
 
 void tst_AppHelpMenus::applicationMenuItemsAct()
@@ -93,6 +102,22 @@ void tst_AppHelpMenus::whatsNewShowsTheReleasesOnDemand()
     item->trigger();
     QCOMPARE(coordinator->shown, 1);
     WhatsNewCoordinator::setShared(nullptr);
+}
+
+void tst_AppHelpMenus::settingsKeyOpensTheSettings()
+{
+    auto actions = std::make_shared<RecordingMenuActions>();
+    MainMenuActions::setShared(actions);
+    QWidget window;
+    AppHelpMenus::installSettingsShortcut(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(&window, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(actions->opened.size(), size_t(1));
+    QCOMPARE(actions->opened.front().first, &window);
+    QVERIFY(!actions->opened.front().second);
+    MainMenuActions::setShared(nullptr);
 }
 
 QTEST_MAIN(tst_AppHelpMenus)
