@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/SettingsTabs.h"
 
+#include "Tavelune/Settings/ProjectsTab.h"
 #include "Tavelune/Settings/SettingsBehaviourView.h"
 #include "Tavelune/Settings/SettingsGeneralView.h"
 #include "Tavelune/Settings/SettingsSoundView.h"
@@ -15,8 +16,9 @@ QWidget *makeSettingsTab(SettingTab tab, QWidget *parent)
         return new SettingsSoundView(parent);
     case SettingTab::behaviour:
         return new SettingsBehaviourView(parent);
-    case SettingTab::statistics:
     case SettingTab::projects:
+        return new ProjectsTab(parent);
+    case SettingTab::statistics:
         break;
     }
     return new QWidget(parent);
