@@ -29,12 +29,12 @@ ProjectsTab::ProjectsTab(ProjectsModel &projects, QWidget *parent)
     layout->setContentsMargins(20, 16, 20, 20);
     layout->setSpacing(0);
 
-    m_heading = new QHBoxLayout;
-    m_heading->setSpacing(8);
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
     auto *title = new QLabel(MoreUI::localized(QStringLiteral("prefs_projects_box_title")), this);
     title->setFont(SettingsFonts::headline());
-    m_heading->addWidget(title);
-    m_heading->addStretch(1);
+    heading->addWidget(title);
+    heading->addStretch(1);
     m_help = new SettingsHelpButton(QStringLiteral("prefs_projects_help_title"), std::nullopt,
         QStringLiteral("prefs_projects_help_message"),
         { { QStringLiteral("prefs_projects_help_order_term"),
@@ -42,8 +42,8 @@ ProjectsTab::ProjectsTab(ProjectsModel &projects, QWidget *parent)
             { QStringLiteral("prefs_projects_help_archive_term"),
                 QStringLiteral("prefs_projects_help_archive_text") } },
         QStringLiteral("prefs_projects_help_footnote"), this);
-    m_heading->addWidget(m_help);
-    layout->addLayout(m_heading);
+    heading->addWidget(m_help);
+    layout->addLayout(heading);
     layout->addWidget(new MoreUI::Space(6, MoreUI::SpaceDirection::v, this));
 
     m_table->tableView()->setFont(SettingsFonts::body());

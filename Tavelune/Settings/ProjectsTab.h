@@ -6,7 +6,6 @@
 
 class QLabel;
 class QPushButton;
-class QHBoxLayout;
 
 namespace Tavelune {
 
@@ -46,7 +45,6 @@ private:
 
     ProjectsModel &m_projects;
     std::unique_ptr<ProjectsTableController> m_table;
-    QHBoxLayout *m_heading = nullptr;
     SettingsHelpButton *m_help = nullptr;
     ProjectsTableFrame *m_frame = nullptr;
     QPushButton *m_archive = nullptr;

@@ -226,6 +226,13 @@ void tst_ProjectTitleEditing::clicksWhileEditing()
     QWidget *viewport = rig.view().viewport();
     const auto rowRect = [&rig](int row) { return rig.view().visualRect(rig.table.tableModel().index(row)); };
 
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+
+    // A double click on a title starts editing it.
+    QTest::mouseDClick(rig.window.windowHandle(), Qt::LeftButton, {}, rowRect(0).center());
+    QCOMPARE(rig.table.delegate().editingId(), rig.table.rows()[0].id());
+    QTest::keyClick(rig.editor(), Qt::Key_Escape);
+
     // The draft's colour dot: the menu opens and the naming goes on.
     rig.table.startDraft();
     QLineEdit *editor = rig.editor();
