@@ -44,9 +44,10 @@ void ChooseItem::setChoosen(bool choosen)
 
 QSize ChooseItem::sizeHint() const
 {
-    // A caption up to 20 points wider than the picture does not widen the tile.
+    // A widget cannot draw beyond its bounds, so a caption wider than the
+    // picture widens the tile rather than reaching over its neighbours.
     const QFontMetrics metrics(font());
-    const int width = std::max(pictureSize.width(), metrics.horizontalAdvance(text()) - 20);
+    const int width = std::max(pictureSize.width(), metrics.horizontalAdvance(text()) + 2);
     return { width, pictureSize.height() + captionGap + metrics.height() };
 }
 
@@ -73,7 +74,7 @@ void ChooseItem::paintEvent(QPaintEvent *)
     }
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    const QRect caption(-10, pictureSize.height() + captionGap, width() + 20, height());
+    const QRect caption(0, pictureSize.height() + captionGap, width(), height());
     painter.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text());
 }
 

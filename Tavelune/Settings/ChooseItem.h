@@ -9,7 +9,8 @@ namespace Tavelune {
 // A picture tile with a caption under it, one of a row of choices. The
 // caller says whether it shows the current choice (an accent outline round
 // the picture) and what a click does; a click on the chosen tile still calls
-// it. Slightly dimmed until the pointer is over it.
+// it. Slightly dimmed until the pointer is over it. A caption wider than the
+// picture widens the tile.
 class ChooseItem final : public QAbstractButton
 {
     Q_OBJECT

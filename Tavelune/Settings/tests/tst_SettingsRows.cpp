@@ -130,10 +130,11 @@ void tst_SettingsRows::choiceTileLeavesTheChoiceToItsCaller()
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(&tile, &enter);
     QCOMPARE(tile.drawnOpacity(), 1.0);
-    // A long caption widens the tile only by what exceeds 20 points over the picture.
+    // A long caption widens the tile, so that none of it is cut off.
     ChooseItem wide(QStringLiteral("AppIconLocationDock"),
         QStringLiteral("A caption far wider than the picture"), false, [] {});
-    QCOMPARE(wide.sizeHint().width(), wide.fontMetrics().horizontalAdvance(wide.text()) - 20);
+    QVERIFY(wide.sizeHint().width() >= wide.fontMetrics().horizontalAdvance(wide.text()));
+    QCOMPARE(tile.sizeHint().width(), ChooseItem::pictureSize.width());
 }
 
 QTEST_MAIN(tst_SettingsRows)
