@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/SettingsTabs.h"
 
+#include "Tavelune/Settings/ProjectsTab.h"
 #include "Tavelune/Settings/SettingsBehaviourView.h"
 #include "Tavelune/Settings/SettingsGeneralView.h"
 #include "Tavelune/Settings/SettingsSoundView.h"
@@ -19,7 +20,7 @@ QWidget *makeSettingsTab(SettingTab tab, QWidget *parent)
     case SettingTab::statistics:
         return new StatisticsTab(parent);
     case SettingTab::projects:
-        break;
+        return new ProjectsTab(parent);
     }
     return new QWidget(parent);
 }

@@ -1,3 +1,4 @@
+#include "Tavelune/Settings/ProjectsTab.h"
 #include "Tavelune/Settings/SettingsSoundView.h"
 #include "Tavelune/Settings/SettingsWindow.h"
 #include "Tavelune/Shell/PanelMenuActions.h"
@@ -76,8 +77,9 @@ void tst_SettingsWindow::presentWithATabSwitchesAndRefits()
     QCOMPARE(window.windowTitle(), MoreUI::localized(QStringLiteral("prefs_projects_navTitle")));
     QVERIFY(window.toolbarItem(SettingTab::projects).isChecked());
     QVERIFY(!window.toolbarItem(SettingTab::sound).isChecked());
-    // The placeholder claims no height, so the tab opens 300 high; the top edge stays.
-    QTRY_COMPARE(window.height(), window.toolbar().sizeHint().height() + 300);
+    QVERIFY(qobject_cast<ProjectsTab *>(window.tabView()));
+    // The window takes the projects tab's height for its width; the top edge stays.
+    QTRY_COMPARE(window.height(), expectedHeight(window));
     QVERIFY(window.height() != soundHeight);
     QCOMPARE(window.geometry().top(), top);
 }

@@ -1,0 +1,197 @@
+#include "Tavelune/Settings/ProjectsTableAccessible.h"
+
+#include "Tavelune/Settings/ProjectsTableController.h"
+
+#include "MoreUI/Localization/Localized.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QWindow>
+
+namespace Tavelune {
+
+namespace {
+
+QString actionText(const char *key)
+{
+    return MoreUI::localized(QString::fromLatin1(key));
+}
+
+ProjectsTableController *controllerOf(const QObject *view)
+{
+    const auto *table = qobject_cast<const ProjectsTableView *>(view);
+    return table ? table->controller() : nullptr;
+}
+
+// One row, found again in the table by its identifier at every question.
+class RowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    RowAccessible(ProjectsTableView *view, const QUuid &id)
+        : m_view(view)
+        , m_id(id)
+    { }
+
+    bool isValid() const override { return row() >= 0; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    void setText(QAccessible::Text, const QString &) override { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const int i = row();
+        if (t != QAccessible::Name || i < 0)
+            return {};
+        const ProjectsTableRowItem &item = controller()->rows()[i];
+        return item.isDraft() ? actionText("project_new_placeholder") : item.projectValue()->title;
+    }
+
+    QRect rect() const override
+    {
+        const int i = row();
+        if (i < 0)
+            return {};
+        const QRect local = m_view->visualRect(m_view->model()->index(i, 0));
+        return { m_view->viewport()->mapToGlobal(local.topLeft()), local.size() };
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.selected = controller()->selectedId() == m_id;
+        return s;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        const int i = row();
+        if (i < 0 || controller()->rows()[i].isDraft())
+            return {};
+        if (!controller()->rows()[i].isActiveProject())
+            return { actionText("project_rename") };
+        return { actionText("project_rename"), actionText("a11y_move_up"), actionText("a11y_move_down") };
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (!actionNames().contains(name))
+            return;
+        if (name == actionText("project_rename"))
+            controller()->beginEditing(m_id);
+        else if (name == actionText("a11y_move_up"))
+            controller()->moveProject(m_id, -1);
+        else if (name == actionText("a11y_move_down"))
+            controller()->moveProject(m_id, +1);
+    }
+
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    ProjectsTableController *controller() const { return controllerOf(m_view); }
+
+    int row() const
+    {
+        const ProjectsTableController *table = controller();
+        if (!table)
+            return -1;
+        return table->rowIndex(m_id).value_or(-1);
+    }
+
+    QPointer<ProjectsTableView> m_view;
+    QUuid m_id;
+};
+
+// The table: its rows are its children, each kept under its identifier.
+class TableAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TableAccessible(ProjectsTableView *view)
+        : QAccessibleWidget(view, QAccessible::List)
+    { }
+
+    ~TableAccessible() override
+    {
+        for (QAccessible::Id id : std::as_const(m_children))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override
+    {
+        const ProjectsTableController *table = controllerOf(widget());
+        return table ? int(table->rows().size()) : 0;
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const ProjectsTableController *table = controllerOf(widget());
+        if (!table || index < 0 || index >= table->rows().size())
+            return nullptr;
+        const QUuid id = table->rows()[index].id();
+        auto it = m_children.constFind(id);
+        if (it == m_children.constEnd())
+            it = m_children.insert(id,
+                QAccessible::registerAccessibleInterface(
+                    new RowAccessible(static_cast<ProjectsTableView *>(widget()), id)));
+        return QAccessible::accessibleInterface(*it);
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            if (this->child(i) == child)
+                return i;
+        }
+        return -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface *c = child(i);
+            if (c->rect().contains(x, y))
+                return c;
+        }
+        return nullptr;
+    }
+
+private:
+    mutable QHash<QUuid, QAccessible::Id> m_children;
+};
+
+QAccessibleInterface *tableFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Tavelune::ProjectsTableView") && object && object->isWidgetType())
+        return new TableAccessible(static_cast<ProjectsTableView *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installProjectsTableAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(tableFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+} // namespace Tavelune

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QListView>
+#include <QPointer>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+namespace Tavelune {
+
+class ProjectsTableController;
+
+// The list of the projects table. Return and Enter, Delete and Backspace, a
+// press on a row's colour dot and the drag of a row are handed to the
+// closures its controller installs; a closure left empty makes its key do
+// nothing. Drags are internal only and never remove a row by themselves: the
+// drop reports where the row should go and the controller moves it.
+class ProjectsTableView final : public QListView
+{
+    Q_OBJECT
+public:
+    // Where the pointer proposes a drop: above row `row` (row count: below
+    // the last row), or on row `row`.
+    struct DropProposal
+    {
+        int row = 0;
+        bool onRow = false;
+    };
+
+    std::function<void()> onDeleteKey;
+    std::function<void()> onReturnKey;
+    // The row whose colour dot was pressed and the screen point below the dot.
+    std::function<void(int row, const QPoint &globalBelowDot)> onColorButton;
+    // The dragged project of a drag from this view, none for any other drag.
+    std::function<std::optional<QUuid>(const QMimeData *, const QObject *source)> draggedProjectId;
+    // The row a proposed drop goes to.
+    std::function<int(const DropProposal &)> retargetDrop;
+    std::function<bool(const QUuid &, int row)> acceptDrop;
+
+    explicit ProjectsTableView(QWidget *parent = nullptr);
+
+    // The controller whose rows the view shows, for its accessible rows.
+    ProjectsTableController *controller() const;
+    void setController(ProjectsTableController *controller);
+
+    // The drop the pointer at `pos` (viewport coordinates) proposes.
+    DropProposal dropProposal(const QPoint &pos) const;
+    // The row above which the drop line is drawn now; none outside a drag.
+    std::optional<int> dropLineRow() const { return m_dropLine; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override; // the colour dot's tooltip
+
+private:
+    std::optional<QUuid> dragged(const QDropEvent *event) const;
+    void setDropLine(std::optional<int> row);
+
+    std::optional<int> m_dropLine;
+    QPointer<ProjectsTableController> m_controller;
+};
+
+} // namespace Tavelune
