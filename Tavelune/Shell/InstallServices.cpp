@@ -5,6 +5,8 @@
 #include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Sound/AmbientMurmelPlayer.h"
 #include "Tavelune/Sound/OutputRouteGuard.h"
+#include "Tavelune/WhatsNew/ProcessPerfSampler.h"
+#include "Tavelune/WhatsNew/ReviewBookkeeping.h"
 
 namespace Tavelune {
 
@@ -16,6 +18,8 @@ void installServices()
     AudioRouteGuard::setFactory([] { return std::make_unique<OutputRouteGuard>(); });
     BottomPanelPages::setShared(std::make_shared<AppBottomPanelPages>());
     applyLoFiEndpointOverride();
+    ReviewPromptService::setShared(std::make_shared<ReviewBookkeeping>());
+    PerfSampler::setShared(std::shared_ptr<PerfSampler>(&ProcessPerfSampler::shared(), [](PerfSampler *) { }));
 }
 
 } // namespace Tavelune
