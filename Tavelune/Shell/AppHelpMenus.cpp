@@ -51,12 +51,15 @@ void addHelpMenu(QMenu &parent, QWidget *window)
         showShortcutsWindow();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Slash));
     menu.addSeparator();
-    item(menu, "globe", "menu_help_website", [] { AppLinks::openProductWebsite(); });
+    // A build without a web site or support address offers neither.
+    item(menu, "globe", "menu_help_website", [] { AppLinks::openProductWebsite(); })
+        ->setEnabled(!AppLinks::productWebsite().isEmpty());
     menu.addSeparator();
+    const bool mail = !AppLinks::supportAddress().isEmpty();
     item(menu, "paperplane.fill", "menu_help_request_feature",
-        [from] { MainMenuActions::shared().requestFeature(from); });
+        [from] { MainMenuActions::shared().requestFeature(from); })->setEnabled(mail);
     item(menu, "lifepreserver", "menu_help_contact_support",
-        [from] { MainMenuActions::shared().contactSupport(from); });
+        [from] { MainMenuActions::shared().contactSupport(from); })->setEnabled(mail);
 }
 
 } // namespace Tavelune::AppHelpMenus

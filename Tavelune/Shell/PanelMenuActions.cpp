@@ -3,10 +3,21 @@
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Shell/AppHelpMenus.h"
+#include "Tavelune/WhatsNew/SupportMail.h"
 
 #include <QMenu>
 
 namespace Tavelune {
+
+void PanelMenuActions::contactSupport(QWidget *)
+{
+    SupportMail::shared().contactSupport();
+}
+
+void PanelMenuActions::requestFeature(QWidget *)
+{
+    SupportMail::shared().requestFeature();
+}
 
 void PanelMenuActions::showAbout(QWidget *)
 {

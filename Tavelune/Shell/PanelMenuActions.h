@@ -4,12 +4,14 @@
 
 namespace Tavelune {
 
-// The gear menu's commands as the program installs them: the About window,
+// The gear menu's commands as the program installs them: the support mail, the About window,
 // and the Timer, Audio, View, application, Edit and Help menus after the gear's
 // own items.
 class PanelMenuActions final : public MainMenuActions
 {
 public:
+    void contactSupport(QWidget *window) override;
+    void requestFeature(QWidget *window) override;
     void showAbout(QWidget *window) override;
     void addCommandMenus(QMenu &menu) override;
 };
