@@ -7,7 +7,7 @@ Q_LOGGING_CATEGORY(lcWhatsNew, "tavelune.whatsnew", QtInfoMsg)
 namespace Tavelune {
 namespace {
 
-LocalizedString text(const char *en, const char *ru, const char *uk)
+LocalizedString notesText(const char *en, const char *ru, const char *uk)
 {
     return { { { QStringLiteral("en"), QString::fromUtf8(en) },
                { QStringLiteral("ru"), QString::fromUtf8(ru) },
@@ -20,7 +20,7 @@ struct ItemText
     LocalizedString description;
 };
 
-ReleaseItem item(ItemText texts, std::optional<ReleaseMedia> media = std::nullopt)
+ReleaseItem notesItem(ItemText texts, std::optional<ReleaseMedia> media = std::nullopt)
 {
     ReleaseItem made;
     made.titleValue = std::move(texts.title);
@@ -40,24 +40,24 @@ Release release151(const QString &base)
     };
     ReleaseSection added { QStringLiteral("New"),
         {
-            item({ text("Speed up LoFi with a right-click", "Ускорьте LoFi правым кликом",
+            notesItem({ notesText("Speed up LoFi with a right-click", "Ускорьте LoFi правым кликом",
                         "Пришвидшуйте LoFi правим кліком"),
-                   text("Right-click the video to play it faster, jump back 15 seconds or start it over. Missed a "
+                   notesText("Right-click the video to play it faster, jump back 15 seconds or start it over. Missed a "
                         "great part? It's one click away.",
                         "Щёлкните по видео правой кнопкой, чтобы ускорить его, отмотать на 15 секунд назад или "
                         "начать сначала. Пропустили лучшее место? Оно в одном клике.",
                         "Клацніть по відео правою кнопкою, щоб пришвидшити його, повернутися на 15 секунд назад "
                         "або почати спочатку. Пропустили найкраще місце? Воно за один клік.") },
                  picture("right-click")),
-            item({ text("Undo typing with Ctrl+Z", "Отмена ввода по Ctrl+Z", "Скасування введення через Ctrl+Z"),
-                   text("Typed something by mistake in a text field? Press Ctrl+Z, or choose Undo in the Edit "
+            notesItem({ notesText("Undo typing with Ctrl+Z", "Отмена ввода по Ctrl+Z", "Скасування введення через Ctrl+Z"),
+                   notesText("Typed something by mistake in a text field? Press Ctrl+Z, or choose Undo in the Edit "
                         "menu, to take it back.",
                         "Ошиблись при вводе в текстовом поле? Нажмите Ctrl+Z или выберите «Отменить» в меню "
                         "«Правка», и текст вернётся.",
                         "Помилилися під час введення в текстовому полі? Натисніть Ctrl+Z або виберіть «Скасувати» "
                         "в меню «Редагування», і текст повернеться.") }),
-            item({ text("Hide the player buttons", "Скройте кнопки плеера", "Сховайте кнопки плеєра"),
-                   text("Don't need the music buttons at the top of the window? Hide them in Settings. Your timer "
+            notesItem({ notesText("Hide the player buttons", "Скройте кнопки плеера", "Сховайте кнопки плеєра"),
+                   notesText("Don't need the music buttons at the top of the window? Hide them in Settings. Your timer "
                         "gets the whole window to itself.",
                         "Не нужны кнопки музыки вверху окна? Скройте их в настройках, и всё окно достанется "
                         "таймеру.",
@@ -67,17 +67,17 @@ Release release151(const QString &base)
         } };
     ReleaseSection improved { QStringLiteral("Improvements"),
         {
-            item({ text("Better project sorting", "Удобная сортировка проектов", "Зручне сортування проєктів"),
-                   text("Sorting projects in Statistics works better. Drag any project, Free Flow included, and put "
+            notesItem({ notesText("Better project sorting", "Удобная сортировка проектов", "Зручне сортування проєктів"),
+                   notesText("Sorting projects in Statistics works better. Drag any project, Free Flow included, and put "
                         "it right where you want it.",
                         "Сортировать проекты в статистике стало удобнее. Перетащите любой проект, включая "
                         "«Свободный поток», туда, где он должен стоять.",
                         "Сортувати проєкти в статистиці стало зручніше. Перетягніть будь-який проєкт, зокрема "
                         "«Вільний потік», туди, де він має стояти.") },
                  film("project-sorting")),
-            item({ text("No more captions popping up", "Больше никаких всплывающих субтитров",
+            notesItem({ notesText("No more captions popping up", "Больше никаких всплывающих субтитров",
                         "Більше жодних спливних субтитрів"),
-                   text("Every LoFi video starts with captions off. Just the music and the view, nothing on top.",
+                   notesText("Every LoFi video starts with captions off. Just the music and the view, nothing on top.",
                         "Каждое видео LoFi начинается без субтитров. Только музыка и картинка, ничего поверх.",
                         "Кожне відео LoFi починається без субтитрів. Лише музика й картинка, нічого поверх.") }),
         } };
@@ -96,9 +96,9 @@ Release release15(const QString &base)
     };
     ReleaseSection added { QStringLiteral("New"),
         {
-            item({ text("Listen to LoFi right in the timer", "Слушайте LoFi прямо в таймере",
+            notesItem({ notesText("Listen to LoFi right in the timer", "Слушайте LoFi прямо в таймере",
                         "Слухайте LoFi просто в таймері"),
-                   text("Open the LoFi page under the timer with the music note button at the bottom of the window. "
+                   notesText("Open the LoFi page under the timer with the music note button at the bottom of the window. "
                         "It streams from YouTube, so it needs an internet connection. Play, pause and switch tracks "
                         "with the buttons at the top of the window, even when the page is closed.",
                         "Откройте страницу LoFi под таймером кнопкой с нотой внизу окна. Музыка идёт с YouTube, "
@@ -108,9 +108,9 @@ Release release15(const QString &base)
                         "тож потрібен інтернет. Вмикайте, ставте на паузу й перемикайте треки кнопками вгорі вікна, "
                         "навіть коли сторінку закрито.") },
                  film("lofi-player")),
-            item({ text("See where your focus time goes", "Смотрите, куда уходит время фокуса",
+            notesItem({ notesText("See where your focus time goes", "Смотрите, куда уходит время фокуса",
                         "Дивіться, куди йде час фокусу"),
-                   text("The Statistics page (the chart button at the bottom of the window) shows how long you "
+                   notesText("The Statistics page (the chart button at the bottom of the window) shows how long you "
                         "focused and rested, each session with its planned and actual length, and Daily Totals for "
                         "the last 7, 30 or 90 days.",
                         "Страница статистики (кнопка с графиком внизу окна) показывает, сколько вы работали и "
@@ -120,8 +120,8 @@ Release release15(const QString &base)
                         "відпочивали, кожну сесію з плановою та фактичною тривалістю і підсумки за днями за останні "
                         "7, 30 або 90 днів.") },
                  film("statistics")),
-            item({ text("Split your time by project", "Делите время по проектам", "Розподіляйте час за проєктами"),
-                   text("While the timer runs, click the project name at the bottom left of the window to pick a "
+            notesItem({ notesText("Split your time by project", "Делите время по проектам", "Розподіляйте час за проєктами"),
+                   notesText("While the timer runs, click the project name at the bottom left of the window to pick a "
                         "project, or choose New Project… to add one with its own color. Sessions without a project "
                         "count as Free Flow.",
                         "Пока идёт таймер, щёлкните по названию проекта слева внизу окна, чтобы выбрать проект, или "
@@ -131,9 +131,9 @@ Release release15(const QString &base)
                         "виберіть «Новий проєкт…», щоб додати проєкт із власним кольором. Сесії без проєкту "
                         "рахуються як «Вільний потік».") },
                  film("projects")),
-            item({ text("Keep your settings in step across computers", "Одинаковые настройки на всех компьютерах",
+            notesItem({ notesText("Keep your settings in step across computers", "Одинаковые настройки на всех компьютерах",
                         "Однакові налаштування на всіх комп'ютерах"),
-                   text("Tavelune can keep its settings in a folder that your own file-sync tool copies between "
+                   notesText("Tavelune can keep its settings in a folder that your own file-sync tool copies between "
                         "your computers, so each of them starts with the same settings. Projects and statistics "
                         "stay on each computer, and Tavelune itself sends nothing over the network.",
                         "Tavelune может хранить настройки в папке, которую ваша собственная программа синхронизации "
@@ -144,8 +144,8 @@ Release release15(const QString &base)
                         "копіює між комп'ютерами, і на кожному з них будуть ті самі налаштування. Проєкти та "
                         "статистика лишаються на кожному комп'ютері свої, а сам Tavelune нічого не надсилає "
                         "мережею.") }),
-            item({ text("Pick up where you left off", "Продолжайте с того же места", "Продовжуйте з того самого місця"),
-                   text("If Tavelune quits while the timer is running, for example when your computer restarts or "
+            notesItem({ notesText("Pick up where you left off", "Продолжайте с того же места", "Продовжуйте з того самого місця"),
+                   notesText("If Tavelune quits while the timer is running, for example when your computer restarts or "
                         "you press Ctrl+Q, it comes back with the timer paused and the same time left, as long as "
                         "you open it again within 8 hours.",
                         "Если Tavelune закрылся, пока шёл таймер, например при перезагрузке компьютера или по "
@@ -154,14 +154,14 @@ Release release15(const QString &base)
                         "Якщо Tavelune закрився, поки йшов таймер, наприклад під час перезавантаження комп'ютера "
                         "або через Ctrl+Q, він повернеться з таймером на паузі й тим самим залишком часу, якщо "
                         "відкрити його знову протягом 8 годин.") }),
-            item({ text("Mix in white, pink or brown noise", "Добавьте белый, розовый или коричневый шум",
+            notesItem({ notesText("Mix in white, pink or brown noise", "Добавьте белый, розовый или коричневый шум",
                         "Додайте білий, рожевий або коричневий шум"),
-                   text("The Sounds page has three new tiles: White Noise, Pink Noise and Brown Noise.",
+                   notesText("The Sounds page has three new tiles: White Noise, Pink Noise and Brown Noise.",
                         "На странице звуков три новые плитки: белый, розовый и коричневый шум.",
                         "На сторінці звуків три нові плитки: білий, рожевий і коричневий шум.") },
                  picture("noise")),
-            item({ text("Back up your statistics", "Резервная копия статистики", "Резервна копія статистики"),
-                   text("In Settings › Statistics › Backup, click Export… and choose JSON or CSV. JSON keeps every "
+            notesItem({ notesText("Back up your statistics", "Резервная копия статистики", "Резервна копія статистики"),
+                   notesText("In Settings › Statistics › Backup, click Export… and choose JSON or CSV. JSON keeps every "
                         "session and project, and Import… brings it back on any computer. CSV is a table for a "
                         "spreadsheet or an AI assistant. Import adds to the sessions you already have and saves a "
                         "copy of your current statistics first.",
@@ -176,9 +176,9 @@ Release release15(const QString &base)
         } };
     ReleaseSection improved { QStringLiteral("Improvements"),
         {
-            item({ text("Change a running timer by 5 minutes", "Меняйте идущий таймер на 5 минут",
+            notesItem({ notesText("Change a running timer by 5 minutes", "Меняйте идущий таймер на 5 минут",
                         "Змінюйте таймер, що йде, на 5 хвилин"),
-                   text("While the timer runs, the − and + buttons at the bottom of the window, or ↓ and ↑, take "
+                   notesText("While the timer runs, the − and + buttons at the bottom of the window, or ↓ and ↑, take "
                         "away or add 5 minutes without starting over, up to 60 minutes. The time you've already "
                         "spent stays, and the session in Statistics follows the new length.",
                         "Пока идёт таймер, кнопки − и + внизу окна или клавиши ↓ и ↑ убавляют или добавляют 5 "
@@ -187,9 +187,9 @@ Release release15(const QString &base)
                         "Поки йде таймер, кнопки − і + внизу вікна або клавіші ↓ і ↑ віднімають чи додають 5 хвилин "
                         "без перезапуску, до 60 хвилин. Час, що вже минув, зберігається, а сесія в статистиці "
                         "отримує нову тривалість.") }),
-            item({ text("Choose how the window behaves while you focus", "Выберите, как ведёт себя окно во время фокуса",
+            notesItem({ notesText("Choose how the window behaves while you focus", "Выберите, как ведёт себя окно во время фокуса",
                         "Виберіть, як поводиться вікно під час фокусу"),
-                   text("Turn on Keep timer on top in Settings › Behavior, or in the View menu, to keep the timer "
+                   notesText("Turn on Keep timer on top in Settings › Behavior, or in the View menu, to keep the timer "
                         "above other windows. The bottom panel now slides away when the timer starts and comes back "
                         "when you press Stop; switch that off with Hide bottom panel while timer is running in the "
                         "same tab. The window also opens where you last left it.",
@@ -201,9 +201,9 @@ Release release15(const QString &base)
                         "таймер був над іншими вікнами. Нижня панель тепер ховається, коли таймер стартує, і "
                         "повертається після «Стоп»; це вимикається пунктом «Ховати нижню панель, поки йде таймер» "
                         "там само. А ще вікно відкривається там, де ви його залишили.") }),
-            item({ text("Audio pauses when headphones disconnect", "Звук на паузе, когда отключаются наушники",
+            notesItem({ notesText("Audio pauses when headphones disconnect", "Звук на паузе, когда отключаются наушники",
                         "Звук на паузі, коли від'єднуються навушники"),
-                   text("When your computer's sound output changes, for example when headphones disconnect, "
+                   notesText("When your computer's sound output changes, for example when headphones disconnect, "
                         "Tavelune pauses the sounds and LoFi instead of playing them through the speakers. They "
                         "resume when the same device comes back.",
                         "Когда меняется звуковой выход компьютера, например отключаются наушники, Tavelune ставит "

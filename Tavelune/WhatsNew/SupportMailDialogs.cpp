@@ -23,7 +23,7 @@
 namespace Tavelune::SupportMailDialogs {
 namespace {
 
-QString tr(const char *key)
+QString mailText(const char *key)
 {
     return MoreUI::localized(QString::fromLatin1(key));
 }
@@ -37,7 +37,7 @@ void placeAlone(QWidget &dialog, QWidget *parent)
 
 bool saveMessage(QWidget *parent, const QString &message)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, tr("support_fallback_save"),
+    const QString path = QFileDialog::getSaveFileName(parent, mailText("support_fallback_save"),
         QDir::home().filePath(QStringLiteral("Tavelune support message.txt")), QStringLiteral("Text (*.txt)"));
     if (path.isEmpty())
         return true;
@@ -62,13 +62,13 @@ QWidget *parentWindow()
 SupportMail::ReportAnswer askAttachReport()
 {
     QWidget *parent = parentWindow();
-    QMessageBox box(QMessageBox::Question, tr("alert_diagnostic_title"), tr("alert_diagnostic_title"),
+    QMessageBox box(QMessageBox::Question, mailText("alert_diagnostic_title"), mailText("alert_diagnostic_title"),
                     QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(tr("alert_diagnostic_body"));
-    QPushButton *withReport = box.addButton(tr("alert_diagnostic_add_report"), QMessageBox::AcceptRole);
-    QPushButton *plain = box.addButton(tr("alert_diagnostic_plain_email"), QMessageBox::AcceptRole);
-    box.addButton(tr("key_cancel"), QMessageBox::RejectRole);
+    box.setInformativeText(mailText("alert_diagnostic_body"));
+    QPushButton *withReport = box.addButton(mailText("alert_diagnostic_add_report"), QMessageBox::AcceptRole);
+    QPushButton *plain = box.addButton(mailText("alert_diagnostic_plain_email"), QMessageBox::AcceptRole);
+    box.addButton(mailText("key_cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(withReport);
     placeAlone(box, parent);
     box.exec();
@@ -95,20 +95,20 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    auto *body = new QLabel(tr("support_fallback_body"));
+    auto *body = new QLabel(mailText("support_fallback_body"));
     body->setWordWrap(true);
     layout->addWidget(title);
     layout->addWidget(body);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(6);
-    row->addWidget(new QLabel(tr("support_fallback_sendto")));
+    row->addWidget(new QLabel(mailText("support_fallback_sendto")));
     auto *addressLabel = new QLabel(address);
     addressLabel->setTextFormat(Qt::PlainText);
     addressLabel->setFont(bold);
     addressLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(addressLabel);
-    auto *copyAddress = new QPushButton(tr("support_fallback_copy_address"));
+    auto *copyAddress = new QPushButton(mailText("support_fallback_copy_address"));
     QObject::connect(copyAddress, &QPushButton::clicked, [address] { QGuiApplication::clipboard()->setText(address); });
     row->addWidget(copyAddress);
     row->addStretch();
@@ -124,9 +124,9 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
     layout->addWidget(text);
 
     auto *buttons = new QDialogButtonBox;
-    QPushButton *copy = buttons->addButton(tr("support_fallback_copy"), QDialogButtonBox::AcceptRole);
-    QPushButton *save = buttons->addButton(tr("support_fallback_save"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(tr("key_cancel"), QDialogButtonBox::RejectRole);
+    QPushButton *copy = buttons->addButton(mailText("support_fallback_copy"), QDialogButtonBox::AcceptRole);
+    QPushButton *save = buttons->addButton(mailText("support_fallback_save"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(mailText("key_cancel"), QDialogButtonBox::RejectRole);
     QPushButton *chosen = nullptr;
     QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
         chosen = qobject_cast<QPushButton *>(button);
@@ -140,8 +140,8 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
     if (chosen == copy) {
         QGuiApplication::clipboard()->setText(message);
     } else if (chosen == save && !saveMessage(parent, message)) {
-        QMessageBox failed(QMessageBox::Warning, tr("support_fallback_save_failed"),
-                           tr("support_fallback_save_failed"), QMessageBox::Ok, parent);
+        QMessageBox failed(QMessageBox::Warning, mailText("support_fallback_save_failed"),
+                           mailText("support_fallback_save_failed"), QMessageBox::Ok, parent);
         failed.setTextFormat(Qt::PlainText);
         failed.exec();
     }
