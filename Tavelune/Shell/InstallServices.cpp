@@ -7,6 +7,8 @@
 #include "Tavelune/Sound/OutputRouteGuard.h"
 #include "Tavelune/WhatsNew/ProcessPerfSampler.h"
 #include "Tavelune/WhatsNew/ReviewBookkeeping.h"
+#include "Tavelune/WhatsNew/WhatsNewLaunchCoordinator.h"
+#include "Tavelune/WhatsNew/WhatsNewWindow.h"
 
 namespace Tavelune {
 
@@ -19,6 +21,11 @@ void installServices()
     BottomPanelPages::setShared(std::make_shared<AppBottomPanelPages>());
     applyLoFiEndpointOverride();
     ReviewPromptService::setShared(std::make_shared<ReviewBookkeeping>());
+    WhatsNewCoordinator::setShared(std::make_shared<WhatsNewLaunchCoordinator>(
+        std::make_unique<BuiltInWhatsNewService>(), Platform::UserDefaults::standard(),
+        [](WhatsNewLaunchCoordinator &coordinator) {
+            WhatsNewWindow::show(coordinator.releasesToDisplay(), WhatsNewLaunchCoordinator::bundleVersion().first);
+        }));
     PerfSampler::setShared(std::shared_ptr<PerfSampler>(&ProcessPerfSampler::shared(), [](PerfSampler *) { }));
 }
 

@@ -200,7 +200,7 @@ void MediaPopoverContent::loaded(const MediaLoader::Result &result)
     }
 }
 
-MediaButton::MediaButton(ReleaseMedia media, QColor tint, QWidget *parent)
+MediaButton::MediaButton(ReleaseMedia media, std::function<QColor()> tint, QWidget *parent)
     : QAbstractButton(parent)
     , m_media(std::move(media))
     , m_tint(std::move(tint))
@@ -232,7 +232,7 @@ void MediaButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QString symbol = m_media.kind == ReleaseMedia::Kind::video ? QStringLiteral("play.rectangle.fill")
                                                                      : QStringLiteral("camera.viewfinder");
-    MoreUI::SymbolIcons::paint(painter, QRectF(rect()).adjusted(1, 1, -1, -1), symbol, m_tint);
+    MoreUI::SymbolIcons::paint(painter, QRectF(rect()).adjusted(1, 1, -1, -1), symbol, m_tint());
 }
 
 } // namespace Tavelune

@@ -2,16 +2,17 @@
 
 #include "Tavelune/WhatsNew/MediaLoader.h"
 
+#include "MoreUI/Popover/PopoverWindow.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QStackedLayout;
 
-namespace MoreUI {
-class PopoverWindow;
-}
 
 namespace Tavelune {
 
@@ -56,7 +57,8 @@ class MediaButton final : public QAbstractButton
 {
     Q_OBJECT
 public:
-    MediaButton(ReleaseMedia media, QColor tint, QWidget *parent = nullptr);
+    // `tint` is asked at every paint, so the symbol follows the colour scheme.
+    MediaButton(ReleaseMedia media, std::function<QColor()> tint, QWidget *parent = nullptr);
 
     bool isPresented() const { return bool(m_popover); }
     MoreUI::PopoverWindow *popover() const { return m_popover; }
@@ -69,7 +71,7 @@ private:
     void toggle();
 
     ReleaseMedia m_media;
-    QColor m_tint;
+    std::function<QColor()> m_tint;
     QPointer<MoreUI::PopoverWindow> m_popover;
 };
 

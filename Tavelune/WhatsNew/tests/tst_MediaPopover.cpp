@@ -63,7 +63,7 @@ void tst_MediaPopover::refusedAddressShowsTheFailure()
 void tst_MediaPopover::buttonOpensAndCloses()
 {
     QWidget window;
-    auto *button = new MediaButton({ QUrl("https://m.example/x.png"), ReleaseMedia::Kind::image }, Qt::red, &window);
+    auto *button = new MediaButton({ QUrl("https://m.example/x.png"), ReleaseMedia::Kind::image }, [] { return QColor(Qt::red); }, &window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     button->click();
