@@ -56,9 +56,10 @@ WhatsNewView::WhatsNewView(QList<Release> releases, QString currentVersion, std:
     titles->setSpacing(6);
     auto *title = new QLabel(viewText("whatsnew_title"));
     QFont large = title->font();
-    large.setPointSizeF(22);
+    large.setPointSizeF(20);
     large.setBold(true);
     title->setFont(large);
+    title->setWordWrap(true);
     titles->addWidget(title);
     titles->addWidget(new QLabel(MoreUI::localized(QStringLiteral("whatsnew_current_version.%@"), currentVersion)));
     header->addLayout(titles, 1);
