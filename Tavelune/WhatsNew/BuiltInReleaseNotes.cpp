@@ -49,13 +49,13 @@ Release release151(const QString &base)
                         "Клацніть по відео правою кнопкою, щоб пришвидшити його, повернутися на 15 секунд назад "
                         "або почати спочатку. Пропустили найкраще місце? Воно за один клік.") },
                  picture("right-click")),
-            notesItem({ notesText("Undo typing with Ctrl+Z", "Отмена ввода по Ctrl+Z", "Скасування введення через Ctrl+Z"),
-                   notesText("Typed something by mistake in a text field? Press Ctrl+Z, or choose Undo in the Edit "
-                        "menu, to take it back.",
-                        "Ошиблись при вводе в текстовом поле? Нажмите Ctrl+Z или выберите «Отменить» в меню "
-                        "«Правка», и текст вернётся.",
-                        "Помилилися під час введення в текстовому полі? Натисніть Ctrl+Z або виберіть «Скасувати» "
-                        "в меню «Редагування», і текст повернеться.") }),
+            notesItem({ notesText("Undo with Ctrl+Z", "Отмена по Ctrl+Z", "Скасування через Ctrl+Z"),
+                   notesText("Changed a project or a session by mistake, or typed something you didn't mean? Press "
+                        "Ctrl+Z, or choose Undo in the Edit menu, to take it back.",
+                        "Случайно изменили проект или сессию или ошиблись при вводе? Нажмите Ctrl+Z или выберите "
+                        "«Отменить» в меню «Правка», и всё вернётся.",
+                        "Випадково змінили проєкт чи сесію або помилилися під час введення? Натисніть Ctrl+Z або "
+                        "виберіть «Скасувати» в меню «Редагування», і все повернеться.") }),
             notesItem({ notesText("Hide the player buttons", "Скройте кнопки плеера", "Сховайте кнопки плеєра"),
                    notesText("Don't need the music buttons at the top of the window? Hide them in Settings. Your timer "
                         "gets the whole window to itself.",
