@@ -1,4 +1,5 @@
 #include "Tavelune/MainWindow/SingletonWindow.h"
+#include "Tavelune/WhatsNew/PromoCard.h"
 #include "Tavelune/WhatsNew/WhatsNewService.h"
 #include "Tavelune/WhatsNew/WhatsNewWindow.h"
 
@@ -21,6 +22,7 @@ class tst_WhatsNewShots : public QObject
 private slots:
     void window_data();
     void window();
+    void promoCard();
 };
 
 void tst_WhatsNewShots::window_data()
@@ -68,6 +70,19 @@ void tst_WhatsNewShots::window()
     window->close();
     QTRY_VERIFY(!WhatsNewWindow::slot().window());
     MoreUI::setForceCurrentLocale(std::nullopt);
+}
+
+void tst_WhatsNewShots::promoCard()
+{
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    PromoCard card([] {});
+    card.resize(460, card.sizeHint().height());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QTest::qWait(1500); // past the wiggle
+    const QDir shots(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/whatsnew-shots"));
+    QVERIFY(shots.mkpath(QStringLiteral(".")));
+    QVERIFY(card.grab().save(shots.filePath(QStringLiteral("promo-card.png"))));
 }
 
 QTEST_MAIN(tst_WhatsNewShots)
