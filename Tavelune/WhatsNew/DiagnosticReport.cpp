@@ -77,8 +77,8 @@ std::optional<QString> fileAge(const QString &path, const QDateTime &now)
 QStringList statsSection(const StatsInput &input)
 {
     const StatsFile &file = input.file;
-    const auto planless = std::count_if(file.sessions.begin(), file.sessions.end(),
-                                        [](const TimerSession &s) { return !s.projectId; });
+    const auto planless = std::count_if(
+        file.sessions.begin(), file.sessions.end(), [](const TimerSession &s) { return !s.projectId; });
     const auto deduped = StatsFile::dedupeProjects(file.projects);
     const QFileInfo sessionsFile(QDir(input.storeDir).filePath(QStringLiteral("sessions.json")));
     const QString size = sessionsFile.exists() ? QStringLiteral("%1 KB").arg(sessionsFile.size() / 1024)
@@ -141,8 +141,8 @@ QString format(const Facts &f)
 {
     QStringList lines {
         QStringLiteral("=== Tavelune Diagnostic Report ==="),
-        QStringLiteral("Generated: ") + f.generated.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-            QStringLiteral(" +0000"),
+        QStringLiteral("Generated: ") + f.generated.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+            + QStringLiteral(" +0000"),
         QStringLiteral("App: Tavelune %1 (build %2)").arg(f.appVersion, f.appBuild),
         QStringLiteral("OS: %1 (%2)").arg(f.osVersion, f.architecture),
         QStringLiteral("Computer: %1, %2 GB").arg(f.computerModel).arg(f.memoryGiB),
@@ -156,25 +156,32 @@ QString format(const Facts &f)
             .arg(f.workMinutes)
             .arg(f.breakMinutes),
         QStringLiteral("Window mode: ") + f.windowMode,
-        QStringLiteral("restoreTimerAfterQuit=%1 runningSnapshotExists=%2 soundEnd=%3 volume=%4 sleepPrevented=%5")
+        QStringLiteral(
+            "restoreTimerAfterQuit=%1 runningSnapshotExists=%2 soundEnd=%3 volume=%4 sleepPrevented=%5")
             .arg(boolText(f.restoreTimerAfterQuit), boolText(f.runningSnapshotExists))
             .arg(f.soundEnd)
             .arg(QString::asprintf("%.2f", f.soundEndVolume), boolText(f.sleepPrevented)),
         QString(),
         QStringLiteral("--- LoFi ---"),
         QStringLiteral("playing=%1 sounding=%2 webviewActivated=%3 muted=%4 track=%5/%6 lastErrorCode=%7")
-            .arg(boolText(f.lofiPlaying), boolText(f.lofiSounding), boolText(f.lofiActivated), boolText(f.lofiMuted))
+            .arg(boolText(f.lofiPlaying), boolText(f.lofiSounding), boolText(f.lofiActivated),
+                boolText(f.lofiMuted))
             .arg(f.trackIndex + 1)
             .arg(f.trackCount)
-            .arg(f.lastPlaybackErrorCode ? QString::number(*f.lastPlaybackErrorCode) : QStringLiteral("none")),
+            .arg(
+                f.lastPlaybackErrorCode ? QString::number(*f.lastPlaybackErrorCode) : QStringLiteral("none")),
     };
     if (f.lofiActivated)
-        lines << QStringLiteral("(LoFi runs in a separate web engine process — its own memory/CPU are not in the "
-                                "numbers below)");
+        lines << QStringLiteral(
+            "(LoFi runs in a separate web engine process — its own memory/CPU are not in the "
+            "numbers below)");
     lines << QString() << QStringLiteral("--- Sounds ---")
-          << QStringLiteral("activeTiles=%1 anySoundPlaying=%2").arg(f.activeTiles).arg(boolText(f.anySoundPlaying))
-          << QString() << QStringLiteral("--- Sync ---") << f.syncLine << QString() << QStringLiteral("--- Stats ---")
-          << f.statsLines << QString() << QStringLiteral("--- CPU / memory ---") << f.perfLines << QString()
+          << QStringLiteral("activeTiles=%1 anySoundPlaying=%2")
+                 .arg(f.activeTiles)
+                 .arg(boolText(f.anySoundPlaying))
+          << QString() << QStringLiteral("--- Sync ---") << f.syncLine << QString()
+          << QStringLiteral("--- Stats ---") << f.statsLines << QString()
+          << QStringLiteral("--- CPU / memory ---") << f.perfLines << QString()
           << QStringLiteral("--- Recent events (last 30) ---");
     if (f.events.isEmpty())
         lines << QStringLiteral("(none recorded)");
@@ -224,20 +231,21 @@ Facts gather()
     f.lastPlaybackErrorCode = lofi.lastPlaybackErrorCode();
 
     const auto items = MurmelSliderPanelViewModel::shared().items();
-    f.activeTiles = int(std::count_if(items.begin(), items.end(), [](const MurmelCnfg &c) { return !c.disabled; }));
+    f.activeTiles
+        = int(std::count_if(items.begin(), items.end(), [](const MurmelCnfg &c) { return !c.disabled; }));
     f.anySoundPlaying = MurmelPlayer::shared().isPlaying();
     f.syncLine = SyncReportSource::shared().reportLine();
 
     const StatsStore &store = stats.store();
-    f.statsLines = statsSection({ stats.file(), store.droppedRecordsAtLoad(), store.lastDatabaseWriteSucceeded(),
-                                  store.dir(), store.listBackups(), f.generated });
+    f.statsLines = statsSection({ stats.file(), store.droppedRecordsAtLoad(),
+        store.lastDatabaseWriteSucceeded(), store.dir(), store.listBackups(), f.generated });
 
     bool windowVisible = false;
     if (AppDelegate *delegate = AppDelegate::shared())
         if (QWidget *window = delegate->mainWnd())
             windowVisible = window->isVisible() && !window->visibleRegion().isEmpty();
     f.perfLines = ProcessPerfSampler::shared().reportLines(windowVisible, f.lofiPlaying && f.lofiSounding,
-                                                           f.anySoundPlaying, windowMode == MainWindowMode::alarm);
+        f.anySoundPlaying, windowMode == MainWindowMode::alarm);
     f.events = DiagLog::shared().last(30);
     return f;
 }

@@ -29,8 +29,9 @@ MarkdownLabel::MarkdownLabel(const QString &markdown, Look look, QWidget *parent
 void MarkdownLabel::build()
 {
     // Without MarkdownNoHTML, Qt renders raw HTML inside markdown.
-    m_document.setMarkdown(m_markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub
-                                                                       | QTextDocument::MarkdownNoHTML));
+    m_document.setMarkdown(m_markdown,
+        QTextDocument::MarkdownFeatures(
+            QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
     // Pictures would be fetched from wherever their address points; they are dropped.
     QList<std::pair<int, int>> pictures;
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
@@ -62,7 +63,8 @@ void MarkdownLabel::build()
     QList<Run> runs;
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            runs.append({ it.fragment().position(), it.fragment().length(), it.fragment().charFormat().isAnchor() });
+            runs.append(
+                { it.fragment().position(), it.fragment().length(), it.fragment().charFormat().isAnchor() });
     for (const Run &run : runs) {
         QTextCharFormat format;
         format.setFont(font, QTextCharFormat::FontPropertiesAll);

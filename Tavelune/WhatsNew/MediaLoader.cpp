@@ -41,15 +41,15 @@ bool isAllowedMediaUrl(const QUrl &url, const QUrl &base)
         return false;
     const QString path = normalizedPath(url), folder = normalizedPath(base);
     // A path still holding ".." after normalising climbed above the root.
-    return folder.endsWith(u'/') && path.startsWith(folder) && path.size() > folder.size() && !hasDotSegment(path);
+    return folder.endsWith(u'/') && path.startsWith(folder) && path.size() > folder.size()
+        && !hasDotSegment(path);
 }
 
 MediaLoader::MediaLoader(QUrl base, QObject *parent)
     : QObject(parent)
     , m_base(std::move(base))
     , m_network(new QNetworkAccessManager(this))
-{
-}
+{ }
 
 MediaLoader::~MediaLoader()
 {
@@ -75,7 +75,8 @@ void MediaLoader::load(const ReleaseMedia &media)
     QNetworkRequest request(media.url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tavelune/WhatsNew"));
     request.setTransferTimeout(m_timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl &target) {
@@ -133,7 +134,8 @@ void MediaLoader::done()
         fail(QStringLiteral("decode"));
         return;
     }
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/whatsnew");
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/whatsnew");
     QDir().mkpath(folder);
     m_videoFile = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/media-XXXXXX.mp4"));
     // QTemporaryFile creates its file readable and writable by the owner only.

@@ -47,7 +47,7 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         QPainterPath frame;
         frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), MediaPopoverContent::frameCorner,
-                             MediaPopoverContent::frameCorner);
+            MediaPopoverContent::frameCorner);
         painter.setClipPath(frame);
         painter.drawImage(QRectF(rect()), m_image);
         painter.setClipping(false);
@@ -127,9 +127,10 @@ QSizeF mediaImageDisplaySize(const QSizeF &picture)
 
 QSizeF mediaVideoDisplaySize(const QSizeF &natural)
 {
-    const qreal a = natural.width() > 0 && natural.height() > 0 ? natural.width() / natural.height() : 16.0 / 9.0;
+    const qreal a
+        = natural.width() > 0 && natural.height() > 0 ? natural.width() / natural.height() : 16.0 / 9.0;
     return { std::min(a * MediaPopoverContent::maxHeight, MediaPopoverContent::maxWidth),
-             MediaPopoverContent::maxHeight };
+        MediaPopoverContent::maxHeight };
 }
 
 MediaPopoverContent::MediaPopoverContent(const ReleaseMedia &media, QUrl base, QWidget *parent)
@@ -190,8 +191,13 @@ void MediaPopoverContent::loaded(const MediaLoader::Result &result)
             },
             [self] {
                 if (self)
-                    QMetaObject::invokeMethod(self, [self] { if (self) self->showFailure(QStringLiteral("unplayable")); },
-                                              Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        self,
+                        [self] {
+                            if (self)
+                                self->showFailure(QStringLiteral("unplayable"));
+                        },
+                        Qt::QueuedConnection);
             },
             nullptr);
         player->setFixedSize(mediaVideoDisplaySize({}).toSize());

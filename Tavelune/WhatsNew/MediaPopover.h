@@ -13,7 +13,6 @@
 
 class QStackedLayout;
 
-
 namespace Tavelune {
 
 // Picture size in the popover: its own size, made smaller to fit 700 × 400, never larger.
@@ -31,8 +30,8 @@ public:
     static constexpr qreal maxHeight = 400, maxWidth = 700, framePadding = 12, frameCorner = 8;
     enum class State { loading, image, video, failed };
 
-    explicit MediaPopoverContent(const ReleaseMedia &media, QUrl base = QUrl(ReleaseMedia::mediaBase()),
-                                 QWidget *parent = nullptr);
+    explicit MediaPopoverContent(
+        const ReleaseMedia &media, QUrl base = QUrl(ReleaseMedia::mediaBase()), QWidget *parent = nullptr);
 
     State state() const { return m_state; }
     QString failureReason() const { return m_failureReason; }

@@ -31,7 +31,8 @@ QString PerfHistory::lastHourLine() const
     const auto whole = [](double v) { return QString::number(qint64(v)); };
     return QStringLiteral("last hour (%1 samples): cpu min=%2% avg=%3% max=%4%  mem min=%5 avg=%6 max=%7 MB")
         .arg(samples.size())
-        .arg(whole(cpuMin), whole(cpuSum / n), whole(cpuMax), whole(memMin), whole(memSum / n), whole(memMax));
+        .arg(
+            whole(cpuMin), whole(cpuSum / n), whole(cpuMax), whole(memMin), whole(memSum / n), whole(memMax));
 }
 
 } // namespace Tavelune

@@ -19,8 +19,7 @@ QByteArray readSmallFile(const QString &path)
 
 ProcessLoad::ProcessLoad(QString procRoot)
     : m_procRoot(std::move(procRoot))
-{
-}
+{ }
 
 double ProcessLoad::cpuSeconds() const
 {

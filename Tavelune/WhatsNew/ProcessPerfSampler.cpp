@@ -37,8 +37,7 @@ ProcessPerfSampler::ProcessPerfSampler(Environment environment)
 
 ProcessPerfSampler::ProcessPerfSampler()
     : ProcessPerfSampler(Environment {})
-{
-}
+{ }
 
 ProcessPerfSampler &ProcessPerfSampler::shared()
 {
@@ -82,8 +81,9 @@ void ProcessPerfSampler::sample()
     m_lastSampleAt = now;
     m_history.add(cpuPercent, footprint);
     if (cpuPercent > cpuThresholdPercent || footprint > footprintThresholdMB)
-        DiagLog::shared().log(QStringLiteral("perf"), QStringLiteral("threshold cpu=%1% mem=%2MB %3")
-                                                          .arg(truncated(cpuPercent), truncated(footprint), contextText()));
+        DiagLog::shared().log(QStringLiteral("perf"),
+            QStringLiteral("threshold cpu=%1% mem=%2MB %3")
+                .arg(truncated(cpuPercent), truncated(footprint), contextText()));
 }
 
 QString ProcessPerfSampler::contextText() const
@@ -91,23 +91,23 @@ QString ProcessPerfSampler::contextText() const
     const PerfContext context = m_env.context();
     return QStringLiteral("win=%1 lofi=%2 sounds=%3")
         .arg(context.windowVisible ? QStringLiteral("visible") : QStringLiteral("hidden"),
-             playingOrIdle(context.lofiPlaying), playingOrIdle(context.soundsPlaying));
+            playingOrIdle(context.lofiPlaying), playingOrIdle(context.soundsPlaying));
 }
 
-QStringList ProcessPerfSampler::reportLines(bool windowVisible, bool lofiPlaying, bool soundsPlaying,
-                                            bool alarm) const
+QStringList ProcessPerfSampler::reportLines(
+    bool windowVisible, bool lofiPlaying, bool soundsPlaying, bool alarm) const
 {
     const auto boolText = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
     const double uptime = m_env.load.systemUptime() - m_launchUptime;
     return {
         QStringLiteral("footprint=%1 MB  cpuTimeSinceLaunch=%2s  uptime=%3s")
             .arg(truncated(m_env.load.footprintMB()), QString::number(m_env.load.cpuSeconds(), 'f', 0),
-                 QString::number(uptime, 'f', 0)),
+                QString::number(uptime, 'f', 0)),
         // Linux reports neither a thermal state nor a low-power mode to a program.
         QStringLiteral("thermalState=unknown  lowPowerMode=unknown"),
         QStringLiteral("context: window=%1 lofi=%2 sounds=%3 alarm=%4")
             .arg(windowVisible ? QStringLiteral("visible") : QStringLiteral("hidden/occluded"),
-                 playingOrIdle(lofiPlaying), playingOrIdle(soundsPlaying), boolText(alarm)),
+                playingOrIdle(lofiPlaying), playingOrIdle(soundsPlaying), boolText(alarm)),
         m_history.lastHourLine(),
         QStringLiteral("session peaks: cpu=%1% mem=%2 MB")
             .arg(truncated(m_history.peakCPUPercent), truncated(m_history.peakFootprintMB)),

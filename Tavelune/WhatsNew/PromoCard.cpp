@@ -58,18 +58,21 @@ struct Key
 // Catmull-Rom through the swing's keyframes, flat at both ends.
 double swing(double t)
 {
-    static constexpr std::array<Key, 6> keys { { { 0.45, 0 }, { 0.54, -9 }, { 0.68, 8 }, { 0.81, -6 }, { 0.93, 4 },
-                                                 { 1.03, -2 } } };
+    static constexpr std::array<Key, 6> keys { { { 0.45, 0 }, { 0.54, -9 }, { 0.68, 8 }, { 0.81, -6 },
+        { 0.93, 4 }, { 1.03, -2 } } };
     for (size_t i = 0; i + 1 < keys.size(); ++i) {
         if (t > keys[i + 1].time)
             continue;
         const double span = keys[i + 1].time - keys[i].time, u = (t - keys[i].time) / span;
-        const double m0 = i == 0 ? 0 : (keys[i + 1].value - keys[i - 1].value) / (keys[i + 1].time - keys[i - 1].time) * span;
-        const double m1 = i + 2 >= keys.size() ? 0
-                                               : (keys[i + 2].value - keys[i].value) / (keys[i + 2].time - keys[i].time) * span;
+        const double m0 = i == 0
+            ? 0
+            : (keys[i + 1].value - keys[i - 1].value) / (keys[i + 1].time - keys[i - 1].time) * span;
+        const double m1 = i + 2 >= keys.size()
+            ? 0
+            : (keys[i + 2].value - keys[i].value) / (keys[i + 2].time - keys[i].time) * span;
         const double u2 = u * u, u3 = u2 * u;
-        return (2 * u3 - 3 * u2 + 1) * keys[i].value + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * keys[i + 1].value
-               + (u3 - u2) * m1;
+        return (2 * u3 - 3 * u2 + 1) * keys[i].value + (u3 - 2 * u2 + u) * m0
+            + (-2 * u3 + 3 * u2) * keys[i + 1].value + (u3 - u2) * m1;
     }
     return keys.back().value;
 }
@@ -94,7 +97,7 @@ protected:
         painter.setBrush(primaryAt(0.07));
         painter.drawEllipse(circle);
         MoreUI::SymbolIcons::paint(painter, circle.adjusted(5.5, 5.5, -5.5, -5.5), QStringLiteral("xmark"),
-                                   MoreUI::SystemColors::secondaryLabel(promoDark()));
+            MoreUI::SystemColors::secondaryLabel(promoDark()));
     }
 };
 
@@ -119,7 +122,8 @@ protected:
         QPainterPath path;
         path.addRoundedRect(tile, 13, 13);
         painter.fillPath(path, QColor(88, 86, 214));
-        MoreUI::SymbolIcons::paint(painter, tile.adjusted(12, 12, -12, -12), QStringLiteral("keyboard"), Qt::white);
+        MoreUI::SymbolIcons::paint(
+            painter, tile.adjusted(12, 12, -12, -12), QStringLiteral("keyboard"), Qt::white);
     }
 
 private:

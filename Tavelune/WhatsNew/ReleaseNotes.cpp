@@ -55,7 +55,7 @@ QString ReleaseMedia::mediaBase()
 ReleaseMedia ReleaseMedia::make(const QString &version, const QString &name, Kind kind, const QString &base)
 {
     const QString text = base + keptCharacters(version) + u'/' + keptCharacters(name)
-                         + (kind == Kind::video ? QStringLiteral(".mp4") : QStringLiteral(".png"));
+        + (kind == Kind::video ? QStringLiteral(".mp4") : QStringLiteral(".png"));
     QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         url = QUrl(base + QStringLiteral("missing"));

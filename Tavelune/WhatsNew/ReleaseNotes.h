@@ -37,8 +37,8 @@ struct ReleaseMedia
 
     // The medium "<base><version>/<name>.<png|mp4>", with every character of
     // version and name outside A-Z, a-z, 0-9, ".", "_" and "-" dropped.
-    static ReleaseMedia make(const QString &version, const QString &name, Kind kind,
-                             const QString &base = mediaBase());
+    static ReleaseMedia make(
+        const QString &version, const QString &name, Kind kind, const QString &base = mediaBase());
     // The build's media base address ("" when the build has none).
     static QString mediaBase();
 

@@ -36,8 +36,8 @@ std::expected<QList<T>, QString> decodeList(const QJsonObject &object, const cha
 QJsonValue encodeMedia(const ReleaseMedia &media)
 {
     return QJsonObject { { QStringLiteral("url"), media.url.toString() },
-                         { QStringLiteral("kind"), media.kind == ReleaseMedia::Kind::video ? QStringLiteral("video")
-                                                                                           : QStringLiteral("image") } };
+        { QStringLiteral("kind"),
+            media.kind == ReleaseMedia::Kind::video ? QStringLiteral("video") : QStringLiteral("image") } };
 }
 
 std::expected<ReleaseMedia, QString> decodeMedia(const QJsonValue &value)
@@ -115,9 +115,8 @@ std::expected<ReleaseSection, QString> decodeSection(const QJsonValue &value)
 QJsonValue encodeRelease(const Release &release)
 {
     QJsonObject object { { QStringLiteral("version"), release.version },
-                         { QStringLiteral("build"), release.build },
-                         { QStringLiteral("date"), release.date },
-                         { QStringLiteral("title"), release.title } };
+        { QStringLiteral("build"), release.build }, { QStringLiteral("date"), release.date },
+        { QStringLiteral("title"), release.title } };
     if (release.subtitle)
         object.insert(QStringLiteral("subtitle"), *release.subtitle);
     QJsonArray sections;
@@ -131,8 +130,9 @@ std::expected<Release, QString> decodeRelease(const QJsonValue &value)
 {
     const QJsonObject object = value.toObject();
     Release release;
-    for (auto [key, field] : { std::pair { "version", &release.version }, std::pair { "build", &release.build },
-                               std::pair { "date", &release.date }, std::pair { "title", &release.title } }) {
+    for (auto [key, field] :
+        { std::pair { "version", &release.version }, std::pair { "build", &release.build },
+            std::pair { "date", &release.date }, std::pair { "title", &release.title } }) {
         auto text = requiredString(object, key);
         if (!text)
             return Failure(text.error());
@@ -186,7 +186,8 @@ QJsonValue encode(const WhatsNewData &data)
     QJsonArray releases;
     for (const Release &release : data.releases)
         releases << encodeRelease(release);
-    return QJsonObject { { QStringLiteral("appName"), data.appName }, { QStringLiteral("releases"), releases } };
+    return QJsonObject { { QStringLiteral("appName"), data.appName },
+        { QStringLiteral("releases"), releases } };
 }
 
 std::expected<WhatsNewData, QString> decode(const QJsonValue &value)

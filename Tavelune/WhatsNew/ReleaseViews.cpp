@@ -132,8 +132,8 @@ QStringList ReleaseItemRow::paragraphs(const QString &description)
     return description.split(QStringLiteral("\n\n"));
 }
 
-ReleaseItemRow::ReleaseItemRow(const ReleaseItem &item, std::function<QColor()> accent, bool isLast,
-                               QWidget *parent)
+ReleaseItemRow::ReleaseItemRow(
+    const ReleaseItem &item, std::function<QColor()> accent, bool isLast, QWidget *parent)
     : QWidget(parent)
 {
     const auto description = item.description();
@@ -173,9 +173,9 @@ ReleaseItemRow::ReleaseItemRow(const ReleaseItem &item, std::function<QColor()> 
         block->setSpacing(6);
         const bool dark = isDark();
         for (const QString &paragraph : paragraphs(*description))
-            block->addWidget(new MarkdownLabel(paragraph, { 1.35, 12, QFont::Normal,
-                                                            MoreUI::SystemColors::primaryLabel(dark),
-                                                            dark ? QColor(65, 156, 255) : QColor(0, 104, 218) }));
+            block->addWidget(new MarkdownLabel(paragraph,
+                { 1.35, 12, QFont::Normal, MoreUI::SystemColors::primaryLabel(dark),
+                    dark ? QColor(65, 156, 255) : QColor(0, 104, 218) }));
         outer->addLayout(block);
     }
 }
@@ -199,11 +199,11 @@ ReleaseSectionView::ReleaseSectionView(const ReleaseSection &section, QWidget *p
     auto *items = new QVBoxLayout;
     items->setSpacing(0);
     for (qsizetype i = 0; i < section.items.size(); ++i)
-        items->addWidget(new ReleaseItemRow(section.items[i], [this] { return accentColor(); },
-                                            i == section.items.size() - 1));
+        items->addWidget(new ReleaseItemRow(
+            section.items[i], [this] { return accentColor(); }, i == section.items.size() - 1));
     layout->addLayout(items);
     connect(&MoreUI::ColorSchemeMonitor::shared(), &MoreUI::ColorSchemeMonitor::schemeChanged, this,
-            [this] { update(); });
+        [this] { update(); });
 }
 
 QColor ReleaseSectionView::accentColor() const

@@ -23,7 +23,8 @@ struct SectionStyle
 class ReleaseItemRow final : public QWidget
 {
 public:
-    ReleaseItemRow(const ReleaseItem &item, std::function<QColor()> accent, bool isLast, QWidget *parent = nullptr);
+    ReleaseItemRow(
+        const ReleaseItem &item, std::function<QColor()> accent, bool isLast, QWidget *parent = nullptr);
 
     // The description's paragraphs: the text split at every "\n\n".
     static QStringList paragraphs(const QString &description);

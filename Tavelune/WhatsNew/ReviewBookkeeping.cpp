@@ -32,19 +32,18 @@ qint64 completedFocusSessionsInStats()
 
 } // namespace
 
-ReviewBookkeeping::ReviewBookkeeping(Platform::UserDefaults &defaults, Clock clock,
-                                     CompletedFocusCount completedFocusCount)
+ReviewBookkeeping::ReviewBookkeeping(
+    Platform::UserDefaults &defaults, Clock clock, CompletedFocusCount completedFocusCount)
     : m_defaults(defaults)
     , m_clock(std::move(clock))
     , m_completedFocusCount(std::move(completedFocusCount))
-{
-}
+{ }
 
 ReviewBookkeeping::ReviewBookkeeping()
-    : ReviewBookkeeping(Platform::UserDefaults::standard(), [] { return QDateTime::currentDateTime(); },
-                        completedFocusSessionsInStats)
-{
-}
+    : ReviewBookkeeping(
+        Platform::UserDefaults::standard(), [] { return QDateTime::currentDateTime(); },
+        completedFocusSessionsInStats)
+{ }
 
 void ReviewBookkeeping::storeNow(const QString &key)
 {
@@ -61,8 +60,8 @@ void ReviewBookkeeping::recordFinishedSession(int todayCount, double durationSec
         return;
     const QDateTime now = m_clock();
     const auto previous = m_defaults.date(lastSessionAtKey);
-    m_hoursSincePreviousSession = previous ? double(previous->msecsTo(now)) / 3'600'000.0
-                                           : std::numeric_limits<double>::max();
+    m_hoursSincePreviousSession
+        = previous ? double(previous->msecsTo(now)) / 3'600'000.0 : std::numeric_limits<double>::max();
     storeNow(lastSessionAtKey);
     const qint64 n = m_defaults.integer(lifetimeKey) + 1;
     m_defaults.setInteger(lifetimeKey, n);
@@ -92,7 +91,8 @@ void ReviewBookkeeping::migrateOlderKeys()
     if (const auto version = m_defaults.string(olderLastVersionKey))
         m_defaults.setString(lastPromptVersionKey, *version);
     m_defaults.setInteger(lifetimeKey, m_completedFocusCount());
-    for (const QString &key : { olderLaunchesKey, olderFirstLaunchKey, olderLastReviewKey, olderLastVersionKey })
+    for (const QString &key :
+        { olderLaunchesKey, olderFirstLaunchKey, olderLastReviewKey, olderLastVersionKey })
         m_defaults.removeObject(key);
     m_defaults.setBool(migratedKey, true);
 }

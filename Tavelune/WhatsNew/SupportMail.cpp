@@ -18,25 +18,39 @@ namespace Tavelune {
 namespace {
 
 const QStringList browserIds {
-    "firefox", "firefox-esr", "org.mozilla.firefox", "chromium", "chromium-browser", "google-chrome",
-    "google-chrome-beta", "google-chrome-unstable", "brave-browser", "com.brave.Browser", "microsoft-edge",
-    "vivaldi-stable", "opera", "org.gnome.Epiphany",
+    "firefox",
+    "firefox-esr",
+    "org.mozilla.firefox",
+    "chromium",
+    "chromium-browser",
+    "google-chrome",
+    "google-chrome-beta",
+    "google-chrome-unstable",
+    "brave-browser",
+    "com.brave.Browser",
+    "microsoft-edge",
+    "vivaldi-stable",
+    "opera",
+    "org.gnome.Epiphany",
 };
 
 } // namespace
 
 SupportMail::SupportMail(Environment environment)
     : m_env(std::move(environment))
-{
-}
+{ }
 
 SupportMail &SupportMail::shared()
 {
     static SupportMail mail(Environment {
         .address = AppLinks::supportAddress(),
-        .mailHandler = [] { return Vodoziriru::MimeApps::defaultApplication(QStringLiteral("x-scheme-handler/mailto")); },
-        .launch = [](const Vodoziriru::DesktopEntry &entry, const QUrl &url) { return bool(entry.launch({ url })); },
-        .showFallback = [](const QUrl &link, const QString &titleKey) { SupportMailDialogs::showNoMailFallback(link, titleKey); },
+        .mailHandler
+        = [] { return Vodoziriru::MimeApps::defaultApplication(QStringLiteral("x-scheme-handler/mailto")); },
+        .launch
+        = [](const Vodoziriru::DesktopEntry &entry, const QUrl &url) { return bool(entry.launch({ url })); },
+        .showFallback
+        = [](const QUrl &link,
+              const QString &titleKey) { SupportMailDialogs::showNoMailFallback(link, titleKey); },
         .after = [](int ms, std::function<void()> work) { QTimer::singleShot(ms, qApp, std::move(work)); },
         .askAttachReport = SupportMailDialogs::askAttachReport,
         .report = DiagnosticReport::build,
@@ -87,12 +101,13 @@ void SupportMail::compose(const QString &subject, const QString &body, bool incl
 std::optional<QUrl> SupportMail::mailtoUrl(const QString &subject, const QString &body) const
 {
     const QString version = DiagnosticReport::appVersionString();
-    const QString subjectLine = version + (subject.isEmpty() ? QStringLiteral(" — support") : QStringLiteral(" — ") + subject);
+    const QString subjectLine
+        = version + (subject.isEmpty() ? QStringLiteral(" — support") : QStringLiteral(" — ") + subject);
     const QString fullBody = DiagnosticReport::anonymised(
         (body.isEmpty() ? QString() : body) + QStringLiteral("\n\n") + m_env.headerBlock(), m_env.home);
     // toPercentEncoding leaves exactly A-Z, a-z, 0-9, "-", ".", "_" and "~" as they are.
-    const QByteArray text = "mailto:" + m_env.address.toUtf8() + "?subject=" + QUrl::toPercentEncoding(subjectLine)
-                            + "&body=" + QUrl::toPercentEncoding(fullBody);
+    const QByteArray text = "mailto:" + m_env.address.toUtf8()
+        + "?subject=" + QUrl::toPercentEncoding(subjectLine) + "&body=" + QUrl::toPercentEncoding(fullBody);
     const QUrl url = QUrl::fromEncoded(text, QUrl::StrictMode);
     if (!url.isValid())
         return std::nullopt;
@@ -114,7 +129,8 @@ void SupportMail::openMailLink(const std::optional<QUrl> &link)
     }
     if (isBrowser(*handler)) {
         const QUrl url = *link;
-        m_env.after(1000, [this, url] { m_env.showFallback(url, QStringLiteral("support_fallback_title_browser")); });
+        m_env.after(
+            1000, [this, url] { m_env.showFallback(url, QStringLiteral("support_fallback_title_browser")); });
     }
 }
 
@@ -122,8 +138,8 @@ QString SupportMail::plainMessage(const QUrl &link)
 {
     const QUrlQuery query(link);
     return QStringLiteral("To: ") + link.path() + QStringLiteral("\nSubject: ")
-           + query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded) + QStringLiteral("\n\n")
-           + query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
+        + query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded) + QStringLiteral("\n\n")
+        + query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
 }
 
 bool SupportMail::isBrowser(const Vodoziriru::DesktopEntry &entry)

@@ -38,7 +38,8 @@ void placeAlone(QWidget &dialog, QWidget *parent)
 bool saveMessage(QWidget *parent, const QString &message)
 {
     const QString path = QFileDialog::getSaveFileName(parent, mailText("support_fallback_save"),
-        QDir::home().filePath(QStringLiteral("Tavelune support message.txt")), QStringLiteral("Text (*.txt)"));
+        QDir::home().filePath(QStringLiteral("Tavelune support message.txt")),
+        QStringLiteral("Text (*.txt)"));
     if (path.isEmpty())
         return true;
     QSaveFile file(path);
@@ -62,8 +63,8 @@ QWidget *parentWindow()
 SupportMail::ReportAnswer askAttachReport()
 {
     QWidget *parent = parentWindow();
-    QMessageBox box(QMessageBox::Question, mailText("alert_diagnostic_title"), mailText("alert_diagnostic_title"),
-                    QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::Question, mailText("alert_diagnostic_title"),
+        mailText("alert_diagnostic_title"), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(mailText("alert_diagnostic_body"));
     QPushButton *withReport = box.addButton(mailText("alert_diagnostic_add_report"), QMessageBox::AcceptRole);
@@ -109,7 +110,8 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
     addressLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(addressLabel);
     auto *copyAddress = new QPushButton(mailText("support_fallback_copy_address"));
-    QObject::connect(copyAddress, &QPushButton::clicked, [address] { QGuiApplication::clipboard()->setText(address); });
+    QObject::connect(
+        copyAddress, &QPushButton::clicked, [address] { QGuiApplication::clipboard()->setText(address); });
     row->addWidget(copyAddress);
     row->addStretch();
     layout->addLayout(row);
@@ -141,7 +143,7 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
         QGuiApplication::clipboard()->setText(message);
     } else if (chosen == save && !saveMessage(parent, message)) {
         QMessageBox failed(QMessageBox::Warning, mailText("support_fallback_save_failed"),
-                           mailText("support_fallback_save_failed"), QMessageBox::Ok, parent);
+            mailText("support_fallback_save_failed"), QMessageBox::Ok, parent);
         failed.setTextFormat(Qt::PlainText);
         failed.exec();
     }

@@ -29,7 +29,7 @@ public:
     {
         return QStringLiteral("state=%1 switch=%2 container=%3")
             .arg(statusLogText(), isEnabled() ? QStringLiteral("on") : QStringLiteral("off"),
-                 containerPresent() ? QStringLiteral("present") : QStringLiteral("none"));
+                containerPresent() ? QStringLiteral("present") : QStringLiteral("none"));
     }
 };
 

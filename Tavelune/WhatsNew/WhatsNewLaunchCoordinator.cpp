@@ -26,14 +26,12 @@ QString orNil(const std::optional<QString> &text)
 } // namespace
 
 WhatsNewLaunchCoordinator::WhatsNewLaunchCoordinator(std::unique_ptr<WhatsNewService> service,
-                                                     Platform::UserDefaults &defaults, Present present,
-                                                     VersionSource version)
+    Platform::UserDefaults &defaults, Present present, VersionSource version)
     : m_service(std::move(service))
     , m_defaults(defaults)
     , m_present(std::move(present))
     , m_version(std::move(version))
-{
-}
+{ }
 
 std::pair<QString, QString> WhatsNewLaunchCoordinator::bundleVersion()
 {
@@ -41,15 +39,16 @@ std::pair<QString, QString> WhatsNewLaunchCoordinator::bundleVersion()
     const QVariant version = info.value(QStringLiteral("CFBundleShortVersionString"));
     const QVariant build = info.value(QStringLiteral("CFBundleVersion"));
     return { version.typeId() == QMetaType::QString ? version.toString() : QStringLiteral("1.0.0"),
-             build.typeId() == QMetaType::QString ? build.toString() : QStringLiteral("1") };
+        build.typeId() == QMetaType::QString ? build.toString() : QStringLiteral("1") };
 }
 
 void WhatsNewLaunchCoordinator::checkOnLaunch()
 {
     const auto [version, build] = m_version();
-    qCInfo(lcWhatsNewCoordinator, "Checking for update: current=%s (%s), last=%s (%s)", qUtf8Printable(version),
-           qUtf8Printable(build), qUtf8Printable(orNil(m_defaults.string(lastLaunchedVersionKey))),
-           qUtf8Printable(orNil(m_defaults.string(lastLaunchedBuildKey))));
+    qCInfo(lcWhatsNewCoordinator, "Checking for update: current=%s (%s), last=%s (%s)",
+        qUtf8Printable(version), qUtf8Printable(build),
+        qUtf8Printable(orNil(m_defaults.string(lastLaunchedVersionKey))),
+        qUtf8Printable(orNil(m_defaults.string(lastLaunchedBuildKey))));
     const bool show = shouldShowWhatsNew(version, build);
     m_defaults.setString(lastLaunchedVersionKey, version);
     m_defaults.setString(lastLaunchedBuildKey, build);
@@ -73,7 +72,7 @@ bool WhatsNewLaunchCoordinator::shouldShowWhatsNew(const QString &version, const
         if (hadExistingConfigAtLaunch()) {
             qCInfo(lcWhatsNewCoordinator, "App config existed at launch — app was used before");
             qCInfo(lcWhatsNewCoordinator,
-                   "Update from a pre-What's-New version detected (no version key but app data exists)");
+                "Update from a pre-What's-New version detected (no version key but app data exists)");
             return true;
         }
         qCInfo(lcWhatsNewCoordinator, "First launch detected - not showing What's New");
@@ -85,10 +84,10 @@ bool WhatsNewLaunchCoordinator::shouldShowWhatsNew(const QString &version, const
             return true;
         if (order == 0)
             qCInfo(lcWhatsNewCoordinator, "Same version in another form (%s -> %s) - not showing What's New",
-                   qUtf8Printable(*lastVersion), qUtf8Printable(version));
+                qUtf8Printable(*lastVersion), qUtf8Printable(version));
         else
             qCInfo(lcWhatsNewCoordinator, "Version downgrade detected (%s -> %s) - not showing What's New",
-                   qUtf8Printable(*lastVersion), qUtf8Printable(version));
+                qUtf8Printable(*lastVersion), qUtf8Printable(version));
         return false;
     }
     const auto lastBuild = m_defaults.string(lastLaunchedBuildKey);
@@ -105,11 +104,11 @@ void WhatsNewLaunchCoordinator::present(bool automatic)
     m_releasesToDisplay = data ? data->releases : QList<Release> {};
     if (automatic) {
         qCInfo(lcWhatsNewCoordinator, "Showing What's New after update with %ld releases",
-               long(m_releasesToDisplay.size()));
+            long(m_releasesToDisplay.size()));
         m_defaults.setString(lastSeenVersionKey, m_version().first);
     } else {
         qCInfo(lcWhatsNewCoordinator, "Showing What's New manually with %ld releases",
-               long(m_releasesToDisplay.size()));
+            long(m_releasesToDisplay.size()));
     }
     m_present(*this);
 }

@@ -25,7 +25,7 @@ public:
     static constexpr auto lastSeenVersionKey = "WhatsNew.lastSeenVersion";
 
     WhatsNewLaunchCoordinator(std::unique_ptr<WhatsNewService> service, Platform::UserDefaults &defaults,
-                              Present present, VersionSource version = bundleVersion);
+        Present present, VersionSource version = bundleVersion);
 
     void checkOnLaunch() override;
     void showManually() override;

@@ -16,10 +16,11 @@ namespace Tavelune {
 WhatsNewVideoPlugin *whatsNewVideoPlugin()
 {
     // Loaded once for the process and never unloaded.
-    static WhatsNewVideoPlugin *plugin = [] () -> WhatsNewVideoPlugin * {
+    static WhatsNewVideoPlugin *plugin = []() -> WhatsNewVideoPlugin * {
         QStringList errors;
-        for (const QString &path : { QCoreApplication::applicationDirPath() + QStringLiteral("/" TAVELUNE_WHATSNEW_VIDEO_LIBRARY_FILE),
-                                     QStringLiteral(TAVELUNE_WHATSNEW_VIDEO_LIBRARY_INSTALLED) }) {
+        for (const QString &path : { QCoreApplication::applicationDirPath()
+                     + QStringLiteral("/" TAVELUNE_WHATSNEW_VIDEO_LIBRARY_FILE),
+                 QStringLiteral(TAVELUNE_WHATSNEW_VIDEO_LIBRARY_INSTALLED) }) {
             QPluginLoader loader(path);
             if (auto *found = qobject_cast<WhatsNewVideoPlugin *>(loader.instance()))
                 return found;

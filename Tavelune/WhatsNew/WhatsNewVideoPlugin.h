@@ -18,7 +18,8 @@ public:
     // without controls, while it is shown. `onSize` hears the film's natural
     // size once known; `onError` when it cannot be played.
     virtual QWidget *makePlayer(const QString &path, std::function<void(QSize)> onSize,
-                                std::function<void()> onError, QWidget *parent) = 0;
+        std::function<void()> onError, QWidget *parent)
+        = 0;
 };
 
 // The plugin beside the program or where it is installed; null when neither loads.

@@ -37,8 +37,8 @@ QString viewText(const char *key)
 
 } // namespace
 
-WhatsNewView::WhatsNewView(QList<Release> releases, QString currentVersion, std::function<void()> onDismiss,
-                           QWidget *parent)
+WhatsNewView::WhatsNewView(
+    QList<Release> releases, QString currentVersion, std::function<void()> onDismiss, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
@@ -61,7 +61,8 @@ WhatsNewView::WhatsNewView(QList<Release> releases, QString currentVersion, std:
     title->setFont(large);
     title->setWordWrap(true);
     titles->addWidget(title);
-    titles->addWidget(new QLabel(MoreUI::localized(QStringLiteral("whatsnew_current_version.%@"), currentVersion)));
+    titles->addWidget(
+        new QLabel(MoreUI::localized(QStringLiteral("whatsnew_current_version.%@"), currentVersion)));
     header->addLayout(titles, 1);
     layout->addLayout(header);
     layout->addWidget(divider());

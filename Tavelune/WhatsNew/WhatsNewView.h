@@ -17,7 +17,7 @@ class WhatsNewView final : public QWidget
 {
 public:
     WhatsNewView(QList<Release> releases, QString currentVersion, std::function<void()> onDismiss,
-                 QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     QPushButton &closeButton() const { return *m_close; }
     QPushButton &featureRequestButton() const { return *m_feature; }

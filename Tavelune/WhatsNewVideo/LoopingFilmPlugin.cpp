@@ -14,7 +14,7 @@ class LoopingFilmView final : public QVideoWidget
 {
 public:
     LoopingFilmView(const QString &path, std::function<void(QSize)> onSize, std::function<void()> onError,
-                    QWidget *parent)
+        QWidget *parent)
         : QVideoWidget(parent)
         , m_player(new QMediaPlayer(this))
         , m_audio(new QAudioOutput(this))
@@ -54,8 +54,8 @@ private:
 
 } // namespace
 
-QWidget *LoopingFilmPlugin::makePlayer(const QString &path, std::function<void(QSize)> onSize,
-                                       std::function<void()> onError, QWidget *parent)
+QWidget *LoopingFilmPlugin::makePlayer(
+    const QString &path, std::function<void(QSize)> onSize, std::function<void()> onError, QWidget *parent)
 {
     return new LoopingFilmView(path, std::move(onSize), std::move(onError), parent);
 }

@@ -13,7 +13,7 @@ class LoopingFilmPlugin final : public QObject, public WhatsNewVideoPlugin
     Q_INTERFACES(Tavelune::WhatsNewVideoPlugin)
 public:
     QWidget *makePlayer(const QString &path, std::function<void(QSize)> onSize, std::function<void()> onError,
-                        QWidget *parent) override;
+        QWidget *parent) override;
 };
 
 } // namespace Tavelune

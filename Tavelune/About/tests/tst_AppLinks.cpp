@@ -13,7 +13,7 @@ class RecordingAnalytics final : public AnalyticsService
 {
 public:
     void trackWithParameters(const QString &event, const QList<std::pair<QString, QString>> &parameters,
-                             const QDateTime &) override
+        const QDateTime &) override
     {
         events << event + "?" + parameters.value(0).first + "=" + parameters.value(0).second;
     }
@@ -48,7 +48,8 @@ void tst_AppLinks::writeReviewRecordsItsSourceOnce()
     AnalyticsService::setShared(analytics);
     AppLinks::openWriteReview(AppLinks::RateSource::whatsNew);
     AppLinks::openWriteReview(AppLinks::RateSource::help);
-    QCOMPARE(analytics->events, (QStringList { "rate_app_clicked?source=whats_new", "rate_app_clicked?source=help" }));
+    QCOMPARE(analytics->events,
+        (QStringList { "rate_app_clicked?source=whats_new", "rate_app_clicked?source=help" }));
     QCOMPARE(opened, (QList<QUrl> { AppLinks::writeReviewPage(), AppLinks::writeReviewPage() }));
     QCOMPARE(AppLinks::writeReviewPage().scheme(), "https");
     AnalyticsService::setShared(nullptr);

@@ -153,7 +153,7 @@ void tst_DiagnosticReport::statsSection()
     QCOMPARE(lines[1], "sessions=3 projects=3 (deduped 2) planless=2");
     QCOMPARE(lines[2], "sessions.json=2 KB backups=2 newest=1m ago");
     QVERIFY2(lines[3].startsWith("dayCalendar=gregorian tz=") && lines[3].contains(" (system: gregorian tz="),
-             qPrintable(lines[3]));
+        qPrintable(lines[3]));
 }
 
 void tst_DiagnosticReport::statsSectionWithoutFiles()
@@ -164,7 +164,8 @@ void tst_DiagnosticReport::statsSectionWithoutFiles()
     const QStringList lines = Report::statsSection({ file, 0, true, dir.path(), {}, now });
     QCOMPARE(lines[1], "sessions=0 projects=1 planless=0");
     QCOMPARE(lines[2], "sessions.json=? backups=0");
-    const QStringList gone = Report::statsSection({ file, 0, true, dir.path(), { dir.filePath("gone.json") }, now });
+    const QStringList gone
+        = Report::statsSection({ file, 0, true, dir.path(), { dir.filePath("gone.json") }, now });
     QCOMPARE(gone[2], "sessions.json=? backups=1");
 }
 
@@ -192,15 +193,30 @@ void tst_DiagnosticReport::anonymise_data()
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("own home") << "/srv/people/ann" << "at /srv/people/ann/x.json" << "at ~/x.json";
-    QTest::newRow("own home at the end") << "/srv/people/ann" << "home=/srv/people/ann" << "home=~";
-    QTest::newRow("own home as a prefix of another") << "/srv/people/ann" << "/srv/people/anna/x"
+    QTest::newRow("own home") << "/srv/people/ann"
+                              << "at /srv/people/ann/x.json"
+                              << "at ~/x.json";
+    QTest::newRow("own home at the end") << "/srv/people/ann"
+                                         << "home=/srv/people/ann"
+                                         << "home=~";
+    QTest::newRow("own home as a prefix of another") << "/srv/people/ann"
+                                                     << "/srv/people/anna/x"
                                                      << "/srv/people/anna/x";
-    QTest::newRow("other users") << "/" << "/home/xy.z/a.json and /Users/bob/Docs" << "~/a.json and ~/Docs";
-    QTest::newRow("followed by white space") << "" << "dir /home/ann\tnext" << "dir ~\tnext";
-    QTest::newRow("no name") << "" << "/Users/ and /Users//x and /home/" << "/Users/ and /Users//x and /home/";
-    QTest::newRow("root home is not replaced") << "/" << "/etc/x" << "/etc/x";
-    QTest::newRow("regex characters in home") << "/home/a+b (1)" << "/home/a+b (1)/f" << "~/f";
+    QTest::newRow("other users") << "/"
+                                 << "/home/xy.z/a.json and /Users/bob/Docs"
+                                 << "~/a.json and ~/Docs";
+    QTest::newRow("followed by white space") << ""
+                                             << "dir /home/ann\tnext"
+                                             << "dir ~\tnext";
+    QTest::newRow("no name") << ""
+                             << "/Users/ and /Users//x and /home/"
+                             << "/Users/ and /Users//x and /home/";
+    QTest::newRow("root home is not replaced") << "/"
+                                               << "/etc/x"
+                                               << "/etc/x";
+    QTest::newRow("regex characters in home") << "/home/a+b (1)"
+                                              << "/home/a+b (1)/f"
+                                              << "~/f";
 }
 
 void tst_DiagnosticReport::anonymise()

@@ -40,10 +40,14 @@ void tst_MarkdownLabel::textOfMarkup_data()
 {
     QTest::addColumn<QString>("markdown");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("emphasis") << "Some **bold** and *italic*" << "Some bold and italic";
-    QTest::newRow("raw HTML stays text") << "a <b>b</b> c" << "a <b>b</b> c";
-    QTest::newRow("pictures dropped") << "see ![x](https://evil.example/p.png) here" << "see  here";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("emphasis") << "Some **bold** and *italic*"
+                              << "Some bold and italic";
+    QTest::newRow("raw HTML stays text") << "a <b>b</b> c"
+                                         << "a <b>b</b> c";
+    QTest::newRow("pictures dropped") << "see ![x](https://evil.example/p.png) here"
+                                      << "see  here";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_MarkdownLabel::textOfMarkup()

@@ -64,7 +64,8 @@ QByteArray ok(qint64 length)
     return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length);
 }
 
-MediaLoader::Result load(MediaLoader &loader, const QUrl &url, ReleaseMedia::Kind kind = ReleaseMedia::Kind::image)
+MediaLoader::Result load(
+    MediaLoader &loader, const QUrl &url, ReleaseMedia::Kind kind = ReleaseMedia::Kind::image)
 {
     QSignalSpy spy(&loader, &MediaLoader::finished);
     loader.load({ url, kind });
@@ -176,9 +177,9 @@ void tst_MediaLoader::statusCodes()
     QFETCH(int, status);
     QFETCH(QString, reason);
     FakeMediaServer server;
-    server.responses["/media/a.png"] = {
-        "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " + QByteArray::number(png().size()), png()
-    };
+    server.responses["/media/a.png"] = { "HTTP/1.1 " + QByteArray::number(status)
+            + " X\r\nContent-Length: " + QByteArray::number(png().size()),
+        png() };
     MediaLoader loader(server.base());
     QCOMPARE(::reason(load(loader, server.url("a.png"))), reason);
 }
@@ -204,9 +205,11 @@ void tst_MediaLoader::timesOut()
 void tst_MediaLoader::redirects()
 {
     FakeMediaServer server;
-    server.responses["/media/in.png"] = { "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: /media/real.png", {} };
+    server.responses["/media/in.png"]
+        = { "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: /media/real.png", {} };
     server.responses["/media/real.png"] = { ok(png().size()), png() };
-    server.responses["/media/out.png"] = { "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: /elsewhere/real.png", {} };
+    server.responses["/media/out.png"]
+        = { "HTTP/1.1 302 Found\r\nContent-Length: 0\r\nLocation: /elsewhere/real.png", {} };
     server.responses["/elsewhere/real.png"] = { ok(png().size()), png() };
     MediaLoader inside(server.base());
     QVERIFY(std::holds_alternative<QImage>(load(inside, server.url("in.png"))));
@@ -219,7 +222,10 @@ void tst_MediaLoader::redirects()
 void tst_MediaLoader::video()
 {
     FakeMediaServer server;
-    const QByteArray mp4 = QByteArray("\0\0\0\x18" "ftypmp42", 12) + QByteArray(100, 'v');
+    const QByteArray mp4 = QByteArray("\0\0\0\x18"
+                                      "ftypmp42",
+                               12)
+        + QByteArray(100, 'v');
     server.responses["/media/a.mp4"] = { ok(mp4.size()), mp4 };
     server.responses["/media/b.mp4"] = { ok(4), "nope" };
     QString path;
@@ -229,15 +235,17 @@ void tst_MediaLoader::video()
         QVERIFY2(std::holds_alternative<MediaLoader::VideoFile>(result), qPrintable(reason(result)));
         path = std::get<MediaLoader::VideoFile>(result).path;
         QFile file(path);
-        QCOMPARE(file.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
-                 QFile::Permissions());
+        QCOMPARE(
+            file.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QFile::Permissions());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), mp4);
         QCOMPARE(reason(load(loader, server.url("b.mp4"), ReleaseMedia::Kind::video)), "decode");
         QVERIFY(!QFile::exists(path)); // the next load lets the earlier film go
     }
     auto loader = std::make_unique<MediaLoader>(server.base());
-    path = std::get<MediaLoader::VideoFile>(load(*loader, server.url("a.mp4"), ReleaseMedia::Kind::video)).path;
+    path = std::get<MediaLoader::VideoFile>(load(*loader, server.url("a.mp4"), ReleaseMedia::Kind::video))
+               .path;
     QVERIFY(QFile::exists(path));
     loader.reset();
     QVERIFY(!QFile::exists(path));

@@ -55,7 +55,7 @@ void tst_MediaPopover::videoSize()
 void tst_MediaPopover::refusedAddressShowsTheFailure()
 {
     MediaPopoverContent content({ QUrl("https://evil.example/a.png"), ReleaseMedia::Kind::image },
-                                QUrl("https://m.example/whatsnew/"));
+        QUrl("https://m.example/whatsnew/"));
     QCOMPARE(content.state(), MediaPopoverContent::State::failed);
     QCOMPARE(content.failureReason(), "refused");
 }
@@ -63,7 +63,9 @@ void tst_MediaPopover::refusedAddressShowsTheFailure()
 void tst_MediaPopover::buttonOpensAndCloses()
 {
     QWidget window;
-    auto *button = new MediaButton({ QUrl("https://m.example/x.png"), ReleaseMedia::Kind::image }, [] { return QColor(Qt::red); }, &window);
+    auto *button = new MediaButton(
+        { QUrl("https://m.example/x.png"), ReleaseMedia::Kind::image }, [] { return QColor(Qt::red); },
+        &window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     button->click();

@@ -32,10 +32,12 @@ struct FakeProc
     void set(double cpuSeconds, double megabytes) const
     {
         const qint64 ticks = qint64(cpuSeconds * double(sysconf(_SC_CLK_TCK)));
-        write("self/stat", "4242 (my prog) S 1 2 3 4 5 6 7 8 9 10 " + QByteArray::number(ticks / 2) + " "
-                               + QByteArray::number(ticks - ticks / 2) + " 0 0 20 0 1 0\n");
-        write("self/status", "Name:\tprog\nVmPeak:\t  999 kB\nVmRSS:\t  " + QByteArray::number(qint64(megabytes * 1024))
-                                 + " kB\nThreads: 3\n");
+        write("self/stat",
+            "4242 (my prog) S 1 2 3 4 5 6 7 8 9 10 " + QByteArray::number(ticks / 2) + " "
+                + QByteArray::number(ticks - ticks / 2) + " 0 0 20 0 1 0\n");
+        write("self/status",
+            "Name:\tprog\nVmPeak:\t  999 kB\nVmRSS:\t  " + QByteArray::number(qint64(megabytes * 1024))
+                + " kB\nThreads: 3\n");
     }
 };
 
@@ -44,7 +46,9 @@ struct Rig
     FakeProc proc;
     QDateTime now = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
     ProcessPerfSampler sampler { { ProcessLoad(proc.dir.path()), [this] { return now; },
-                                   [] { return PerfContext { true, false, true }; } } };
+        [] {
+            return PerfContext { true, false, true };
+        } } };
 
     void sampleAfter(int seconds, double cpuSeconds, double megabytes)
     {
@@ -119,8 +123,10 @@ void tst_PerfSampler::thresholds_data()
     QTest::addColumn<double>("megabytes");
     QTest::addColumn<QString>("line");
     QTest::newRow("exactly 20 % and 400 MB") << 12.0 << 400.0 << QString();
-    QTest::newRow("20.5 %") << 12.3 << 100.0 << "threshold cpu=20% mem=100MB win=visible lofi=idle sounds=playing";
-    QTest::newRow("412.7 MB") << 1.0 << 412.7 << "threshold cpu=1% mem=412MB win=visible lofi=idle sounds=playing";
+    QTest::newRow("20.5 %") << 12.3 << 100.0
+                            << "threshold cpu=20% mem=100MB win=visible lofi=idle sounds=playing";
+    QTest::newRow("412.7 MB") << 1.0 << 412.7
+                              << "threshold cpu=1% mem=412MB win=visible lofi=idle sounds=playing";
 }
 
 void tst_PerfSampler::thresholds()
@@ -165,13 +171,14 @@ void tst_PerfSampler::reportLines()
     rig.sampleAfter(60, 9.9, 200.2); // 6.5 %
     rig.proc.write("uptime", "1121.4 0\n");
     lines = rig.sampler.reportLines(false, true, false, true);
-    QCOMPARE(lines, (QStringList {
-                        "footprint=200 MB  cpuTimeSinceLaunch=10s  uptime=121s",
-                        "thermalState=unknown  lowPowerMode=unknown",
-                        "context: window=hidden/occluded lofi=playing sounds=idle alarm=true",
-                        "last hour (2 samples): cpu min=6% avg=8% max=10%  mem min=100 avg=150 max=200 MB",
-                        "session peaks: cpu=10% mem=200 MB",
-                    }));
+    QCOMPARE(lines,
+        (QStringList {
+            "footprint=200 MB  cpuTimeSinceLaunch=10s  uptime=121s",
+            "thermalState=unknown  lowPowerMode=unknown",
+            "context: window=hidden/occluded lofi=playing sounds=idle alarm=true",
+            "last hour (2 samples): cpu min=6% avg=8% max=10%  mem min=100 avg=150 max=200 MB",
+            "session peaks: cpu=10% mem=200 MB",
+        }));
 }
 
 QTEST_GUILESS_MAIN(tst_PerfSampler)

@@ -45,13 +45,19 @@ void tst_ReleaseNotes::resolve_data()
     QTest::addColumn<QString>("code"); // null: no code
     QTest::addColumn<QString>("expected");
     const QVariantMap all { { "en", "E" }, { "ru", "R" }, { "uk", "U" } };
-    QTest::newRow("exact") << all << "ru" << "R";
-    QTest::newRow("unknown code falls to English") << all << "de" << "E";
+    QTest::newRow("exact") << all << "ru"
+                           << "R";
+    QTest::newRow("unknown code falls to English") << all << "de"
+                                                   << "E";
     QTest::newRow("no code") << all << QString() << "E";
-    QTest::newRow("only Russian") << QVariantMap { { "ru", "R" } } << "en" << "R";
-    QTest::newRow("uk takes ua") << QVariantMap { { "ua", "A" }, { "en", "E" } } << "uk" << "A";
-    QTest::newRow("uk-UA does not") << QVariantMap { { "ua", "A" }, { "en", "E" } } << "uk-UA" << "E";
-    QTest::newRow("empty") << QVariantMap {} << "en" << "";
+    QTest::newRow("only Russian") << QVariantMap { { "ru", "R" } } << "en"
+                                  << "R";
+    QTest::newRow("uk takes ua") << QVariantMap { { "ua", "A" }, { "en", "E" } } << "uk"
+                                 << "A";
+    QTest::newRow("uk-UA does not") << QVariantMap { { "ua", "A" }, { "en", "E" } } << "uk-UA"
+                                    << "E";
+    QTest::newRow("empty") << QVariantMap {} << "en"
+                           << "";
 }
 
 void tst_ReleaseNotes::resolve()
@@ -78,7 +84,8 @@ void tst_ReleaseNotes::localizedStringJson()
 
 void tst_ReleaseNotes::itemFromBareString()
 {
-    const auto data = ReleaseNotesJson::decode(json(R"({"appName": "T", "releases": [{"version": "1", "build": "2",
+    const auto data
+        = ReleaseNotesJson::decode(json(R"({"appName": "T", "releases": [{"version": "1", "build": "2",
         "date": "2026-01-01", "title": "t", "sections": [{"title": "New", "items": ["Plain", {"title": "Full",
         "description": {"en": "d"}, "media": {"url": "https://m.example/1/a.png", "kind": "image"}}]}]}]})"));
     QVERIFY2(data, qPrintable(data.error()));
@@ -88,9 +95,8 @@ void tst_ReleaseNotes::itemFromBareString()
     QCOMPARE(items.at(1).description(), std::optional<QString>("d"));
     QCOMPARE(items.at(1).media->url, QUrl("https://m.example/1/a.png"));
     QVERIFY(!data->releases.at(0).subtitle);
-    const auto again = ReleaseNotesJson::decode(json(QJsonDocument(ReleaseNotesJson::encode(*data).toObject())
-                                                         .toJson()
-                                                         .constData()));
+    const auto again = ReleaseNotesJson::decode(
+        json(QJsonDocument(ReleaseNotesJson::encode(*data).toObject()).toJson().constData()));
     QVERIFY(again);
     QVERIFY(again->releases.at(0).sections.at(0).items.at(0).id != items.at(0).id);
 }
@@ -100,16 +106,18 @@ void tst_ReleaseNotes::malformedDocumentsFail_data()
     QTest::addColumn<QString>("item");
     QTest::newRow("object without title") << R"({"description": "d"})";
     QTest::newRow("title of a wrong type") << R"({"title": 4})";
-    QTest::newRow("unknown media kind") << R"({"title": "t", "media": {"url": "https://m/x", "kind": "gif"}})";
+    QTest::newRow("unknown media kind")
+        << R"({"title": "t", "media": {"url": "https://m/x", "kind": "gif"}})";
     QTest::newRow("number") << "7";
 }
 
 void tst_ReleaseNotes::malformedDocumentsFail()
 {
     QFETCH(QString, item);
-    const QString doc = R"({"appName": "T", "releases": [{"version": "1", "build": "2", "date": "d", "title": "t",
+    const QString doc
+        = R"({"appName": "T", "releases": [{"version": "1", "build": "2", "date": "d", "title": "t",
         "sections": [{"title": "New", "items": [)"
-                        + item + "]}]}]}";
+        + item + "]}]}]}";
     QVERIFY(!ReleaseNotesJson::decode(json(doc.toUtf8().constData())));
 }
 
@@ -131,11 +139,16 @@ void tst_ReleaseNotes::mediaAddress_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("video");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("picture") << "1.5.1" << "right-click" << false << base + "1.5.1/right-click.png";
-    QTest::newRow("film") << "1.5" << "lofi-player" << true << base + "1.5/lofi-player.mp4";
-    QTest::newRow("spaces dropped") << "1.5.1 beta" << "my clip" << true << base + "1.5.1beta/myclip.mp4";
-    QTest::newRow("no path escapes") << "../.." << "a/b?c#d%2e" << false << base + "..../abcd2e.png";
-    QTest::newRow("non-ASCII dropped") << "1.5" << "ünï_x" << false << base + "1.5/n_x.png";
+    QTest::newRow("picture") << "1.5.1"
+                             << "right-click" << false << base + "1.5.1/right-click.png";
+    QTest::newRow("film") << "1.5"
+                          << "lofi-player" << true << base + "1.5/lofi-player.mp4";
+    QTest::newRow("spaces dropped") << "1.5.1 beta"
+                                    << "my clip" << true << base + "1.5.1beta/myclip.mp4";
+    QTest::newRow("no path escapes") << "../.."
+                                     << "a/b?c#d%2e" << false << base + "..../abcd2e.png";
+    QTest::newRow("non-ASCII dropped") << "1.5"
+                                       << "ünï_x" << false << base + "1.5/n_x.png";
 }
 
 void tst_ReleaseNotes::mediaAddress()
@@ -144,8 +157,8 @@ void tst_ReleaseNotes::mediaAddress()
     QFETCH(QString, name);
     QFETCH(bool, video);
     QFETCH(QString, expected);
-    const auto media =
-        ReleaseMedia::make(version, name, video ? ReleaseMedia::Kind::video : ReleaseMedia::Kind::image, base);
+    const auto media = ReleaseMedia::make(
+        version, name, video ? ReleaseMedia::Kind::video : ReleaseMedia::Kind::image, base);
     QCOMPARE(media.url.toString(), expected);
 }
 
@@ -153,12 +166,18 @@ void tst_ReleaseNotes::sectionSymbol_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("symbol");
-    QTest::newRow("New") << "New" << "sparkles";
-    QTest::newRow("NEW") << "NEW" << "sparkles";
-    QTest::newRow("New!") << "New!" << "circle.fill";
-    QTest::newRow("bug fixes") << "Bug Fixes" << "ant";
-    QTest::newRow("deprecated") << "Deprecated" << "minus.circle";
-    QTest::newRow("performance") << "performance" << "gauge.with.dots.needle.bottom.50percent";
+    QTest::newRow("New") << "New"
+                         << "sparkles";
+    QTest::newRow("NEW") << "NEW"
+                         << "sparkles";
+    QTest::newRow("New!") << "New!"
+                          << "circle.fill";
+    QTest::newRow("bug fixes") << "Bug Fixes"
+                               << "ant";
+    QTest::newRow("deprecated") << "Deprecated"
+                                << "minus.circle";
+    QTest::newRow("performance") << "performance"
+                                 << "gauge.with.dots.needle.bottom.50percent";
 }
 
 void tst_ReleaseNotes::sectionSymbol()
@@ -179,11 +198,14 @@ void tst_ReleaseNotes::builtInNotes()
     QCOMPARE(first->releases.size(), 2);
     QCOMPARE(first->releases.at(0).version, "1.5.1");
     QCOMPARE(first->releases.at(1).build, "147");
-    QCOMPARE(first->releases.at(0).sections.at(0).items.at(0).id, second->releases.at(0).sections.at(0).items.at(0).id);
+    QCOMPARE(first->releases.at(0).sections.at(0).items.at(0).id,
+        second->releases.at(0).sections.at(0).items.at(0).id);
 
     const auto notes = BuiltInWhatsNewService::builtInNotes(base);
-    QCOMPARE(notes.releases.at(0).sections.at(0).items.at(0).media->url.toString(), base + "1.5.1/right-click.png");
-    QCOMPARE(notes.releases.at(1).sections.at(0).items.at(0).media->url.toString(), base + "1.5/lofi-player.mp4");
+    QCOMPARE(notes.releases.at(0).sections.at(0).items.at(0).media->url.toString(),
+        base + "1.5.1/right-click.png");
+    QCOMPARE(
+        notes.releases.at(1).sections.at(0).items.at(0).media->url.toString(), base + "1.5/lofi-player.mp4");
     for (const Release &release : notes.releases)
         for (const ReleaseSection &section : release.sections)
             for (const ReleaseItem &item : section.items)

@@ -12,8 +12,8 @@ namespace {
 
 struct Rig
 {
-    Platform::UserDefaults &defaults =
-        Platform::UserDefaults::suite(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    Platform::UserDefaults &defaults
+        = Platform::UserDefaults::suite(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
     qint64 completedInStats = 0;
     ReviewBookkeeping service { defaults, [this] { return now; }, [this] { return completedInStats; } };
@@ -102,7 +102,7 @@ void tst_ReviewBookkeeping::migratesOlderKeysOnce()
     QCOMPARE(rig.lifetime(), 17);
     QVERIFY(rig.defaults.boolValue("review.migratedFromIRatelle"));
     for (const char *key : { "RatelleFirstLaunchDate", "RatelleLastReviewDate", "RatelleLastReviewVersion",
-                             "RatelleLaunchesCounter" })
+             "RatelleLaunchesCounter" })
         QVERIFY2(!rig.defaults.contains(key), key);
 
     rig.defaults.setDate("RatelleFirstLaunchDate", rig.now);

@@ -22,16 +22,27 @@ struct Rig
     SupportMail mail { {
         .address = "help@example.org",
         .mailHandler = [this] { return handler; },
-        .launch = [this](const DesktopEntry &, const QUrl &url) { launched << url; return launches; },
+        .launch =
+            [this](const DesktopEntry &, const QUrl &url) {
+                launched << url;
+                return launches;
+            },
         .showFallback = [this](const QUrl &, const QString &key) { fallbacks << key; },
-        .after = [this](int ms, std::function<void()> work) { QCOMPARE(ms, 1000); delayed << work; },
+        .after =
+            [this](int ms, std::function<void()> work) {
+                QCOMPARE(ms, 1000);
+                delayed << work;
+            },
         .askAttachReport = [this] { return answer; },
         .report = [] { return QStringLiteral("REPORT /home/ann/x"); },
         .headerBlock = [] { return header; },
         .home = "/home/ann",
     } };
 
-    QString sentBody() const { return QUrlQuery(launched.value(0)).queryItemValue("body", QUrl::FullyDecoded); }
+    QString sentBody() const
+    {
+        return QUrlQuery(launched.value(0)).queryItemValue("body", QUrl::FullyDecoded);
+    }
 };
 
 } // namespace
@@ -57,8 +68,9 @@ void tst_SupportMail::subjectEncoding()
     Rig rig;
     const QByteArray link = rig.mail.mailtoUrl("a b&c-_.~?#/é", {})->toEncoded();
     const QByteArray version = QUrl::toPercentEncoding(DiagnosticReport::appVersionString());
-    QVERIFY2(link.startsWith("mailto:help@example.org?subject=" + version + "%20%E2%80%94%20a%20b%26c-_.~%3F%23%2F%C3%A9&body="),
-             link.constData());
+    QVERIFY2(link.startsWith("mailto:help@example.org?subject=" + version
+                 + "%20%E2%80%94%20a%20b%26c-_.~%3F%23%2F%C3%A9&body="),
+        link.constData());
     QVERIFY(rig.mail.mailtoUrl({}, {})->toEncoded().contains("%E2%80%94%20support&body="));
 }
 
@@ -67,9 +79,10 @@ void tst_SupportMail::bodyLayouts_data()
     QTest::addColumn<bool>("feature");
     QTest::addColumn<SupportMail::ReportAnswer>("answer");
     QTest::addColumn<QString>("body");
-    QTest::newRow("support without report") << false << SupportMail::ReportAnswer::withoutReport << "\n\n" + header;
-    QTest::newRow("support with report") << false << SupportMail::ReportAnswer::withReport
-                                         << "\n\n\n\nREPORT ~/x\n\n" + header;
+    QTest::newRow("support without report")
+        << false << SupportMail::ReportAnswer::withoutReport << "\n\n" + header;
+    QTest::newRow("support with report")
+        << false << SupportMail::ReportAnswer::withReport << "\n\n\n\nREPORT ~/x\n\n" + header;
     QTest::newRow("feature request asks nothing") << true << SupportMail::ReportAnswer::cancel
                                                   << QString::fromUtf8("I'd like Tavelune to…\n\n") + header;
 }
@@ -110,8 +123,8 @@ void tst_SupportMail::plainMessageRoundTrip()
     Rig rig;
     const auto link = rig.mail.mailtoUrl("Hi & bye", "line 1\nline=2&x");
     QCOMPARE(SupportMail::plainMessage(*link),
-             "To: help@example.org\nSubject: " + DiagnosticReport::appVersionString() + " — Hi & bye\n\nline 1\nline=2&x\n\n"
-                 + header);
+        "To: help@example.org\nSubject: " + DiagnosticReport::appVersionString()
+            + " — Hi & bye\n\nline 1\nline=2&x\n\n" + header);
     QCOMPARE(SupportMail::plainMessage(QUrl("mailto:x@y")), "To: x@y\nSubject: \n\n");
 }
 
@@ -126,8 +139,8 @@ void tst_SupportMail::handlers_data()
     QTest::newRow("no handler") << false << true << "" << QStringList { "support_fallback_title_noapp" } << 0;
     QTest::newRow("start fails") << true << false << "org.example.Mail.desktop"
                                  << QStringList { "support_fallback_title_noapp" } << 0;
-    QTest::newRow("browser") << true << true << "Firefox-ESR.desktop" << QStringList { "support_fallback_title_browser" }
-                             << 1;
+    QTest::newRow("browser") << true << true << "Firefox-ESR.desktop"
+                             << QStringList { "support_fallback_title_browser" } << 1;
 }
 
 void tst_SupportMail::handlers()
@@ -156,7 +169,8 @@ void tst_SupportMail::browsers_data()
     QTest::newRow("listed id") << "org.gnome.Epiphany.desktop" << QStringList() << true;
     QTest::newRow("case differs") << "COM.BRAVE.BROWSER.DESKTOP" << QStringList() << true;
     QTest::newRow("takes https") << "my-viewer.desktop" << QStringList { "x-scheme-handler/https" } << true;
-    QTest::newRow("mail program") << "thunderbird.desktop" << QStringList { "x-scheme-handler/mailto" } << false;
+    QTest::newRow("mail program") << "thunderbird.desktop" << QStringList { "x-scheme-handler/mailto" }
+                                  << false;
     QTest::newRow("prefix of a listed id") << "opera-mail.desktop" << QStringList() << false;
 }
 

@@ -10,14 +10,16 @@ namespace {
 
 struct Rig
 {
-    Platform::UserDefaults &defaults =
-        Platform::UserDefaults::suite(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    Platform::UserDefaults &defaults
+        = Platform::UserDefaults::suite(QUuid::createUuid().toString(QUuid::WithoutBraces));
     QString version = QStringLiteral("1.5.1");
     QString build = QStringLiteral("153");
     int presented = 0;
     WhatsNewLaunchCoordinator coordinator { std::make_unique<BuiltInWhatsNewService>(), defaults,
-                                            [this](WhatsNewLaunchCoordinator &) { ++presented; },
-                                            [this] { return std::pair { version, build }; } };
+        [this](WhatsNewLaunchCoordinator &) { ++presented; },
+        [this] {
+            return std::pair { version, build };
+        } };
 
     void storeLast(const QString &lastVersion, const QString &lastBuild)
     {
@@ -48,13 +50,20 @@ void tst_WhatsNewCoordinator::compare_data()
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("order");
-    QTest::newRow("equal") << "1.5" << "1.5" << 0;
-    QTest::newRow("missing piece is 0") << "1.5" << "1.5.0" << 0;
-    QTest::newRow("numeric, not text") << "1.10" << "1.9" << 1;
-    QTest::newRow("older") << "1.5" << "1.5.1" << -1;
-    QTest::newRow("non-numeric piece dropped") << "1.5b" << "1" << 0;
-    QTest::newRow("empty pieces dropped") << "1..6" << "1.5" << 1;
-    QTest::newRow("signed piece") << "2.-1" << "2" << -1;
+    QTest::newRow("equal") << "1.5"
+                           << "1.5" << 0;
+    QTest::newRow("missing piece is 0") << "1.5"
+                                        << "1.5.0" << 0;
+    QTest::newRow("numeric, not text") << "1.10"
+                                       << "1.9" << 1;
+    QTest::newRow("older") << "1.5"
+                           << "1.5.1" << -1;
+    QTest::newRow("non-numeric piece dropped") << "1.5b"
+                                               << "1" << 0;
+    QTest::newRow("empty pieces dropped") << "1..6"
+                                          << "1.5" << 1;
+    QTest::newRow("signed piece") << "2.-1"
+                                  << "2" << -1;
 }
 
 void tst_WhatsNewCoordinator::compare()
@@ -73,18 +82,39 @@ void tst_WhatsNewCoordinator::decision_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("build");
     QTest::addColumn<bool>("shows");
-    QTest::newRow("first run") << QString() << QString() << false << "1.5.1" << "153" << false;
-    QTest::newRow("used before versions were kept") << QString() << QString() << true << "1.5.1" << "153" << true;
-    QTest::newRow("update") << "1.5" << "147" << false << "1.5.1" << "153" << true;
-    QTest::newRow("downgrade") << "1.5.1" << "153" << false << "1.5" << "147" << false;
-    QTest::newRow("same version in another form") << "1.5" << "147" << false << "1.5.0" << "150" << false;
-    QTest::newRow("relaunch") << "1.5.1" << "153" << false << "1.5.1" << "153" << false;
-    QTest::newRow("no stored build") << "1.5.1" << QString() << false << "1.5.1" << "153" << false;
-    QTest::newRow("newer build") << "1.5" << "147" << false << "1.5" << "153" << true;
-    QTest::newRow("older build") << "1.5" << "153" << false << "1.5" << "147" << false;
-    QTest::newRow("stored build not a number") << "1.5" << "153a" << false << "1.5" << "160" << false;
-    QTest::newRow("build not a number") << "1.5" << "147" << false << "1.5" << "153a" << false;
-    QTest::newRow("empty build") << "1.5" << "147" << false << "1.5" << "" << false;
+    QTest::newRow("first run") << QString() << QString() << false << "1.5.1"
+                               << "153" << false;
+    QTest::newRow("used before versions were kept") << QString() << QString() << true << "1.5.1"
+                                                    << "153" << true;
+    QTest::newRow("update") << "1.5"
+                            << "147" << false << "1.5.1"
+                            << "153" << true;
+    QTest::newRow("downgrade") << "1.5.1"
+                               << "153" << false << "1.5"
+                               << "147" << false;
+    QTest::newRow("same version in another form") << "1.5"
+                                                  << "147" << false << "1.5.0"
+                                                  << "150" << false;
+    QTest::newRow("relaunch") << "1.5.1"
+                              << "153" << false << "1.5.1"
+                              << "153" << false;
+    QTest::newRow("no stored build") << "1.5.1" << QString() << false << "1.5.1"
+                                     << "153" << false;
+    QTest::newRow("newer build") << "1.5"
+                                 << "147" << false << "1.5"
+                                 << "153" << true;
+    QTest::newRow("older build") << "1.5"
+                                 << "153" << false << "1.5"
+                                 << "147" << false;
+    QTest::newRow("stored build not a number") << "1.5"
+                                               << "153a" << false << "1.5"
+                                               << "160" << false;
+    QTest::newRow("build not a number") << "1.5"
+                                        << "147" << false << "1.5"
+                                        << "153a" << false;
+    QTest::newRow("empty build") << "1.5"
+                                 << "147" << false << "1.5"
+                                 << "" << false;
 }
 
 void tst_WhatsNewCoordinator::decision()
@@ -105,7 +135,7 @@ void tst_WhatsNewCoordinator::decision()
     QCOMPARE(rig.defaults.string(WhatsNewLaunchCoordinator::lastLaunchedVersionKey), std::optional(version));
     QCOMPARE(rig.defaults.string(WhatsNewLaunchCoordinator::lastLaunchedBuildKey), std::optional(build));
     QCOMPARE(rig.defaults.string(WhatsNewLaunchCoordinator::lastSeenVersionKey),
-             shows ? std::optional(version) : std::nullopt);
+        shows ? std::optional(version) : std::nullopt);
     QCOMPARE(rig.coordinator.isAutomaticPresentation(), shows);
     QCOMPARE(rig.coordinator.releasesToDisplay().size(), shows ? 2 : 0);
 }

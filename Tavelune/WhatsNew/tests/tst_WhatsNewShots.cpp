@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
@@ -50,7 +52,8 @@ void tst_WhatsNewShots::window()
             palette.setColor(role, QColor(235, 235, 240));
     }
     QApplication::setPalette(palette);
-    QCOMPARE(MoreUI::ColorSchemeMonitor::shared().scheme(), dark ? MoreUI::ColorScheme::dark : MoreUI::ColorScheme::light);
+    QCOMPARE(MoreUI::ColorSchemeMonitor::shared().scheme(),
+        dark ? MoreUI::ColorScheme::dark : MoreUI::ColorScheme::light);
 
     WhatsNewWindow::show(BuiltInWhatsNewService::builtInNotes().releases, QStringLiteral("1.5.1"));
     QWidget *window = WhatsNewWindow::slot().window();
@@ -62,6 +65,15 @@ void tst_WhatsNewShots::window()
     const QDir shots(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/whatsnew-shots"));
     QVERIFY(shots.mkpath(QStringLiteral(".")));
     QVERIFY(image.save(shots.filePath(QStringLiteral("whatsnew-%1.png").arg(QTest::currentDataTag()))));
+    auto *list = window->findChild<QScrollArea *>(QStringLiteral("WhatsNewReleaseList"));
+    QVERIFY(list);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() * 45 / 100);
+    QTest::qWait(100);
+    QVERIFY(
+        window->screen()
+            ->grabWindow(window->winId())
+            .toImage()
+            .save(shots.filePath(QStringLiteral("whatsnew-%1-scrolled.png").arg(QTest::currentDataTag()))));
     for (QPushButton *button : window->findChildren<QPushButton *>())
         QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
     for (QLabel *label : window->findChildren<QLabel *>())

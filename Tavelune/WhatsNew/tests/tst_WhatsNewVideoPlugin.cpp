@@ -23,7 +23,8 @@ void tst_WhatsNewVideoPlugin::loadsAndReportsAnUnplayableFile()
     file.write("not a film at all");
     file.flush();
     bool failed = false;
-    std::unique_ptr<QWidget> player(plugin->makePlayer(file.fileName(), [](QSize) {}, [&failed] { failed = true; }, nullptr));
+    std::unique_ptr<QWidget> player(plugin->makePlayer(
+        file.fileName(), [](QSize) {}, [&failed] { failed = true; }, nullptr));
     QVERIFY(player);
     player->resize(320, 180);
     player->show();

@@ -16,7 +16,8 @@ namespace {
 
 QList<Release> notes()
 {
-    return BuiltInWhatsNewService::builtInNotes(QStringLiteral("https://m.example/whatsnew/tavelune/")).releases;
+    return BuiltInWhatsNewService::builtInNotes(QStringLiteral("https://m.example/whatsnew/tavelune/"))
+        .releases;
 }
 
 ReleaseItem itemWith(std::optional<QString> description, bool media)
@@ -110,8 +111,9 @@ void tst_WhatsNewWindow::rowPadding()
     QFETCH(bool, hasDescription);
     QFETCH(bool, isLast);
     QFETCH(int, padding);
-    ReleaseItemRow row(itemWith(hasDescription ? std::optional<QString>("") : std::nullopt, true),
-                       [] { return QColor(Qt::red); }, isLast);
+    ReleaseItemRow row(
+        itemWith(hasDescription ? std::optional<QString>("") : std::nullopt, true),
+        [] { return QColor(Qt::red); }, isLast);
     QCOMPARE(row.bottomPadding(), padding);
 }
 
