@@ -40,13 +40,17 @@ bool saveMessage(QWidget *parent, const QString &message)
     const QString path = QFileDialog::getSaveFileName(parent, mailText("support_fallback_save"),
         QDir::home().filePath(QStringLiteral("Tavelune support message.txt")),
         QStringLiteral("Text (*.txt)"));
-    if (path.isEmpty())
-        return true;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(message.toUtf8()) >= 0 && file.commit();
+    return path.isEmpty() || writeMessageFile(path, message);
 }
 
 } // namespace
+
+bool writeMessageFile(const QString &path, const QString &message)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = message.toUtf8();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
 
 QWidget *parentWindow()
 {

@@ -11,6 +11,9 @@ namespace Tavelune::SupportMailDialogs {
 // dialogs stand on their own above other windows.
 QWidget *parentWindow();
 
+// Writes the message as UTF-8 text, whole or not at all; false when that fails.
+bool writeMessageFile(const QString &path, const QString &message);
+
 // Whether to add the diagnostic report to a support request.
 SupportMail::ReportAnswer askAttachReport();
 

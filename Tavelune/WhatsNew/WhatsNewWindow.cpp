@@ -20,7 +20,8 @@ public:
     Window(const QList<Release> &releases, const QString &currentVersion)
     {
         setObjectName(QStringLiteral("WhatsNewWindow"));
-        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        setWindowFlags(
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(MoreUI::localized(QStringLiteral("whatsnew_wndTitle")));
         setMinimumSize(windowWidth, minHeight);

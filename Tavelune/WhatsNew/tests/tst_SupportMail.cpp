@@ -1,5 +1,9 @@
 #include "Tavelune/WhatsNew/DiagnosticReport.h"
 #include "Tavelune/WhatsNew/SupportMail.h"
+#include "Tavelune/WhatsNew/SupportMailDialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 #include <QUrlQuery>
@@ -61,6 +65,7 @@ private slots:
     void handlers();
     void browsers_data();
     void browsers();
+    void savingTheMessage();
 };
 
 void tst_SupportMail::subjectEncoding()
@@ -180,6 +185,17 @@ void tst_SupportMail::browsers()
     QFETCH(QStringList, mimeTypes);
     QFETCH(bool, browser);
     QCOMPARE(SupportMail::isBrowser(DesktopEntry { .id = id, .mimeTypes = mimeTypes }), browser);
+}
+
+void tst_SupportMail::savingTheMessage()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tavelune support message.txt");
+    QVERIFY(SupportMailDialogs::writeMessageFile(path, QString::fromUtf8("To: a@b\nПривет")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QString::fromUtf8("To: a@b\nПривет"));
+    QVERIFY(!SupportMailDialogs::writeMessageFile(dir.filePath("missing/folder/x.txt"), "x"));
 }
 
 QTEST_GUILESS_MAIN(tst_SupportMail)
