@@ -1,5 +1,7 @@
 #include "Tavelune/About/AppLinks.h"
 
+#include "Tavelune/Shell/Ports/AnalyticsService.h"
+
 #include <QDesktopServices>
 
 namespace Tavelune::AppLinks {
@@ -8,7 +10,8 @@ namespace {
 
 QUrl page(const char *path)
 {
-    return QUrl(QStringLiteral(TAVELUNE_WEBSITE) + QString::fromLatin1(path));
+    const QString site = QStringLiteral(TAVELUNE_WEBSITE);
+    return site.isEmpty() ? QUrl() : QUrl(site + QString::fromLatin1(path));
 }
 
 } // namespace
@@ -16,6 +19,11 @@ QUrl page(const char *path)
 QUrl productWebsite()
 {
     return page("/tavelune");
+}
+
+QUrl writeReviewPage()
+{
+    return QUrl(QStringLiteral(TAVELUNE_REVIEW_PAGE));
 }
 
 QUrl privacyPolicy()
@@ -41,6 +49,15 @@ void open(const QUrl &url)
 void openProductWebsite()
 {
     open(productWebsite());
+}
+
+void openWriteReview(RateSource source)
+{
+    AnalyticsService::shared().trackWithParameters(QStringLiteral("rate_app_clicked"),
+        { { QStringLiteral("source"), source == RateSource::help ? QStringLiteral("help") : QStringLiteral("whats_new") } },
+        QDateTime::currentDateTime());
+    if (const QUrl page = writeReviewPage(); !page.isEmpty())
+        open(page);
 }
 
 } // namespace Tavelune::AppLinks

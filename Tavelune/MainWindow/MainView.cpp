@@ -15,6 +15,7 @@
 #include "Tavelune/Shell/LayoutIndependentKeys.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Timer/MainViewModel.h"
+#include "Tavelune/Timer/Ports/ReviewPromptService.h"
 
 #include "MoreUI/Helpers/KeyCode.h"
 #include "MoreUI/Helpers/SheetCust.h"
@@ -209,6 +210,8 @@ void MainView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!std::exchange(m_filterInstalled, true))
         qApp->installEventFilter(this);
+    if (!std::exchange(m_launchRecorded, true))
+        ReviewPromptService::shared().recordLaunch();
 }
 
 void MainView::hideEvent(QHideEvent *event)

@@ -92,6 +92,7 @@ private:
     SoundPanelPager *m_pager;
     MoreUI::SheetCust *m_sheets;
     bool m_filterInstalled = false;
+    bool m_launchRecorded = false; // the review bookkeeping hears of the first showing
 };
 
 } // namespace Tavelune

@@ -21,10 +21,12 @@ HelpMenuCommands::HelpMenuCommands(std::function<QWidget *()> window, QObject *p
     keys->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Slash));
     keys->setShortcutContext(Qt::WindowShortcut);
     addSeparator();
-    add([] { AppLinks::openProductWebsite(); });
+    // A build without a web site or support address offers neither.
+    add([] { AppLinks::openProductWebsite(); })->setEnabled(!AppLinks::productWebsite().isEmpty());
     addSeparator();
-    add([window] { MainMenuActions::shared().requestFeature(window()); });
-    add([window] { MainMenuActions::shared().contactSupport(window()); });
+    const bool mail = !AppLinks::supportAddress().isEmpty();
+    add([window] { MainMenuActions::shared().requestFeature(window()); })->setEnabled(mail);
+    add([window] { MainMenuActions::shared().contactSupport(window()); })->setEnabled(mail);
     refresh();
 }
 

@@ -8,6 +8,10 @@
 #include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Sound/AmbientMurmelPlayer.h"
 #include "Tavelune/Sound/OutputRouteGuard.h"
+#include "Tavelune/WhatsNew/ProcessPerfSampler.h"
+#include "Tavelune/WhatsNew/ReviewBookkeeping.h"
+#include "Tavelune/WhatsNew/WhatsNewLaunchCoordinator.h"
+#include "Tavelune/WhatsNew/WhatsNewWindow.h"
 
 namespace Tavelune {
 
@@ -24,6 +28,13 @@ void installServices()
     AnalyticsAppWiring::setShared(std::shared_ptr<UsageAnalyticsWiring>(
         new UsageAnalyticsWiring(*OptInAnalyticsService::shared(), Platform::UserDefaults::standard()),
         [](UsageAnalyticsWiring *) { }));
+    ReviewPromptService::setShared(std::make_shared<ReviewBookkeeping>());
+    WhatsNewCoordinator::setShared(std::make_shared<WhatsNewLaunchCoordinator>(
+        std::make_unique<BuiltInWhatsNewService>(), Platform::UserDefaults::standard(),
+        [](WhatsNewLaunchCoordinator &coordinator) {
+            WhatsNewWindow::show(coordinator.releasesToDisplay(), WhatsNewLaunchCoordinator::bundleVersion().first);
+        }));
+    PerfSampler::setShared(std::shared_ptr<PerfSampler>(&ProcessPerfSampler::shared(), [](PerfSampler *) { }));
 }
 
 } // namespace Tavelune

@@ -4,6 +4,7 @@
 
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppDelegate.h"
+#include "Tavelune/WhatsNew/SupportMail.h"
 
 #include <QMenu>
 
@@ -12,6 +13,16 @@ namespace Tavelune {
 void PanelMenuActions::openSettings(QWidget *, std::optional<int> tab)
 {
     SettingsWindow::present(tab ? settingTabAt(*tab) : std::nullopt);
+}
+
+void PanelMenuActions::contactSupport(QWidget *)
+{
+    SupportMail::shared().contactSupport();
+}
+
+void PanelMenuActions::requestFeature(QWidget *)
+{
+    SupportMail::shared().requestFeature();
 }
 
 void PanelMenuActions::showAbout(QWidget *)

@@ -16,10 +16,13 @@ namespace Tavelune {
 class ReviewPromptService
 {
 public:
-    // A moment worth a review request.
+    // A moment worth a review request: a lifetime milestone of finished focus
+    // sessions (`count` holds it), a finished focus, or a long day of them.
     struct Peak
     {
-        QDateTime at;
+        enum Kind { milestone, focusCompleted, longDay };
+        Kind kind = focusCompleted;
+        int count = 0;
         bool operator==(const Peak &) const = default;
     };
 
@@ -44,6 +47,9 @@ public:
         Q_UNUSED(todayCount)
         Q_UNUSED(durationSec)
     }
+
+    // The main view came on screen.
+    virtual void recordLaunch() { }
 
     // Something went wrong for the user now (streamed music could not play):
     // its time is kept so no review is asked for soon after.

@@ -381,7 +381,7 @@ void tst_MainViewModel::endings()
     rig.tickAfter(expired ? base + 5 : 120);
     Rig::settle();
     QCOMPARE(vm.appState(), expired ? AppState::timeExpired : AppState::going);
-    rig.review->setPendingPeak(ReviewPromptService::Peak { rig.clock.wall });
+    rig.review->setPendingPeak(ReviewPromptService::Peak { ReviewPromptService::Peak::focusCompleted });
     rig.modes->setIsAlarmActive(true);
 
     if (automatic)

@@ -124,7 +124,7 @@ void tst_TimerCountdownFlow::stoppedByTheUserAfterExpiry()
     start(rig);
     rig.tickAfter(1500);
     Rig::settle();
-    rig.review->setPendingPeak(ReviewPromptService::Peak { rig.clock.wall });
+    rig.review->setPendingPeak(ReviewPromptService::Peak { ReviewPromptService::Peak::focusCompleted });
     rig.tickAfter(42);
 
     vm.startPause();
