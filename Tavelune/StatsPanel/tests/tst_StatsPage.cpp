@@ -17,6 +17,8 @@
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 
 using namespace Tavelune;
@@ -69,6 +71,7 @@ private slots:
     void defaultBlocksInOrder();
     void archivedProjectsDropTheChipRow();
     void blocksMenuHidesAndShows();
+    void secondaryClicksReachTheBlocksMenu();
     void hiddenPageHoldsNothing();
     void trendsSelectTheDay();
     void reduceTransparencyPaintsTheBackgroundOpaque();
@@ -168,6 +171,32 @@ void tst_StatsPage::blocksMenuHidesAndShows()
     QVERIFY(rig.page->ledger() && rig.page->dayRhythm());
     QCOMPARE(rig.page->pageHeight(), 499);
     QCOMPARE(rig.panel.blocks->hidden(), QSet<StatsHideableBlock>());
+}
+
+void tst_StatsPage::secondaryClicksReachTheBlocksMenu()
+{
+    PageRig rig;
+    rig.page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.page.get()));
+    // The items of the menu that opens, its first item's submenu marked ">".
+    const auto menuAfterClick = [](QWidget *target, const QPoint &at) {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &click);
+        QStringList items;
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (const QAction *action : menu->actions())
+                items << action->text() + (action->menu() ? QStringLiteral(">") : QString());
+            menu->close();
+        }
+        return items;
+    };
+    // A card that has no menu of its own hands the click on to the page.
+    QCOMPARE(menuAfterClick(rig.page->summary(), { 20, 20 }).size(), 4);
+    // A ledger row opens its own menu instead.
+    StatsLedgerList *list = rig.page->ledger()->list();
+    const QStringList row = menuAfterClick(list, list->rowRect(0).center().toPoint());
+    QVERIFY(!row.isEmpty());
+    QVERIFY(row.first().endsWith(u'>'));
 }
 
 void tst_StatsPage::hiddenPageHoldsNothing()
