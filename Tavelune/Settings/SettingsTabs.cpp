@@ -5,6 +5,7 @@
 #include "Tavelune/Settings/SettingsGeneralView.h"
 #include "Tavelune/Settings/SettingsSoundView.h"
 #include "Tavelune/Settings/StatisticsTab.h"
+#include "Tavelune/Sync/SyncSection.h"
 
 namespace Tavelune {
 
@@ -17,8 +18,11 @@ QWidget *makeSettingsTab(SettingTab tab, QWidget *parent)
         return new SettingsSoundView(parent);
     case SettingTab::behaviour:
         return new SettingsBehaviourView(parent);
-    case SettingTab::statistics:
-        return new StatisticsTab(parent);
+    case SettingTab::statistics: {
+        auto *statistics = new StatisticsTab(parent);
+        statistics->setSyncBox(new SyncSection(statistics));
+        return statistics;
+    }
     case SettingTab::projects:
         return new ProjectsTab(parent);
     }

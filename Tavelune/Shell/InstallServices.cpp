@@ -8,6 +8,7 @@
 #include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Sound/AmbientMurmelPlayer.h"
 #include "Tavelune/Sound/OutputRouteGuard.h"
+#include "Tavelune/Sync/CloudSyncReadings.h"
 #include "Tavelune/WhatsNew/ProcessPerfSampler.h"
 #include "Tavelune/WhatsNew/ReviewBookkeeping.h"
 #include "Tavelune/WhatsNew/WhatsNewLaunchCoordinator.h"
@@ -28,6 +29,8 @@ void installServices()
     AnalyticsAppWiring::setShared(std::shared_ptr<UsageAnalyticsWiring>(
         new UsageAnalyticsWiring(*OptInAnalyticsService::shared(), Platform::UserDefaults::standard()),
         [](UsageAnalyticsWiring *) { }));
+    AnalyticsCloudSync::setShared(std::make_shared<CloudSyncAnalyticsReading>());
+    SyncReportSource::setShared(std::make_shared<CloudSyncReportSource>());
     ReviewPromptService::setShared(std::make_shared<ReviewBookkeeping>());
     WhatsNewCoordinator::setShared(std::make_shared<WhatsNewLaunchCoordinator>(
         std::make_unique<BuiltInWhatsNewService>(), Platform::UserDefaults::standard(),
