@@ -62,7 +62,9 @@ void NoLblIosToggleStyleCustom::paint(
     QPainterPath clip;
     clip.addRoundedRect(frame, m_cornerRadius, m_cornerRadius);
     painter.save();
-    painter.setOpacity(button.animatedValue(switchOpacityKey, 0.9));
+    // A switch that cannot be changed is drawn faded, as the system's are.
+    const double enabledFactor = button.isEnabled() ? 1.0 : 0.45;
+    painter.setOpacity(button.animatedValue(switchOpacityKey, 0.9) * enabledFactor);
     painter.setClipPath(clip);
     painter.fillRect(frame, state.checked ? m_color : SystemColors::gray());
     const QRectF inner = frame.adjusted(1, 1, -1, -1);

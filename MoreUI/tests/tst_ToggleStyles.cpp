@@ -307,6 +307,8 @@ void tst_ToggleStyles::switchOpacityFollowsHover()
     toggle.hover(false);
     toggle.settle();
     QVERIFY(near(toggle.at(end), mixed(0.9), 2));
+    toggle.button.setEnabled(false); // a switch that cannot be changed is faded
+    QVERIFY(near(toggle.at(end), mixed(0.9 * 0.45), 2));
 }
 
 QTEST_MAIN(tst_ToggleStyles)

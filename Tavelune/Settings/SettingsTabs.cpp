@@ -3,9 +3,12 @@
 #include "Tavelune/Settings/ProjectsTab.h"
 #include "Tavelune/Settings/SettingsBehaviourView.h"
 #include "Tavelune/Settings/SettingsGeneralView.h"
+#include "Tavelune/Settings/SettingsGroupBox.h"
 #include "Tavelune/Settings/SettingsSoundView.h"
 #include "Tavelune/Settings/StatisticsTab.h"
 #include "Tavelune/Sync/SyncSection.h"
+
+#include "MoreUI/Localization/Localized.h"
 
 namespace Tavelune {
 
@@ -20,7 +23,9 @@ QWidget *makeSettingsTab(SettingTab tab, QWidget *parent)
         return new SettingsBehaviourView(parent);
     case SettingTab::statistics: {
         auto *statistics = new StatisticsTab(parent);
-        statistics->setSyncBox(new SyncSection(statistics));
+        auto *sync = new SettingsGroupBox(MoreUI::localized(QStringLiteral("prefs_icloud_block_title")), statistics);
+        sync->addRow(new SyncSection(&sync->box()));
+        statistics->setSyncBox(sync);
         return statistics;
     }
     case SettingTab::projects:
