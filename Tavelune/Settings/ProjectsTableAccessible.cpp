@@ -2,10 +2,10 @@
 
 #include "Tavelune/Settings/ProjectsTableController.h"
 
+#include "MoreUI/Helpers/KeyedChildrenAccessible.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QWindow>
 
 namespace Tavelune {
@@ -120,18 +120,12 @@ private:
 };
 
 // The table: its rows are its children, each kept under its identifier.
-class TableAccessible final : public QAccessibleWidget
+class TableAccessible final : public MoreUI::KeyedChildrenAccessible<QUuid>
 {
 public:
     explicit TableAccessible(ProjectsTableView *view)
-        : QAccessibleWidget(view, QAccessible::List)
+        : KeyedChildrenAccessible(view, QAccessible::List)
     { }
-
-    ~TableAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_children))
-            QAccessible::deleteAccessibleInterface(id);
-    }
 
     int childCount() const override
     {
@@ -139,41 +133,19 @@ public:
         return table ? int(table->rows().size()) : 0;
     }
 
-    QAccessibleInterface *child(int index) const override
+protected:
+    std::optional<QUuid> keyAt(int index) const override
     {
         const ProjectsTableController *table = controllerOf(widget());
         if (!table || index < 0 || index >= table->rows().size())
-            return nullptr;
-        const QUuid id = table->rows()[index].id();
-        auto it = m_children.constFind(id);
-        if (it == m_children.constEnd())
-            it = m_children.insert(id,
-                QAccessible::registerAccessibleInterface(
-                    new RowAccessible(static_cast<ProjectsTableView *>(widget()), id)));
-        return QAccessible::accessibleInterface(*it);
+            return std::nullopt;
+        return table->rows()[index].id();
     }
 
-    int indexOfChild(const QAccessibleInterface *child) const override
+    QAccessibleInterface *makeChild(const QUuid &id) const override
     {
-        for (int i = 0; i < childCount(); ++i) {
-            if (this->child(i) == child)
-                return i;
-        }
-        return -1;
+        return new RowAccessible(static_cast<ProjectsTableView *>(widget()), id);
     }
-
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface *c = child(i);
-            if (c->rect().contains(x, y))
-                return c;
-        }
-        return nullptr;
-    }
-
-private:
-    mutable QHash<QUuid, QAccessible::Id> m_children;
 };
 
 QAccessibleInterface *tableFactory(const QString &className, QObject *object)

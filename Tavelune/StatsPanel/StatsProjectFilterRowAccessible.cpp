@@ -2,10 +2,10 @@
 
 #include "Tavelune/StatsPanel/StatsProjectFilterRow.h"
 
+#include "MoreUI/Helpers/KeyedChildrenAccessible.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 #include <QWindow>
 
@@ -124,57 +124,28 @@ private:
 };
 
 // The row: its chips are its children, each kept under its identifier.
-class RowAccessible final : public QAccessibleWidget
+class RowAccessible final : public MoreUI::KeyedChildrenAccessible<QString>
 {
 public:
     explicit RowAccessible(StatsProjectFilterRow *row)
-        : QAccessibleWidget(row, QAccessible::List)
+        : KeyedChildrenAccessible(row, QAccessible::List)
     { }
-
-    ~RowAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_children))
-            QAccessible::deleteAccessibleInterface(id);
-    }
 
     int childCount() const override { return int(row()->chipList().size()); }
 
-    QAccessibleInterface *child(int index) const override
+protected:
+    std::optional<QString> keyAt(int index) const override
     {
         const QList<StatsProjectChip> &chips = row()->chipList();
         if (index < 0 || index >= chips.size())
-            return nullptr;
-        const QString id = chips[index].id();
-        auto it = m_children.constFind(id);
-        if (it == m_children.constEnd())
-            it = m_children.insert(
-                id, QAccessible::registerAccessibleInterface(new ChipAccessible(row(), id)));
-        return QAccessible::accessibleInterface(*it);
+            return std::nullopt;
+        return chips[index].id();
     }
 
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < childCount(); ++i) {
-            if (this->child(i) == child)
-                return i;
-        }
-        return -1;
-    }
-
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface *c = child(i);
-            if (c->rect().contains(x, y))
-                return c;
-        }
-        return nullptr;
-    }
+    QAccessibleInterface *makeChild(const QString &id) const override { return new ChipAccessible(row(), id); }
 
 private:
     StatsProjectFilterRow *row() const { return static_cast<StatsProjectFilterRow *>(widget()); }
-
-    mutable QHash<QString, QAccessible::Id> m_children;
 };
 
 QAccessibleInterface *rowFactory(const QString &className, QObject *object)
