@@ -1,5 +1,7 @@
 #include "Tavelune/Settings/SettingsGeneralView.h"
 
+#include "Platform/UserDefaults.h"
+#include "Tavelune/Onboarding/PreludeSettingsView.h"
 #include "Tavelune/Settings/ChooseItem.h"
 #include "Tavelune/Settings/SettingsBlockWithToggle.h"
 #include "Tavelune/Settings/SettingsDivider.h"
@@ -103,7 +105,15 @@ SettingsGeneralView::SettingsGeneralView(QWidget *parent, Platform::LaunchAtLogi
     icon->addRow(m_dockRow);
     layout->addWidget(icon);
 
-    m_analytics = recordSwitch("prelude_settings_analytics_title", &ConfigFile::analyticsEnabled);
+    // Changing the switch here is a choice made with the disclosure in view:
+    // the analytics service settles at the next launch.
+    m_analytics = new SettingsSwitch(
+        localized(QStringLiteral("prelude_settings_analytics_title")),
+        [] { return ConfigFile::stored().analyticsEnabled; },
+        [](bool on) {
+            Platform::UserDefaults::standard().setBool(PreludeSettingsView::disclosureSeenKey(), true);
+            ConfigFile::setField(&ConfigFile::analyticsEnabled, on);
+        });
     auto *analytics = new SettingsGroupBox(QString(), this);
     analytics->addRow(row("prelude_settings_analytics_title", "prelude_settings_analytics_subtitle",
         Qt::AlignVCenter, "prefs_analytics_help", m_analytics));

@@ -1,4 +1,6 @@
+#include "Platform/UserDefaults.h"
 #include "Tavelune/MainWindow/MainWindowModeController.h"
+#include "Tavelune/Onboarding/PreludeSettingsView.h"
 #include "Tavelune/Settings/ChooseItem.h"
 #include "Tavelune/Settings/MinimalistDropdownWithDivider.h"
 #include "Tavelune/Settings/SettingsBehaviourView.h"
@@ -94,7 +96,11 @@ void tst_SettingsTabs::generalSwitchesWriteTheirSetting()
     SettingsGeneralView view(nullptr, Platform::LaunchAtLogin(entry, QStringLiteral("/usr/bin/tavelune")));
     checkRecordSwitch(view.menubarSwitch(), &ConfigFile::proDynamicIconMenubar, "menu bar");
     checkRecordSwitch(view.dockSwitch(), &ConfigFile::proDynamicIconDock, "dock");
+    // Changing consent here counts as having seen the disclosure.
+    Platform::UserDefaults &defaults = Platform::UserDefaults::standard();
+    defaults.removeObject(PreludeSettingsView::disclosureSeenKey());
     checkRecordSwitch(view.analyticsSwitch(), &ConfigFile::analyticsEnabled, "analytics");
+    QVERIFY(defaults.boolValue(PreludeSettingsView::disclosureSeenKey()));
 
     QVERIFY(!view.loginSwitch().isChecked());
     view.loginSwitch().click();
