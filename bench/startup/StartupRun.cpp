@@ -1,6 +1,7 @@
 // Starts the program and a bare Qt window in interleaved rounds, each in a
 // fresh home folder (the program's as a returning user's, so that it shows the
-// main panel at once instead of the first-run introduction), and reports for
+// main panel at once instead of the first-run introduction, who keeps the panel
+// on screen while counting down), and reports for
 // both: the time from exec to the first paint of the window, the proportional
 // resident memory 3 s and 30 s after it, and the CPU time and context switches
 // of all threads over 30 s shown and idle, 30 s hidden and idle and 30 s
@@ -155,7 +156,9 @@ Started start(const QString &program)
     QDir(s.home->path()).mkpath(QStringLiteral(".config/Tavelune"));
     QFile settings(s.home->filePath(QStringLiteral(".config/Tavelune/defaults.json")));
     if (settings.open(QIODevice::WriteOnly))
-        settings.write(R"({"appConfig": "{\"firstRun\": false}"})");
+        // A returning user's record hides the panel when a countdown starts;
+        // the countdown is measured on screen, so the panel stays.
+        settings.write(R"({"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false}"})");
     settings.close();
     s.env = QProcessEnvironment::systemEnvironment();
     s.env.insert(QStringLiteral("HOME"), s.home->path());
