@@ -157,14 +157,20 @@ Started start(const QString &program)
     QFile settings(s.home->filePath(QStringLiteral(".config/Tavelune/defaults.json")));
     if (settings.open(QIODevice::WriteOnly))
         // A returning user's record hides the panel when a countdown starts;
-        // the countdown is measured on screen, so the panel stays.
-        settings.write(R"({"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false}"})");
+        // the countdown is measured on screen, so the panel stays. The last
+        // launched version is later than any, so What's New stays closed.
+        settings.write(R"({"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false}", )"
+                       R"("WhatsNew.lastLaunchedVersion": "9999", "WhatsNew.lastLaunchedBuild": "9999"})");
     settings.close();
     s.env = QProcessEnvironment::systemEnvironment();
     s.env.insert(QStringLiteral("HOME"), s.home->path());
     s.env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     s.env.remove(QStringLiteral("XDG_DATA_HOME"));
     s.env.insert(QStringLiteral("TAVELUNE_PRINT_FIRST_EXPOSE"), QStringLiteral("1"));
+    // A countdown starts the streamed music, whose web engine will not start
+    // as root with its sandbox on; the benchmark may run as root.
+    if (geteuid() == 0)
+        s.env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     s.process = std::make_unique<QProcess>();
     s.process->setProcessEnvironment(s.env);
     // The program's output goes to a file: nothing reads a pipe while the rounds
