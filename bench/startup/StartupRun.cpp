@@ -208,8 +208,14 @@ void sleepUntilAfterStart(const Started &s, double seconds)
 
 void stop(Started &s)
 {
+    // The next start must not find this one still holding the session bus
+    // name, or it would hand over to it and end.
     s.process->terminate();
-    s.process->waitForFinished(20000);
+    if (!s.process->waitForFinished(10000)) {
+        QTextStream(stderr) << "pid " << s.pid() << " did not end within 10 s of SIGTERM; killed\n";
+        s.process->kill();
+        s.process->waitForFinished();
+    }
 }
 
 QString xdotool(const QStringList &args)
@@ -227,10 +233,15 @@ QString xdotool(const QStringList &args)
 // The process's shown top-level window.
 QString shownWindow(qint64 pid)
 {
-    return xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                       QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), QStringLiteral(".") })
-        .split(QLatin1Char('\n'))
-        .value(0);
+    const QString window
+        = xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), QStringLiteral(".") })
+              .split(QLatin1Char('\n'))
+              .value(0);
+    if (window.isEmpty())
+        QTextStream(stderr) << "pid " << pid << " shows no window; "
+                            << (QFile::exists(QStringLiteral("/proc/%1").arg(pid)) ? "running" : "ended") << "\n";
+    return window;
 }
 
 void key(const QString &window, const QString &name)
