@@ -3,10 +3,10 @@
 #include "Tavelune/Settings/ProjectsTableController.h"
 
 #include "MoreUI/Helpers/KeyedChildrenAccessible.h"
+#include "MoreUI/Helpers/PaintedItemAccessible.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAccessibleWidget>
-#include <QWindow>
 
 namespace Tavelune {
 
@@ -24,25 +24,16 @@ ProjectsTableController *controllerOf(const QObject *view)
 }
 
 // One row, found again in the table by its identifier at every question.
-class RowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+class RowAccessible final : public MoreUI::PaintedItemAccessible
 {
 public:
     RowAccessible(ProjectsTableView *view, const QUuid &id)
-        : m_view(view)
+        : PaintedItemAccessible(view)
         , m_id(id)
     { }
 
     bool isValid() const override { return row() >= 0; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
-    void setText(QAccessible::Text, const QString &) override { }
 
     QString text(QAccessible::Text t) const override
     {
@@ -58,8 +49,8 @@ public:
         const int i = row();
         if (i < 0)
             return {};
-        const QRect local = m_view->visualRect(m_view->model()->index(i, 0));
-        return { m_view->viewport()->mapToGlobal(local.topLeft()), local.size() };
+        const QRect local = view()->visualRect(view()->model()->index(i, 0));
+        return { view()->viewport()->mapToGlobal(local.topLeft()), local.size() };
     }
 
     QAccessible::State state() const override
@@ -72,12 +63,6 @@ public:
         s.selectable = true;
         s.selected = controller()->selectedId() == m_id;
         return s;
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
     }
 
     QStringList actionNames() const override
@@ -102,10 +87,9 @@ public:
             controller()->moveProject(m_id, +1);
     }
 
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
 private:
-    ProjectsTableController *controller() const { return controllerOf(m_view); }
+    ProjectsTableView *view() const { return static_cast<ProjectsTableView *>(owner()); }
+    ProjectsTableController *controller() const { return controllerOf(view()); }
 
     int row() const
     {
@@ -115,7 +99,6 @@ private:
         return table->rowIndex(m_id).value_or(-1);
     }
 
-    QPointer<ProjectsTableView> m_view;
     QUuid m_id;
 };
 

@@ -3,11 +3,10 @@
 #include "Tavelune/StatsPanel/StatsProjectFilterRow.h"
 
 #include "MoreUI/Helpers/KeyedChildrenAccessible.h"
+#include "MoreUI/Helpers/PaintedItemAccessible.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 
 namespace Tavelune {
 
@@ -24,40 +23,31 @@ QString moveRightName()
 }
 
 // One chip, found again in the row by its identifier at every question.
-class ChipAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+class ChipAccessible final : public MoreUI::PaintedItemAccessible
 {
 public:
     ChipAccessible(StatsProjectFilterRow *row, QString chipID)
-        : m_row(row)
+        : PaintedItemAccessible(row)
         , m_chipID(std::move(chipID))
     { }
 
-    bool isValid() const override { return m_row && index() >= 0; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_row ? m_row->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_row); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    bool isValid() const override { return filterRow() && index() >= 0; }
     QAccessible::Role role() const override { return QAccessible::Button; }
-    void setText(QAccessible::Text, const QString &) override { }
 
     QString text(QAccessible::Text t) const override
     {
         const int i = index();
         if (t != QAccessible::Name || i < 0)
             return {};
-        return m_row->chipTitle(m_row->chipList().at(i));
+        return filterRow()->chipTitle(filterRow()->chipList().at(i));
     }
 
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect local = m_row->drawnRect(m_chipID).toAlignedRect();
-        return QRect(m_row->mapToGlobal(local.topLeft()), local.size());
+        const QRect local = filterRow()->drawnRect(m_chipID).toAlignedRect();
+        return QRect(filterRow()->mapToGlobal(local.topLeft()), local.size());
     }
 
     QAccessible::State state() const override
@@ -68,17 +58,11 @@ public:
             return s;
         }
         s.selectable = true;
-        s.selected = m_row->selectedChipID() == m_chipID;
-        const QRect visible = m_row->rect();
-        if (!visible.intersects(m_row->drawnRect(m_chipID).toAlignedRect()))
+        s.selected = filterRow()->selectedChipID() == m_chipID;
+        const QRect visible = filterRow()->rect();
+        if (!visible.intersects(filterRow()->drawnRect(m_chipID).toAlignedRect()))
             s.offscreen = true;
         return s;
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
     }
 
     QStringList actionNames() const override
@@ -95,23 +79,22 @@ public:
         if (!isValid())
             return;
         if (name == pressAction())
-            m_row->selectChip(m_chipID);
+            filterRow()->selectChip(m_chipID);
         else if (m_chipID == QLatin1String("all"))
             return;
         else if (name == moveLeftName())
-            m_row->moveChip(m_chipID, -1);
+            filterRow()->moveChip(m_chipID, -1);
         else if (name == moveRightName())
-            m_row->moveChip(m_chipID, +1);
+            filterRow()->moveChip(m_chipID, +1);
     }
 
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
 private:
+    StatsProjectFilterRow *filterRow() const { return static_cast<StatsProjectFilterRow *>(owner()); }
     int index() const
     {
-        if (!m_row)
+        if (!filterRow())
             return -1;
-        const QList<StatsProjectChip> &chips = m_row->chipList();
+        const QList<StatsProjectChip> &chips = filterRow()->chipList();
         for (int i = 0; i < chips.size(); ++i) {
             if (chips[i].id() == m_chipID)
                 return i;
@@ -119,7 +102,6 @@ private:
         return -1;
     }
 
-    QPointer<StatsProjectFilterRow> m_row;
     QString m_chipID;
 };
 
