@@ -1,12 +1,13 @@
 // The baseline of the start-up benchmark: a plain Qt Widgets window of 300x200
 // with one label, printing the monotonic time of its first paint as the
-// program does when asked. Like the program's panel, Space starts a countdown
-// (a 10 Hz timer that changes the label once a second: the floor for any
-// countdown shown at 10 Hz) and Escape hides the window.
+// program does when asked. Like the program's panel, a click or Space starts a
+// countdown (a 10 Hz timer that changes the label once a second: the floor for
+// any countdown shown at 10 Hz) and Escape hides the window.
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -47,6 +48,8 @@ protected:
         }
         return QWidget::event(event);
     }
+
+    void mousePressEvent(QMouseEvent *) override { m_ticker.start(100); }
 
     void keyPressEvent(QKeyEvent *event) override
     {

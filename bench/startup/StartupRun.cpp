@@ -156,10 +156,11 @@ Started start(const QString &program)
     QDir(s.home->path()).mkpath(QStringLiteral(".config/Tavelune"));
     QFile settings(s.home->filePath(QStringLiteral(".config/Tavelune/defaults.json")));
     if (settings.open(QIODevice::WriteOnly))
-        // A returning user's record hides the panel when a countdown starts;
-        // the countdown is measured on screen, so the panel stays. The last
-        // launched version is later than any, so What's New stays closed.
-        settings.write(R"({"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false}", )"
+        // A returning user's record hides the panel when a countdown starts
+        // and starts the music with it; the countdown alone is measured, on
+        // screen. The last launched version is later than any, so What's New
+        // stays closed.
+        settings.write(R"({"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false, \"audioFollowsTimer\": false}", )"
                        R"("WhatsNew.lastLaunchedVersion": "9999", "WhatsNew.lastLaunchedBuild": "9999"})");
     settings.close();
     s.env = QProcessEnvironment::systemEnvironment();
@@ -244,9 +245,25 @@ QString shownWindow(qint64 pid)
     return window;
 }
 
+// Focuses the window and types the key into it. "key --window" on the focused
+// window leaves the key held on the server, whose autorepeat then types it into
+// the next program's window.
 void key(const QString &window, const QString &name)
 {
-    xdotool({ QStringLiteral("key"), QStringLiteral("--window"), window, name });
+    xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"), name });
+}
+
+// Clicks the start button, which both windows have at their top right corner.
+// Space would not do: with the music page open below the panel, Space plays the
+// music instead of starting the countdown.
+void clickStart(const QString &window)
+{
+    const QString geometry = xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window });
+    const int at = geometry.indexOf(QLatin1String("WIDTH="));
+    const int width = at < 0 ? 0 : QStringView(geometry).mid(at + 6).split(QLatin1Char('\n')).value(0).toInt();
+    xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("mousemove"),
+        QStringLiteral("--window"), window, QString::number(width - 60), QStringLiteral("60"), QStringLiteral("click"),
+        QStringLiteral("1") });
 }
 
 double median(std::vector<double> v)
@@ -283,7 +300,7 @@ void phaseRound(const QString &program, Figures &f)
     add(shownIdle, measure(pid, phaseSeconds));
 
     f.pss30.push_back(pssMiB(pid));
-    key(shownWindow(pid), QStringLiteral("space"));
+    clickStart(shownWindow(pid));
     sleepSeconds(1);
     add(countdown, measure(pid, phaseSeconds));
     stop(s);
