@@ -3,7 +3,7 @@
 #include "Tavelune/MainWindow/X11Desktop.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Shell/MenubarIconController.h"
-#include "Tavelune/Shell/TrayHost.h"
+#include "Tavelune/Shell/TrayHostWatcher.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
@@ -21,7 +21,7 @@ namespace {
 AppIconPresenter::Environment withSystemDefaults(AppIconPresenter::Environment env)
 {
     if (!env.trayAvailable)
-        env.trayAvailable = &TrayHost::isRunning;
+        env.trayAvailable = [] { return TrayHostWatcher::shared().isRunning(); };
     if (!env.countdownLength)
         env.countdownLength = [] { return MainViewModel::shared().cdTimer().countDownBase(); };
     return env;
@@ -70,6 +70,8 @@ void AppIconPresenter::start()
         return;
     QGuiApplication::setWindowIcon(applicationIcon());
     scheduleRefresh(ConfigFile::stored().appIconLocation);
+    // A host that comes or goes moves the countdown between the tray and the task bar.
+    connect(&TrayHostWatcher::shared(), &TrayHostWatcher::runningChanged, this, [this] { refresh(); });
     const auto signal = ConfigFile::document()->contentSignal();
     const auto main = Platform::DispatchQueue::main();
     // Each subscription hands over the current value at once.

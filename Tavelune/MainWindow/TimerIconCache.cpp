@@ -110,7 +110,9 @@ QImage TimerIconCache::drawMenubarCountdown(const TimeWrapper &time)
 
 QImage TimerIconCache::drawDockCountdown(const TimeWrapper &time) const
 {
-    const QImage base = m_base();
+    if (m_baseImage.isNull())
+        m_baseImage = m_base();
+    const QImage &base = m_baseImage;
     if (base.isNull())
         return {};
     QImage image(dockSide, dockSide, QImage::Format_ARGB32_Premultiplied);

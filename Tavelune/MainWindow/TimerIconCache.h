@@ -14,7 +14,8 @@ namespace Tavelune {
 class TimerIconCache
 {
 public:
-    // The task-bar icon's artwork under the figures, 256 by 256; the bundled one by default.
+    // The task-bar icon's artwork under the figures, 256 by 256; the bundled one
+    // by default. Read at the first drawing and kept; a null image is asked for again.
     using BaseImage = std::function<QImage()>;
 
     explicit TimerIconCache(BaseImage base = {});
@@ -43,6 +44,7 @@ private:
     QImage cached(Slot &slot, const TimeWrapper &time, const std::function<QImage()> &draw);
 
     BaseImage m_base;
+    mutable QImage m_baseImage;
     Slot m_menubar;
     Slot m_dock;
     int m_drawings = 0;

@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/MainMenuActions.h"
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppDelegate.h"
+#include "Tavelune/Shell/TrayHostWatcher.h"
 #include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/TimerControlAction.h"
 
@@ -14,21 +15,9 @@
 
 namespace Tavelune {
 
-namespace {
-
-constexpr int hostPollMs = 1000;
-
-} // namespace
-
 MenubarIconController::MenubarIconController(AppDelegate &appDelegate)
     : m_appDelegate(appDelegate)
-{
-    m_hostPoll.setInterval(hostPollMs);
-    connect(&m_hostPoll, &QTimer::timeout, this, [this] {
-        if (m_hostRunning && m_hostRunning())
-            install();
-    });
-}
+{ }
 
 MenubarIconController::~MenubarIconController()
 {
@@ -46,12 +35,15 @@ QIcon MenubarIconController::staticImage()
 
 void MenubarIconController::install(std::function<bool()> hostRunning)
 {
-    m_hostPoll.stop();
+    disconnect(std::exchange(m_hostWait, {}));
     delete m_menuBarIcon.data();
     if (hostRunning && !hostRunning()) {
         // Qt settles at the item's making whether the D-Bus tray exists: make it once a host runs.
         m_hostRunning = std::move(hostRunning);
-        m_hostPoll.start();
+        m_hostWait = connect(&TrayHostWatcher::shared(), &TrayHostWatcher::runningChanged, this, [this] {
+            if (m_hostRunning && m_hostRunning())
+                install();
+        });
         return;
     }
     m_hostRunning = nullptr;
@@ -71,7 +63,7 @@ void MenubarIconController::install(std::function<bool()> hostRunning)
 
 void MenubarIconController::drop()
 {
-    m_hostPoll.stop();
+    disconnect(std::exchange(m_hostWait, {}));
     m_hostRunning = nullptr;
     delete m_menuBarIcon.data();
 }

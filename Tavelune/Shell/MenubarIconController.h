@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 #include <functional>
 
@@ -29,11 +28,12 @@ public:
     QSystemTrayIcon *menuBarIcon() const { return m_menuBarIcon; }
     // Makes the item (replacing an earlier one) with the static image and shows it.
     // With `hostRunning`, only once it says a tray host runs: asked now and then
-    // each second until it does, so a host that comes up later gets the item.
+    // each time the tray host watcher sees a host come or go, so a host that
+    // comes up later gets the item.
     void install(std::function<bool()> hostRunning = {});
     // Takes the item off the tray, and stops waiting for a host.
     void drop();
-    bool isWaitingForHost() const { return m_hostPoll.isActive(); }
+    bool isWaitingForHost() const { return bool(m_hostWait); }
 
     // The item's static image: the resource "menubarTime" at 15 by 15.
     static QIcon staticImage();
@@ -47,7 +47,7 @@ private:
     AppDelegate &m_appDelegate;
     QPointer<QSystemTrayIcon> m_menuBarIcon;
     QPointer<QMenu> m_menu;
-    QTimer m_hostPoll;
+    QMetaObject::Connection m_hostWait;
     std::function<bool()> m_hostRunning;
 };
 

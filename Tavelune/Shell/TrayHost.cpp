@@ -31,30 +31,42 @@ bool statusNotifierHostRegistered()
         && qvariant_cast<QDBusVariant>(reply.arguments().front()).variant().toBool();
 }
 
-bool xembedTrayOwned()
+xcb_connection_t *x11Connection()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
-    const QByteArray name = QByteArrayLiteral("_NET_SYSTEM_TRAY_S0");
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, quint16(name.size()), name.constData()),
-            nullptr),
-        &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return false;
-    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr),
-        &std::free);
-    return owner && owner->owner != XCB_WINDOW_NONE;
+    return x11 ? x11->connection() : nullptr;
 }
 
 } // namespace
 
+uint32_t xembedTraySelection()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return 0;
+    const QByteArray name = QByteArrayLiteral("_NET_SYSTEM_TRAY_S0");
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(name.size()), name.constData()),
+            nullptr),
+        &std::free);
+    return atom ? atom->atom : 0;
+}
+
+uint32_t xembedTrayOwner()
+{
+    xcb_connection_t *connection = x11Connection();
+    const uint32_t selection = connection ? xembedTraySelection() : 0;
+    if (selection == XCB_ATOM_NONE)
+        return 0;
+    const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr),
+        &std::free);
+    return owner ? owner->owner : 0;
+}
+
 bool isRunning()
 {
-    return xembedTrayOwned() || statusNotifierHostRegistered();
+    return xembedTrayOwner() != XCB_WINDOW_NONE || statusNotifierHostRegistered();
 }
 
 } // namespace Tavelune::TrayHost

@@ -136,6 +136,8 @@ void tst_AppIconPresenter::sameFiguresSendNothing()
     QCOMPARE(icons.presenter->cache().drawings(), 4);
     QVERIFY(icons.tray()->icon().cacheKey() != trayKey);
     QCOMPARE(icons.tray()->toolTip(), QStringLiteral("24'58"));
+    // The artwork under the task-bar figures is read once.
+    QCOMPARE(icons.baseReads, 1);
 }
 
 void tst_AppIconPresenter::withoutATrayHostOnlyTheTaskbarFiguresAreDrawn()
@@ -172,16 +174,15 @@ void tst_AppIconPresenter::aFailedDrawingKeepsTheLastGoodIcon()
 {
     Icons icons;
     icons.startAt(AppIconLocation::dock);
-    icons.show({ false, 10, 0 });
-    const QIcon good = icons.delegate.mainWnd()->windowIcon();
-    QVERIFY(!good.isNull());
+    const qint64 shown = icons.taskbarIconKey();
     icons.baseFails = true;
-    icons.show({ false, 9, 59 });
-    QCOMPARE(icons.delegate.mainWnd()->windowIcon().cacheKey(), good.cacheKey());
-    // The next good drawing replaces it.
+    icons.show({ false, 10, 0 });
+    QCOMPARE(icons.taskbarIconKey(), shown);
+    // The artwork is read again until it can be had, and the next good drawing replaces the icon.
     icons.baseFails = false;
-    icons.show({ false, 9, 58 });
-    QVERIFY(icons.delegate.mainWnd()->windowIcon().cacheKey() != good.cacheKey());
+    icons.show({ false, 9, 59 });
+    QCOMPARE(icons.baseReads, 2);
+    QVERIFY(icons.taskbarIconKey() != shown);
 }
 
 QTEST_MAIN(tst_AppIconPresenter)
