@@ -36,6 +36,11 @@ QDateTime CountDownTimer::systemNow()
     return QDateTime::currentDateTime();
 }
 
+QDateTime CountDownTimer::systemNowUtc()
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
 CountDownTimer::CountDownTimer(int minutes, int seconds, Stopwatch::Clock mediaClock, WallClock wallClock)
     : m_wallClock(std::move(wallClock))
 {
@@ -68,7 +73,8 @@ void CountDownTimer::refresh()
 
     const QDateTime now = m_wallClock();
     // The wall-clock texts change with the minute or the clock format only; the
-    // key reads the clock's own fields, which costs no time-zone conversion.
+    // key reads the clock's own fields, which costs no time-zone conversion (local
+    // minutes begin with UTC ones: every zone's offset is whole minutes).
     const qint64 minuteKey = now.date().toJulianDay() * 1440 + now.time().hour() * 60 + now.time().minute();
     const quint64 generation = ClockFormat::generation();
     if (minuteKey != m_clockMinuteKey || generation != m_clockGeneration) {

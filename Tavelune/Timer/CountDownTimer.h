@@ -23,12 +23,16 @@ class CountDownTimer : public QObject
 public:
     using WallClock = std::function<QDateTime()>;
 
+    // The system's wall clock in local time.
     static QDateTime systemNow();
+    // The same instant in UTC, which costs no time-zone lookup: the countdown
+    // converts to local time only for the texts it makes, so its ticks need none.
+    static QDateTime systemNowUtc();
 
     // A countdown of minutes * 60 + seconds, not running. The clocks are for tests:
-    // the stopwatch's monotonic clock and the wall clock of the texts.
+    // the stopwatch's monotonic clock and the wall clock of the texts, in any time spec.
     CountDownTimer(int minutes, int seconds, Stopwatch::Clock mediaClock = &Stopwatch::mediaTime,
-        WallClock wallClock = &CountDownTimer::systemNow);
+        WallClock wallClock = &CountDownTimer::systemNowUtc);
 
     const std::shared_ptr<Stopwatch> &st() const { return m_st; }
     double countDownBase() const { return m_countDownBase; }

@@ -307,7 +307,7 @@ void MainViewModel::restoreTimerAtLaunch(SessionType type, qint64 plannedSec, qi
 {
     m_restoringSession = true;
     breakModeEnabled = type == SessionType::break_;
-    const CountDownTimer fresh(int(plannedSec / 60), int(plannedSec % 60), m_env.mediaClock, m_env.wallClock);
+    const CountDownTimer fresh(int(plannedSec / 60), int(plannedSec % 60), m_env.mediaClock, m_env.countdownClock);
     m_cdTimer->copyState(fresh);
     m_cdTimer->st()->setMemoredTime(double(activeSec));
     m_cdTimer->refresh();

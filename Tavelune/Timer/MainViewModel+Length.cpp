@@ -11,7 +11,7 @@ namespace Tavelune {
 
 void MainViewModel::rebuildCountdown(int minutes)
 {
-    const CountDownTimer fresh(minutes, 0, m_env.mediaClock, m_env.wallClock);
+    const CountDownTimer fresh(minutes, 0, m_env.mediaClock, m_env.countdownClock);
     m_cdTimer->copyState(fresh);
 }
 

@@ -27,6 +27,8 @@ MainViewModel::Environment completed(MainViewModel::Environment env)
 {
     if (!env.mediaClock)
         env.mediaClock = &Stopwatch::mediaTime;
+    if (!env.countdownClock)
+        env.countdownClock = env.wallClock ? env.wallClock : &CountDownTimer::systemNowUtc;
     if (!env.wallClock)
         env.wallClock = &CountDownTimer::systemNow;
     if (!env.stats)
@@ -96,7 +98,7 @@ MainViewModel::MainViewModel(Environment environment)
     hideHeaderPlayerControls.set(config.hideHeaderPlayerControls);
     m_pomodoroLastRefresh = now();
     m_cdTimer
-        = std::make_unique<CountDownTimer>(config.timerDurationWork, 0, m_env.mediaClock, m_env.wallClock);
+        = std::make_unique<CountDownTimer>(config.timerDurationWork, 0, m_env.mediaClock, m_env.countdownClock);
 
     pomodorosWork.set(
         PomodoroRow::make(slotCount(), todaysSessionCount(SessionType::work), false));

@@ -72,6 +72,8 @@ public:
     {
         Stopwatch::Clock mediaClock;
         CountDownTimer::WallClock wallClock;
+        // The countdown's wall clock: the system's in UTC, or `wallClock` when that is given.
+        CountDownTimer::WallClock countdownClock;
         Stats *stats = nullptr;
         TimerScheduler *timers = nullptr;
         Vodoziriru::Chron *chron = nullptr;

@@ -1,6 +1,7 @@
 #include "Tavelune/Timer/ClockFormat.h"
 #include "Tavelune/Timer/CountDownTimer.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,6 +46,7 @@ private slots:
     void pausedCountdownMovesItsEndTime();
     void runningCountdownKeepsItsEndTime();
     void wallClockFollowsEachMinute();
+    void aUtcWallClockGivesTheLocalTexts();
     void adjustRunning_data();
     void adjustRunning();
     void copiesShareTheStopwatch();
@@ -160,6 +162,32 @@ void tst_CountDownTimer::wallClockFollowsEachMinute()
     QCOMPARE(ClockFormat::generation(), before + 1);
     timer->refresh();
     QCOMPARE(timer->clockHr(), ClockFormat::hourText(clocks.wall));
+}
+
+void tst_CountDownTimer::aUtcWallClockGivesTheLocalTexts()
+{
+    // A zone half an hour off UTC: the local minute still begins with the UTC one.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Kolkata");
+    const auto restore = qScopeGuard([&] {
+        zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    });
+    Clocks local;
+    local.wall = QDateTime(QDate(2024, 5, 1), QTime(12, 59, 59));
+    Clocks utc = local;
+    utc.wall = local.wall.toUTC();
+    QCOMPARE(utc.wall.time(), QTime(7, 29, 59));
+    auto shown = local.make(25);
+    auto ticked = utc.make(25);
+    for (int step = 0; step < 2; ++step) {
+        QCOMPARE(ticked->clockHr() + ':' + ticked->clockMin(), shown->clockHr() + ':' + shown->clockMin());
+        QCOMPARE(ticked->endTimeHr() + ':' + ticked->endTimeMin(), shown->endTimeHr() + ':' + shown->endTimeMin());
+        local.wall = local.wall.addSecs(1);
+        utc.wall = utc.wall.addSecs(1);
+        shown->refresh();
+        ticked->refresh();
+    }
+    QCOMPARE(ticked->clockHr() + ':' + ticked->clockMin(), ClockFormat::hourText(local.wall) + ":00");
 }
 
 void tst_CountDownTimer::adjustRunning_data()
