@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace Tavelune::TrayHost {
@@ -16,6 +17,14 @@ namespace Tavelune::TrayHost {
 namespace {
 
 constexpr int answerTimeoutMs = 500;
+
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
 
 bool statusNotifierHostRegistered()
 {
@@ -31,37 +40,38 @@ bool statusNotifierHostRegistered()
         && qvariant_cast<QDBusVariant>(reply.arguments().front()).variant().toBool();
 }
 
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-} // namespace
-
-uint32_t xembedTraySelection()
+uint32_t atom(const char *name)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection)
-        return 0;
-    const QByteArray name = QByteArrayLiteral("_NET_SYSTEM_TRAY_S0");
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(name.size()), name.constData()),
-            nullptr),
+        return XCB_ATOM_NONE;
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name), nullptr),
         &std::free);
-    return atom ? atom->atom : 0;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 uint32_t xembedTrayOwner()
 {
     xcb_connection_t *connection = x11Connection();
-    const uint32_t selection = connection ? xembedTraySelection() : 0;
+    const xcb_atom_t selection = connection ? atom("_NET_SYSTEM_TRAY_S0") : xcb_atom_t(XCB_ATOM_NONE);
     if (selection == XCB_ATOM_NONE)
-        return 0;
+        return XCB_WINDOW_NONE;
     const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr),
         &std::free);
-    return owner ? owner->owner : 0;
+    return owner ? owner->owner : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+void watchWindowEnd(uint32_t window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || window == XCB_WINDOW_NONE)
+        return;
+    // The mask is this connection's own on that window.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
 }
 
 bool isRunning()

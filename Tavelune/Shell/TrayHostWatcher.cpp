@@ -7,29 +7,11 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace Tavelune {
 
 namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-
-xcb_connection_t *trayWatchConnection()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t trayWatchAtom(xcb_connection_t *connection, const QByteArray &name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(name.size()), name.constData()),
-            nullptr),
-        &std::free);
-    return atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 } // namespace
 
@@ -42,13 +24,12 @@ TrayHostWatcher::TrayHostWatcher()
         bus.connect(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService,
             QString::fromLatin1(signal), this, SLOT(recheck()));
     // The root window's structure events, MANAGER among them, reach the program already.
-    if (xcb_connection_t *connection = trayWatchConnection()) {
-        m_trayAtom = TrayHost::xembedTraySelection();
-        m_managerAtom = trayWatchAtom(connection, QByteArrayLiteral("MANAGER"));
+    if (qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        m_trayAtom = TrayHost::atom("_NET_SYSTEM_TRAY_S0");
+        m_managerAtom = TrayHost::atom("MANAGER");
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    m_running = TrayHost::isRunning();
-    watchOwner();
+    m_running = ask();
 }
 
 TrayHostWatcher::~TrayHostWatcher()
@@ -63,28 +44,20 @@ TrayHostWatcher &TrayHostWatcher::shared()
     return *instance;
 }
 
+bool TrayHostWatcher::ask()
+{
+    m_owner = m_trayAtom ? TrayHost::xembedTrayOwner() : 0;
+    TrayHost::watchWindowEnd(m_owner);
+    return m_owner != 0 || TrayHost::statusNotifierHostRegistered();
+}
+
 void TrayHostWatcher::recheck()
 {
-    watchOwner();
-    const bool running = TrayHost::isRunning();
+    const bool running = ask();
     if (running == m_running)
         return;
     m_running = running;
     Q_EMIT runningChanged(running);
-}
-
-void TrayHostWatcher::watchOwner()
-{
-    xcb_connection_t *connection = m_trayAtom ? trayWatchConnection() : nullptr;
-    if (!connection)
-        return;
-    m_owner = TrayHost::xembedTrayOwner();
-    if (m_owner == XCB_WINDOW_NONE)
-        return;
-    // Another client's window: the mask asked for is this connection's own.
-    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, m_owner, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
 }
 
 bool TrayHostWatcher::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)

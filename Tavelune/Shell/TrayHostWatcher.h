@@ -10,8 +10,7 @@ namespace Tavelune {
 // time: the session bus tells when the status-notifier watcher comes or goes
 // and when a host registers with it or leaves; the X server tells when a program
 // takes the screen's tray selection (its MANAGER message to the root window)
-// and when the window that owns it goes. Each event asks once more
-// (`TrayHost::isRunning`). Main thread.
+// and when the window that owns it goes. Each event asks once more. Main thread.
 class TrayHostWatcher final : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
@@ -32,8 +31,9 @@ private Q_SLOTS:
     void recheck();
 
 private:
-    // Asks the X server to report the end of the tray selection owner's window.
-    void watchOwner();
+    // Whether a host runs, asking the X server to report the end of the tray
+    // selection owner's window.
+    bool ask();
 
     QDBusServiceWatcher m_busWatcher;
     quint32 m_trayAtom = 0;

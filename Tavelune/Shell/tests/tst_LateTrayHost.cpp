@@ -3,8 +3,9 @@
 #include "Tavelune/Shell/TrayHost.h"
 #include "Tavelune/Shell/TrayHostWatcher.h"
 
+#include "TestSupport/FakeTrayWatcher.h"
+
 #include <QDBusConnection>
-#include <QMutex>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -18,35 +19,6 @@
 using namespace Tavelune;
 
 namespace {
-
-// A desktop panel's tray host, on a bus connection and thread of its own.
-class FakeWatcher final : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-public:
-    bool isHostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-    QStringList items() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return m_registered;
-    }
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString &service)
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_registered << service;
-    }
-    void RegisterStatusNotifierHost(const QString &) { }
-
-private:
-    mutable QMutex m_mutex;
-    QStringList m_registered;
-};
 
 // An XEmbed tray on a connection of its own: takes the screen's tray selection
 // and announces it to the root window, as a panel's tray does.
@@ -127,7 +99,7 @@ void tst_LateTrayHost::aHostThatComesUpLaterGetsTheItem()
     // The panel comes up at login after the program.
     QDBusConnection host = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("late-host"));
     QThread hostThread;
-    FakeWatcher watcher;
+    TestSupport::FakeTrayWatcher watcher;
     watcher.moveToThread(&hostThread);
     hostThread.start();
     const auto stopHost = qScopeGuard([&] {

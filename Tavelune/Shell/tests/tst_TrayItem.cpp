@@ -4,6 +4,8 @@
 #include "Tavelune/Shell/MenubarIconController.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
+#include "TestSupport/FakeTrayWatcher.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,43 +13,12 @@
 #include <QDBusVariant>
 #include <QSystemTrayIcon>
 #include <QDeadlineTimer>
-#include <QMutex>
 #include <QTest>
 #include <QThread>
 
 using namespace Tavelune;
 
 namespace {
-
-// A tray host as the desktop's panel would run it, on a bus connection of its own.
-class FakeWatcher final : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
-public:
-    bool isHostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-    QStringList items() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return m_registered;
-    }
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString &service)
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_registered << service;
-    }
-    void RegisterStatusNotifierHost(const QString &) { }
-
-private:
-    mutable QMutex m_mutex;
-    QStringList m_registered;
-};
 
 struct ItemLook
 {
@@ -128,7 +99,7 @@ private:
     QDBusConnection m_host { QString() };
     // The host answers on a thread of its own, as another program would.
     QThread m_hostThread;
-    FakeWatcher m_watcher;
+    TestSupport::FakeTrayWatcher m_watcher;
     int m_newIcons = 0;
 };
 
