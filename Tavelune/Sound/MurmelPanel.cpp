@@ -1,13 +1,12 @@
 #include "Tavelune/Sound/MurmelPanel.h"
 
+#include "Tavelune/MainWindow/PageBackdrop.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Sound/MurmelSliderPanel.h"
 #include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
-#include "MoreUI/Backgrounds/VisualEffectView.h"
 #include "MoreUI/Painting/ColorScheme.h"
 
-#include <QPainter>
 
 namespace Tavelune {
 
@@ -16,39 +15,13 @@ namespace {
 constexpr int pageWidth = 392;
 constexpr int stackSpacing = 8;
 
-// The material, the theme's background over it and the divider at the top.
-// The page reaches past its slot on both sides and at the bottom, so the
-// divider spans the whole width.
-class Backdrop final : public MoreUI::VisualEffectView
-{
-public:
-    Backdrop(ThemeManager &theme, QWidget *parent)
-        : VisualEffectView(MoreUI::BlendingMode::behindWindow, MoreUI::GausianMaterial::m2_menu, parent)
-        , m_theme(theme)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        VisualEffectView::paintEvent(event);
-        const FocusPalette &palette = m_theme.palette();
-        QPainter p(this);
-        QColor tint = palette.background;
-        tint.setAlphaF(0.6f);
-        p.fillRect(rect(), tint);
-        p.fillRect(QRect(0, 0, width(), 1), palette.graphicMuted);
-    }
-
-private:
-    ThemeManager &m_theme;
-};
-
 } // namespace
 
 MurmelPanel::MurmelPanel(ThemeManager &themeManager, QWidget *parent)
     : BottomPanelPage(parent)
     , m_theme(themeManager)
-    , m_background(new Backdrop(themeManager, this))
+    // The page reaches past its slot on both sides, so the divider spans the whole width.
+    , m_background(new PageBackdrop(themeManager, {}, this))
 {
     m_background->lower();
     m_background->hide();

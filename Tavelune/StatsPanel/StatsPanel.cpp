@@ -1,5 +1,6 @@
 #include "Tavelune/StatsPanel/StatsPanel.h"
 
+#include "Tavelune/MainWindow/PageBackdrop.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/StatsPanel/StatsBlockVisibility.h"
@@ -11,14 +12,12 @@
 #include "Tavelune/StatsPanel/StatsSummaryView.h"
 #include "Tavelune/StatsPanel/StatsTrendsView.h"
 
-#include "MoreUI/Backgrounds/VisualEffectView.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/ColorScheme.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace Tavelune {
@@ -27,32 +26,6 @@ namespace {
 
 constexpr int pageWidth = 392;
 constexpr int gap = 10;
-
-// The menu material, the theme's background over it (opaque under reduce
-// transparency) and the separator line at the top.
-class Backdrop final : public MoreUI::VisualEffectView
-{
-public:
-    Backdrop(ThemeManager &theme, QWidget *parent)
-        : VisualEffectView(MoreUI::BlendingMode::behindWindow, MoreUI::GausianMaterial::m2_menu, parent)
-        , m_theme(theme)
-    { }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        VisualEffectView::paintEvent(event);
-        const FocusPalette &palette = m_theme.palette();
-        QPainter p(this);
-        QColor tint = palette.background;
-        tint.setAlphaF(MoreUI::AccessibilityFlags::shared().reduceTransparency() ? 1.0f : 0.6f);
-        p.fillRect(rect(), tint);
-        p.fillRect(QRect(1, 0, width() - 2, 1), palette.graphicMuted);
-    }
-
-private:
-    ThemeManager &m_theme;
-};
 
 } // namespace
 
@@ -63,7 +36,7 @@ StatsPanel::StatsPanel(ThemeManager &theme, StatsPanelViewModel &model, StatsBlo
     , m_model(model)
     , m_visibility(visibility)
     , m_projects(projects)
-    , m_background(new Backdrop(theme, this))
+    , m_background(new PageBackdrop(theme, { .opaqueWhenReducingTransparency = true, .dividerInset = 1 }, this))
 {
     m_background->lower();
     m_background->hide();
