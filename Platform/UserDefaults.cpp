@@ -129,14 +129,6 @@ Registry &registry()
     return *instance;
 }
 
-void flushAll()
-{
-    auto &reg = registry();
-    std::lock_guard lock(reg.mutex);
-    for (auto &[name, defaults] : reg.suites)
-        defaults->synchronize();
-}
-
 } // namespace
 
 struct UserDefaults::State
@@ -163,11 +155,19 @@ UserDefaults &UserDefaults::suite(const QString &name)
     auto &slot = reg.suites[name];
     if (!slot) {
         if (reg.suites.size() == 1)
-            std::atexit(flushAll);
+            std::atexit(synchronizeAll);
         // Stores are never released: queued writes and the exit flush reach them.
         slot = new UserDefaults(name.isEmpty() ? QStringLiteral("defaults.json") : name + QStringLiteral(".json"));
     }
     return *slot;
+}
+
+void UserDefaults::synchronizeAll()
+{
+    auto &reg = registry();
+    std::lock_guard lock(reg.mutex);
+    for (auto &[name, defaults] : reg.suites)
+        defaults->synchronize();
 }
 
 UserDefaults::UserDefaults(const QString &fileName)

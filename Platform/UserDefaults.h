@@ -57,6 +57,8 @@ public:
 
     // Writes pending changes now; false when the file could not be written.
     bool synchronize();
+    // synchronize() on every store made so far; also run when the process exits.
+    static void synchronizeAll();
 
     // The file this store lives in.
     QString filePath() const;

@@ -1,6 +1,7 @@
+#include "Tavelune/Shell/ProcessEnd.h"
 #include "Tavelune/Shell/TaveluneApp.h"
 
 int main(int argc, char **argv)
 {
-    return Tavelune::TaveluneApp::main(argc, argv);
+    Tavelune::endProcess(Tavelune::TaveluneApp::main(argc, argv));
 }
