@@ -1,6 +1,7 @@
 #include "LoFiPlayerKit/LoFiHTTPSession.h"
 
 #include "LoFiPlayerKit/LoFiEndpoints.h"
+#include "Vodoziriru/Flow/LaunchGate.h"
 
 #include <QCoreApplication>
 #include <QNetworkCookieJar>
@@ -77,7 +78,9 @@ QNetworkAccessManager &lofiHTTPSession()
     return *session;
 }
 
-void lofiGet(const QUrl &url, std::function<void(const HttpResult &)> done)
+namespace {
+
+void sendGet(const QUrl &url, std::function<void(const HttpResult &)> done)
 {
     QNetworkReply *reply = lofiHTTPSession().get(makeRequest(url));
     auto failed = std::make_shared<bool>(false);
@@ -102,7 +105,7 @@ void lofiGet(const QUrl &url, std::function<void(const HttpResult &)> done)
     });
 }
 
-void lofiHead(const QUrl &url, std::function<void(bool answered)> done)
+void sendHead(const QUrl &url, std::function<void(bool answered)> done)
 {
     QNetworkReply *reply = lofiHTTPSession().head(makeRequest(url));
     auto failed = std::make_shared<bool>(false);
@@ -111,6 +114,20 @@ void lofiHead(const QUrl &url, std::function<void(bool answered)> done)
         reply->deleteLater();
         done(httpStatus(reply) != 0 && !*failed && !isTransportError(reply->error()));
     });
+}
+
+} // namespace
+
+// A launch's first requests wait until the first window is on screen: the
+// network stack and its TLS back end load then.
+void lofiGet(const QUrl &url, std::function<void(const HttpResult &)> done)
+{
+    Vodoziriru::Flow::LaunchGate::whenOpen([url, done = std::move(done)]() mutable { sendGet(url, std::move(done)); });
+}
+
+void lofiHead(const QUrl &url, std::function<void(bool answered)> done)
+{
+    Vodoziriru::Flow::LaunchGate::whenOpen([url, done = std::move(done)]() mutable { sendHead(url, std::move(done)); });
 }
 
 } // namespace LoFiPlayerKit

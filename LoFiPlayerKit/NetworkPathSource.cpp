@@ -1,5 +1,7 @@
 #include "LoFiPlayerKit/NetworkPathSource.h"
 
+#include "Vodoziriru/Flow/LaunchGate.h"
+
 #include <QCoreApplication>
 #include <QNetworkInformation>
 #include <QPointer>
@@ -20,12 +22,23 @@ public:
     void start(Handler handler) override
     {
         m_handler = std::make_shared<Handler>(std::move(handler));
+        // The network-information back end loads once the first window is on screen.
+        Vodoziriru::Flow::LaunchGate::whenOpen(
+            [weak = std::weak_ptr<Handler>(m_handler), connection = m_connection] { follow(weak, *connection); });
+    }
+
+    ~SystemNetworkPathSource() override { QObject::disconnect(*m_connection); }
+
+private:
+    static void follow(const std::weak_ptr<Handler> &weak, QMetaObject::Connection &connection)
+    {
+        if (weak.expired())
+            return;
         const bool loaded = QNetworkInformation::instance()
             || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
         QNetworkInformation *information = loaded ? QNetworkInformation::instance() : nullptr;
-        std::weak_ptr<Handler> weak = m_handler;
         if (information) {
-            m_connection = QObject::connect(information, &QNetworkInformation::reachabilityChanged,
+            connection = QObject::connect(information, &QNetworkInformation::reachabilityChanged,
                 information, [weak](QNetworkInformation::Reachability reachability) {
                     if (const auto handler = weak.lock())
                         (*handler)(isSatisfied(reachability));
@@ -43,11 +56,8 @@ public:
             Qt::QueuedConnection);
     }
 
-    ~SystemNetworkPathSource() override { QObject::disconnect(m_connection); }
-
-private:
     std::shared_ptr<Handler> m_handler;
-    QMetaObject::Connection m_connection;
+    std::shared_ptr<QMetaObject::Connection> m_connection = std::make_shared<QMetaObject::Connection>();
 };
 
 } // namespace

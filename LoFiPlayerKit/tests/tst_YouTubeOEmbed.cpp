@@ -2,9 +2,11 @@
 #include "LoFiPlayerKit/YouTubeOEmbed.h"
 #include "LoFiTestEnvironment.h"
 #include "TestSupport/HttpStub.h"
+#include "Vodoziriru/Flow/LaunchGate.h"
 
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkReply>
 #include <QTest>
 
 using namespace LoFiPlayerKit;
@@ -31,6 +33,7 @@ private slots:
     void request();
     void invalidIdSendsNothing();
     void oversizedBodyIsRefused();
+    void requestsWaitForTheLaunchGate();
     void timeout();
     void noCookies();
 
@@ -120,6 +123,24 @@ void tst_YouTubeOEmbed::oversizedBodyIsRefused()
     QVERIFY(big->body.isEmpty());
     QVERIFY(fits->isSuccess());
     QCOMPARE(fits->body.size(), lofiMaxBodyBytes);
+}
+
+void tst_YouTubeOEmbed::requestsWaitForTheLaunchGate()
+{
+    using Vodoziriru::Flow::LaunchGate;
+    m_stub->route("/fits", { 200, "ok" });
+    LaunchGate::hold();
+    std::optional<HttpResult> got;
+    std::optional<bool> answered;
+    lofiGet(LoFiEndpoints::at(m_stub->baseUrl(), "/fits"), [&](const HttpResult &r) { got = r; });
+    lofiHead(LoFiEndpoints::at(m_stub->baseUrl(), "/fits"), [&](bool a) { answered = a; });
+    QVERIFY(lofiHTTPSession().findChildren<QNetworkReply *>().isEmpty());
+    LaunchGate::open();
+    QCOMPARE(lofiHTTPSession().findChildren<QNetworkReply *>().size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(got && answered, 20000);
+    QVERIFY(got->isSuccess());
+    QCOMPARE(got->body, QByteArray("ok"));
+    QVERIFY(*answered);
 }
 
 void tst_YouTubeOEmbed::timeout()

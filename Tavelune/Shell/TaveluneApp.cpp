@@ -1,10 +1,13 @@
 #include "Tavelune/Shell/TaveluneApp.h"
 
 #include "Tavelune/Shell/InstallServices.h"
+#include "Tavelune/Shell/LaunchGateOpener.h"
 #include "Tavelune/Shell/ProgramLook.h"
 #include "Tavelune/Shell/QuitSignals.h"
 #include "Tavelune/Shell/SingleInstance.h"
 #include "Tavelune/Stats/StatsStore.h"
+
+#include "Vodoziriru/Flow/LaunchGate.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -87,6 +90,8 @@ int TaveluneApp::main(int argc, char **argv)
     if (!instance.claim())
         return SingleInstance::activateRunningInstance() ? 0 : 1;
 
+    // What can wait for the panel to be on screen waits.
+    Vodoziriru::Flow::LaunchGate::hold();
     TaveluneApp app(&installServices);
     AppDelegate &delegate = app.delegate();
     QObject::connect(&instance, &SingleInstance::activationRequested, &delegate,
@@ -105,6 +110,7 @@ int TaveluneApp::main(int argc, char **argv)
 
     const bool reportExpose = qEnvironmentVariableIsSet(firstExposeVariable);
     app.finishLaunching();
+    openLaunchGateAfterFirstPaint(delegate.mainWnd());
     if (reportExpose && delegate.mainWnd())
         delegate.mainWnd()->installEventFilter(new FirstExposeReporter(delegate.mainWnd()));
     return QApplication::exec();
