@@ -8,6 +8,7 @@
 #include "Tavelune/Timer/MainViewModel.h"
 
 #include "Platform/DispatchQueue.h"
+#include "Vodoziriru/Flow/LaunchGate.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -68,7 +69,9 @@ void AppIconPresenter::start()
 {
     if (std::exchange(m_isStarted, true))
         return;
-    QGuiApplication::setWindowIcon(applicationIcon());
+    // Drawn at every size the window manager takes, the icon would hold up
+    // the panel's first paint: the windows get it once the panel is on screen.
+    Vodoziriru::Flow::LaunchGate::whenOpen([] { QGuiApplication::setWindowIcon(applicationIcon()); });
     scheduleRefresh(ConfigFile::stored().appIconLocation);
     // A host that comes or goes moves the countdown between the tray and the task bar.
     connect(&TrayHostWatcher::shared(), &TrayHostWatcher::runningChanged, this, [this] { refresh(); });

@@ -116,6 +116,8 @@ void tst_ProgramRun::showsTheCountdownAndRunsOnce()
     };
     QTRY_VERIFY_WITH_TIMEOUT(look(), 20000);
     QVERIFY(shot.save(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/program-panel.png")));
+    // The window manager has the program's icon once the panel is on screen.
+    QTRY_VERIFY(xprop(*panel()->number, "_NET_WM_ICON").startsWith(QLatin1String("_NET_WM_ICON(CARDINAL) =")));
 
     // Sound loads with the first sound and the web engine with the music player:
     // the start maps nothing of the multimedia stack, nor an OpenGL driver, nor
