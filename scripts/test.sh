@@ -14,7 +14,13 @@ export HOME="$scratch/home"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export TAVELUNE_BUILD_DIR="$root/build/test"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+# GCC 12's __tls_get_addr interceptor takes a dynamic TLS block that happens to
+# start 16 bytes into a page for one with a glibc 2.19 header and records the
+# two words before it as the block's range; the leak checker's stop-the-world
+# tracer then dies scanning that range ("Tracer caught signal 11"). Without the
+# interceptor the blocks are still found through each thread's DTV, a heap
+# block reachable from its static TLS.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
