@@ -52,17 +52,14 @@ double pssMiB(qint64 pid)
     return -1;
 }
 
-// CPU time in ms of the whole process: the kernel adds the time of threads
-// that have ended to the process's own.
-double cpuMs(qint64 pid)
+// The time in ns a thread has run: the scheduler's own count, exact where the
+// process's utime and stime come in 10 ms clock ticks.
+qint64 taskRuntimeNs(qint64 pid, const QString &task)
 {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile file(QStringLiteral("/proc/%1/task/%2/schedstat").arg(pid).arg(task));
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = file.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+        return 0;
+    return file.readAll().split(' ').value(0).toLongLong();
 }
 
 qint64 taskSwitches(qint64 pid, const QString &task)
@@ -104,35 +101,43 @@ struct Cost
     qint64 mainSwitches = 0;
 };
 
-// The cost of a process over `seconds`. Context switches are counted per
-// thread, sampled every 100 ms, so that threads that start or end inside the
-// window count too: a thread that starts counts from 0, one that ends counts
-// up to its last sample.
+// The cost of a process over `seconds`. Run time and context switches are
+// counted per thread, sampled every 100 ms, so that threads that start or end
+// inside the window count too: a thread that starts counts from 0, one that
+// ends counts up to its last sample.
 Cost measure(qint64 pid, double seconds)
 {
+    struct Counts
+    {
+        qint64 switches = 0;
+        qint64 runtimeNs = 0;
+    };
     const QString taskDir = QStringLiteral("/proc/%1/task").arg(pid);
     const auto tasks = [&] { return QDir(taskDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
-    std::map<QString, std::pair<qint64, qint64>> seen; // task -> first, last
+    const auto read = [pid](const QString &task) {
+        return Counts { taskSwitches(pid, task), taskRuntimeNs(pid, task) };
+    };
+    std::map<QString, std::pair<Counts, Counts>> seen; // task -> first, last
     for (const QString &task : tasks()) {
-        const qint64 n = taskSwitches(pid, task);
-        seen[task] = { n, n };
+        const Counts now = read(task);
+        seen[task] = { now, now };
     }
-    const double cpu0 = cpuMs(pid);
     const qint64 end = monotonicNs() + qint64(seconds * 1e9);
     while (monotonicNs() < end) {
         sleepSeconds(0.1);
         for (const QString &task : tasks()) {
-            const qint64 n = taskSwitches(pid, task);
-            auto [it, added] = seen.try_emplace(task, 0, n);
-            if (!added && n > 0)
-                it->second.second = n;
+            const Counts now = read(task);
+            auto [it, added] = seen.try_emplace(task, Counts {}, now);
+            // A thread that ended between listing and reading reads as zeros.
+            if (!added && now.switches > 0)
+                it->second.second = now;
         }
     }
     Cost cost;
-    cost.cpuMs = cpuMs(pid) - cpu0;
     for (const auto &[task, counts] : seen) {
-        const qint64 delta = counts.second - counts.first;
+        const qint64 delta = counts.second.switches - counts.first.switches;
         cost.switches += delta;
+        cost.cpuMs += double(counts.second.runtimeNs - counts.first.runtimeNs) / 1e6;
         if (task == QString::number(pid))
             cost.mainSwitches = delta;
     }
@@ -160,8 +165,9 @@ Started start(const QString &program)
         // and starts the music with it; the countdown alone is measured, on
         // screen. The last launched version is later than any, so What's New
         // stays closed.
-        settings.write(R"({"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false, \"audioFollowsTimer\": false}", )"
-                       R"("WhatsNew.lastLaunchedVersion": "9999", "WhatsNew.lastLaunchedBuild": "9999"})");
+        settings.write(
+            R"({"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false, \"audioFollowsTimer\": false}", )"
+            R"("WhatsNew.lastLaunchedVersion": "9999", "WhatsNew.lastLaunchedBuild": "9999"})");
     settings.close();
     s.env = QProcessEnvironment::systemEnvironment();
     s.env.insert(QStringLiteral("HOME"), s.home->path());
@@ -234,14 +240,15 @@ QString xdotool(const QStringList &args)
 // The process's shown top-level window.
 QString shownWindow(qint64 pid)
 {
-    const QString window
-        = xdotool({ QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                      QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), QStringLiteral(".") })
-              .split(QLatin1Char('\n'))
-              .value(0);
+    const QString window = xdotool(
+        { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), QStringLiteral(".") })
+                               .split(QLatin1Char('\n'))
+                               .value(0);
     if (window.isEmpty())
         QTextStream(stderr) << "pid " << pid << " shows no window; "
-                            << (QFile::exists(QStringLiteral("/proc/%1").arg(pid)) ? "running" : "ended") << "\n";
+                            << (QFile::exists(QStringLiteral("/proc/%1").arg(pid)) ? "running" : "ended")
+                            << "\n";
     return window;
 }
 
@@ -258,12 +265,14 @@ void key(const QString &window, const QString &name)
 // music instead of starting the countdown.
 void clickStart(const QString &window)
 {
-    const QString geometry = xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window });
+    const QString geometry
+        = xdotool({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window });
     const int at = geometry.indexOf(QLatin1String("WIDTH="));
-    const int width = at < 0 ? 0 : QStringView(geometry).mid(at + 6).split(QLatin1Char('\n')).value(0).toInt();
+    const int width
+        = at < 0 ? 0 : QStringView(geometry).mid(at + 6).split(QLatin1Char('\n')).value(0).toInt();
     xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("mousemove"),
-        QStringLiteral("--window"), window, QString::number(width - 60), QStringLiteral("60"), QStringLiteral("click"),
-        QStringLiteral("1") });
+        QStringLiteral("--window"), window, QString::number(width - 60), QStringLiteral("60"),
+        QStringLiteral("click"), QStringLiteral("1") });
 }
 
 double median(std::vector<double> v)
@@ -337,27 +346,29 @@ int main(int argc, char **argv)
 
     for (int which = 0; which < 2; ++which) {
         const Figures &g = f[which];
-        out << QStringLiteral("%1: exec to first paint min %2 ms, median %3 ms; PSS median after 3 s %4 MiB, after 30 s %5 MiB\n")
+        out << QStringLiteral("%1: exec to first paint min %2 ms, median %3 ms; PSS median after 3 s %4 MiB, "
+                              "after 30 s %5 MiB\n")
                    .arg(QLatin1String(names[which]))
                    .arg(*std::min_element(g.startupMs.begin(), g.startupMs.end()), 0, 'f', 1)
                    .arg(median(g.startupMs), 0, 'f', 1)
                    .arg(median(g.pss3), 0, 'f', 1)
                    .arg(median(g.pss30), 0, 'f', 1);
         for (int phase = 0; phase < phaseCount; ++phase) {
-            out << QStringLiteral("  %1, %2 s (median): CPU %3 ms; context switches all threads %4, main thread %5\n")
+            out << QStringLiteral(
+                "  %1, %2 s (median): CPU %3 ms; context switches all threads %4, main thread %5\n")
                        .arg(QLatin1String(phaseNames[phase]))
                        .arg(phaseSeconds)
-                       .arg(median(g.cpu[phase]), 0, 'f', 0)
+                       .arg(median(g.cpu[phase]), 0, 'f', 1)
                        .arg(median(g.switches[phase]), 0, 'f', 0)
                        .arg(median(g.mainSwitches[phase]), 0, 'f', 0);
         }
     }
     out << QStringLiteral("Qt libraries mapped: bare window %1; tavelune %2\n")
                .arg(f[0].qtLibraries.join(QLatin1Char(' ')), f[1].qtLibraries.join(QLatin1Char(' ')));
-    const auto ratio = [&f](const std::vector<double> Figures::*list) {
-        return median(f[1].*list) / median(f[0].*list);
-    };
-    out << QStringLiteral("ratios tavelune / bare window (medians): first paint %1x, PSS after 3 s %2x, after 30 s %3x\n")
+    const auto ratio
+        = [&f](const std::vector<double> Figures::*list) { return median(f[1].*list) / median(f[0].*list); };
+    out << QStringLiteral(
+        "ratios tavelune / bare window (medians): first paint %1x, PSS after 3 s %2x, after 30 s %3x\n")
                .arg(ratio(&Figures::startupMs), 0, 'f', 2)
                .arg(ratio(&Figures::pss3), 0, 'f', 2)
                .arg(ratio(&Figures::pss30), 0, 'f', 2);
