@@ -8,6 +8,7 @@
 #include "MoreUI/Localization/Localized.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace Tavelune {
@@ -60,6 +61,12 @@ MainTimerView::MainTimerView(
     , m_modelWnd(modelWnd)
     , m_model(model)
     , m_visibility(windowVisibility)
+    , m_title(PanelFonts::title())
+    , m_minutes(figureFont(), minutesText())
+    , m_separator(separatorFont(), separator())
+    , m_seconds(figureFont(), secondsText())
+    , m_titleHeight(PanelFonts::titleHeight())
+    , m_rowHeight(QFontMetricsF(figureFont()).height())
 {
     connect(&modelWnd, &MainViewModel::objectWillChange, this, &MainTimerView::refresh);
     connect(&model, &CountDownTimer::objectWillChange, this, &MainTimerView::refresh);
@@ -105,6 +112,8 @@ void MainTimerView::refresh()
         m_face = face;
         const bool onlyFigures = before.state == face.state && before.breakMode == face.breakMode
             && shownDigits(before.minutes) == shownDigits(face.minutes);
+        m_minutes.setText(minutesText());
+        m_seconds.setText(secondsText());
         if (!onlyFigures) {
             update();
         } else {
@@ -128,31 +137,22 @@ void MainTimerView::followPulse()
         m_pulse.stop();
 }
 
-double MainTimerView::rowTop() const
-{
-    return PanelFonts::titleHeight() - kTitleOverlap;
-}
-
 QRectF MainTimerView::minutesRect() const
 {
-    const QFontMetricsF figures(figureFont());
-    return QRectF(0, rowTop(), figures.horizontalAdvance(minutesText()), figures.height());
+    return QRectF(0, m_titleHeight - kTitleOverlap, m_minutes.advance(), m_rowHeight);
 }
 
 QRectF MainTimerView::separatorRect() const
 {
-    const QFontMetricsF separators(separatorFont());
     const QRectF minutes = minutesRect();
-    return QRectF(minutes.right() + kSeparatorLead, minutes.top(), separators.horizontalAdvance(separator()),
-        minutes.height());
+    return QRectF(minutes.right() + kSeparatorLead, minutes.top(), m_separator.advance(), minutes.height());
 }
 
 QRectF MainTimerView::secondsRect() const
 {
-    const QFontMetricsF figures(figureFont());
     const QRectF separatorArea = separatorRect();
-    return QRectF(separatorArea.right() + kSeparatorTrail, separatorArea.top(),
-        figures.horizontalAdvance(secondsText()), separatorArea.height());
+    return QRectF(separatorArea.right() + kSeparatorTrail, separatorArea.top(), m_seconds.advance(),
+        separatorArea.height());
 }
 
 QSize MainTimerView::sizeHint() const
@@ -161,33 +161,31 @@ QSize MainTimerView::sizeHint() const
     return QSizeF(seconds.right(), seconds.bottom()).toSize() + QSize(1, 1);
 }
 
-void MainTimerView::paintContent(QPainter &painter) const
+void MainTimerView::paintContent(QPainter &painter, const QRectF &exposed)
 {
     const FocusPalette &palette = ThemeManager::shared().palette();
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    PanelFonts::paintTitle(
-        painter, kTitleInset, width() - kTitleInset, MoreUI::localized(titleKey()), Qt::AlignLeft);
-
-    const QColor figures = m_face.state == AppState::timeExpired ? palette.overtime : palette.textPrimary;
-    painter.setFont(figureFont());
-    painter.setPen(figures);
-    painter.drawText(minutesRect(), Qt::AlignLeft | Qt::AlignVCenter, minutesText());
-    painter.drawText(secondsRect(), Qt::AlignLeft | Qt::AlignVCenter, secondsText());
-
-    painter.setFont(separatorFont());
+    m_title.setText(MoreUI::localized(titleKey()));
     painter.setPen(palette.textPrimary);
-    painter.drawText(
-        separatorRect().translated(0, -kSeparatorRaise), Qt::AlignLeft | Qt::AlignVCenter, separator());
+    m_title.paint(
+        painter, QRectF(kTitleInset, 0, width() - kTitleInset, m_titleHeight), Qt::AlignLeft, exposed);
+
+    painter.setPen(m_face.state == AppState::timeExpired ? palette.overtime : palette.textPrimary);
+    m_minutes.paint(painter, minutesRect(), Qt::AlignLeft, exposed);
+    m_seconds.paint(painter, secondsRect(), Qt::AlignLeft, exposed);
+
+    painter.setPen(palette.textPrimary);
+    m_separator.paint(painter, separatorRect().translated(0, -kSeparatorRaise), Qt::AlignLeft, exposed);
 }
 
-void MainTimerView::paintEvent(QPaintEvent *)
+void MainTimerView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const double opacity = m_pulse.value();
     if (opacity >= 1.0) {
-        paintContent(painter);
+        paintContent(painter, event->rect());
         return;
     }
     // Faded as one layer, so overlapping glyphs do not show through each other.
@@ -197,7 +195,7 @@ void MainTimerView::paintEvent(QPaintEvent *)
     layer.fill(Qt::transparent);
     {
         QPainter layerPainter(&layer);
-        paintContent(layerPainter);
+        paintContent(layerPainter, rect());
     }
     painter.setOpacity(opacity);
     painter.drawImage(QPointF(0, 0), layer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tavelune/MainWindow/PanelText.h"
 #include "Tavelune/Timer/AppState.h"
 
 #include "MoreUI/Painting/RepeatingPulse.h"
@@ -52,14 +53,20 @@ private:
 
     void refresh();
     void followPulse();
-    void paintContent(QPainter &painter) const;
+    void paintContent(QPainter &painter, const QRectF &exposed);
     QRectF separatorRect() const;
-    double rowTop() const;
 
     MainViewModel &m_modelWnd;
     CountDownTimer &m_model;
     MainWindowVisibility &m_visibility;
     Face m_face;
+    // The texts keep their layouts from one repaint to the next.
+    PanelText m_title;
+    PanelText m_minutes;
+    PanelText m_separator;
+    PanelText m_seconds;
+    double m_titleHeight = 0;
+    double m_rowHeight = 0;
     MoreUI::RepeatingPulse m_pulse { 1.0, 0.2, 0.7, this };
 };
 

@@ -9,6 +9,7 @@
 #include "MoreUI/Localization/Localized.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace Tavelune {
@@ -38,10 +39,18 @@ SmallTimerView::SmallTimerView(MainViewModel &modelWnd, CountDownTimer &model, S
     , m_model(model)
     , m_stats(stats)
     , m_now(std::move(now))
+    , m_title(PanelFonts::title())
+    , m_tick(tickFont(), QStringLiteral("'"))
+    , m_first(figureFont())
+    , m_second(figureFont())
+    , m_titleHeight(PanelFonts::titleHeight())
+    , m_rowHeight(QFontMetricsF(figureFont()).height())
 {
     connect(&modelWnd, &MainViewModel::objectWillChange, this, &SmallTimerView::refresh);
     connect(&model, &CountDownTimer::objectWillChange, this, &SmallTimerView::refresh);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
+    m_first.setText(firstText());
+    m_second.setText(secondText());
     refresh();
 }
 
@@ -79,6 +88,8 @@ void SmallTimerView::refresh()
     if (face == m_face)
         return;
     const Face shown = std::exchange(m_face, face);
+    m_first.setText(firstText());
+    m_second.setText(secondText());
     if (shown.idle != face.idle || shown.breakMode != face.breakMode)
         update();
     else
@@ -87,14 +98,12 @@ void SmallTimerView::refresh()
 
 QRectF SmallTimerView::secondRect() const
 {
-    const QFontMetricsF metrics(figureFont());
-    const double secondLeft = width() - metrics.horizontalAdvance(secondText());
-    return QRectF(secondLeft, PanelFonts::titleHeight(), width() - secondLeft, metrics.height());
+    return QRectF(width() - m_second.advance(), m_titleHeight, m_second.advance(), m_rowHeight);
 }
 
 QRectF SmallTimerView::figuresRect() const
 {
-    return QRectF(0, PanelFonts::titleHeight(), width(), QFontMetricsF(figureFont()).height());
+    return QRectF(0, m_titleHeight, width(), m_rowHeight);
 }
 
 QSize SmallTimerView::sizeHint() const
@@ -107,44 +116,39 @@ QSize SmallTimerView::sizeHint() const
         + QSize(1, 0);
 }
 
-void SmallTimerView::paintEvent(QPaintEvent *)
+void SmallTimerView::paintEvent(QPaintEvent *event)
 {
     const FocusPalette &palette = ThemeManager::shared().palette();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF exposed = event->rect();
 
-    PanelFonts::paintTitle(painter, 0, width(), MoreUI::localized(titleKey()), Qt::AlignRight);
-    const double titleHeight = PanelFonts::titleHeight();
+    m_title.setText(MoreUI::localized(titleKey()));
+    painter.setPen(palette.textPrimary);
+    m_title.paint(painter, QRectF(0, 0, width(), m_titleHeight), Qt::AlignRight, exposed);
 
-    const QFont figures = figureFont();
-    const QFontMetricsF metrics(figures);
     const QColor colour = m_face.breakMode ? palette.breakTime : palette.focus;
-    const QString first = firstText();
     const QRectF secondArea = secondRect();
-    const double rowHeight = secondArea.height();
     double firstRight = secondArea.left() - kSpacing;
 
+    painter.setPen(colour);
     if (m_face.idle) {
         const double colonWidth = DotColon::size().width();
-        DotColon::paint(painter, QPointF(firstRight - colonWidth / 2, titleHeight + rowHeight / 2), colour);
+        DotColon::paint(
+            painter, QPointF(firstRight - colonWidth / 2, m_titleHeight + m_rowHeight / 2), colour);
         firstRight -= colonWidth + kSpacing;
     } else {
         // The tick sits 1 point towards the seconds and 6 towards the minutes.
-        const QFont tick = tickFont();
-        const double tickWidth = QFontMetricsF(tick).horizontalAdvance(QStringLiteral("'"));
-        const QRectF tickRect(firstRight - tickWidth + 1, titleHeight, tickWidth, rowHeight);
-        painter.setFont(tick);
-        painter.setPen(colour);
-        painter.drawText(tickRect, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("'"));
+        const double tickWidth = m_tick.advance();
+        const QRectF tickRect(firstRight - tickWidth + 1, m_titleHeight, tickWidth, m_rowHeight);
+        m_tick.paint(painter, tickRect, Qt::AlignLeft, exposed);
         firstRight = tickRect.left() + 6 - kSpacing;
     }
 
-    painter.setFont(figures);
-    painter.setPen(colour);
-    painter.drawText(secondArea, Qt::AlignLeft | Qt::AlignVCenter, secondText());
-    const double firstWidth = metrics.horizontalAdvance(first);
-    painter.drawText(QRectF(firstRight - firstWidth, titleHeight, firstWidth, rowHeight),
-        Qt::AlignRight | Qt::AlignVCenter, first);
+    m_second.paint(painter, secondArea, Qt::AlignLeft, exposed);
+    m_first.paint(painter,
+        QRectF(firstRight - m_first.advance(), m_titleHeight, m_first.advance(), m_rowHeight), Qt::AlignRight,
+        exposed);
 }
 
 } // namespace Tavelune

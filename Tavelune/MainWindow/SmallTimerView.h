@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tavelune/MainWindow/PanelText.h"
 #include "Tavelune/Timer/CountDownTimer.h"
 
 #include <QWidget>
@@ -53,6 +54,13 @@ private:
     Stats &m_stats;
     CountDownTimer::WallClock m_now;
     Face m_face;
+    // The texts keep their layouts from one repaint to the next.
+    PanelText m_title;
+    PanelText m_tick;
+    PanelText m_first;
+    PanelText m_second;
+    double m_titleHeight = 0;
+    double m_rowHeight = 0;
 };
 
 } // namespace Tavelune

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QPainter>
 #include <QLocale>
 #include <QPaintEvent>
 #include <QRegion>
@@ -78,6 +79,15 @@ inline QImage render(QWidget &widget)
     image.fill(ThemeManager::shared().palette().background);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+// `before` with `area` repainted from the widget as it is now: what a repaint
+// of that area alone leaves in the window.
+inline QImage repainted(QWidget &widget, QImage before, const QRect &area)
+{
+    QPainter(&before).fillRect(area, ThemeManager::shared().palette().background);
+    widget.render(&before, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+    return before;
 }
 
 } // namespace PanelTest

@@ -127,12 +127,15 @@ void tst_MainTimerView::repaintsOnlyTheChangedDigits()
     QCoreApplication::processEvents();
     rig.tickAfter(1.0); // 24'58: the seconds only
     QCoreApplication::processEvents();
+    const QImage before = render(view);
     painted.take();
     rig.tickAfter(1.0);
     QCoreApplication::processEvents();
     const QRegion region = painted.take();
     QVERIFY(!region.isEmpty());
     QVERIFY(view.secondsRect().toAlignedRect().contains(region.boundingRect()));
+    // The texts the repaint leaves out have no ink there.
+    QCOMPARE(repainted(view, before, region.boundingRect()), render(view));
 }
 
 QTEST_MAIN(tst_MainTimerView)

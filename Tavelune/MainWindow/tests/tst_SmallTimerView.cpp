@@ -53,17 +53,23 @@ void tst_SmallTimerView::underWayShowsTheElapsedTime()
     view.resize(view.sizeHint());
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QImage before = render(view);
     PaintRecorder painted(view);
     rig.tickAfter(1.0);
     QCoreApplication::processEvents();
     QRegion region = painted.take();
     QVERIFY(!region.isEmpty());
     QVERIFY(view.secondRect().toAlignedRect().contains(region.boundingRect()));
+    // The texts the repaint leaves out have no ink there.
+    QCOMPARE(repainted(view, before, region.boundingRect()), render(view));
+    before = render(view);
+    painted.take();
     rig.tickAfter(55.0); // 03'01: both figures
     QCoreApplication::processEvents();
     region = painted.take();
     QVERIFY(region.boundingRect().width() > view.secondRect().width());
     QVERIFY(view.figuresRect().toAlignedRect().contains(region.boundingRect()));
+    QCOMPARE(repainted(view, before, region.boundingRect()), render(view));
 
     vm.appState = AppState::paused;
     Rig::settle();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QStaticText>
+#include <QString>
+
+class QPainter;
+
+namespace Tavelune {
+
+// One line of the panel's text in one font, laid out only when its text
+// changes: a repaint or a question about its width shapes nothing. It draws
+// exactly where QPainter::drawText would with the same rectangle and a vertical
+// centring.
+class PanelText
+{
+public:
+    explicit PanelText(QFont font, QString text = QString());
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    // The pen advance of the text, as QFontMetricsF::horizontalAdvance gives it.
+    qreal advance() const { return m_advance; }
+
+    // Draws the text centred on `rect`'s height, at its left or right edge,
+    // unless none of its ink would fall in `exposed`: a repaint of one figure
+    // then neither lays out nor fills the glyphs around it.
+    void paint(QPainter &painter, const QRectF &rect, Qt::Alignment horizontal, const QRectF &exposed) const;
+
+private:
+    void measure();
+    QPointF origin(const QRectF &rect, Qt::Alignment horizontal) const;
+
+    QFont m_font;
+    qreal m_height = 0;
+    qreal m_ascent = 0;
+    QString m_text;
+    qreal m_advance = 0;
+    QRectF m_ink; // from the text's baseline origin, with a margin for antialiasing
+    QStaticText m_layout;
+};
+
+} // namespace Tavelune
