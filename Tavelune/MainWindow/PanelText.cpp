@@ -11,6 +11,7 @@ namespace {
 
 // Antialiasing and hinting may touch a pixel beyond the glyphs' outlines.
 constexpr qreal kInkMargin = 2;
+constexpr qsizetype kKeptLayouts = 128;
 
 } // namespace
 
@@ -21,8 +22,8 @@ PanelText::PanelText(QFont font, QString text)
     const QFontMetricsF metrics(m_font);
     m_height = metrics.height();
     m_ascent = metrics.ascent();
-    m_layout.setTextFormat(Qt::PlainText);
-    measure();
+    m_shown = layOut(m_text);
+    m_laid.insert(m_text, m_shown);
 }
 
 void PanelText::setText(const QString &text)
@@ -30,20 +31,31 @@ void PanelText::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    measure();
+    if (const auto kept = m_laid.constFind(text); kept != m_laid.constEnd()) {
+        m_shown = *kept;
+        return;
+    }
+    if (m_laid.size() >= kKeptLayouts)
+        m_laid.clear();
+    m_shown = layOut(text);
+    m_laid.insert(text, m_shown);
 }
 
-void PanelText::measure()
+PanelText::Laid PanelText::layOut(const QString &text) const
 {
     const QFontMetricsF metrics(m_font);
-    m_advance = metrics.horizontalAdvance(m_text);
-    m_ink = metrics.tightBoundingRect(m_text).adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
-    m_layout.setText(m_text);
+    Laid laid;
+    laid.layout.setTextFormat(Qt::PlainText);
+    laid.layout.setText(text);
+    laid.layout.prepare(QTransform(), m_font);
+    laid.advance = metrics.horizontalAdvance(text);
+    laid.ink = metrics.tightBoundingRect(text).adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+    return laid;
 }
 
 QPointF PanelText::origin(const QRectF &rect, Qt::Alignment horizontal) const
 {
-    const qreal left = (horizontal & Qt::AlignRight) ? rect.right() - m_advance : rect.left();
+    const qreal left = (horizontal & Qt::AlignRight) ? rect.right() - m_shown.advance : rect.left();
     return QPointF(left, rect.top() + (rect.height() - m_height) / 2);
 }
 
@@ -51,10 +63,10 @@ void PanelText::paint(
     QPainter &painter, const QRectF &rect, Qt::Alignment horizontal, const QRectF &exposed) const
 {
     const QPointF at = origin(rect, horizontal);
-    if (!m_ink.translated(at + QPointF(0, m_ascent)).intersects(exposed))
+    if (!m_shown.ink.translated(at + QPointF(0, m_ascent)).intersects(exposed))
         return;
     painter.setFont(m_font);
-    painter.drawStaticText(at, m_layout);
+    painter.drawStaticText(at, m_shown.layout);
 }
 
 } // namespace Tavelune

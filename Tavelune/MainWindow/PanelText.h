@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QStaticText>
 #include <QString>
 
@@ -8,10 +9,10 @@ class QPainter;
 
 namespace Tavelune {
 
-// One line of the panel's text in one font, laid out only when its text
-// changes: a repaint or a question about its width shapes nothing. It draws
-// exactly where QPainter::drawText would with the same rectangle and a vertical
-// centring.
+// One line of the panel's text in one font, laid out once per distinct text:
+// a repaint, a question about its width or a figure coming round again shapes
+// nothing. It draws exactly where QPainter::drawText would with the same
+// rectangle and a vertical centring.
 class PanelText
 {
 public:
@@ -20,7 +21,7 @@ public:
     const QString &text() const { return m_text; }
     void setText(const QString &text);
     // The pen advance of the text, as QFontMetricsF::horizontalAdvance gives it.
-    qreal advance() const { return m_advance; }
+    qreal advance() const { return m_shown.advance; }
 
     // Draws the text centred on `rect`'s height, at its left or right edge,
     // unless none of its ink would fall in `exposed`: a repaint of one figure
@@ -28,16 +29,23 @@ public:
     void paint(QPainter &painter, const QRectF &rect, Qt::Alignment horizontal, const QRectF &exposed) const;
 
 private:
-    void measure();
+    struct Laid
+    {
+        QStaticText layout; // shared with the copy kept in m_laid
+        qreal advance = 0;
+        QRectF ink; // from the text's baseline origin, with a margin for antialiasing
+    };
+
+    Laid layOut(const QString &text) const;
     QPointF origin(const QRectF &rect, Qt::Alignment horizontal) const;
 
     QFont m_font;
     qreal m_height = 0;
     qreal m_ascent = 0;
     QString m_text;
-    qreal m_advance = 0;
-    QRectF m_ink; // from the text's baseline origin, with a margin for antialiasing
-    QStaticText m_layout;
+    Laid m_shown;
+    // The texts shown lately, enough for every two-digit figure.
+    QHash<QString, Laid> m_laid;
 };
 
 } // namespace Tavelune

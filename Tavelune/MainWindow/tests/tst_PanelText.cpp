@@ -14,7 +14,7 @@ private slots:
     void drawsWhereDrawTextDoes_data();
     void drawsWhereDrawTextDoes();
     void leavesOutTextWhoseInkIsNotExposed();
-    void aNewTextIsMeasuredAgain();
+    void eachTextDrawsAsItself();
 };
 
 namespace {
@@ -121,27 +121,30 @@ void tst_PanelText::leavesOutTextWhoseInkIsNotExposed()
     QVERIFY(paintedIn(QRectF(ink.left() - 5, ink.top() - 5, 6, 6)));
 }
 
-void tst_PanelText::aNewTextIsMeasuredAgain()
+void tst_PanelText::eachTextDrawsAsItself()
 {
     const QFont font = PanelFonts::title();
+    const QRectF rect(5, 0, 200, 12);
     PanelText text(font, QStringLiteral("FOCUSING"));
-    text.setText(QStringLiteral("BREAK"));
-    QCOMPARE(text.text(), QStringLiteral("BREAK"));
-    QCOMPARE(text.advance(), QFontMetricsF(font).horizontalAdvance(QStringLiteral("BREAK")));
-    QImage drawn = blank();
-    {
+    // A new text, then one laid out before.
+    for (const QString &shown :
+        { QStringLiteral("BREAK"), QStringLiteral("FOCUSING"), QStringLiteral("BREAK") }) {
+        text.setText(shown);
+        QCOMPARE(text.text(), shown);
+        QCOMPARE(text.advance(), QFontMetricsF(font).horizontalAdvance(shown));
+        QImage drawn = blank();
         QPainter painter(&drawn);
         painter.setPen(Qt::white);
-        text.paint(painter, QRectF(5, 0, 200, 12), Qt::AlignLeft, drawn.rect());
-    }
-    QImage expected = blank();
-    {
-        QPainter painter(&expected);
+        text.paint(painter, rect, Qt::AlignLeft, drawn.rect());
+        painter.end();
+        QImage expected = blank();
+        painter.begin(&expected);
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(QRectF(5, 0, 200, 12), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("BREAK"));
+        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        painter.end();
+        QCOMPARE(drawn, expected);
     }
-    QCOMPARE(drawn, expected);
 }
 
 QTEST_MAIN(tst_PanelText)
