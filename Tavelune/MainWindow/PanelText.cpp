@@ -11,7 +11,7 @@ namespace {
 
 // Antialiasing and hinting may touch a pixel beyond the glyphs' outlines.
 constexpr qreal kInkMargin = 2;
-constexpr qsizetype kKeptLayouts = 128;
+constexpr size_t kKeptLayouts = 128;
 
 } // namespace
 
@@ -22,8 +22,7 @@ PanelText::PanelText(QFont font, QString text)
     const QFontMetricsF metrics(m_font);
     m_height = metrics.height();
     m_ascent = metrics.ascent();
-    m_shown = layOut(m_text);
-    m_laid.insert(m_text, m_shown);
+    show(m_text);
 }
 
 void PanelText::setText(const QString &text)
@@ -31,42 +30,39 @@ void PanelText::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    if (const auto kept = m_laid.constFind(text); kept != m_laid.constEnd()) {
-        m_shown = *kept;
+    show(text);
+}
+
+void PanelText::show(const QString &text)
+{
+    if (const auto kept = m_laid.find(text); kept != m_laid.end()) {
+        m_shown = &kept->second;
         return;
     }
     if (m_laid.size() >= kKeptLayouts)
         m_laid.clear();
-    m_shown = layOut(text);
-    m_laid.insert(text, m_shown);
-}
-
-PanelText::Laid PanelText::layOut(const QString &text) const
-{
-    const QFontMetricsF metrics(m_font);
-    Laid laid;
+    Laid &laid = m_laid[text];
     laid.layout.setTextFormat(Qt::PlainText);
     laid.layout.setText(text);
-    laid.layout.prepare(QTransform(), m_font);
-    laid.advance = metrics.horizontalAdvance(text);
-    laid.ink = metrics.tightBoundingRect(text).adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
-    return laid;
-}
-
-QPointF PanelText::origin(const QRectF &rect, Qt::Alignment horizontal) const
-{
-    const qreal left = (horizontal & Qt::AlignRight) ? rect.right() - m_shown.advance : rect.left();
-    return QPointF(left, rect.top() + (rect.height() - m_height) / 2);
+    laid.advance = QFontMetricsF(m_font).horizontalAdvance(text);
+    m_shown = &laid;
 }
 
 void PanelText::paint(
     QPainter &painter, const QRectF &rect, Qt::Alignment horizontal, const QRectF &exposed) const
 {
-    const QPointF at = origin(rect, horizontal);
-    if (!m_shown.ink.translated(at + QPointF(0, m_ascent)).intersects(exposed))
-        return;
+    const qreal left = (horizontal & Qt::AlignRight) ? rect.right() - m_shown->advance : rect.left();
+    const QPointF at(left, rect.top() + (rect.height() - m_height) / 2);
+    if (!exposed.contains(QRectF(at, QSizeF(m_shown->advance, m_height)))) {
+        if (!m_shown->ink) {
+            m_shown->ink = QFontMetricsF(m_font).tightBoundingRect(m_text).adjusted(
+                -kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+        }
+        if (!m_shown->ink->translated(at + QPointF(0, m_ascent)).intersects(exposed))
+            return;
+    }
     painter.setFont(m_font);
-    painter.drawStaticText(at, m_shown.layout);
+    painter.drawStaticText(at, m_shown->layout);
 }
 
 } // namespace Tavelune

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
+#include <QRectF>
 #include <QStaticText>
 #include <QString>
+
+#include <optional>
+#include <unordered_map>
 
 class QPainter;
 
@@ -17,11 +20,12 @@ class PanelText
 {
 public:
     explicit PanelText(QFont font, QString text = QString());
+    Q_DISABLE_COPY_MOVE(PanelText)
 
     const QString &text() const { return m_text; }
     void setText(const QString &text);
     // The pen advance of the text, as QFontMetricsF::horizontalAdvance gives it.
-    qreal advance() const { return m_shown.advance; }
+    qreal advance() const { return m_shown->advance; }
 
     // Draws the text centred on `rect`'s height, at its left or right edge,
     // unless none of its ink would fall in `exposed`: a repaint of one figure
@@ -31,21 +35,23 @@ public:
 private:
     struct Laid
     {
-        QStaticText layout; // shared with the copy kept in m_laid
+        QStaticText layout;
         qreal advance = 0;
-        QRectF ink; // from the text's baseline origin, with a margin for antialiasing
+        // From the text's baseline origin, with a margin for antialiasing;
+        // measured when a repaint first leaves part of the line out.
+        std::optional<QRectF> ink;
     };
 
-    Laid layOut(const QString &text) const;
-    QPointF origin(const QRectF &rect, Qt::Alignment horizontal) const;
+    void show(const QString &text);
 
     QFont m_font;
     qreal m_height = 0;
     qreal m_ascent = 0;
     QString m_text;
-    Laid m_shown;
-    // The texts shown lately, enough for every two-digit figure.
-    QHash<QString, Laid> m_laid;
+    // The texts shown lately, enough for every two-digit figure; nodes stay put,
+    // so m_shown stays valid until the map is emptied.
+    std::unordered_map<QString, Laid> m_laid;
+    Laid *m_shown = nullptr;
 };
 
 } // namespace Tavelune
