@@ -41,16 +41,14 @@ SmallTimerView::SmallTimerView(MainViewModel &modelWnd, CountDownTimer &model, S
     , m_now(std::move(now))
     , m_title(PanelFonts::title())
     , m_tick(tickFont(), QStringLiteral("'"))
-    , m_first(figureFont())
-    , m_second(figureFont())
+    , m_first(figureFont(), firstText())
+    , m_second(figureFont(), secondText())
     , m_titleHeight(PanelFonts::titleHeight())
     , m_rowHeight(QFontMetricsF(figureFont()).height())
 {
     connect(&modelWnd, &MainViewModel::objectWillChange, this, &SmallTimerView::refresh);
     connect(&model, &CountDownTimer::objectWillChange, this, &SmallTimerView::refresh);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
-    m_first.setText(firstText());
-    m_second.setText(secondText());
     refresh();
 }
 

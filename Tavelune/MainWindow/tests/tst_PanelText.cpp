@@ -26,6 +26,31 @@ QImage blank()
     return image;
 }
 
+// What QPainter::drawText draws, in white on a blank image.
+QImage drawnByDrawText(const QFont &font, const QString &text, const QRectF &rect, Qt::Alignment horizontal)
+{
+    QImage image = blank();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(rect, horizontal | Qt::AlignVCenter, text);
+    return image;
+}
+
+// What the panel text draws, in white on a blank image, with `exposed` open to
+// repainting (by default all of it).
+QImage drawnBy(const PanelText &text, const QRectF &rect, Qt::Alignment horizontal,
+    const QRectF &exposed = blank().rect())
+{
+    QImage image = blank();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::white);
+    text.paint(painter, rect, horizontal, exposed);
+    return image;
+}
+
 QFont italic(QFont font)
 {
     font.setItalic(true);
@@ -64,24 +89,12 @@ void tst_PanelText::drawsWhereDrawTextDoes()
     QFETCH(QRectF, rect);
     QFETCH(int, alignment);
     const Qt::Alignment horizontal = Qt::Alignment(alignment);
-    QImage expected = blank();
-    {
-        QPainter painter(&expected);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(rect, horizontal | Qt::AlignVCenter, text);
-    }
+    const QImage expected = drawnByDrawText(font, text, rect, horizontal);
     const PanelText panelText(font, text);
     QCOMPARE(panelText.advance(), QFontMetricsF(font).horizontalAdvance(text));
     // The second time from the layout kept since the first.
     for (int time = 0; time < 2; ++time) {
-        QImage drawn = blank();
-        QPainter painter(&drawn);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::white);
-        panelText.paint(painter, rect, horizontal, drawn.rect());
-        painter.end();
+        const QImage drawn = drawnBy(panelText, rect, horizontal);
         QVERIFY(drawn != blank());
         QCOMPARE(drawn, expected);
     }
@@ -92,12 +105,7 @@ void tst_PanelText::leavesOutTextWhoseInkIsNotExposed()
     const PanelText text(PanelFonts::digits(65, QFont::Bold), QStringLiteral("24"));
     const QRectF rect(0, 0, text.advance(), 90);
     const QImage none = blank();
-    QImage whole = blank();
-    {
-        QPainter painter(&whole);
-        painter.setPen(Qt::white);
-        text.paint(painter, rect, Qt::AlignLeft, whole.rect());
-    }
+    const QImage whole = drawnBy(text, rect, Qt::AlignLeft);
     QRect ink;
     for (int y = 0; y < whole.height(); ++y) {
         for (int x = 0; x < whole.width(); ++x) {
@@ -107,14 +115,8 @@ void tst_PanelText::leavesOutTextWhoseInkIsNotExposed()
     }
     QVERIFY(!ink.isEmpty());
 
-    const auto paintedIn = [&](const QRectF &exposed) {
-        QImage image = blank();
-        QPainter painter(&image);
-        painter.setPen(Qt::white);
-        text.paint(painter, rect, Qt::AlignLeft, exposed);
-        painter.end();
-        return image != none;
-    };
+    const auto paintedIn
+        = [&](const QRectF &exposed) { return drawnBy(text, rect, Qt::AlignLeft, exposed) != none; };
     QVERIFY(!paintedIn(QRectF(ink.right() + 4, 0, 40, 90))); // right of the last digit
     QVERIFY(!paintedIn(QRectF(0, ink.bottom() + 4, 320, 40))); // under the baseline
     QVERIFY(paintedIn(QRectF(ink.right(), ink.bottom(), 10, 10))); // the ink's last pixel
@@ -132,18 +134,7 @@ void tst_PanelText::eachTextDrawsAsItself()
         text.setText(shown);
         QCOMPARE(text.text(), shown);
         QCOMPARE(text.advance(), QFontMetricsF(font).horizontalAdvance(shown));
-        QImage drawn = blank();
-        QPainter painter(&drawn);
-        painter.setPen(Qt::white);
-        text.paint(painter, rect, Qt::AlignLeft, drawn.rect());
-        painter.end();
-        QImage expected = blank();
-        painter.begin(&expected);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        painter.end();
-        QCOMPARE(drawn, expected);
+        QCOMPARE(drawnBy(text, rect, Qt::AlignLeft), drawnByDrawText(font, shown, rect, Qt::AlignLeft));
     }
 }
 
