@@ -57,7 +57,9 @@ QFont text(qreal pointSize, QFont::Weight weight)
 
 QFont digits(qreal pointSize, QFont::Weight weight)
 {
-    return sized(families().digits, pointSize, weight);
+    QFont font = sized(families().digits, pointSize, weight);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 QString textFamily()

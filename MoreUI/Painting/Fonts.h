@@ -12,6 +12,8 @@ namespace MoreUI::Fonts {
 // folders into the application's font database; a face found neither way
 // falls back to the system's general or fixed-pitch font.
 QFont text(qreal pointSize, QFont::Weight weight = QFont::Normal);
+// The digits face is not shaped: figures and separators need none of its
+// substitutions, and shaping would load its large layout tables into memory.
 QFont digits(qreal pointSize, QFont::Weight weight = QFont::Normal);
 
 // The families text() and digits() use.

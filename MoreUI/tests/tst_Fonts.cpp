@@ -3,6 +3,8 @@
 #include "TestSupport/WriteFile.h"
 
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +15,8 @@ class tst_Fonts : public QObject
     Q_OBJECT
 private slots:
     void installedFaces();
+    void digitsDrawAsShaped_data();
+    void digitsDrawAsShaped();
     void faceFilesByName();
     void fallbackWhenNothingLoads();
     void foldersFollowTheEnvironment();
@@ -30,6 +34,47 @@ void tst_Fonts::installedFaces()
     QCOMPARE(QFontInfo(digits).family(), "JetBrains Mono");
     QVERIFY(QFontInfo(digits).fixedPitch());
     QCOMPARE(digits.weight(), QFont::Normal);
+}
+
+namespace {
+
+QImage drawn(const QFont &font, const QString &text)
+{
+    QImage image(400, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, text);
+    return image;
+}
+
+} // namespace
+
+void tst_Fonts::digitsDrawAsShaped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("countdown") << "24'56" << int(QFont::Bold) << false;
+    QTest::newRow("separator") << "'" << int(QFont::DemiBold) << true;
+    QTest::newRow("clock") << "09:41" << int(QFont::DemiBold) << false;
+    QTest::newRow("every digit") << "0123456789" << int(QFont::Medium) << false;
+    QTest::newRow("duration") << "1h 25m" << int(QFont::DemiBold) << false;
+    QTest::newRow("russian") << "1 ч 25 мин" << int(QFont::Normal) << false;
+}
+
+// The digits face skips text shaping; what it shows must look as it would shaped.
+void tst_Fonts::digitsDrawAsShaped()
+{
+    QFETCH(QString, text);
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    QFont digits = Fonts::digits(30, QFont::Weight(weight));
+    digits.setItalic(italic);
+    QFont shaped = digits;
+    shaped.setStyleStrategy(QFont::PreferDefault);
+    QVERIFY(digits.styleStrategy() != shaped.styleStrategy());
+    QCOMPARE(drawn(digits, text), drawn(shaped, text));
 }
 
 void tst_Fonts::faceFilesByName()
