@@ -16,8 +16,8 @@ public:
     virtual ~NetworkPathSource() = default;
     virtual void start(Handler handler) = 0;
 
-    // QNetworkInformation's reachability: online (or not known) is satisfied;
-    // without a backend the path always counts as satisfied.
+    // The kernel's routes: satisfied while a running interface carries a
+    // default route, or always where the routes cannot be read.
     static std::unique_ptr<NetworkPathSource> system();
 };
 

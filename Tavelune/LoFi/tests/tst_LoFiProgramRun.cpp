@@ -122,6 +122,11 @@ void tst_LoFiProgramRun::pageShowsAndPlaysOnWhileHidden()
     bounds = panel()->bounds->toRect();
     QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("space") }));
     QTRY_COMPARE_WITH_TIMEOUT(playbackStatus(), QStringLiteral("Playing"), 30000);
+    // The player follows the network path through the kernel's routes, with no
+    // GLib network monitor.
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(m_program.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("libgio-2.0"));
 
     // The stand-in player shows in the video frame.
     const QPoint video(bounds.width() / 2, bounds.height() - 150);
