@@ -32,31 +32,35 @@ QColor cardSecondary()
 TroublePlaque::TroublePlaque(LoFiPlayerController &controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
-    , m_text(new QLabel(this))
-    , m_retry(new PlaqueButton(
-          QStringLiteral("Retry"), QStringLiteral("arrow.clockwise"),
-          [this] {
-              if (m_controller.network().isActivated())
-                  m_controller.network().retry();
-          },
-          this))
-    , m_skip(new PlaqueButton(
-          QStringLiteral("Skip"), QStringLiteral("forward.fill"),
-          [this] { m_controller.skipFailedTrack(true); }, this))
-    , m_open(new PlaqueButton(
-          QStringLiteral("Open in browser"), QStringLiteral("safari"),
-          [this] { m_controller.openCurrentInBrowser(); }, this))
 {
     setObjectName(QStringLiteral("lofi.troublePlaque"));
+    connect(&controller.network(), &NetworkMonitor::objectWillChange, this, &TroublePlaque::refresh);
+    connect(&controller.player(), &YouTubePlayerController::lastErrorChanged, this, &TroublePlaque::refresh);
+    refresh();
+}
+
+void TroublePlaque::makeCard()
+{
+    m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setFont(FormStyle::font(12));
     QPalette textPalette = m_text->palette();
     textPalette.setColor(QPalette::WindowText, cardSecondary());
     m_text->setPalette(textPalette);
-    connect(&controller.network(), &NetworkMonitor::objectWillChange, this, &TroublePlaque::refresh);
-    connect(&controller.player(), &YouTubePlayerController::lastErrorChanged, this, &TroublePlaque::refresh);
-    refresh();
+    m_retry = new PlaqueButton(
+        QStringLiteral("Retry"), QStringLiteral("arrow.clockwise"),
+        [this] {
+            if (m_controller.network().isActivated())
+                m_controller.network().retry();
+        },
+        this);
+    m_skip = new PlaqueButton(
+        QStringLiteral("Skip"), QStringLiteral("forward.fill"), [this] { m_controller.skipFailedTrack(true); }, this);
+    m_open = new PlaqueButton(QStringLiteral("Open in browser"), QStringLiteral("safari"),
+        [this] { m_controller.openCurrentInBrowser(); }, this);
+    for (QWidget *child : std::initializer_list<QWidget *> { m_text, m_retry, m_skip, m_open })
+        child->show();
 }
 
 TroublePlaque::Kind TroublePlaque::choose(bool isConnected, const std::optional<int> &lastError)
@@ -70,7 +74,7 @@ TroublePlaque::Kind TroublePlaque::choose(bool isConnected, const std::optional<
 
 QString TroublePlaque::text() const
 {
-    return m_text->text();
+    return m_text ? m_text->text() : QString();
 }
 
 QList<PlaqueButton *> TroublePlaque::buttons() const
@@ -90,6 +94,12 @@ void TroublePlaque::refresh()
 {
     const NetworkMonitor &network = m_controller.network();
     m_kind = choose(network.isConnected(), m_controller.player().lastError());
+    if (m_kind == Kind::none && !m_text) {
+        hide();
+        return;
+    }
+    if (!m_text)
+        makeCard();
     if (m_kind == Kind::connection && network.youtubeUnreachable()) {
         m_icon = QStringLiteral("exclamationmark.triangle");
         m_text->setText(QStringLiteral("YouTube is unreachable.\nA VPN or a firewall may be in the way."));
@@ -125,6 +135,8 @@ void TroublePlaque::resizeEvent(QResizeEvent *)
 
 void TroublePlaque::layoutCard()
 {
+    if (!m_text)
+        return;
     const QRect card = cardRect();
     // Only the card takes the pointer; the padding around it lets clicks through.
     setMask(card.isEmpty() ? QRegion(0, 0, 1, 1) : QRegion(card));

@@ -16,7 +16,8 @@ class PlaqueButton;
 // or the video plaque (the player reported an error) with Skip and Open in
 // browser. Offline wins over a player error. Its texts are English and shown
 // as they stand. It lies over exactly the video's 16:9 frame inside the
-// page's padding and hides itself when nothing is wrong. Main thread.
+// page's padding and hides itself when nothing is wrong; its text and buttons
+// are made when it first shows. Main thread.
 class TroublePlaque final : public QWidget
 {
     Q_OBJECT
@@ -42,15 +43,16 @@ protected:
 
 private:
     void refresh();
+    void makeCard();
     void layoutCard();
 
     LoFiPlayerController &m_controller;
     Kind m_kind = Kind::none;
     QString m_icon;
-    QLabel *m_text;
-    PlaqueButton *m_retry;
-    PlaqueButton *m_skip;
-    PlaqueButton *m_open;
+    QLabel *m_text = nullptr;
+    PlaqueButton *m_retry = nullptr;
+    PlaqueButton *m_skip = nullptr;
+    PlaqueButton *m_open = nullptr;
 };
 
 } // namespace LoFiPlayerKit

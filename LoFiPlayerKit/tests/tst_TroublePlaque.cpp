@@ -107,6 +107,11 @@ void tst_TroublePlaque::actions()
     rig.controller->activate();
     TroublePlaque plaque(*rig.controller);
     QVERIFY(!rig.controller->network().isActivated());
+    // The card is made when it first shows: here for a player error, with
+    // Retry hidden, before the network monitor is active.
+    QVERIFY(plaque.findChildren<PlaqueButton *>().isEmpty());
+    rig.player().lastError = 150;
+    QCOMPARE(plaque.kind(), TroublePlaque::Kind::video);
     PlaqueButton *retry = nullptr;
     for (PlaqueButton *button : plaque.findChildren<PlaqueButton *>())
         if (button->title() == u"Retry")
@@ -115,6 +120,9 @@ void tst_TroublePlaque::actions()
     const int probes = rig.library->probes;
     QTest::mouseClick(retry, Qt::LeftButton);
     QCOMPARE(rig.library->probes, probes); // Retry waits for the monitor's activation
+    rig.player().lastError = std::nullopt;
+    QCOMPARE(plaque.kind(), TroublePlaque::Kind::none);
+    QVERIFY(plaque.isHidden());
 
     rig.activateWithPage();
     rig.library->path(false);
