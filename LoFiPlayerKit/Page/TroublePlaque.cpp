@@ -93,14 +93,20 @@ QList<PlaqueButton *> TroublePlaque::buttons() const
 void TroublePlaque::refresh()
 {
     const NetworkMonitor &network = m_controller.network();
-    m_kind = choose(network.isConnected(), m_controller.player().lastError());
+    const Kind kind = choose(network.isConnected(), m_controller.player().lastError());
+    const bool unreachable = kind == Kind::connection && network.youtubeUnreachable();
+    // The monitor tells of every change of its counters too; the card shows only these two.
+    if (m_text && kind == m_kind && unreachable == m_unreachable)
+        return;
+    m_kind = kind;
+    m_unreachable = unreachable;
     if (m_kind == Kind::none && !m_text) {
         hide();
         return;
     }
     if (!m_text)
         makeCard();
-    if (m_kind == Kind::connection && network.youtubeUnreachable()) {
+    if (m_unreachable) {
         m_icon = QStringLiteral("exclamationmark.triangle");
         m_text->setText(QStringLiteral("YouTube is unreachable.\nA VPN or a firewall may be in the way."));
     } else if (m_kind == Kind::connection) {

@@ -48,6 +48,7 @@ private:
 
     LoFiPlayerController &m_controller;
     Kind m_kind = Kind::none;
+    bool m_unreachable = false;
     QString m_icon;
     QLabel *m_text = nullptr;
     PlaqueButton *m_retry = nullptr;
