@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVirtualObject>
@@ -16,9 +17,11 @@
 namespace TestSupport {
 
 // Stand-ins for logind's Inhibit and the desktop screen saver's Inhibit/UnInhibit,
-// served on a connection of their own to the test's private session bus. A logind
-// hold is a pipe: the test keeps the reading end and sees the hold end when the
-// writing end handed out is closed everywhere.
+// served on a connection of their own to the test's private session bus. They
+// answer only the test process's own session-bus connection: other programs the
+// suite runs on the same bus get an error and are not counted. A logind hold is
+// a pipe: the test keeps the reading end and sees the hold end when the writing
+// end handed out is closed everywhere.
 class FakeSleepServices
 {
 public:
@@ -74,6 +77,10 @@ private:
         QString introspect(const QString &) const override { return {}; }
         bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
         {
+            if (message.service() != QDBusConnection::sessionBus().baseService()) {
+                connection.send(message.createErrorReply(QDBusError::AccessDenied, QStringLiteral("not this test")));
+                return true;
+            }
             const QList<QVariant> args = message.arguments();
             if (m_logind && message.member() == QLatin1String("Inhibit")) {
                 m_owner->calls << QStringLiteral("Inhibit:%1:%2:%3")
