@@ -220,9 +220,10 @@ void tst_ProcessRunners::streamingFoldsChunksInArrivalOrderBehindAThrottledTail(
     const auto shell = Flow::Shell::create(kSh, handshake.folder());
     int changes = 0;
     connect(shell.get(), &ObservableObject::objectWillChange, this, [&] { ++changes; });
-    // The empty accumulator replayed at construction passes the throttle at once.
+    // The empty accumulator replayed at construction passes the throttle at once;
+    // the throttle's queue opens its window while the change goes to the main thread.
     QTRY_COMPARE(changes, 1);
-    QCOMPARE(windows.lastInterval(), std::chrono::microseconds(3'000'000));
+    QTRY_COMPARE(windows.lastInterval(), std::chrono::microseconds(3'000'000));
 
     QVERIFY(shell->run(script(QStringLiteral("printf a; read x < go1; printf b >&2; read x < go2; printf c"))));
     QVERIFY(!shell->run({}));
