@@ -14,12 +14,12 @@ public:
     void start(Handler handler) override
     {
         m_monitor = std::make_unique<Platform::NetworkPathMonitor>();
-        QObject::connect(m_monitor.get(), &Platform::NetworkPathMonitor::pathChanged, m_monitor.get(),
-            [handler, monitor = m_monitor.get()] { handler(monitor->satisfied()); });
+        const auto report = [handler = std::move(handler), monitor = m_monitor.get()] {
+            handler(monitor->satisfied());
+        };
+        QObject::connect(m_monitor.get(), &Platform::NetworkPathMonitor::pathChanged, m_monitor.get(), report);
         // The first status comes as a later update would, after start() returns.
-        QMetaObject::invokeMethod(
-            m_monitor.get(), [handler, monitor = m_monitor.get()] { handler(monitor->satisfied()); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_monitor.get(), report, Qt::QueuedConnection);
     }
 
 private:

@@ -110,8 +110,8 @@ std::vector<int> defaultRouteInterfaces(const rtmsg &route, QByteArrayView attri
     return interfaces;
 }
 
-// A routing socket; bound to `groups` when given, else for requests.
-int openSocket(unsigned groups)
+// A non-blocking routing socket that hears the kernel's announcements to `groups`.
+int openEventSocket(unsigned groups)
 {
     const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
     if (fd < 0)
@@ -188,7 +188,7 @@ std::optional<NetworkPath> readPath()
 NetworkPathMonitor::NetworkPathMonitor(QObject *parent)
     : QObject(parent)
 {
-    m_events = openSocket(RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE);
+    m_events = openEventSocket(RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE);
     const std::optional<NetworkPath> path = m_events < 0 ? std::nullopt : readPath();
     if (!path) {
         qCWarning(lcNetworkPath) << "The routing socket cannot be read; the network counts as reachable";

@@ -59,8 +59,6 @@ void TroublePlaque::makeCard()
         QStringLiteral("Skip"), QStringLiteral("forward.fill"), [this] { m_controller.skipFailedTrack(true); }, this);
     m_open = new PlaqueButton(QStringLiteral("Open in browser"), QStringLiteral("safari"),
         [this] { m_controller.openCurrentInBrowser(); }, this);
-    for (QWidget *child : std::initializer_list<QWidget *> { m_text, m_retry, m_skip, m_open })
-        child->show();
 }
 
 TroublePlaque::Kind TroublePlaque::choose(bool isConnected, const std::optional<int> &lastError)
