@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPainterPath>
 #include <QRectF>
 #include <QStaticText>
 #include <QString>
@@ -15,7 +16,12 @@ namespace Tavelune {
 // One line of the panel's text in one font, laid out once per distinct text:
 // a repaint, a question about its width or a figure coming round again shapes
 // nothing. It draws exactly where QPainter::drawText would with the same
-// rectangle and a vertical centring.
+// rectangle and a vertical centring, and the same pixels.
+//
+// Qt keeps rendered glyphs only up to 64 device pixels; larger ones it loads
+// from the font file and turns into an outline on every draw. The text keeps
+// that outline instead, so a large figure drawn again in its place is only
+// filled.
 class PanelText
 {
 public:
@@ -40,11 +46,18 @@ private:
         // From the text's baseline origin, with a margin for antialiasing;
         // measured when a repaint first leaves part of the line out.
         std::optional<QRectF> ink;
+        // Made when the text is first drawn in a size Qt does not keep, and
+        // again when it is drawn elsewhere: where the line's top left is.
+        std::optional<QPainterPath> outline;
+        QPointF outlineAt;
     };
 
     void show(const QString &text);
+    bool drawsOutline(const QPainter &painter) const;
+    void fillOutline(QPainter &painter, QPointF at) const;
 
     QFont m_font;
+    int m_pixelSize = 0;
     qreal m_height = 0;
     qreal m_ascent = 0;
     QString m_text;

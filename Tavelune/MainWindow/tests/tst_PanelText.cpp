@@ -14,22 +14,26 @@ private slots:
     void drawsWhereDrawTextDoes_data();
     void drawsWhereDrawTextDoes();
     void leavesOutTextWhoseInkIsNotExposed();
+    void eachTextDrawsAsItself_data();
     void eachTextDrawsAsItself();
 };
 
 namespace {
 
-QImage blank()
+// A black image of 320x140 logical pixels at `scale` device pixels each.
+QImage blank(qreal scale = 1)
 {
-    QImage image(320, 140, QImage::Format_ARGB32_Premultiplied);
+    QImage image(QSize(320, 140) * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::black);
     return image;
 }
 
 // What QPainter::drawText draws, in white on a blank image.
-QImage drawnByDrawText(const QFont &font, const QString &text, const QRectF &rect, Qt::Alignment horizontal)
+QImage drawnByDrawText(
+    const QFont &font, const QString &text, const QRectF &rect, Qt::Alignment horizontal, qreal scale = 1)
 {
-    QImage image = blank();
+    QImage image = blank(scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font);
@@ -41,9 +45,9 @@ QImage drawnByDrawText(const QFont &font, const QString &text, const QRectF &rec
 // What the panel text draws, in white on a blank image, with `exposed` open to
 // repainting (by default all of it).
 QImage drawnBy(const PanelText &text, const QRectF &rect, Qt::Alignment horizontal,
-    const QRectF &exposed = blank().rect())
+    const QRectF &exposed = blank().rect(), qreal scale = 1)
 {
-    QImage image = blank();
+    QImage image = blank(scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::white);
@@ -65,21 +69,31 @@ void tst_PanelText::drawsWhereDrawTextDoes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRectF>("rect");
     QTest::addColumn<int>("alignment");
+    QTest::addColumn<qreal>("scale");
+    // Figures over 64 device pixels are filled from kept outlines, smaller
+    // ones and scaled ones drawn by Qt.
     const QFont figures = PanelFonts::digits(65, QFont::Bold);
     QTest::newRow("big figures") << figures << QStringLiteral("24") << QRectF(0.5, 3.25, 81, 86)
-                                 << int(Qt::AlignLeft);
+                                 << int(Qt::AlignLeft) << 1.0;
     QTest::newRow("big figures, fraction")
-        << figures << QStringLiteral("57") << QRectF(93.3, 3.5, 80, 86) << int(Qt::AlignLeft);
+        << figures << QStringLiteral("57") << QRectF(93.3, 3.5, 80, 86) << int(Qt::AlignLeft) << 1.0;
+    QTest::newRow("big figures, fraction on the right")
+        << figures << QStringLiteral("08") << QRectF(20.2, 7.73, 131.61, 86) << int(Qt::AlignRight) << 1.0;
+    QTest::newRow("big figures, scaled")
+        << figures << QStringLiteral("13") << QRectF(9.4, 3.5, 80, 86) << int(Qt::AlignLeft) << 2.0;
+    QTest::newRow("figures of 40, scaled past 64")
+        << PanelFonts::digits(40, QFont::DemiBold) << QStringLiteral("29") << QRectF(3.3, 1.5, 60, 70)
+        << int(Qt::AlignLeft) << 2.0;
     QTest::newRow("italic separator")
         << italic(PanelFonts::digits(40, QFont::DemiBold)) << QStringLiteral("'")
-        << QRectF(70.4, -13.5, 24, 86) << int(Qt::AlignLeft);
+        << QRectF(70.4, -13.5, 24, 86) << int(Qt::AlignLeft) << 1.0;
     QTest::newRow("title") << PanelFonts::title() << QStringLiteral("FOCUSING") << QRectF(5, 0, 200, 12)
-                           << int(Qt::AlignLeft);
+                           << int(Qt::AlignLeft) << 1.0;
     QTest::newRow("title on the right") << PanelFonts::title() << QStringLiteral("ФОКУСИРОВКА")
-                                        << QRectF(0, 0, 180.6, 12) << int(Qt::AlignRight);
+                                        << QRectF(0, 0, 180.6, 12) << int(Qt::AlignRight) << 1.0;
     QTest::newRow("small figures on the right")
         << PanelFonts::digits(16, QFont::DemiBold) << QStringLiteral("03") << QRectF(10, 11.5, 40.7, 22)
-        << int(Qt::AlignRight);
+        << int(Qt::AlignRight) << 1.0;
 }
 
 void tst_PanelText::drawsWhereDrawTextDoes()
@@ -88,14 +102,15 @@ void tst_PanelText::drawsWhereDrawTextDoes()
     QFETCH(QString, text);
     QFETCH(QRectF, rect);
     QFETCH(int, alignment);
+    QFETCH(qreal, scale);
     const Qt::Alignment horizontal = Qt::Alignment(alignment);
-    const QImage expected = drawnByDrawText(font, text, rect, horizontal);
+    const QImage expected = drawnByDrawText(font, text, rect, horizontal, scale);
     const PanelText panelText(font, text);
     QCOMPARE(panelText.advance(), QFontMetricsF(font).horizontalAdvance(text));
-    // The second time from the layout kept since the first.
+    // The second time from what was kept the first time.
     for (int time = 0; time < 2; ++time) {
-        const QImage drawn = drawnBy(panelText, rect, horizontal);
-        QVERIFY(drawn != blank());
+        const QImage drawn = drawnBy(panelText, rect, horizontal, blank().rect(), scale);
+        QVERIFY(drawn != blank(scale));
         QCOMPARE(drawn, expected);
     }
 }
@@ -123,14 +138,25 @@ void tst_PanelText::leavesOutTextWhoseInkIsNotExposed()
     QVERIFY(paintedIn(QRectF(ink.left() - 5, ink.top() - 5, 6, 6)));
 }
 
+void tst_PanelText::eachTextDrawsAsItself_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<QStringList>("texts");
+    // A new text, then one laid out (and for big figures outlined) before.
+    QTest::newRow("title") << PanelFonts::title() << QRectF(5, 0, 200, 12)
+                           << QStringList { "FOCUSING", "BREAK", "FOCUSING", "BREAK" };
+    QTest::newRow("big figures") << PanelFonts::digits(65, QFont::Bold) << QRectF(5.5, 3.25, 81, 86)
+                                 << QStringList { "59", "58", "59", "58" };
+}
+
 void tst_PanelText::eachTextDrawsAsItself()
 {
-    const QFont font = PanelFonts::title();
-    const QRectF rect(5, 0, 200, 12);
-    PanelText text(font, QStringLiteral("FOCUSING"));
-    // A new text, then one laid out before.
-    for (const QString &shown :
-        { QStringLiteral("BREAK"), QStringLiteral("FOCUSING"), QStringLiteral("BREAK") }) {
+    QFETCH(QFont, font);
+    QFETCH(QRectF, rect);
+    QFETCH(QStringList, texts);
+    PanelText text(font, texts.first());
+    for (const QString &shown : texts) {
         text.setText(shown);
         QCOMPARE(text.text(), shown);
         QCOMPARE(text.advance(), QFontMetricsF(font).horizontalAdvance(shown));
