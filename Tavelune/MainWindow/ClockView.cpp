@@ -63,9 +63,12 @@ QString ClockView::mark() const
 void ClockView::refresh()
 {
     const bool expired = m_model.timeExpired();
+    const bool twelveHour = ClockFormat::uses12HourClock();
+    // The local time is read only for the mark: each reading looks at the
+    // system's time zone file.
     Face face { expired, expired ? m_model.clockHr() : m_model.endTimeHr(),
-        expired ? m_model.clockMin() : m_model.endTimeMin(), ClockFormat::uses12HourClock(),
-        m_now().time().hour() >= 12 };
+        expired ? m_model.clockMin() : m_model.endTimeMin(), twelveHour,
+        twelveHour && m_now().time().hour() >= 12 };
     if (face != m_face) {
         m_face = std::move(face);
         update();
