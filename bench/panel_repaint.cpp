@@ -1,6 +1,7 @@
 // Painting the main panel while its countdown runs: one repaint of the whole
 // assembled panel into an image of its size, and one display tick that moves
-// the seconds followed by the repaint it asks for on screen. The second case
+// the seconds followed by the repaint it asks for on screen, through two
+// figures or a whole minute of them. The second case
 // reports the area painted per tick against the digits that change (the
 // countdown's seconds and the elapsed seconds): a tick must repaint nothing
 // beyond them.
@@ -113,10 +114,14 @@ void BM_PanelTickRepaint(benchmark::State &state)
     const QRegion secondsDigits = p.secondsDigits();
     qint64 paintedArea = 0;
     qint64 outside = 0;
-    double step = 1.0;
+    // The seconds count down through this many figures and start again.
+    const int figures = int(state.range(0));
+    int shown = 0;
     for (auto _ : state) {
-        p.timer.move(step);
-        step = -step;
+        const bool again = ++shown == figures;
+        p.timer.move(again ? 1.0 - figures : 1.0);
+        if (again)
+            shown = 0;
         p.timer.vm->tick();
         QCoreApplication::processEvents();
         const QRegion region = painted.take();
@@ -129,7 +134,7 @@ void BM_PanelTickRepaint(benchmark::State &state)
     state.counters["outside digits px/tick"] = perTick(outside);
     state.counters["digits px"] = double(area(secondsDigits));
 }
-BENCHMARK(BM_PanelTickRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PanelTickRepaint)->Arg(2)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

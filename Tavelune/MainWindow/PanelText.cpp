@@ -4,8 +4,10 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextLayout>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -20,27 +22,8 @@ constexpr size_t kKeptLayouts = 128;
 // cache of rendered glyphs.
 constexpr int kLargestCachedGlyph = 64;
 
-// The glyph outlines of `text` on one line whose top left is `at`, placed as
-// QStaticText places them. They are made where they are drawn: Qt's outlines
-// of one glyph differ in their last bits from place to place, and so do the
-// pixels they fill.
-QPainterPath outlineOf(const QFont &font, const QString &text, QPointF at)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLeadingIncluded(true);
-    line.setLineWidth(std::numeric_limits<qreal>::max());
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    QPainterPath outline;
-    outline.setFillRule(Qt::WindingFill);
-    if (runs.isEmpty() || runs.first().positions().isEmpty())
-        return outline;
-    const qreal baseline = runs.first().positions().first().y();
-    outline.addText(at + QPointF(0, baseline), font, text);
-    return outline;
-}
+// Enough for the digits of a figure at a few places within the pixel.
+constexpr size_t kKeptGlyphImages = 64;
 
 } // namespace
 
@@ -91,37 +74,101 @@ void PanelText::paint(
         if (!m_shown->ink->translated(at + QPointF(0, m_ascent)).intersects(exposed))
             return;
     }
-    if (drawsOutline(painter)) {
-        fillOutline(painter, at);
+    if (drawsGlyphImages(painter) && !glyphsOf(*m_shown).empty()) {
+        drawGlyphImages(painter, at);
         return;
     }
     painter.setFont(m_font);
     painter.drawStaticText(at, m_shown->layout);
 }
 
-// Whether Qt would fill the glyphs' outlines rather than draw rendered glyphs.
-// Under a scaling transform Qt places glyphs in device space; only a
-// translated painter takes the kept outline.
-bool PanelText::drawsOutline(const QPainter &painter) const
+// Whether Qt would fill the glyphs' outlines rather than draw rendered glyphs,
+// with a plain colour that a kept image of each glyph reproduces. Under a
+// scaling transform Qt places glyphs in device space and draws them itself.
+bool PanelText::drawsGlyphImages(const QPainter &painter) const
 {
     if (m_pixelSize <= kLargestCachedGlyph || painter.deviceTransform().type() > QTransform::TxTranslate)
         return false;
-    return !m_text.isEmpty() && painter.pen().style() != Qt::NoPen;
+    const QPen pen = painter.pen();
+    return !m_text.isEmpty() && pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
 }
 
-// Fills the outline with the pen's brush as Qt fills a large text: antialiased
-// unless the font asks otherwise.
-void PanelText::fillOutline(QPainter &painter, QPointF at) const
+// The glyphs of the shown text as QStaticText places them, one for each
+// character, or none.
+const std::vector<PanelText::Laid::Glyph> &PanelText::glyphsOf(Laid &laid) const
 {
-    if (!m_shown->outline || m_shown->outlineAt != at) {
-        m_shown->outline = outlineOf(m_font, m_text, at);
-        m_shown->outlineAt = at;
+    if (laid.glyphs)
+        return *laid.glyphs;
+    laid.glyphs.emplace();
+    QTextLayout layout(m_text, m_font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(std::numeric_limits<qreal>::max());
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs.first().positions().size() != m_text.size())
+        return *laid.glyphs;
+    const QList<QPointF> positions = runs.first().positions();
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        if (m_text[i].isSurrogate()) {
+            laid.glyphs->clear();
+            break;
+        }
+        laid.glyphs->push_back({ m_text[i], positions[i] });
     }
-    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    if (painter.testRenderHint(QPainter::TextAntialiasing) && !(m_font.styleStrategy() & QFont::NoAntialias))
-        painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(*m_shown->outline, painter.pen().brush());
-    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    return *laid.glyphs;
+}
+
+// The glyph's outline made where Qt makes it, in device pixels, and filled as
+// Qt fills a large text: the image holds exactly the pixels Qt would draw for
+// it. (Where the edges of two glyphs share a pixel, theirs are laid one over
+// the other; a figure's digits keep apart.)
+const PanelText::GlyphImage &PanelText::glyphImage(
+    QChar character, QPointF origin, QRgb colour, bool antialiased) const
+{
+    for (const GlyphImage &kept : m_glyphImages) {
+        if (kept.character == character && kept.origin == origin && kept.colour == colour
+            && kept.antialiased == antialiased)
+            return kept;
+    }
+    if (m_glyphImages.size() >= kKeptGlyphImages)
+        m_glyphImages.clear();
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    outline.addText(origin, m_font, QString(character));
+    // One pixel round the outline's bounds for antialiasing.
+    const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    GlyphImage &made = m_glyphImages.emplace_back(GlyphImage { character, origin, colour, antialiased,
+        QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied), bounds.topLeft() });
+    made.image.fill(Qt::transparent);
+    if (!outline.isEmpty()) {
+        QPainter painter(&made.image);
+        painter.setRenderHint(QPainter::Antialiasing, antialiased);
+        painter.translate(-made.topLeft);
+        painter.fillPath(outline, QColor::fromRgba(colour));
+    }
+    return made;
+}
+
+// Copies the kept image of each glyph to where Qt would fill it, antialiased
+// as Qt fills a large text.
+void PanelText::drawGlyphImages(QPainter &painter, QPointF at) const
+{
+    const QRgb colour = painter.pen().color().rgba();
+    const bool antialiased
+        = painter.testRenderHint(QPainter::TextAntialiasing) && !(m_font.styleStrategy() & QFont::NoAntialias);
+    const QTransform &device = painter.deviceTransform();
+    // Qt places a static text's top left in 64ths of a device pixel, cut
+    // toward zero, and its glyphs in 64ths from there.
+    const QPointF topLeft = device.map(at);
+    const QPointF placed(int(topLeft.x() * 64) / 64.0, int(topLeft.y() * 64) / 64.0);
+    const QPointF toPainter(-device.dx(), -device.dy());
+    for (const Laid::Glyph &glyph : *m_shown->glyphs) {
+        const GlyphImage &kept = glyphImage(glyph.character, placed + glyph.at, colour, antialiased);
+        painter.drawImage(QPointF(kept.topLeft) + toPainter, kept.image);
+    }
 }
 
 } // namespace Tavelune

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QFont>
-#include <QPainterPath>
+#include <QImage>
 #include <QRectF>
 #include <QStaticText>
 #include <QString>
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -19,9 +20,9 @@ namespace Tavelune {
 // rectangle and a vertical centring, and the same pixels.
 //
 // Qt keeps rendered glyphs only up to 64 device pixels; larger ones it loads
-// from the font file and turns into an outline on every draw. The text keeps
-// that outline instead, so a large figure drawn again in its place is only
-// filled.
+// from the font file, turns into an outline and fills on every draw. The text
+// keeps each such glyph it has filled at its place, as an image, so a figure
+// whose digits have been drawn there before is only copied.
 class PanelText
 {
 public:
@@ -46,15 +47,34 @@ private:
         // From the text's baseline origin, with a margin for antialiasing;
         // measured when a repaint first leaves part of the line out.
         std::optional<QRectF> ink;
-        // Made when the text is first drawn in a size Qt does not keep, and
-        // again when it is drawn elsewhere: where the line's top left is.
-        std::optional<QPainterPath> outline;
-        QPointF outlineAt;
+        // Each character's glyph and where its origin lies from the line's top
+        // left, found when the text is first drawn in a size Qt does not keep;
+        // none when its characters are not one glyph each.
+        struct Glyph
+        {
+            QChar character;
+            QPointF at;
+        };
+        std::optional<std::vector<Glyph>> glyphs;
+    };
+
+    // One glyph filled in one colour with its origin at `origin` in device
+    // pixels; the image's top left lies at `topLeft`.
+    struct GlyphImage
+    {
+        QChar character;
+        QPointF origin;
+        QRgb colour = 0;
+        bool antialiased = true;
+        QImage image;
+        QPoint topLeft;
     };
 
     void show(const QString &text);
-    bool drawsOutline(const QPainter &painter) const;
-    void fillOutline(QPainter &painter, QPointF at) const;
+    bool drawsGlyphImages(const QPainter &painter) const;
+    const std::vector<Laid::Glyph> &glyphsOf(Laid &laid) const;
+    const GlyphImage &glyphImage(QChar character, QPointF origin, QRgb colour, bool antialiased) const;
+    void drawGlyphImages(QPainter &painter, QPointF at) const;
 
     QFont m_font;
     int m_pixelSize = 0;
@@ -65,6 +85,8 @@ private:
     // so m_shown stays valid until the map is emptied.
     std::unordered_map<QString, Laid> m_laid;
     Laid *m_shown = nullptr;
+    // Few: a figure's digits take the same few places.
+    mutable std::vector<GlyphImage> m_glyphImages;
 };
 
 } // namespace Tavelune

@@ -16,6 +16,7 @@ private slots:
     void leavesOutTextWhoseInkIsNotExposed();
     void eachTextDrawsAsItself_data();
     void eachTextDrawsAsItself();
+    void keptGlyphsFollowPlaceAndColour();
 };
 
 namespace {
@@ -29,28 +30,28 @@ QImage blank(qreal scale = 1)
     return image;
 }
 
-// What QPainter::drawText draws, in white on a blank image.
-QImage drawnByDrawText(
-    const QFont &font, const QString &text, const QRectF &rect, Qt::Alignment horizontal, qreal scale = 1)
+// What QPainter::drawText draws, in white (or `colour`) on a blank image.
+QImage drawnByDrawText(const QFont &font, const QString &text, const QRectF &rect, Qt::Alignment horizontal,
+    qreal scale = 1, const QColor &colour = Qt::white)
 {
     QImage image = blank(scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(colour);
     painter.drawText(rect, horizontal | Qt::AlignVCenter, text);
     return image;
 }
 
-// What the panel text draws, in white on a blank image, with `exposed` open to
-// repainting (by default all of it).
+// What the panel text draws, in white (or `colour`) on a blank image, with
+// `exposed` open to repainting (by default all of it).
 QImage drawnBy(const PanelText &text, const QRectF &rect, Qt::Alignment horizontal,
-    const QRectF &exposed = blank().rect(), qreal scale = 1)
+    const QRectF &exposed = blank().rect(), qreal scale = 1, const QColor &colour = Qt::white)
 {
     QImage image = blank(scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::white);
+    painter.setPen(colour);
     text.paint(painter, rect, horizontal, exposed);
     return image;
 }
@@ -70,7 +71,7 @@ void tst_PanelText::drawsWhereDrawTextDoes_data()
     QTest::addColumn<QRectF>("rect");
     QTest::addColumn<int>("alignment");
     QTest::addColumn<qreal>("scale");
-    // Figures over 64 device pixels are filled from kept outlines, smaller
+    // Figures over 64 device pixels are copied from kept glyph images, smaller
     // ones and scaled ones drawn by Qt.
     const QFont figures = PanelFonts::digits(65, QFont::Bold);
     QTest::newRow("big figures") << figures << QStringLiteral("24") << QRectF(0.5, 3.25, 81, 86)
@@ -161,6 +162,30 @@ void tst_PanelText::eachTextDrawsAsItself()
         QCOMPARE(text.text(), shown);
         QCOMPARE(text.advance(), QFontMetricsF(font).horizontalAdvance(shown));
         QCOMPARE(drawnBy(text, rect, Qt::AlignLeft), drawnByDrawText(font, shown, rect, Qt::AlignLeft));
+    }
+}
+
+// A big figure's kept glyphs are drawn again only at the place and in the
+// colour they were made for: the minutes and seconds share digits, at other
+// places, and a countdown in overtime changes their colour.
+void tst_PanelText::keptGlyphsFollowPlaceAndColour()
+{
+    const QFont font = PanelFonts::digits(65, QFont::Bold);
+    const PanelText text(font, QStringLiteral("55"));
+    const struct
+    {
+        QRectF rect;
+        QColor colour;
+    } draws[] = {
+        { QRectF(5.5, 3.25, 81, 86), Qt::white },
+        { QRectF(97.3, 3.25, 81, 86), Qt::white }, // elsewhere within the pixel
+        { QRectF(5.5, 4.25, 81, 86), Qt::white }, // a whole pixel lower
+        { QRectF(5.5, 3.25, 81, 86), QColor(255, 80, 60) },
+        { QRectF(5.5, 3.25, 81, 86), Qt::white },
+    };
+    for (const auto &draw : draws) {
+        QCOMPARE(drawnBy(text, draw.rect, Qt::AlignLeft, blank().rect(), 1, draw.colour),
+            drawnByDrawText(font, text.text(), draw.rect, Qt::AlignLeft, 1, draw.colour));
     }
 }
 
