@@ -59,6 +59,7 @@ QFont digits(qreal pointSize, QFont::Weight weight)
 {
     QFont font = sized(families().digits, pointSize, weight);
     font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setKerning(false);
     return font;
 }
 

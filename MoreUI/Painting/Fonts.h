@@ -14,6 +14,8 @@ namespace MoreUI::Fonts {
 QFont text(qreal pointSize, QFont::Weight weight = QFont::Normal);
 // The digits face is not shaped: figures and separators need none of its
 // substitutions, and shaping would load its large layout tables into memory.
+// Nor is it kerned, as a fixed-pitch face has no pairs to kern: a text is then
+// as wide as its characters one after another.
 QFont digits(qreal pointSize, QFont::Weight weight = QFont::Normal);
 
 // The families text() and digits() use.

@@ -63,7 +63,8 @@ void tst_Fonts::digitsDrawAsShaped_data()
     QTest::newRow("russian") << "1 ч 25 мин" << int(QFont::Normal) << false;
 }
 
-// The digits face skips text shaping; what it shows must look as it would shaped.
+// The digits face skips text shaping and kerning; what it shows must look as it
+// would shaped and kerned.
 void tst_Fonts::digitsDrawAsShaped()
 {
     QFETCH(QString, text);
@@ -73,6 +74,7 @@ void tst_Fonts::digitsDrawAsShaped()
     digits.setItalic(italic);
     QFont shaped = digits;
     shaped.setStyleStrategy(QFont::PreferDefault);
+    shaped.setKerning(true);
     QVERIFY(digits.styleStrategy() != shaped.styleStrategy());
     QCOMPARE(drawn(digits, text), drawn(shaped, text));
 }

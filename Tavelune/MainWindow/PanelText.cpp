@@ -35,6 +35,9 @@ PanelText::PanelText(QFont font, QString text)
     m_height = metrics.height();
     m_ascent = metrics.ascent();
     m_pixelSize = QFontInfo(m_font).pixelSize();
+    m_unshaped = (m_font.styleStrategy() & QFont::PreferNoShaping) && !m_font.kerning()
+        && m_font.letterSpacing() == 0 && m_font.wordSpacing() == 0
+        && m_font.capitalization() == QFont::MixedCase;
     show(m_text);
 }
 
@@ -57,8 +60,40 @@ void PanelText::show(const QString &text)
     Laid &laid = m_laid[text];
     laid.layout.setTextFormat(Qt::PlainText);
     laid.layout.setText(text);
-    laid.advance = QFontMetricsF(m_font).horizontalAdvance(text);
+    laid.advance = unshapedAdvance(text).value_or(QFontMetricsF(m_font).horizontalAdvance(text));
     m_shown = &laid;
+}
+
+// The advance of a character the font itself has, in a script that Qt lays out
+// without shaping when asked to; none for any other.
+std::optional<qreal> PanelText::unshapedAdvance(QChar character) const
+{
+    for (const auto &[kept, advance] : m_characterAdvances) {
+        if (kept == character)
+            return advance;
+    }
+    const QFontMetricsF metrics(m_font);
+    const QChar::Script script = character.script();
+    std::optional<qreal> advance;
+    if (!character.isSurrogate() && (script == QChar::Script_Common || script == QChar::Script_Latin)
+        && metrics.inFont(character))
+        advance = metrics.horizontalAdvance(character);
+    m_characterAdvances.emplace_back(character, advance);
+    return advance;
+}
+
+std::optional<qreal> PanelText::unshapedAdvance(const QString &text) const
+{
+    if (!m_unshaped || text.isEmpty())
+        return std::nullopt;
+    qreal sum = 0;
+    for (const QChar character : text) {
+        const std::optional<qreal> advance = unshapedAdvance(character);
+        if (!advance)
+            return std::nullopt;
+        sum += *advance;
+    }
+    return sum;
 }
 
 void PanelText::paint(
@@ -101,6 +136,15 @@ const std::vector<PanelText::Laid::Glyph> &PanelText::glyphsOf(Laid &laid) const
     if (laid.glyphs)
         return *laid.glyphs;
     laid.glyphs.emplace();
+    const bool unshaped = unshapedAdvance(m_text).has_value();
+    if (unshaped && m_baseline) {
+        qreal x = 0;
+        for (const QChar character : m_text) {
+            laid.glyphs->push_back({ character, QPointF(x, *m_baseline) });
+            x += *unshapedAdvance(character);
+        }
+        return *laid.glyphs;
+    }
     QTextLayout layout(m_text, m_font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -111,6 +155,8 @@ const std::vector<PanelText::Laid::Glyph> &PanelText::glyphsOf(Laid &laid) const
     if (runs.size() != 1 || runs.first().positions().size() != m_text.size())
         return *laid.glyphs;
     const QList<QPointF> positions = runs.first().positions();
+    if (unshaped)
+        m_baseline = positions.first().y();
     for (qsizetype i = 0; i < m_text.size(); ++i) {
         if (m_text[i].isSurrogate()) {
             laid.glyphs->clear();

@@ -71,6 +71,8 @@ private:
     };
 
     void show(const QString &text);
+    std::optional<qreal> unshapedAdvance(QChar character) const;
+    std::optional<qreal> unshapedAdvance(const QString &text) const;
     bool drawsGlyphImages(const QPainter &painter) const;
     const std::vector<Laid::Glyph> &glyphsOf(Laid &laid) const;
     const GlyphImage &glyphImage(QChar character, QPointF origin, QRgb colour, bool antialiased) const;
@@ -87,6 +89,12 @@ private:
     Laid *m_shown = nullptr;
     // Few: a figure's digits take the same few places.
     mutable std::vector<GlyphImage> m_glyphImages;
+    // A font that is neither shaped nor kerned nor spaced lays a text of
+    // characters it has out as their advances one after another, on one
+    // baseline: a new figure is then measured and placed without a layout.
+    bool m_unshaped = false;
+    mutable std::vector<std::pair<QChar, std::optional<qreal>>> m_characterAdvances;
+    mutable std::optional<qreal> m_baseline;
 };
 
 } // namespace Tavelune

@@ -149,6 +149,11 @@ void tst_PanelText::eachTextDrawsAsItself_data()
                            << QStringList { "FOCUSING", "BREAK", "FOCUSING", "BREAK" };
     QTest::newRow("big figures") << PanelFonts::digits(65, QFont::Bold) << QRectF(5.5, 3.25, 81, 86)
                                  << QStringList { "59", "58", "59", "58" };
+    // Figures are placed from their digits' advances; a text with a glyph
+    // from another font is laid out as Qt lays it out.
+    QTest::newRow("big figures and another font") << PanelFonts::digits(65, QFont::Bold)
+                                                  << QRectF(5.5, 3.25, 181, 86)
+                                                  << QStringList { "59", "5中", "07", "中" };
 }
 
 void tst_PanelText::eachTextDrawsAsItself()
