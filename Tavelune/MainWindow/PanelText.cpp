@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
-#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -124,7 +123,7 @@ bool PanelText::drawsGlyphImages(const QPainter &painter) const
 {
     if (m_pixelSize <= kLargestCachedGlyph || painter.deviceTransform().type() > QTransform::TxTranslate)
         return false;
-    const QPen pen = painter.pen();
+    const QPen &pen = painter.pen();
     return !m_text.isEmpty() && pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
 }
