@@ -128,40 +128,33 @@ bool PanelText::drawsGlyphImages(const QPainter &painter) const
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
 }
 
-// The glyphs of the shown text as QStaticText places them, one for each
-// character, or none.
+// The glyphs of the shown text as QStaticText places them, when the font lays
+// it out unshaped, each character's glyph after the one before; else none, and
+// Qt draws the text itself.
 const std::vector<PanelText::Laid::Glyph> &PanelText::glyphsOf(Laid &laid) const
 {
     if (laid.glyphs)
         return *laid.glyphs;
     laid.glyphs.emplace();
-    const bool unshaped = unshapedAdvance(m_text).has_value();
-    if (unshaped && m_baseline) {
-        qreal x = 0;
-        for (const QChar character : m_text) {
-            laid.glyphs->push_back({ character, QPointF(x, *m_baseline) });
-            x += *unshapedAdvance(character);
-        }
+    if (!unshapedAdvance(m_text))
         return *laid.glyphs;
+    if (!m_baseline) {
+        // One font's glyphs share the line's baseline: the first text's layout gives it.
+        QTextLayout layout(m_text, m_font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLeadingIncluded(true);
+        line.setLineWidth(std::numeric_limits<qreal>::max());
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.isEmpty() || runs.first().positions().isEmpty())
+            return *laid.glyphs;
+        m_baseline = runs.first().positions().first().y();
     }
-    QTextLayout layout(m_text, m_font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLeadingIncluded(true);
-    line.setLineWidth(std::numeric_limits<qreal>::max());
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1 || runs.first().positions().size() != m_text.size())
-        return *laid.glyphs;
-    const QList<QPointF> positions = runs.first().positions();
-    if (unshaped)
-        m_baseline = positions.first().y();
-    for (qsizetype i = 0; i < m_text.size(); ++i) {
-        if (m_text[i].isSurrogate()) {
-            laid.glyphs->clear();
-            break;
-        }
-        laid.glyphs->push_back({ m_text[i], positions[i] });
+    qreal x = 0;
+    for (const QChar character : m_text) {
+        laid.glyphs->push_back({ character, QPointF(x, *m_baseline) });
+        x += *unshapedAdvance(character);
     }
     return *laid.glyphs;
 }

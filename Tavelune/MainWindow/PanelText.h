@@ -49,7 +49,7 @@ private:
         std::optional<QRectF> ink;
         // Each character's glyph and where its origin lies from the line's top
         // left, found when the text is first drawn in a size Qt does not keep;
-        // none when its characters are not one glyph each.
+        // none unless the font lays the text out unshaped.
         struct Glyph
         {
             QChar character;
