@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds (with the sanitizers) and runs every test headless: a private
-# D-Bus session bus, Xvfb for the tests that need a real X server, a PulseAudio
-# null sink and a Secret Service, in a fresh home and runtime folder.
+# D-Bus session bus that starts none of the machine's services, Xvfb for the
+# tests that need a real X server, a PulseAudio null sink and a Secret Service,
+# in a fresh home and runtime folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test
@@ -27,4 +28,4 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 # -noreset: by default the X server resets whenever its last client leaves,
 # and a test that connects during the reset finds no display.
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-    dbus-run-session -- "$root/scripts/test-inner.sh" "$@"
+    dbus-run-session --config-file="$root/scripts/test-bus.conf" -- "$root/scripts/test-inner.sh" "$@"
