@@ -79,6 +79,7 @@ StatsDateHeaderView::StatsDateHeaderView(StatsPanelViewModel &model, QWidget *pa
     , m_model(model)
     , m_scroll(new QVariantAnimation(this))
     , m_goToday(new MoreUI::StyledButton(std::make_shared<MoreUI::BtnKavStylesSet::Tavelune>(1.0), this))
+    , m_announcer(*this)
 {
     StatsAccessibleElements::installFactory();
     setMouseTracking(true);
@@ -230,9 +231,7 @@ bool StatsDateHeaderView::goTodayShown() const
 
 void StatsDateHeaderView::announce(const QString &text)
 {
-    setAccessibleDescription(text);
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    m_announcer.announce(text);
 }
 
 // --- scrolling

@@ -8,6 +8,8 @@
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/StyledButton.h"
 
+#include "TestSupport/AccessibleEvents.h"
+
 #include <QAccessible>
 #include <QMouseEvent>
 
@@ -163,12 +165,24 @@ void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
     }
     QVERIFY(cells >= 15);
     QVERIFY(ribbon->child(today)->state().selected);
-    QCOMPARE(ribbon->child(today)->text(QAccessible::Name), fullDateFormatter().string(QDate(2024, 3, 5)));
+    // The value follows the date in the name, which is all a screen reader gets of a button.
+    QCOMPARE(ribbon->child(today)->text(QAccessible::Name),
+        fullDateFormatter().string(QDate(2024, 3, 5)) + ", " + MoreUI::localized("stats_a11y_no_sessions")
+            + ", " + MoreUI::localized("stats_today"));
     QVERIFY(withData >= 0);
+    TestSupport::AccessibleEvents told;
     ribbon->child(withData)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-01"));
-    QCOMPARE(header.accessibleDescription(),
-        MoreUI::localized("stats_a11y_day_selected.%@", fullDateFormatter().string(QDate(2024, 3, 1))));
+    // Spoken as a notification that comes into view, which screen readers read out.
+    const QString announced
+        = MoreUI::localized("stats_a11y_day_selected.%@", fullDateFormatter().string(QDate(2024, 3, 1)));
+    QCOMPARE(header.announcer().text(), announced);
+    bool shown = false;
+    for (const TestSupport::AccessibleEvents::Event &e : told.events())
+        shown = shown
+            || (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification
+                && e.name == announced);
+    QVERIFY(shown);
 }
 
 void tst_StatsDateHeader::increasedContrastRaisesEmptyDays()
