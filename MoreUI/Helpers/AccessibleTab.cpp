@@ -79,6 +79,10 @@ void setAccessibleTabSelected(QAbstractButton &button, bool selected)
     changed.selected = true;
     QAccessibleStateChangeEvent event(&button, changed);
     tellAccessibility(event);
+    // Qt 6.4's AT-SPI bridge passes on no change of the selected state; it
+    // reports a selection event as one, with the state the element has now.
+    QAccessibleEvent selection(&button, selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+    tellAccessibility(selection);
 }
 
 bool accessibleTabSelected(const QAbstractButton &button)
