@@ -72,6 +72,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();
@@ -103,6 +104,7 @@ private:
     bool m_todayVisible = true;
     std::optional<QString> m_hovered;
     bool m_suppressScroll = false;
+    bool m_appeared = false;
     QString m_selectedKey;
     qreal m_offset = 0;
     QVariantAnimation *m_scroll;

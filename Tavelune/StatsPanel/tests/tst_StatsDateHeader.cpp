@@ -60,6 +60,12 @@ void tst_StatsDateHeader::emptyHistoryOpensAtToday()
     QVERIFY(header.todayVisible());
     QVERIFY(!header.goTodayShown());
     QVERIFY(!header.goTodayButton().isEnabled());
+    // At first only the days near today are drawn; once it has appeared, all thirty.
+    QVERIFY(header.accessibleElementCount() < 30);
+    header.show();
+    QTRY_COMPARE(header.accessibleElementCount(), 30);
+    QCOMPARE(header.drawnFrom(), 0);
+    QCOMPARE(header.scrollOffset(), header.contentWidth() - 336); // still at the trailing end
 }
 
 void tst_StatsDateHeader::clickSelectsWithoutScrolling()
@@ -110,6 +116,10 @@ void tst_StatsDateHeader::longHistoryDrawsOnDemand()
     StatsPanelViewModel &vm = rig.make();
     StatsDateHeaderView header(vm);
     const qreal width = header.contentWidth();
+    const int preview = header.drawnFrom();
+    // Its first appearance draws the next 60 days.
+    header.show();
+    QTRY_VERIFY(header.drawnFrom() < preview);
     const int from = header.drawnFrom();
     QVERIFY(from > 0);
     const RibbonItems drawn = header.drawnItems();
@@ -155,8 +165,9 @@ void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
     int cells = 0, today = -1, withData = -1;
     for (int i = 0; i < ribbon->childCount(); ++i) {
         QAccessibleInterface *cell = ribbon->child(i);
-        if (cell->role() != QAccessible::Button)
+        if (cell->role() != QAccessible::Button && cell->role() != QAccessible::Heading)
             continue;
+        QCOMPARE(cell->role() == QAccessible::Heading, cell->state().selected);
         ++cells;
         if (cell->text(QAccessible::Value).contains(MoreUI::localized("stats_today")))
             today = i;
