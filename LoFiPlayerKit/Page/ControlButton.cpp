@@ -1,5 +1,6 @@
 #include "LoFiPlayerKit/Page/ControlButton.h"
 
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QPainter>
@@ -30,13 +31,15 @@ const QColor &plateOutline()
 MoreUI::Animation interpolatingSpring(double mass, double stiffness, double damping)
 {
     const double omega = std::sqrt(stiffness / mass);
-    return MoreUI::Animation::spring(2 * std::numbers::pi / omega, damping / (2 * std::sqrt(stiffness * mass)));
+    return MoreUI::Animation::spring(
+        2 * std::numbers::pi / omega, damping / (2 * std::sqrt(stiffness * mass)));
 }
 
 } // namespace
 
-ControlButton::ControlButton(QString systemName, std::function<void()> action, qreal hitWidth, qreal hitHeight,
-    qreal corner, qreal visualSize, bool dimmed, bool spinOnTap, bool showsSpinner, QWidget *parent)
+ControlButton::ControlButton(QString systemName, std::function<void()> action, qreal hitWidth,
+    qreal hitHeight, qreal corner, qreal visualSize, bool dimmed, bool spinOnTap, bool showsSpinner,
+    QWidget *parent)
     : QAbstractButton(parent)
     , m_systemName(std::move(systemName))
     , m_action(std::move(action))
@@ -56,7 +59,7 @@ ControlButton::ControlButton(QString systemName, std::function<void()> action, q
 {
     setFixedSize(sizeHint());
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(m_systemName);
+    setAccessibleName(accessibleNameFor(m_systemName));
     for (MoreUI::AnimatedValue *value : { &m_spin, &m_scale, &m_nudge, &m_spinnerShown, &m_replace })
         connect(value, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     m_turn.setStartValue(0.0);
@@ -69,6 +72,42 @@ ControlButton::ControlButton(QString systemName, std::function<void()> action, q
     connect(this, &QAbstractButton::clicked, this, &ControlButton::tapped);
     connect(this, &QAbstractButton::pressed, this, [this] { pressChanged(true); });
     connect(this, &QAbstractButton::released, this, [this] { pressChanged(false); });
+}
+
+QString ControlButton::accessibleNameFor(const QString &systemName)
+{
+    // Each key written out, so the string-table check sees every one.
+    if (systemName == u"list.bullet")
+        return MoreUI::localized(QStringLiteral("lofi_a11y_playlist"));
+    if (systemName == u"music.note.list")
+        return MoreUI::localized(QStringLiteral("lofi_a11y_playlist"));
+    if (systemName == u"backward.fill")
+        return MoreUI::localized(QStringLiteral("menu_audio_prev_track"));
+    if (systemName == u"forward.fill")
+        return MoreUI::localized(QStringLiteral("menu_audio_next_track"));
+    if (systemName == u"play.fill")
+        return MoreUI::localized(QStringLiteral("menu_audio_lofi_play"));
+    if (systemName == u"pause.fill")
+        return MoreUI::localized(QStringLiteral("menu_audio_lofi_pause"));
+    if (systemName == u"dice")
+        return MoreUI::localized(QStringLiteral("lofi_a11y_random"));
+    if (systemName == u"speaker")
+        return MoreUI::localized(QStringLiteral("menu_audio_mute"));
+    if (systemName == u"speaker.slash.fill")
+        return MoreUI::localized(QStringLiteral("menu_audio_unmute"));
+    if (systemName == u"lock.fill")
+        return MoreUI::localized(QStringLiteral("lofi_menu_unlock_ui"));
+    if (systemName == u"lock.open.fill")
+        return MoreUI::localized(QStringLiteral("lofi_a11y_lock_ui"));
+    if (systemName == u"slider.horizontal.3")
+        return MoreUI::localized(QStringLiteral("Edit"));
+    if (systemName == u"checkmark")
+        return MoreUI::localized(QStringLiteral("Done"));
+    if (systemName == u"plus")
+        return MoreUI::localized(QStringLiteral("lofi_a11y_add_stream"));
+    if (systemName == u"xmark")
+        return MoreUI::localized(QStringLiteral("lofi_a11y_close_add"));
+    return QString();
 }
 
 ControlPressEffect ControlButton::effectFor(const QString &systemName)
@@ -94,7 +133,7 @@ void ControlButton::setSystemName(const QString &name, bool animated)
         return;
     m_previousName = std::exchange(m_systemName, name);
     m_effect = effectFor(m_systemName);
-    setAccessibleName(m_systemName);
+    setAccessibleName(accessibleNameFor(m_systemName));
     m_replace.setValue(animated ? 0 : 1);
     if (animated)
         m_replace.animateTo(1, MoreUI::Animation::spring(0.32, 0.72));
@@ -167,7 +206,8 @@ void ControlButton::pressChanged(bool pressed)
     m_pressed = pressed;
     update();
     if (m_effect == ControlPressEffect::bounce) {
-        m_scale.animateTo(pressed ? 0.94 : (m_hovering ? 0.98 : 1.0), MoreUI::Animation::spring(0.25, 0.55, 0.15));
+        m_scale.animateTo(
+            pressed ? 0.94 : (m_hovering ? 0.98 : 1.0), MoreUI::Animation::spring(0.25, 0.55, 0.15));
         return;
     }
     const double direction = m_effect == ControlPressEffect::wiggleLeft ? -1 : 1;
@@ -180,10 +220,10 @@ void ControlButton::pressChanged(bool pressed)
     auto done = std::make_shared<bool>(false);
     QPointer<ControlButton> self(this);
     m_nudgeReturns.push_back({ done, m_clock->after(nudgeReturnDelay, [self, done] {
-        *done = true;
-        if (self)
-            self->m_nudge.animateTo(0, interpolatingSpring(1, 260, 18));
-    }) });
+                                  *done = true;
+                                  if (self)
+                                      self->m_nudge.animateTo(0, interpolatingSpring(1, 260, 18));
+                              }) });
 }
 
 void ControlButton::paintSymbol(QPainter &p, const QRectF &box, const QString &name, qreal opacity)

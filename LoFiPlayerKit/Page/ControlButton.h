@@ -32,14 +32,16 @@ public:
     static constexpr std::chrono::milliseconds nudgeReturnDelay { 60 };
 
     ControlButton(QString systemName, std::function<void()> action, qreal hitWidth, qreal hitHeight,
-        qreal corner, qreal visualSize, bool dimmed = false, bool spinOnTap = false, bool showsSpinner = false,
-        QWidget *parent = nullptr);
+        qreal corner, qreal visualSize, bool dimmed = false, bool spinOnTap = false,
+        bool showsSpinner = false, QWidget *parent = nullptr);
 
     // "backward.fill" wiggles left, "forward.fill" right, every other symbol bounces.
     static ControlPressEffect effectFor(const QString &systemName);
 
     const QString &systemName() const { return m_systemName; }
     // Without animation the new symbol replaces the old one at once.
+    // What the button does, by its symbol, as assistive technologies name it.
+    static QString accessibleNameFor(const QString &systemName);
     void setSystemName(const QString &name, bool animated = true);
     bool showsSpinner() const { return m_showsSpinner; }
     void setShowsSpinner(bool shows);

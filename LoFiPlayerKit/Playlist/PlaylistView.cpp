@@ -32,6 +32,17 @@ namespace LoFiPlayerKit {
 
 namespace {
 
+// The favourites filter: painted and clicked through the view's event filter;
+// a button so that assistive technologies and keys can switch it.
+class FilterChip final : public QAbstractButton
+{
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+};
+
 constexpr int columnPadding = 8;
 constexpr int rowGap = 8;
 constexpr int dropGap = 10;
@@ -212,9 +223,12 @@ void PlaylistView::buildHeader()
     row->addWidget(m_searchCapsule, 1);
     row->addStretch(0);
 
-    m_favorites = new QWidget(m_header);
+    m_favorites = new FilterChip(m_header);
+    m_favorites->setCheckable(true);
+    m_favorites->setText(MoreUI::localized(QStringLiteral("Favorites")));
     m_favorites->setCursor(Qt::ArrowCursor);
     m_favorites->installEventFilter(this);
+    connect(m_favorites, &QAbstractButton::clicked, this, &PlaylistView::toggleFilter);
     row->addWidget(m_favorites);
 
     m_editButton = new ControlButton(
@@ -478,6 +492,7 @@ void PlaylistView::layoutRows(bool animated)
 void PlaylistView::refreshChrome()
 {
     const bool favorites = m_filter == PlaylistFilter::favorites;
+    m_favorites->setChecked(favorites);
     m_favorites->setToolTip(MoreUI::localized(
         favorites ? QStringLiteral("Showing Favorites") : QStringLiteral("Show Favorites")));
     const QFontMetrics chipMetrics(FormStyle::font(12));

@@ -9,6 +9,7 @@
 #include "MoreUI/Painting/AnimatedValue.h"
 #include "Vodoziriru/Flow/Binding.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -68,7 +69,7 @@ public:
     std::vector<Stream> visibleStreams() const;
 
     QLineEdit *searchField() const { return m_search; }
-    QWidget *favoritesButton() const { return m_favorites; }
+    QAbstractButton *favoritesButton() const { return m_favorites; }
     ControlButton *editButton() const { return m_editButton; }
     ControlButton *addButton() const { return m_addButton; }
     QScrollArea *listArea() const { return m_scroll; }
@@ -132,7 +133,7 @@ private:
     QWidget *m_searchCapsule = nullptr;
     QLineEdit *m_search = nullptr;
     QWidget *m_clear = nullptr;
-    QWidget *m_favorites = nullptr;
+    QAbstractButton *m_favorites = nullptr;
     ControlButton *m_editButton = nullptr;
     ControlButton *m_addButton = nullptr;
     AddStreamForm *m_addForm = nullptr;

@@ -53,6 +53,8 @@ LoFiMiniControls::LoFiMiniControls(LoFiPlayerKit::LoFiTransport &transport, QWid
     m_playlist->setLook(
         false, [] { return stripText(); }, [] { return stripText(); });
     m_playlist->setAccessibleName(MoreUI::localized(QStringLiteral("lofi_a11y_playlist")));
+    m_previous->setAccessibleName(MoreUI::localized(QStringLiteral("menu_audio_prev_track")));
+    m_next->setAccessibleName(MoreUI::localized(QStringLiteral("menu_audio_next_track")));
     new PlaylistAnchorRegistrar(transport, m_playlist);
 
     connect(&transport, &LoFiPlayerKit::LoFiTransport::objectWillChange, this, &LoFiMiniControls::refresh);
@@ -74,6 +76,11 @@ void LoFiMiniControls::refresh()
     m_play->setSpinner(state == MiniPlayState::spinner);
     m_play->setSymbol(
         state == MiniPlayState::sounding ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
+    const QString playName
+        = MoreUI::localized(state == MiniPlayState::sounding ? QStringLiteral("menu_audio_lofi_pause")
+                                                             : QStringLiteral("menu_audio_lofi_play"));
+    if (m_play->accessibleName() != playName)
+        m_play->setAccessibleName(playName);
 }
 
 } // namespace Tavelune

@@ -2,6 +2,7 @@
 
 #include "Tavelune/MainWindow/AnchorLocation.h"
 #include "Tavelune/MainWindow/ClockView.h"
+#include "Tavelune/MainWindow/FormatHelpers.h"
 #include "Tavelune/MainWindow/MainTimerView.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
 #include "Tavelune/LoFi/HeaderDragArea.h"
@@ -9,12 +10,16 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Timer/AppSignalBus.h"
+#include "Tavelune/Timer/ClockFormat.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QLocale>
 #include <QMenu>
 
 namespace Tavelune {
@@ -24,6 +29,53 @@ namespace {
 constexpr QSizeF kArea { 250, 120 };
 constexpr double kClockSpacing = 9;
 constexpr double kDigitsTrailingPull = 50; // the digits may run under the clock column
+constexpr qint64 kRunningToldEvery = 60; // seconds between name changes told while the time runs
+
+// The block as one element: its displays are not read again as children.
+class DisplayPanelAccessible final : public QAccessibleWidget
+{
+public:
+    explicit DisplayPanelAccessible(DisplayPanel *panel)
+        : QAccessibleWidget(panel, QAccessible::StaticText)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const DisplayPanel *>(widget())->accessibleSummary();
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+};
+
+QAccessibleInterface *displayPanelFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("Tavelune::DisplayPanel") && object && object->isWidgetType())
+        return new DisplayPanelAccessible(static_cast<DisplayPanel *>(object));
+    return nullptr;
+}
+
+QString stateWordsKey(AppState state, bool breakMode)
+{
+    switch (state) {
+    case AppState::idle:
+        return breakMode ? QStringLiteral("main_a11y_timer_idle_break")
+                         : QStringLiteral("main_a11y_timer_idle_focus");
+    case AppState::going:
+        return breakMode ? QStringLiteral("main_a11y_timer_going_break")
+                         : QStringLiteral("main_a11y_timer_going_focus");
+    case AppState::paused:
+        return breakMode ? QStringLiteral("main_a11y_timer_paused_break")
+                         : QStringLiteral("main_a11y_timer_paused_focus");
+    case AppState::timeExpired:
+        break;
+    }
+    return breakMode ? QStringLiteral("main_a11y_timer_expired_break")
+                     : QStringLiteral("main_a11y_timer_expired_focus");
+}
 
 } // namespace
 
@@ -47,9 +99,57 @@ DisplayPanel::DisplayPanel(MainViewModel &wndModel, CountDownTimer &model, Sourc
     , m_digitsDrag(new HeaderDragArea(QStringLiteral("digits"), this))
     , m_clockDrag(new HeaderDragArea(QStringLiteral("clock"), this))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(displayPanelFactory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled)
     m_clock->setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(sizeHint());
     layoutDisplays();
+    m_told = { m_wndModel.appState(), m_wndModel.breakModeEnabled(), accessibleSummary(), m_sources.now() };
+    connect(&wndModel, &MainViewModel::objectWillChange, this, &DisplayPanel::tellAccessibleSummary);
+    connect(&model, &CountDownTimer::objectWillChange, this, &DisplayPanel::tellAccessibleSummary);
+}
+
+QString DisplayPanel::accessibleSummary() const
+{
+    const AppState state = m_wndModel.appState();
+    const bool expired = state == AppState::timeExpired;
+    const int minutes = m_model.mainMin().value_or(0), seconds = m_model.mainSec().value_or(0);
+    const QString figure = spokenMinutesAndSeconds(minutes, seconds);
+    QString clock = expired ? m_model.clockHr() + u':' + m_model.clockMin()
+                            : m_model.endTimeHr() + u':' + m_model.endTimeMin();
+    if (ClockFormat::uses12HourClock()) {
+        // The hour text of a 12-hour clock says not which half of the day it is.
+        const QDateTime shown = expired ? m_sources.now() : m_sources.now().addSecs(minutes * 60 + seconds);
+        clock += u' ' + (shown.time().hour() < 12 ? QLocale().amText() : QLocale().pmText());
+    }
+    return joinedNonEmpty({ MoreUI::localized(stateWordsKey(state, m_wndModel.breakModeEnabled())),
+        MoreUI::localized(
+            expired ? QStringLiteral("main_a11y_timer_over.%@") : QStringLiteral("main_a11y_timer_left.%@"),
+            figure),
+        MoreUI::localized(
+            expired ? QStringLiteral("main_a11y_timer_now.%@") : QStringLiteral("main_a11y_timer_ends_at.%@"),
+            clock) });
+}
+
+void DisplayPanel::tellAccessibleSummary()
+{
+    const AppState state = m_wndModel.appState();
+    const bool breakMode = m_wndModel.breakModeEnabled();
+    QString summary = accessibleSummary();
+    if (summary == m_told.summary && state == m_told.state && breakMode == m_told.breakMode)
+        return;
+    const QDateTime now = m_sources.now();
+    const bool newState = state != m_told.state || breakMode != m_told.breakMode;
+    const bool running = state == AppState::going || state == AppState::timeExpired;
+    // The running figures change every second: a screen reader hears them once a minute.
+    if (!newState && running && qAbs(m_told.at.secsTo(now)) < kRunningToldEvery)
+        return;
+    m_told = { state, breakMode, std::move(summary), now };
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    MoreUI::tellAccessibility(event);
 }
 
 DisplayPanel::~DisplayPanel() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavelune/MainWindow/ConfirmationAlert.h"
+#include "Tavelune/Timer/AppState.h"
 #include "Tavelune/Timer/CountDownTimer.h"
 
 #include <QWidget>
@@ -25,6 +26,9 @@ class Stats;
 // drags the panel. While idle, a secondary click on the digits picks the
 // duration; on the small timer it offers to delete the last session or reset
 // today's time, after a confirmation, and shows today's and yesterday's totals.
+// Assistive technologies read the block as one element named by what it says
+// in words (accessibleSummary()); they are told of a new state at once, and of
+// the running time at most once a minute.
 class DisplayPanel final : public QWidget
 {
     Q_OBJECT
@@ -57,6 +61,9 @@ public:
     // or outside both displays.
     std::unique_ptr<QMenu> menuAt(const QPoint &pos);
 
+    // "Focus, 24 minutes 58 seconds left, ends at 09:27".
+    QString accessibleSummary() const;
+
     MainTimerView &timerView() const { return *m_timer; }
     ClockView &clockView() const { return *m_clock; }
     SmallTimerView &smallTimerView() const { return *m_smallTimer; }
@@ -71,6 +78,7 @@ private:
     QString dayTotalText(const QString &key, const QDateTime &day) const;
     void confirmThen(const QString &messageKey, const QString &confirmKey, void (MainViewModel::*action)());
     void layoutDisplays();
+    void tellAccessibleSummary();
 
     MainViewModel &m_wndModel;
     CountDownTimer &m_model;
@@ -80,6 +88,15 @@ private:
     SmallTimerView *m_smallTimer;
     HeaderDragArea *m_digitsDrag;
     HeaderDragArea *m_clockDrag;
+    // What assistive technologies were last told, and when.
+    struct Told
+    {
+        AppState state = AppState::idle;
+        bool breakMode = false;
+        QString summary;
+        QDateTime at;
+    };
+    Told m_told;
 };
 
 } // namespace Tavelune

@@ -5,6 +5,8 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
+#include "MoreUI/Helpers/AccessibleTab.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -34,8 +36,11 @@ FocusBreakSwitcher::FocusBreakSwitcher(MainViewModel &model, QWidget *parent)
     connect(&model, &MainViewModel::objectWillChange, this, &FocusBreakSwitcher::refresh);
     connect(&m_highlight, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
+    MoreUI::makeAccessibleTab(*m_focus);
+    MoreUI::makeAccessibleTab(*m_break);
     m_breakSelected = model.breakModeEnabled();
     m_highlight.setValue(m_breakSelected ? 1 : 0);
+    tellSelection();
     resize(sizeHint());
     layoutSegments();
 }
@@ -51,7 +56,8 @@ QSize FocusBreakSwitcher::sizeHint() const
 {
     const QSize focus = m_focus->sizeHint();
     const QSize breakSize = m_break->sizeHint();
-    return QSize(focus.width() + kLabelSpacing + breakSize.width(), std::max(focus.height(), breakSize.height()));
+    return QSize(
+        focus.width() + kLabelSpacing + breakSize.width(), std::max(focus.height(), breakSize.height()));
 }
 
 void FocusBreakSwitcher::resizeEvent(QResizeEvent *)
@@ -75,6 +81,13 @@ void FocusBreakSwitcher::refresh()
         return;
     m_breakSelected = breakSelected;
     m_highlight.animateTo(breakSelected ? 1 : 0, SmallControlLook::stateAnimation());
+    tellSelection();
+}
+
+void FocusBreakSwitcher::tellSelection()
+{
+    MoreUI::setAccessibleTabSelected(*m_focus, !m_breakSelected);
+    MoreUI::setAccessibleTabSelected(*m_break, m_breakSelected);
 }
 
 QRectF FocusBreakSwitcher::highlightRect() const

@@ -32,6 +32,7 @@ protected:
 
 private:
     void refresh();
+    void tellSelection(); // to assistive technologies: which segment is chosen
     void layoutSegments();
 
     MainViewModel &m_model;

@@ -40,7 +40,32 @@ QString minutesText(qint64 count, const QString &languageCode)
     return MoreUI::localized(QStringLiteral("duration_minute_many.%lld"), count);
 }
 
+QString secondsText(qint64 count, const QString &languageCode)
+{
+    switch (pluralForm(count, languageCode)) {
+    case PluralForm::one:
+        return MoreUI::localized(QStringLiteral("duration_second_one.%lld"), count);
+    case PluralForm::few:
+        return MoreUI::localized(QStringLiteral("duration_second_few.%lld"), count);
+    case PluralForm::many:
+        break;
+    }
+    return MoreUI::localized(QStringLiteral("duration_second_many.%lld"), count);
+}
+
 } // namespace
+
+QString spokenMinutesAndSeconds(qint64 minutes, qint64 seconds)
+{
+    const QString language = MoreUI::defaultLocale().languageCode();
+    const qint64 m = std::max<qint64>(minutes, 0), s = std::max<qint64>(seconds, 0);
+    QStringList parts;
+    if (m > 0)
+        parts << minutesText(m, language);
+    if (s > 0 || m == 0)
+        parts << secondsText(s, language);
+    return parts.join(u' ');
+}
 
 QString localizedFormat(const QString &key, qint64 value)
 {

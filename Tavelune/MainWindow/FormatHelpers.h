@@ -18,6 +18,10 @@ QString localizedFormat(const QString &key, qint64 value);
 // worded once per process and remembered. Main thread.
 QString formattedDuration(qint64 seconds);
 
+// A countdown's figures in full words, "24 minutes 58 seconds", a zero unit
+// left out ("25 minutes"), except both: "0 seconds". Not remembered.
+QString spokenMinutesAndSeconds(qint64 minutes, qint64 seconds);
+
 // The non-empty texts in order, joined by ", ".
 QString joinedNonEmpty(const QStringList &texts);
 

@@ -2,6 +2,8 @@
 
 #include "Tavelune/MainWindow/ThemeManager.h"
 
+#include "MoreUI/Helpers/AccessibleTab.h"
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 #include "MoreUI/Painting/SystemColors.h"
 
@@ -22,6 +24,22 @@ bool drawsDark()
     return ThemeManager::shared().scheme() == ColorScheme::dark;
 }
 
+// The page's title, which names its slot for assistive technologies.
+QString pageTitle(BottomPanel panel)
+{
+    switch (panel) {
+    case BottomPanel::lofi:
+        return MoreUI::localized(QStringLiteral("main_page_lofi_title"));
+    case BottomPanel::murmel:
+        return MoreUI::localized(QStringLiteral("main_page_murmel_title"));
+    case BottomPanel::stats:
+        return MoreUI::localized(QStringLiteral("main_page_stats_title"));
+    case BottomPanel::none:
+        break;
+    }
+    return QString();
+}
+
 QColor secondary(qreal opacity)
 {
     QColor colour = MoreUI::SystemColors::secondaryLabel(drawsDark());
@@ -40,6 +58,7 @@ public:
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::ArrowCursor);
         setFocusPolicy(Qt::NoFocus);
+        MoreUI::makeAccessibleTab(*this);
         connect(&m_hover, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }
 
@@ -48,7 +67,7 @@ public:
         if (page == m_page)
             return;
         m_page = page;
-        setAccessibleName(page.icon);
+        setAccessibleName(pageTitle(page.panel));
         update();
     }
 
@@ -130,6 +149,7 @@ void SoundPageSwitcher::setPages(
         m_slots[i]->setVisible(i < pages.size());
         if (i < pages.size())
             static_cast<SwitcherSlot *>(m_slots[i])->setPage(pages[i]);
+        MoreUI::setAccessibleTabSelected(*m_slots[i], selectionVisible && int(i) == activeIndex);
     }
     if (pages.size() != m_pages.size())
         updateGeometry();

@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QPainter>
@@ -28,7 +29,6 @@ StartPauseButton::StartPauseButton(MainViewModel &model, QWidget *parent)
     , m_model(model)
 {
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(QStringLiteral("startPause"));
     connect(this, &QAbstractButton::clicked, &model, &MainViewModel::startPause);
     connect(&model, &MainViewModel::objectWillChange, this, &StartPauseButton::refresh);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
@@ -38,6 +38,22 @@ StartPauseButton::StartPauseButton(MainViewModel &model, QWidget *parent)
     m_previousState = m_state;
     m_breakMode = model.breakModeEnabled();
     m_breakFill.setValue(m_breakMode ? 1 : 0);
+    setAccessibleName(actionName(m_state));
+}
+
+QString StartPauseButton::actionName(AppState state)
+{
+    switch (state) {
+    case AppState::idle:
+        return MoreUI::localized(QStringLiteral("menu_timer_start"));
+    case AppState::going:
+        return MoreUI::localized(QStringLiteral("menu_timer_pause"));
+    case AppState::paused:
+        return MoreUI::localized(QStringLiteral("main_a11y_resume"));
+    case AppState::timeExpired:
+        break;
+    }
+    return MoreUI::localized(QStringLiteral("menu_timer_stop"));
 }
 
 QString StartPauseButton::iconName(AppState state)
@@ -70,6 +86,8 @@ void StartPauseButton::refresh()
         m_iconChange.setValue(0);
         m_iconChange.animateTo(1, MoreUI::Animation::standard());
     }
+    if (state != m_state)
+        setAccessibleName(actionName(state));
     m_state = state;
     if (breakMode != m_breakMode) {
         m_breakMode = breakMode;

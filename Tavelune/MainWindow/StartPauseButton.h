@@ -23,6 +23,8 @@ public:
 
     // The symbol of the timer state.
     static QString iconName(AppState state);
+    // What a press does now, as assistive technologies name the button: "Start", "Pause".
+    static QString actionName(AppState state);
     QString shownIcon() const { return iconName(m_state); }
     // The fill of the moment: the focus colour, the break colour or a blend while it changes.
     QColor fillColour() const;

@@ -4,6 +4,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Timer/TimerControlAction.h"
 
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/StyledButton.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 #include "MoreUI/Painting/SystemColors.h"
@@ -15,14 +16,15 @@ namespace Tavelune {
 
 namespace {
 
-// One stepper button: its symbol in a 16-point frame padded to 30 x 22.
+// One stepper button: its symbol in a 16-point frame padded to 30 x 22, named
+// for assistive technologies by the menu command it runs.
 MoreUI::StyledButton *stepperSlot(
-    const QString &symbol, TimerControlAction action, Qt::Key key, QWidget *parent)
+    const QString &symbol, const QString &nameKey, TimerControlAction action, Qt::Key key, QWidget *parent)
 {
     static const auto style = std::make_shared<StepperSlotStyle>();
     auto *button = new MoreUI::StyledButton(style, parent);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setAccessibleName(symbol);
+    button->setAccessibleName(MoreUI::localized(nameKey));
     button->setLabelPainter(
         [symbol](QPainter &painter, const QRectF &rect) {
             const QColor colour
@@ -41,8 +43,10 @@ MoreUI::StyledButton *stepperSlot(
 
 TimeStepperBar::TimeStepperBar(QWidget *parent)
     : QWidget(parent)
-    , m_minus(stepperSlot(QStringLiteral("minus"), TimerControlAction::minus5, Qt::Key_Left, this))
-    , m_plus(stepperSlot(QStringLiteral("plus"), TimerControlAction::plus5, Qt::Key_Right, this))
+    , m_minus(stepperSlot(QStringLiteral("minus"), QStringLiteral("menu_timer_minus5"),
+          TimerControlAction::minus5, Qt::Key_Left, this))
+    , m_plus(stepperSlot(QStringLiteral("plus"), QStringLiteral("menu_timer_plus5"),
+          TimerControlAction::plus5, Qt::Key_Right, this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

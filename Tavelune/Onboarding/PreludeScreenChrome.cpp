@@ -2,6 +2,7 @@
 
 #include "Tavelune/MainWindow/ThemeManager.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Painting/Fonts.h"
 
 #include <QLabel>
@@ -46,6 +47,7 @@ PreludeScreenChrome::PreludeScreenChrome(const Texts &texts, QWidget *parent)
     headerLayout->addWidget(m_title, 0, Qt::AlignHCenter);
     headerLayout->addWidget(m_subtitle, 0, Qt::AlignHCenter);
     header->setAccessibleName(texts.title + QStringLiteral(", ") + m_subtitle->text());
+    MoreUI::setAccessibleRole(*header, QAccessible::Heading, MoreUI::AccessibleChildren::folded);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, texts.topPadding, 32, 16);

@@ -4,6 +4,7 @@
 #include "Tavelune/Onboarding/FadedColor.h"
 #include "Tavelune/Onboarding/PreludeScreenChrome.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Painting/Fonts.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
@@ -70,11 +71,14 @@ PreludeSettingRow::PreludeSettingRow(const Look &look, QWidget *trailing, QWidge
     if (!look.subtitle.isEmpty())
         textLayout->addWidget(rowText(look.subtitle, MoreUI::Fonts::text(13), 0.6, look.labelWidth, texts));
     texts->setAccessibleName(accessibleText(look.title, look.subtitle));
+    MoreUI::setAccessibleRole(*texts, QAccessible::StaticText, MoreUI::AccessibleChildren::folded);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(0);
-    layout->addWidget(new SettingBadge(look.icon, look.tint, this), 0, Qt::AlignVCenter);
+    auto *badge = new SettingBadge(look.icon, look.tint, this);
+    MoreUI::hideFromAccessibility(*badge); // the title says what the row is
+    layout->addWidget(badge, 0, Qt::AlignVCenter);
     layout->addSpacing(12);
     layout->addWidget(texts, 0, Qt::AlignVCenter);
     layout->addStretch(1);

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Tavelune {
@@ -35,6 +36,7 @@ PreludeView::PreludeView(int initialPage, Platform::LaunchAtLogin loginItem, Glo
     , m_shortcuts(shortcuts)
     , m_pageIndex(initialPage > 0 ? 1 : 0)
     , m_push(1, this, clock)
+    , m_announcer(*this)
 {
     auto *body = new QWidget;
     m_pageArea = new QWidget(body);
@@ -90,6 +92,9 @@ void PreludeView::goTo(int page)
     m_push.setValue(0);
     m_push.animateTo(1, MoreUI::Animation::spring(0.42, 0.86));
     placePages();
+    // Spoken once the page has settled in.
+    QTimer::singleShot(pageAnnouncementDelayMs, this,
+        [this, title = pageTitle(m_pageIndex)] { m_announcer.announce(title); });
 }
 
 void PreludeView::goBack()
@@ -115,7 +120,6 @@ void PreludeView::showPage()
     m_actionRow->show(m_pageIndex, m_pageIndex >= 1,
         MoreUI::localized(m_pageIndex == 0 ? QStringLiteral("prelude_welcome_action_button")
                                            : QStringLiteral("prelude_start")));
-    // Screen readers read the new page's title from the card's name; Qt has no announcements.
     setAccessibleName(pageTitle(m_pageIndex));
     placePages();
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/LaunchAtLogin.h"
 
+#include "MoreUI/Helpers/AccessibleAnnouncer.h"
 #include "MoreUI/Painting/AnimatedValue.h"
 
 #include <QPointer>
@@ -24,6 +25,8 @@ class PreludeView final : public QWidget
 public:
     static constexpr int pageCount = 2;
     static constexpr QSize cardSize { 880, 544 };
+    // How long after a page change its title is announced.
+    static constexpr int pageAnnouncementDelayMs = 450;
 
     PreludeView(int initialPage, Platform::LaunchAtLogin loginItem, GlobalShortcuts &shortcuts,
         QWidget *parent = nullptr, const MoreUI::AnimationClock &clock = MoreUI::AnimationClock::system());
@@ -36,6 +39,7 @@ public:
     QWidget *page() const { return m_page; }
     PreludeActionRow &actionRow() const { return *m_actionRow; }
     CardChrome &chrome() const { return *m_chrome; }
+    const MoreUI::AccessibleAnnouncer &announcer() const { return m_announcer; }
 
     // Shows page 1 for any positive index, else page 0; the current page does nothing.
     void goTo(int page);
@@ -66,6 +70,7 @@ private:
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_leaving;
     MoreUI::AnimatedValue m_push; // 0 while a new page starts its push, 1 once it is in place
+    MoreUI::AccessibleAnnouncer m_announcer; // says the new page's title
     PreludeActionRow *m_actionRow;
     CardChrome *m_chrome;
 };

@@ -4,6 +4,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Onboarding/FadedColor.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/Fonts.h"
 
@@ -31,7 +32,7 @@ PreludeWelcomeView::PreludeWelcomeView(QWidget *parent)
     icon->setPixmap(image);
     icon->setFixedSize(230, 230);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setAccessibleName(QString());
+    MoreUI::hideFromAccessibility(*icon);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(25);
 

@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/MinimalistMenu.h"
 
+#include "MoreUI/Helpers/AccessibleValueText.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QMenu>
@@ -14,8 +15,9 @@ MinimalistMenu::MinimalistMenu(std::function<void(QMenu &)> content,
     , m_content(std::move(content))
     , m_metrics(metrics)
     , m_menu(new QMenu(this))
+    , m_accessibleLabel(accessibilityLabel.value_or(QStringLiteral("Dropdown")))
 {
-    setAccessibleName(accessibilityLabel.value_or(QStringLiteral("Dropdown")));
+    setAccessibleName(m_accessibleLabel);
     setAccessibleDescription(accessibilityHint.value_or(QString()));
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -25,6 +27,7 @@ MinimalistMenu::MinimalistMenu(std::function<void(QMenu &)> content,
 void MinimalistMenu::setFaceText(const QString &text)
 {
     setText(text);
+    MoreUI::setAccessibleLabelAndValue(*this, m_accessibleLabel, text); // the face is the value
     updateGeometry();
     update();
 }

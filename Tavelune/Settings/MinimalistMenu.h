@@ -14,8 +14,8 @@ namespace Tavelune {
 // A borderless drop-down: its face shows a text on one line, shortened in
 // the middle, and a small up-and-down chevron in a faint square, with a
 // rounded highlight while the pointer is over it. A click opens a menu that
-// `content` fills afresh each time. Desktops here report no raised-contrast
-// preference, so the plain opacities apply.
+// `content` fills afresh each time. Its accessible name is its label and face. Desktops here report no
+// raised-contrast preference, so the plain opacities apply.
 class MinimalistMenu : public QAbstractButton
 {
     Q_OBJECT
@@ -53,6 +53,7 @@ private:
     std::function<void(QMenu &)> m_content;
     MinimalistMenuMetrics m_metrics;
     QMenu *m_menu;
+    QString m_accessibleLabel;
     bool m_hovered = false;
 };
 

@@ -4,6 +4,7 @@
 #include "Tavelune/Shell/CenterWindow.h"
 #include "Tavelune/Shell/GlobalShortcuts.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QFrame>
@@ -65,7 +66,8 @@ QLabel *small(const QString &text, QWidget *parent)
     return label;
 }
 
-QWidget *row(const ShortcutEntry &entry, const std::optional<QString> &global, bool heldElsewhere, QWidget *parent)
+QWidget *row(
+    const ShortcutEntry &entry, const std::optional<QString> &global, bool heldElsewhere, QWidget *parent)
 {
     auto *widget = new QWidget(parent);
     auto *layout = new QHBoxLayout(widget);
@@ -92,6 +94,8 @@ QWidget *row(const ShortcutEntry &entry, const std::optional<QString> &global, b
         layout->setAlignment(caps, Qt::AlignTop);
     }
     widget->setAccessibleName(ShortcutsView::accessibleText(entry, global, heldElsewhere));
+    // The name says the title, the line below and the keys: they are not read again.
+    MoreUI::setAccessibleRole(*widget, QAccessible::StaticText, MoreUI::AccessibleChildren::folded);
     return widget;
 }
 
@@ -123,6 +127,8 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
         headerFont.setWeight(QFont::DemiBold);
         headerFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
         header->setFont(headerFont);
+        header->setAccessibleName(localized(titleKey(section)));
+        MoreUI::setAccessibleRole(*header, QAccessible::Heading);
         block->addWidget(header);
         auto *rows = new QVBoxLayout;
         rows->setSpacing(12);

@@ -10,11 +10,11 @@
 #include "Tavelune/StatsPanel/ProjectPickerAccessible.h"
 
 #include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Helpers/AccessibleValueText.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 #include "MoreUI/Painting/SystemColors.h"
 
-#include <QAccessible>
 #include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
@@ -52,7 +52,7 @@ ProjectPicker::ProjectPicker(ProjectsModel &projects, QWidget *parent, const Mor
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(MoreUI::localized(QStringLiteral("main_project_caption")));
+    tellAccessibleName();
     connect(&m_background, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(&projects, &Vodoziriru::ObservableObject::objectWillChange, this, &ProjectPicker::refresh);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
@@ -79,10 +79,13 @@ void ProjectPicker::refresh()
     updateGeometry();
     adjustSize();
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(this, currentTitle());
-        QAccessible::updateAccessibility(&event);
-    }
+    tellAccessibleName();
+}
+
+void ProjectPicker::tellAccessibleName()
+{
+    MoreUI::setAccessibleLabelAndValue(
+        *this, MoreUI::localized(QStringLiteral("main_project_caption")), currentTitle());
 }
 
 double ProjectPicker::titleWidth() const
@@ -181,10 +184,8 @@ void ProjectPicker::leaveEvent(QEvent *event)
 void ProjectPicker::changeEvent(QEvent *event)
 {
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        setAccessibleName(MoreUI::localized(QStringLiteral("main_project_caption")));
+    if (event->type() == QEvent::LanguageChange)
         refresh();
-    }
 }
 
 void ProjectPicker::paintEvent(QPaintEvent *)

@@ -55,6 +55,7 @@ private:
     void openCreatePopover();
     void setHovering(bool hovering);
     void refresh();
+    void tellAccessibleName(); // the caption and the current title
     double titleWidth() const;
 
     ProjectsModel &m_projects;

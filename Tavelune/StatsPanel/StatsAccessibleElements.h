@@ -7,7 +7,8 @@
 namespace Tavelune {
 
 // One painted element of a card (a bar, a day cell, a figure) as assistive
-// technologies see it.
+// technologies see it. None is a range, so its accessible name says the value
+// after the name ("Focus, 55 minutes"); the value alone stays its Value text.
 struct StatsAccessibleElement
 {
     QAccessible::Role role = QAccessible::StaticText;
@@ -21,7 +22,8 @@ struct StatsAccessibleElement
 };
 
 // Mixed into a painted widget whose elements become its accessible children;
-// they are read afresh at every query, so they always show what is painted.
+// they are read afresh at every query, so they always show what is painted,
+// and each repaint tells assistive technologies of the elements whose names changed.
 class StatsAccessibleElements
 {
 public:

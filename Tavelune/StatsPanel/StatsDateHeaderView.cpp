@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -79,6 +80,7 @@ StatsDateHeaderView::StatsDateHeaderView(StatsPanelViewModel &model, QWidget *pa
     , m_model(model)
     , m_scroll(new QVariantAnimation(this))
     , m_goToday(new MoreUI::StyledButton(std::make_shared<MoreUI::BtnKavStylesSet::Tavelune>(1.0), this))
+    , m_announcer(*this)
 {
     StatsAccessibleElements::installFactory();
     setMouseTracking(true);
@@ -111,6 +113,20 @@ StatsDateHeaderView::StatsDateHeaderView(StatsPanelViewModel &model, QWidget *pa
 }
 
 StatsDateHeaderView::~StatsDateHeaderView() = default;
+
+void StatsDateHeaderView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_appeared, true))
+        return;
+    // The first appearance scrolls to the selection again on the next turn of
+    // the loop, once the layout has settled, and on the turn after draws the
+    // next older part of the row.
+    QTimer::singleShot(0, this, [this] {
+        scrollToKey(m_selectedKey, false);
+        QTimer::singleShot(0, this, [this] { realizeMore(); });
+    });
+}
 
 // --- the row
 
@@ -230,9 +246,7 @@ bool StatsDateHeaderView::goTodayShown() const
 
 void StatsDateHeaderView::announce(const QString &text)
 {
-    setAccessibleDescription(text);
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    m_announcer.announce(text);
 }
 
 // --- scrolling
@@ -405,7 +419,6 @@ StatsAccessibleElement StatsDateHeaderView::accessibleElement(int index) const
     const RibbonItem &item = m_full[size_t(position)];
     StatsAccessibleElement e;
     e.rect = cellRect(position).toAlignedRect();
-    e.role = QAccessible::Button;
     e.name = fullDateFormatter().string(item.date);
     QStringList parts { MoreUI::localized(m_model.daysWithDataKeys().contains(item.key)
             ? QStringLiteral("stats_a11y_has_sessions")
@@ -415,6 +428,8 @@ StatsAccessibleElement StatsDateHeaderView::accessibleElement(int index) const
     e.value = joinedNonEmpty(parts);
     e.selectable = true;
     e.selected = item.key == m_model.day().dateKey;
+    // The selected day heads the page below it.
+    e.role = e.selected ? QAccessible::Heading : QAccessible::Button;
     e.activatable = true;
     return e;
 }

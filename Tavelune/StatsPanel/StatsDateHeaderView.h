@@ -3,6 +3,8 @@
 #include "Tavelune/StatsPanel/RibbonItem.h"
 #include "Tavelune/StatsPanel/StatsAccessibleElements.h"
 
+#include "MoreUI/Helpers/AccessibleAnnouncer.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -51,6 +53,7 @@ public:
     bool todayVisible() const { return m_todayVisible; }
     bool goTodayShown() const;
     MoreUI::StyledButton &goTodayButton() const { return *m_goToday; }
+    const MoreUI::AccessibleAnnouncer &announcer() const { return m_announcer; }
     // The horizontal range of an item's cell in the ribbon's coordinates.
     QRectF cellRect(int index) const;
     int itemAt(qreal x) const;
@@ -69,6 +72,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();
@@ -100,10 +104,12 @@ private:
     bool m_todayVisible = true;
     std::optional<QString> m_hovered;
     bool m_suppressScroll = false;
+    bool m_appeared = false;
     QString m_selectedKey;
     qreal m_offset = 0;
     QVariantAnimation *m_scroll;
     MoreUI::StyledButton *m_goToday;
+    MoreUI::AccessibleAnnouncer m_announcer;
 };
 
 } // namespace Tavelune

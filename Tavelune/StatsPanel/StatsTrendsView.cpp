@@ -356,6 +356,16 @@ StatsAccessibleElement StatsTrendsView::accessibleElement(int index) const
 {
     StatsAccessibleElement e;
     const std::span<const TrendPoint> days = visibleDays();
+    if (index == 0) {
+        // The card's title, which opens the period menu.
+        e.role = QAccessible::Heading;
+        e.name = periodTitle();
+        e.hint = MoreUI::localized("stats_trend_period_hint");
+        e.rect = periodMenuRect().toAlignedRect();
+        e.activatable = true;
+        return e;
+    }
+    --index;
     if (index == int(days.size())) {
         e.role = QAccessible::StaticText;
         e.name = summary().activeDays >= 1 ? summaryAccessibilityLabel() : QString();
@@ -384,8 +394,10 @@ StatsAccessibleElement StatsTrendsView::accessibleElement(int index) const
 void StatsTrendsView::activateAccessibleElement(int index)
 {
     const std::span<const TrendPoint> days = visibleDays();
-    if (index < int(days.size()))
-        emit selectRequested(days[size_t(index)].dateKey());
+    if (index == 0)
+        openPeriodMenu();
+    else if (index - 1 < int(days.size()))
+        emit selectRequested(days[size_t(index - 1)].dateKey());
 }
 
 } // namespace Tavelune

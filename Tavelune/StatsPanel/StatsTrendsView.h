@@ -58,7 +58,8 @@ public:
     // Day and abbreviated month in the order of the locale's short date ("Mar 10", "10 мар.").
     static QString dayText(const QDate &date, const QLocale &locale = QLocale());
 
-    int accessibleElementCount() const override { return int(visibleDays().size()) + 1; }
+    // The title, a bar for each day, then the summary line.
+    int accessibleElementCount() const override { return int(visibleDays().size()) + 2; }
     StatsAccessibleElement accessibleElement(int index) const override;
     void activateAccessibleElement(int index) override;
 

@@ -7,6 +7,8 @@
 
 #include "MoreUI/Localization/Localized.h"
 
+#include "TestSupport/AccessibleEvents.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -85,6 +87,8 @@ private slots:
     void confirmationsAct();
     void anchorLocation_data();
     void anchorLocation();
+    void readAsOneSummary();
+    void runningTimeToldOnceAMinute();
 };
 
 void tst_DisplayPanel::durationsMenuChecksTheCurrentBase()
@@ -195,6 +199,53 @@ void tst_DisplayPanel::anchorLocation()
     QFETCH(QMarginsF, insets);
     QFETCH(QRectF, placed);
     QCOMPARE(AnchorLocation { insets }.place(QRectF(0, 0, 100, 50), QSizeF(20, 10)), placed);
+}
+
+void tst_DisplayPanel::readAsOneSummary()
+{
+    useLocale("en_GB");
+    Panel p;
+    QAccessibleInterface *block = QAccessible::queryAccessibleInterface(&p.panel);
+    QCOMPARE(block->childCount(), 0); // the title, digits, clock and figure are not read again
+    QCOMPARE(
+        block->text(QAccessible::Name), QStringLiteral("Ready to focus, 25 minutes left, ends at 10:25"));
+    p.vm.startPause();
+    Rig::settle();
+    p.rig.tickAfter(2);
+    QCOMPARE(
+        block->text(QAccessible::Name), QStringLiteral("Focus, 24 minutes 58 seconds left, ends at 10:25"));
+    p.rig.tickAfter(25 * 60);
+    QVERIFY2(
+        block->text(QAccessible::Name) == QStringLiteral("Focus is over, 2 seconds over, time now 10:25"),
+        qPrintable(block->text(QAccessible::Name)));
+    useLocale("en_US");
+    p.rig.tickAfter(0.5);
+    QVERIFY2(block->text(QAccessible::Name).endsWith(QStringLiteral("10:25 ") + QLocale().amText()),
+        qPrintable(block->text(QAccessible::Name)));
+    useLocale("en_GB");
+}
+
+void tst_DisplayPanel::runningTimeToldOnceAMinute()
+{
+    useLocale("en_GB");
+    Panel p;
+    p.rig.visibility.isVisible = true; // the countdown tells the views only while they can be seen
+    TestSupport::AccessibleEvents told;
+    p.vm.startPause();
+    Rig::settle();
+    QCOMPARE(told.names(QAccessible::NameChanged), QStringList { "Focus, 25 minutes left, ends at 10:25" });
+    for (int second = 1; second <= 150; ++second)
+        p.rig.tickAfter(1);
+    // Two and a half minutes of ticks are two notices, one a minute.
+    QCOMPARE(told.names(QAccessible::NameChanged),
+        (QStringList { "Focus, 25 minutes left, ends at 10:25", "Focus, 24 minutes left, ends at 10:25",
+            "Focus, 23 minutes left, ends at 10:25" }));
+    // A new state is told at once.
+    p.vm.startPause();
+    Rig::settle();
+    QCOMPARE(told.names(QAccessible::NameChanged).size(), 4);
+    QVERIFY(
+        told.names(QAccessible::NameChanged).last().startsWith("Focus paused, 22 minutes 30 seconds left"));
 }
 
 QTEST_MAIN(tst_DisplayPanel)

@@ -13,6 +13,9 @@
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/StyledButton.h"
 
+#include "TestSupport/AccessibleEvents.h"
+
+#include <QAccessible>
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
@@ -36,6 +39,7 @@ private slots:
     void arrowKeysStepOnlyWhileTheStepperShows();
     void stopAndRestartWhilePaused();
     void gearMenuOpensBelowTheButton();
+    void controlsReadByTheirNames();
     void looks_data();
     void looks();
 };
@@ -97,6 +101,52 @@ void tst_Footer::idleRowHoldsTheFocusBreakSwitch()
     QTest::mouseClick(&switcher->focusSegment(), Qt::LeftButton);
     Rig::settle();
     QVERIFY(!vm.breakModeEnabled());
+}
+
+void tst_Footer::controlsReadByTheirNames()
+{
+    TestSupport::AccessibleEvents told; // accessibility on while the footer is made, as under a screen reader
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    Footer footer(vm);
+    footer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&footer));
+    FocusBreakSwitcher *switcher = footer.focusBreakSwitcher();
+    QAccessibleInterface *focus = QAccessible::queryAccessibleInterface(&switcher->focusSegment());
+    QAccessibleInterface *breakSegment = QAccessible::queryAccessibleInterface(&switcher->breakSegment());
+    QCOMPARE(focus->role(), QAccessible::PageTab);
+    QCOMPARE(focus->text(QAccessible::Name), MoreUI::localized("key_focus"));
+    QVERIFY(focus->state().selected);
+    QVERIFY(!breakSegment->state().selected);
+    breakSegment->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Rig::settle();
+    QVERIFY(vm.breakModeEnabled());
+    QVERIFY(breakSegment->state().selected);
+    QVERIFY(!focus->state().selected);
+
+    TimeStepperBar *stepper = footer.statePart(AppState::idle)->findChild<TimeStepperBar *>();
+    QCOMPARE(stepper->minusButton()->accessibleName(), MoreUI::localized("menu_timer_minus5"));
+    QCOMPARE(stepper->plusButton()->accessibleName(), MoreUI::localized("menu_timer_plus5"));
+
+    // The page buttons are named by their pages, the one shown selected.
+    SoundPageSwitcher *pages = footer.switcherBar()->switcher();
+    QStringList names;
+    int selected = -1;
+    for (int i = 0; i < int(pages->pages().size()); ++i) {
+        QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(pages->slotButton(i));
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        names << tab->text(QAccessible::Name);
+        if (tab->state().selected)
+            selected = i;
+    }
+    QCOMPARE(selected, -1); // no page shows
+    QCOMPARE(names,
+        (QStringList { MoreUI::localized("main_page_lofi_title"), MoreUI::localized("main_page_murmel_title"),
+            MoreUI::localized("main_page_stats_title") }));
+    vm.showBottomPanel = BottomPanel::stats;
+    Rig::settle();
+    QTRY_VERIFY(QAccessible::queryAccessibleInterface(pages->slotButton(2))->state().selected);
+    QVERIFY(!QAccessible::queryAccessibleInterface(pages->slotButton(0))->state().selected);
 }
 
 void tst_Footer::stepperStepsTheIdleBase()

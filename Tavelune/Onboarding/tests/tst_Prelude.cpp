@@ -13,6 +13,7 @@
 
 #include "Platform/UserDefaults.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -139,6 +140,20 @@ void tst_Prelude::pageSwitchClampsAndKeys()
     QVERIFY(flow.view.goingForward());
     QVERIFY(settingsPage(flow));
     QCOMPARE(flow.view.accessibleName(), MoreUI::localized(QStringLiteral("prelude_settings_main_title")));
+    // The new page's title is spoken once the page has come in, as a notification shown.
+    QCOMPARE(flow.view.announcer().text(), QString());
+    QTRY_COMPARE(
+        flow.view.announcer().text(), MoreUI::localized(QStringLiteral("prelude_settings_main_title")));
+    // The page header is one heading; its title and subtitle are not read again.
+    QAccessibleInterface *heading = nullptr;
+    for (QWidget *child : flow.view.page()->findChildren<QWidget *>())
+        if (QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(child);
+            a11y->role() == QAccessible::Heading)
+            heading = a11y;
+    QVERIFY(heading);
+    QVERIFY(heading->text(QAccessible::Name)
+                .startsWith(MoreUI::localized(QStringLiteral("prelude_settings_main_title"))));
+    QCOMPARE(heading->childCount(), 0);
     // The new page is pushed in from the trailing side.
     QVERIFY(flow.view.page()->x() > 0);
     flow.clock.advance(3);

@@ -93,11 +93,11 @@ void tst_MinimalistMenu::faceAndAccessibility()
 {
     Picked picked;
     std::unique_ptr<MinimalistDropdownWithDivider> anonymous(dropdown(picked, { 1 }, {}));
-    QCOMPARE(anonymous->accessibleName(), QStringLiteral("Dropdown"));
+    QCOMPARE(anonymous->accessibleName(), QStringLiteral("Dropdown, Option 1"));
     QCOMPARE(anonymous->accessibleDescription(), QString());
     std::unique_ptr<MinimalistDropdownWithDivider> named(
         dropdown(picked, { 1 }, {}, QStringLiteral("End sound")));
-    QCOMPARE(named->accessibleName(), QStringLiteral("End sound"));
+    QCOMPARE(named->accessibleName(), QStringLiteral("End sound, Option 1"));
 
     // A long text is shortened in the middle, on one line.
     MinimalistMenu face([](QMenu &) {}, std::nullopt, std::nullopt);

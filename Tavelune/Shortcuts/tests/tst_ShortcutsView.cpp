@@ -5,6 +5,7 @@
 #include "MoreUI/Localization/Localized.h"
 
 #include <QStandardPaths>
+#include <QAccessible>
 #include <QTest>
 
 using namespace Tavelune;
@@ -126,9 +127,10 @@ void tst_ShortcutsView::oneWindowReadsTheChordWhenBuilt()
 void tst_ShortcutsView::aChordAnotherProgramHoldsIsNotedInItsRow()
 {
     const QString toggle = QString::fromLatin1(GlobalShortcuts::toggleMainWindow);
-    auto held = std::make_shared<GlobalShortcuts>([](const QString &) { return std::make_unique<HeldElsewhere>(); });
+    auto held = std::make_shared<GlobalShortcuts>(
+        [](const QString &) { return std::make_unique<HeldElsewhere>(); });
     held->setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
-    held->onKeyDown(toggle, [] { });
+    held->onKeyDown(toggle, [] {});
     GlobalShortcuts::setShared(held);
     if (QWidget *open = shortcutsWindow().window()) {
         open->close();
@@ -140,9 +142,19 @@ void tst_ShortcutsView::aChordAnotherProgramHoldsIsNotedInItsRow()
     const QString expected = localized(ShortcutEntry::of(ShortcutID::globalToggleWindow).titleKey) + ", "
         + localized("shortcuts_global_taken") + ", Super Shift T";
     bool noted = false;
-    for (const QWidget *child : window->findChildren<QWidget *>())
-        noted = noted || child->accessibleName() == expected;
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->accessibleName() != expected)
+            continue;
+        noted = true;
+        // One element: its texts and key caps are not read again.
+        QCOMPARE(QAccessible::queryAccessibleInterface(child)->childCount(), 0);
+    }
     QVERIFY(noted);
+    int headings = 0;
+    for (QWidget *child : window->findChildren<QWidget *>())
+        if (QAccessible::queryAccessibleInterface(child)->role() == QAccessible::Heading)
+            ++headings;
+    QCOMPARE(headings, 4); // one for each section
     window->close();
     GlobalShortcuts::setShared(std::make_shared<GlobalShortcuts>());
 }

@@ -7,6 +7,8 @@
 #include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
 
+#include "TestSupport/AccessibleEvents.h"
+
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,7 +87,8 @@ void tst_ProjectPicker::freeFlowWithoutAProject()
         QCOMPARE(rig.picker->currentTitle(), localized("project_free_flow"));
         QCOMPARE(rig.picker->currentDotColor(), QColor(0x9B, 0x9B, 0xA0));
         QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(rig.picker);
-        QCOMPARE(a11y->text(QAccessible::Name), localized("main_project_caption"));
+        QCOMPARE(a11y->text(QAccessible::Name),
+            localized("main_project_caption") + ", " + localized("project_free_flow"));
         QCOMPARE(a11y->text(QAccessible::Value), localized("project_free_flow"));
         QCOMPARE(a11y->role(), QAccessible::ButtonMenu);
     }
@@ -104,10 +107,17 @@ void tst_ProjectPicker::titleAndWidth()
     QCOMPARE(rig.picker->sizeHint().width(), 7 + 7 + 6 + 114 + 6 + 9 + 7);
     QCOMPARE(rig.picker->width(), rig.picker->sizeHint().width());
     QCOMPARE(rig.picker->height(), rig.picker->sizeHint().height());
-    // Titles are shown as plain text.
+    // Titles are shown as plain text; the new one is told as a name change.
+    TestSupport::AccessibleEvents told;
     rig.projects.model->rename(uuid(2), QStringLiteral("<i>x</i>"));
     QCOMPARE(QAccessible::queryAccessibleInterface(rig.picker)->text(QAccessible::Value),
         QStringLiteral("<i>x</i>"));
+    QCOMPARE(told.names(QAccessible::NameChanged),
+        QStringList { localized("main_project_caption") + QStringLiteral(", <i>x</i>") });
+    // A change elsewhere that leaves the title as it was tells nothing.
+    told.clear();
+    rig.projects.model->rename(uuid(1), QStringLiteral("Other"));
+    QCOMPARE(told.names(QAccessible::NameChanged), QStringList());
 }
 
 void tst_ProjectPicker::hoverBrightensTheBackground()

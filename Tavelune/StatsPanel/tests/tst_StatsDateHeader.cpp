@@ -8,6 +8,8 @@
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/StyledButton.h"
 
+#include "TestSupport/AccessibleEvents.h"
+
 #include <QAccessible>
 #include <QMouseEvent>
 
@@ -58,6 +60,12 @@ void tst_StatsDateHeader::emptyHistoryOpensAtToday()
     QVERIFY(header.todayVisible());
     QVERIFY(!header.goTodayShown());
     QVERIFY(!header.goTodayButton().isEnabled());
+    // At first only the days near today are drawn; once it has appeared, all thirty.
+    QVERIFY(header.accessibleElementCount() < 30);
+    header.show();
+    QTRY_COMPARE(header.accessibleElementCount(), 30);
+    QCOMPARE(header.drawnFrom(), 0);
+    QCOMPARE(header.scrollOffset(), header.contentWidth() - 336); // still at the trailing end
 }
 
 void tst_StatsDateHeader::clickSelectsWithoutScrolling()
@@ -108,6 +116,10 @@ void tst_StatsDateHeader::longHistoryDrawsOnDemand()
     StatsPanelViewModel &vm = rig.make();
     StatsDateHeaderView header(vm);
     const qreal width = header.contentWidth();
+    const int preview = header.drawnFrom();
+    // Its first appearance draws the next 60 days.
+    header.show();
+    QTRY_VERIFY(header.drawnFrom() < preview);
     const int from = header.drawnFrom();
     QVERIFY(from > 0);
     const RibbonItems drawn = header.drawnItems();
@@ -153,8 +165,9 @@ void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
     int cells = 0, today = -1, withData = -1;
     for (int i = 0; i < ribbon->childCount(); ++i) {
         QAccessibleInterface *cell = ribbon->child(i);
-        if (cell->role() != QAccessible::Button)
+        if (cell->role() != QAccessible::Button && cell->role() != QAccessible::Heading)
             continue;
+        QCOMPARE(cell->role() == QAccessible::Heading, cell->state().selected);
         ++cells;
         if (cell->text(QAccessible::Value).contains(MoreUI::localized("stats_today")))
             today = i;
@@ -163,12 +176,24 @@ void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
     }
     QVERIFY(cells >= 15);
     QVERIFY(ribbon->child(today)->state().selected);
-    QCOMPARE(ribbon->child(today)->text(QAccessible::Name), fullDateFormatter().string(QDate(2024, 3, 5)));
+    // The value follows the date in the name, which is all a screen reader gets of a button.
+    QCOMPARE(ribbon->child(today)->text(QAccessible::Name),
+        fullDateFormatter().string(QDate(2024, 3, 5)) + ", " + MoreUI::localized("stats_a11y_no_sessions")
+            + ", " + MoreUI::localized("stats_today"));
     QVERIFY(withData >= 0);
+    TestSupport::AccessibleEvents told;
     ribbon->child(withData)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-01"));
-    QCOMPARE(header.accessibleDescription(),
-        MoreUI::localized("stats_a11y_day_selected.%@", fullDateFormatter().string(QDate(2024, 3, 1))));
+    // Spoken as a notification that comes into view, which screen readers read out.
+    const QString announced
+        = MoreUI::localized("stats_a11y_day_selected.%@", fullDateFormatter().string(QDate(2024, 3, 1)));
+    QCOMPARE(header.announcer().text(), announced);
+    bool shown = false;
+    for (const TestSupport::AccessibleEvents::Event &e : told.events())
+        shown = shown
+            || (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification
+                && e.name == announced);
+    QVERIFY(shown);
 }
 
 void tst_StatsDateHeader::increasedContrastRaisesEmptyDays()

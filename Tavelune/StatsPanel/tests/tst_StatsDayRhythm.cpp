@@ -263,7 +263,8 @@ void tst_StatsDayRhythm::detailAndHover()
     QAccessibleInterface *card = QAccessible::queryAccessibleInterface(&view);
     QVERIFY(card);
     QCOMPARE(card->childCount(), 2);
-    QCOMPARE(card->child(1)->text(QAccessible::Name), MoreUI::localized("stats_type_focus"));
+    QCOMPARE(card->child(1)->text(QAccessible::Name),
+        MoreUI::localized("stats_type_focus") + ", " + card->child(1)->text(QAccessible::Value));
     QVERIFY(card->child(1)->text(QAccessible::Value).contains(MoreUI::localized("stats_status_cancelled")));
 }
 

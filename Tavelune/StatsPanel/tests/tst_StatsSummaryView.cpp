@@ -4,6 +4,8 @@
 
 #include "MoreUI/Localization/Localized.h"
 
+#include "TestSupport/AccessibleEvents.h"
+
 #include <QAccessible>
 #include <QImage>
 #include <QTest>
@@ -41,6 +43,7 @@ class tst_StatsSummaryView : public QObject
 private slots:
     void emptyDayIsMuted();
     void figuresTakeTheirColours();
+    void changedFiguresAreTold();
 };
 
 void tst_StatsSummaryView::emptyDayIsMuted()
@@ -59,7 +62,8 @@ void tst_StatsSummaryView::emptyDayIsMuted()
 
     QAccessibleInterface *card = QAccessible::queryAccessibleInterface(&view);
     QCOMPARE(card->childCount(), 4);
-    QCOMPARE(card->child(0)->text(QAccessible::Name), MoreUI::localized("stats_focus_time"));
+    QCOMPARE(card->child(0)->text(QAccessible::Name),
+        MoreUI::localized("stats_focus_time") + ", " + formattedDuration(0));
     QCOMPARE(card->child(3)->text(QAccessible::Value), MoreUI::localized("stats_a11y_no_data"));
     QCOMPARE(card->child(2)->text(QAccessible::Value),
         localizedFormat("stats_a11y_focus_sessions_count", 0) + ", "
@@ -84,6 +88,29 @@ void tst_StatsSummaryView::figuresTakeTheirColours()
     QVERIFY(shows(image, QRect(int(lefts[3]), 22, 79, 28), palette.overtime));
     QAccessibleInterface *card = QAccessible::queryAccessibleInterface(&view);
     QCOMPARE(card->child(3)->text(QAccessible::Value), formattedDuration(0));
+}
+
+void tst_StatsSummaryView::changedFiguresAreTold()
+{
+    StatsSummaryView view;
+    view.resize(366, view.sizeHint().height());
+    view.setDaily(DailyStats::empty("2024-03-05"));
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QAccessibleInterface *card = QAccessible::queryAccessibleInterface(&view);
+    for (int i = 0; i < card->childCount(); ++i)
+        card->child(i); // as a screen reader walks the card
+    TestSupport::AccessibleEvents told;
+    DailyStats daily = DailyStats::empty("2024-03-05");
+    daily.focusTimeSec = 55 * 60;
+    view.setDaily(daily);
+    view.repaint();
+    QCOMPARE(told.names(QAccessible::NameChanged),
+        QStringList { MoreUI::localized("stats_focus_time") + ", " + formattedDuration(55 * 60) });
+    // A repaint that shows the same figures tells nothing.
+    told.clear();
+    view.repaint();
+    QCOMPARE(told.names(QAccessible::NameChanged), QStringList());
 }
 
 QTEST_MAIN(tst_StatsSummaryView)

@@ -236,11 +236,16 @@ void tst_StatsTrends::pointerSelectsDays()
     QVERIFY(!view.hoveredKey());
 
     QAccessibleInterface *card = QAccessible::queryAccessibleInterface(&view);
-    QCOMPARE(card->childCount(), 8);
+    QCOMPARE(card->childCount(), 9); // the title, seven bars, the summary
+    QCOMPARE(card->child(0)->role(), QAccessible::Heading);
+    QCOMPARE(card->child(0)->text(QAccessible::Description), MoreUI::localized("stats_trend_period_hint"));
     view.setSelectedKey("2024-03-05");
-    QVERIFY(card->child(6)->state().selected);
-    QCOMPARE(card->child(6)->text(QAccessible::Description), MoreUI::localized("stats_a11y_select_day"));
-    card->child(5)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(card->child(7)->state().selected);
+    QCOMPARE(card->child(7)->text(QAccessible::Description), MoreUI::localized("stats_a11y_select_day"));
+    QVERIFY(card->child(7)
+                ->text(QAccessible::Name)
+                .startsWith(StatsTrendsView::dayText(QDate(2024, 3, 5)) + ", "));
+    card->child(6)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(selected.back().front().toString(), QStringLiteral("2024-03-04"));
 }
 

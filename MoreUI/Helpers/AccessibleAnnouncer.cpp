@@ -1,0 +1,90 @@
+#include "MoreUI/Helpers/AccessibleAnnouncer.h"
+
+#include "MoreUI/Helpers/AccessibleNotice.h"
+
+#include <QAccessibleWidget>
+#include <QWidget>
+
+namespace MoreUI {
+
+namespace {
+
+// The element that speaks: nothing to see, nothing to click or focus.
+class AnnouncementElement final : public QWidget
+{
+public:
+    explicit AnnouncementElement(QWidget *window)
+        : QWidget(window)
+    {
+        setObjectName(QStringLiteral("accessibleAnnouncement"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 1, 1);
+        show();
+    }
+
+    QString text;
+};
+
+class AnnouncementAccessible final : public QAccessibleWidget
+{
+public:
+    explicit AnnouncementAccessible(AnnouncementElement *element)
+        : QAccessibleWidget(element, QAccessible::Notification)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<AnnouncementElement *>(widget())->text : QString();
+    }
+};
+
+QAccessibleInterface *announcementFactory(const QString &, QObject *object)
+{
+    // Made before the element is: a class name test sees the finished object.
+    if (object && object->objectName() == QLatin1String("accessibleAnnouncement"))
+        if (auto *element = dynamic_cast<AnnouncementElement *>(object))
+            return new AnnouncementAccessible(element);
+    return nullptr;
+}
+
+} // namespace
+
+AccessibleAnnouncer::AccessibleAnnouncer(QWidget &host)
+    : m_host(&host)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(announcementFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+AccessibleAnnouncer::~AccessibleAnnouncer()
+{
+    delete m_element.data();
+}
+
+void AccessibleAnnouncer::announce(const QString &text)
+{
+    if (!m_host || text.isEmpty())
+        return;
+    QWidget *window = m_host->window();
+    if (!m_element || m_element->parentWidget() != window) {
+        delete m_element.data();
+        m_element = new AnnouncementElement(window);
+    }
+    auto *element = static_cast<AnnouncementElement *>(m_element.data());
+    element->text = text;
+    QAccessibleEvent renamed(element, QAccessible::NameChanged);
+    tellAccessibility(renamed);
+    QAccessibleEvent shown(element, QAccessible::ObjectShow);
+    tellAccessibility(shown);
+}
+
+QString AccessibleAnnouncer::text() const
+{
+    return m_element ? static_cast<AnnouncementElement *>(m_element.data())->text : QString();
+}
+
+} // namespace MoreUI

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace MoreUI {
+
+// Qt's AT-SPI bridge hands a screen reader an element's value only through the
+// numeric Value interface of a range; the textual value of any other element
+// (a button, a menu face, a painted figure) would go unheard. Such an element
+// says its value in its name, after its label: "Project, Free Flow".
+QString accessibleNameWithValue(const QString &label, const QString &value);
+
+// Names the widget by its label and value. A name that changes is announced to
+// assistive technologies as a name change; setting the same name again is not.
+void setAccessibleLabelAndValue(QWidget &widget, const QString &label, const QString &value);
+
+} // namespace MoreUI
