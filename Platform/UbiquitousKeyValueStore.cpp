@@ -100,7 +100,10 @@ struct UbiquitousKeyValueStore::State
     QString refusedFolder; // why the folder was last refused, as logged
 
     QString ownPath() const { return ownPathIn(folder); }
-    QString ownPathIn(const QString &in) const { return in + QLatin1Char('/') + deviceId + QStringLiteral(".json"); }
+    QString ownPathIn(const QString &in) const
+    {
+        return in + QLatin1Char('/') + deviceId + QStringLiteral(".json");
+    }
     void note(const QString &line) const
     {
         if (log)

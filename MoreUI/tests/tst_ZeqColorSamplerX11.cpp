@@ -228,7 +228,8 @@ void tst_ZeqColorSamplerX11::eyedropperInsideAPopoverPicks()
 
     m_user.moveTo(m_fields.field(1));
     QTRY_VERIFY(ZeqColorSampler::shared().screenPickerWindow()->pos()
-        == m_fields.field(1) - QPoint(ZeqColorSamplerWindow::loupeSize / 2, ZeqColorSamplerWindow::loupeSize / 2));
+        == m_fields.field(1)
+            - QPoint(ZeqColorSamplerWindow::loupeSize / 2, ZeqColorSamplerWindow::loupeSize / 2));
     m_user.press(Button1);
     QTRY_COMPARE(color.get(), ColourFields::colours[1]);
     QTRY_VERIFY(!ZeqColorSampler::shared().screenPickerWindow());

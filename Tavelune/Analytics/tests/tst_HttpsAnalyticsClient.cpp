@@ -189,8 +189,10 @@ void tst_HttpsAnalyticsClient::sendsNothingInTheClear()
     QTcpServer plain;
     QVERIFY(plain.listen(QHostAddress::LocalHost));
     const QString at = u"127.0.0.1:%1/events"_s.arg(plain.serverPort());
-    HttpsAnalyticsClient http(configuration(), QUrl(u"http://"_s + at), QSslConfiguration::defaultConfiguration());
-    HttpsAnalyticsClient upper(configuration(), QUrl(u"HTTP://"_s + at), QSslConfiguration::defaultConfiguration());
+    HttpsAnalyticsClient http(
+        configuration(), QUrl(u"http://"_s + at), QSslConfiguration::defaultConfiguration());
+    HttpsAnalyticsClient upper(
+        configuration(), QUrl(u"HTTP://"_s + at), QSslConfiguration::defaultConfiguration());
     http.send(u"onboarding_started"_s, {});
     upper.send(u"onboarding_started"_s, {});
     // A live client's event arrives over https; the clear ones, sent before it

@@ -318,8 +318,9 @@ struct DatabaseNotPlaced
     static inline const Platform::AtomicFile::SystemCalls calls = [] {
         Platform::AtomicFile::SystemCalls made = Platform::AtomicFile::SystemCalls::real();
         made.rename = [](const char *from, const char *to) {
-            return QByteArray(to).endsWith("/sessions.json") ? (errno = ENOSPC, -1)
-                                                              : Platform::AtomicFile::SystemCalls::real().rename(from, to);
+            return QByteArray(to).endsWith("/sessions.json")
+                ? (errno = ENOSPC, -1)
+                : Platform::AtomicFile::SystemCalls::real().rename(from, to);
         };
         return made;
     }();

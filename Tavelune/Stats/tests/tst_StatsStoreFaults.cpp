@@ -344,7 +344,8 @@ void tst_StatsStoreFaults::unsyncedRawSnapshotIsReported()
         // The snapshot's calls: open, write, fdatasync, close, link, then the folder's open and fsync.
         FailingSystemCalls failing(6, EIO);
         QTest::ignoreMessage(QtCriticalMsg,
-            QRegularExpression("^sessions-before-lenient-drop-schema2 сохранён, но папка не записана на диск: .+"));
+            QRegularExpression(
+                "^sessions-before-lenient-drop-schema2 сохранён, но папка не записана на диск: .+"));
         QCOMPARE(store->load().sessions.size(), 3);
         QVERIFY(failing.failed());
     }
@@ -361,8 +362,9 @@ void tst_StatsStoreFaults::unsyncedQuarantineCopyCounts()
     static const Platform::AtomicFile::SystemCalls unsyncedCopy = [] {
         Platform::AtomicFile::SystemCalls calls = Platform::AtomicFile::SystemCalls::real();
         calls.link = [](const char *from, const char *to) {
-            return std::strstr(from, "/sessions.json") ? (errno = EPERM, -1)
-                                                       : Platform::AtomicFile::SystemCalls::real().link(from, to);
+            return std::strstr(from, "/sessions.json")
+                ? (errno = EPERM, -1)
+                : Platform::AtomicFile::SystemCalls::real().link(from, to);
         };
         calls.fsync = [](int) { return errno = EIO, -1; };
         return calls;
@@ -389,8 +391,9 @@ void tst_StatsStoreFaults::unsyncedKeptDatabaseIsReported()
         // The second name's calls: the link, then the folder's open and fsync.
         FailingSystemCalls failing(2, EIO);
         QTest::ignoreMessage(QtCriticalMsg,
-            QRegularExpression("^sessions\\.json сохранён как backups/sessions-before-lenient-drop-schema2-1\\.json, "
-                               "но папка не записана на диск: .+"));
+            QRegularExpression(
+                "^sessions\\.json сохранён как backups/sessions-before-lenient-drop-schema2-1\\.json, "
+                "но папка не записана на диск: .+"));
         QCOMPARE(store->load().sessions.size(), 3);
         QVERIFY(failing.failed());
     }

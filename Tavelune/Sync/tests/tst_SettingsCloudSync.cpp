@@ -338,7 +338,8 @@ void tst_SettingsCloudSync::equalValuesAreNoSkips()
     SyncTestLog log;
     for (int round = 0; round < 2; ++round) {
         const ConfigFile record = second.record;
-        QCOMPARE(second.engine->adoptRemote(second.store->allKeys(), record, second.now).skipped, QStringList());
+        QCOMPARE(
+            second.engine->adoptRemote(second.store->allKeys(), record, second.now).skipped, QStringList());
         QVERIFY(second.engine->reconcile().applied.isEmpty());
     }
     QVERIFY2(!log.contains("skip"), qPrintable(log.lines().join('\n')));
