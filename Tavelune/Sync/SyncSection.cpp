@@ -11,6 +11,10 @@
 
 #include "MoreUI/Localization/Localized.h"
 
+#include "Vodoziriru/Extensions/String+Path.h"
+
+#include "Platform/UbiquityContainer.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -57,8 +61,10 @@ void SyncSection::rebuildRow()
     delete m_row;
     m_rowSignedIn = m_availability.isSignedIn();
     const QString title = MoreUI::localized(QStringLiteral("prefs_icloud_sync_title"));
-    const QString subtitle
-        = m_rowSignedIn ? QString() : MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable"));
+    const QString subtitle = m_rowSignedIn
+        ? QString()
+        : MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable.%@"),
+            Vodoziriru::abbreviatingHomeWithTilde(Platform::UbiquityContainer::defaultPath()));
     m_switch = new SettingsSwitch(
         title, [this] { return m_preference.isEnabled(); }, [this](bool on) { m_preference.setEnabled(on); });
     m_switch->setEnabled(m_rowSignedIn);
