@@ -102,7 +102,8 @@ void tst_SyncSection::switchFollowsPreferenceAndAvailability()
         MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable.%@"),
             Vodoziriru::abbreviatingHomeWithTilde(Platform::UbiquityContainer::defaultPath())));
     QVERIFY(rowSubtitle(section).contains("/Tavelune/Sync"));
-    QVERIFY(section.isStatusShown());
+    QCOMPARE(f.status->state().kind, Kind::unavailable);
+    QVERIFY(!section.isStatusShown());
     QCOMPARE(section.statusRow()->text(), QString());
     QVERIFY(!section.statusRow()->isSyncNowShown());
     QVERIFY(section.switchRow()->helpButton());
