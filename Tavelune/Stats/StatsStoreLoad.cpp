@@ -19,7 +19,7 @@ namespace {
 
 constexpr qint64 supportedSchemaVersion = 1;
 
-// True when the entry at `path` stands under `keptPath` as well.
+// True when `keptPath` names the entry that `entry` describes.
 bool sameEntry(const struct stat &entry, const QString &keptPath)
 {
     struct stat second;
