@@ -2,6 +2,7 @@
 
 #include "Platform/AtomicFile.h"
 #include "Platform/RegularFileReader.h"
+#include "Platform/UbiquityContainer.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,16 +97,24 @@ struct UbiquitousKeyValueStore::State
     QJsonObject own;
     std::map<QString, QJsonObject> others; // by device id
     std::map<QString, QString> refusedOthers; // file name -> what was logged
+    QString refusedFolder; // why the folder was last refused, as logged
 
-    QString ownPath() const { return folder + QLatin1Char('/') + deviceId + QStringLiteral(".json"); }
+    QString ownPath() const { return ownPathIn(folder); }
+    QString ownPathIn(const QString &in) const
+    {
+        return in + QLatin1Char('/') + deviceId + QStringLiteral(".json");
+    }
     void note(const QString &line) const
     {
         if (log)
             log(line);
     }
     std::optional<QJsonObject> readFile(const QString &path, QString &problem) const;
+    // The folder, links resolved, when it stands and passes the sync folder's
+    // own check; a refusal is logged once per reason.
+    std::optional<QString> usableFolder();
     void readOwn();
-    void readOthers();
+    void readOthers(const QString &in);
     void setAside(const QString &path);
     // The entry reads return for a key, and which device holds it.
     QJsonValue merged(const QString &key) const;
@@ -146,23 +155,37 @@ void UbiquitousKeyValueStore::State::setAside(const QString &path)
     }
 }
 
+std::optional<QString> UbiquitousKeyValueStore::State::usableFolder()
+{
+    const UbiquityContainer::Check checked = UbiquityContainer::check(folder);
+    if (checked.rejection != refusedFolder) {
+        refusedFolder = checked.rejection;
+        if (!refusedFolder.isEmpty())
+            note(QStringLiteral("kvs: folder refused: %1").arg(refusedFolder));
+    }
+    return checked.folder;
+}
+
 void UbiquitousKeyValueStore::State::readOwn()
 {
+    own = QJsonObject();
+    const std::optional<QString> in = usableFolder();
+    if (!in)
+        return;
     QString problem;
-    const QString path = ownPath();
+    const QString path = ownPathIn(*in);
     if (auto object = readFile(path, problem)) {
         own = *object;
         return;
     }
     note(QStringLiteral("kvs: own file %1 unreadable (%2)").arg(path, problem));
     setAside(path);
-    own = QJsonObject();
 }
 
-void UbiquitousKeyValueStore::State::readOthers()
+void UbiquitousKeyValueStore::State::readOthers(const QString &in)
 {
     others.clear();
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = QDir(in).entryList(QDir::Files | QDir::Hidden | QDir::System);
     std::map<QString, QString> refused;
     for (const QString &name : names) {
         if (!isDeviceFileName(name))
@@ -171,7 +194,7 @@ void UbiquitousKeyValueStore::State::readOthers()
         if (device == deviceId)
             continue;
         QString problem;
-        if (auto object = readFile(folder + QLatin1Char('/') + name, problem)) {
+        if (auto object = readFile(in + QLatin1Char('/') + name, problem)) {
             others[device] = *object;
             continue;
         }
@@ -295,17 +318,23 @@ bool UbiquitousKeyValueStore::synchronize()
 {
     std::lock_guard guard(m_state->lock);
     const QByteArray folderName = QFile::encodeName(m_state->folder);
-    if (!QFileInfo(m_state->folder).isDir()) {
+    if (!QFileInfo::exists(m_state->folder) && !QFileInfo(m_state->folder).isSymLink()) {
         if (!QDir().mkpath(m_state->folder) || ::chmod(folderName.constData(), 0700) != 0) {
             m_state->note(QStringLiteral("kvs: folder %1 could not be made").arg(m_state->folder));
             return false;
         }
     }
-    const auto written
-        = AtomicFile::write(m_state->ownPath(), QJsonDocument(m_state->own).toJson(QJsonDocument::Compact));
+    // Nothing is written into, or read from, a folder another user could change.
+    const std::optional<QString> in = m_state->usableFolder();
+    if (!in) {
+        m_state->others.clear();
+        return false;
+    }
+    const auto written = AtomicFile::write(
+        m_state->ownPathIn(*in), QJsonDocument(m_state->own).toJson(QJsonDocument::Compact));
     if (!written)
         m_state->note(QStringLiteral("kvs: write failed: %1").arg(written.error().description()));
-    m_state->readOthers();
+    m_state->readOthers(*in);
     return written.has_value();
 }
 

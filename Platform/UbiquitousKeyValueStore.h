@@ -23,6 +23,10 @@ namespace Platform {
 // dictionaries of them. On disk bytes are {"$data": base64} and numbers JSON
 // numbers; a whole number reads back as an integer.
 //
+// The folder counts only as the sync folder itself does (this user's, nobody
+// else may write to it, links resolved, see UbiquityContainer::check): while
+// it does not, nothing in it is read or written.
+//
 // Only regular files of at most 1 MiB named like "<upper-case UUID>.json" are
 // read. A file that is too large or damaged is set aside: this machine's own
 // is kept under a free ".corrupt" name and its entries start empty; another

@@ -111,7 +111,7 @@ void tst_PlaylistView::rowFavoriteAndMenu()
     row.resize(340, PlaylistRow::rowHeight);
     row.show();
     QVERIFY(!row.isStarShown());
-    QCOMPARE(row.makeMenu()->actions().first()->text(), QStringLiteral("Add to Favorites"));
+    QCOMPARE(row.makeMenu()->actions().first()->text(), QStringLiteral("Add to Favourites"));
     row.makeMenu()->actions().first()->trigger();
     QVERIFY(stream.pinned);
     QVERIFY(row.isStarShown());
@@ -125,7 +125,7 @@ void tst_PlaylistView::rowFavoriteAndMenu()
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(texts,
         QStringList(
-            { "Add to Favorites", QString::fromUtf8("Edit\u2026"), "Open in Browser", "-", "Delete" }));
+            { "Add to Favourites", QString::fromUtf8("Edit\u2026"), "Open in Browser", "-", "Delete" }));
     menu->actions()[1]->trigger();
     menu->actions()[2]->trigger();
     menu->actions()[4]->trigger();
@@ -182,12 +182,12 @@ void tst_PlaylistView::emptyStates_data()
                                    << "favorites"
                                    << ""
                                    << "star"
-                                   << "No favorites yet";
+                                   << "No favourites yet";
     QTest::newRow("no favourites, blank query") << "AB"
                                                 << "favorites"
                                                 << "   "
                                                 << "star"
-                                                << "No favorites yet";
+                                                << "No favourites yet";
     QTest::newRow("no favourites, a query") << "AB"
                                             << "favorites"
                                             << "x"

@@ -30,9 +30,18 @@ ColorPipetteBtn::ColorPipetteBtn(
 
 void ColorPipetteBtn::sample()
 {
-    m_model.cs.show([self = QPointer(this)](std::optional<QColor> picked) {
+    // A popup keeps every click to itself, the loupe's too, and the first one
+    // would close it: inside one, the button steps out of the way for the run
+    // by hiding the popup (which is kept, and this button with it, until the
+    // run has ended) and closes it afterwards.
+    QPointer<QWidget> popup = window()->windowType() == Qt::Popup ? window() : nullptr;
+    if (popup)
+        popup->hide();
+    m_model.cs.show([self = QPointer(this), popup](std::optional<QColor> picked) {
         if (self && picked)
             self->m_color = *picked;
+        if (popup)
+            popup->close();
     });
 }
 

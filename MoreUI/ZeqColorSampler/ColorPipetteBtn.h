@@ -10,7 +10,8 @@ namespace MoreUI {
 class CPModel;
 
 // The eyedropper: a click starts a sampling run, and a picked colour is
-// written into the bound colour; a cancelled run leaves it alone. Where the
+// written into the bound colour; a cancelled run leaves it alone. Inside a
+// popup, the popup is hidden for the run and closed when it ends. Where the
 // session cannot pick from the screen, the button is disabled and says so.
 // The model and the colour must outlive the button.
 class ColorPipetteBtn final : public QAbstractButton

@@ -1,5 +1,10 @@
+#include "MoreUI/ColorPicker/CirclePickerView.h"
+#include "MoreUI/Popover/PopoverWindow.h"
+#include "MoreUI/ZeqColorSampler/ColorPipetteBtn.h"
 #include "MoreUI/ZeqColorSampler/ZeqColorSampler.h"
 #include "MoreUI/ZeqColorSampler/ZeqColorSamplerWindow.h"
+
+#include "Vodoziriru/Flow/Published.h"
 
 #include <QDir>
 #include <QPainter>
@@ -83,6 +88,7 @@ private slots:
     void wheelClampsTheZoom();
     void escapeCancelsOtherKeysDoNot();
     void aSecondRunCancelsTheFirst();
+    void eyedropperInsideAPopoverPicks();
 
 private:
     void startRun(Picked &picked, ZeqColorSampler::LocationHandler location = nullptr);
@@ -196,6 +202,38 @@ void tst_ZeqColorSamplerX11::aSecondRunCancelsTheFirst()
     ZeqColorSampler::shared().screenPickerWindow()->hide();
     QVERIFY(hidden.has_value());
     QVERIFY(!hidden->has_value());
+}
+
+// The popover would keep the loupe's click and close on it: it steps aside
+// for the run, and the picked colour reaches the bound colour.
+void tst_ZeqColorSamplerX11::eyedropperInsideAPopoverPicks()
+{
+    QWidget host(nullptr, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    host.setGeometry(700, 500, 120, 40);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    Vodoziriru::Published<QColor> color { nullptr, QColor(Qt::white) };
+    auto *content = new CirclePickerView(color);
+    content->setFixedSize(120, 120);
+    QPointer popover = new PopoverWindow(content, &host);
+    popover->popUp(Qt::TopEdge);
+    QVERIFY(QTest::qWaitForWindowExposed(popover));
+    ColorPipetteBtn *pipette = content->pipette();
+    m_user.moveTo(pipette->mapToGlobal(pipette->rect().center()));
+    QTest::qWait(50);
+    m_user.press(Button1);
+    QTRY_VERIFY(ZeqColorSampler::shared().screenPickerWindow()
+        && ZeqColorSampler::shared().screenPickerWindow()->isVisible());
+    QVERIFY(!popover->isVisible());
+
+    m_user.moveTo(m_fields.field(1));
+    QTRY_VERIFY(ZeqColorSampler::shared().screenPickerWindow()->pos()
+        == m_fields.field(1)
+            - QPoint(ZeqColorSamplerWindow::loupeSize / 2, ZeqColorSamplerWindow::loupeSize / 2));
+    m_user.press(Button1);
+    QTRY_COMPARE(color.get(), ColourFields::colours[1]);
+    QTRY_VERIFY(!ZeqColorSampler::shared().screenPickerWindow());
+    QTRY_VERIFY(!popover); // closed once the run ended
 }
 
 QTEST_MAIN(tst_ZeqColorSamplerX11)

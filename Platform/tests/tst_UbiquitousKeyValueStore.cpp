@@ -41,6 +41,8 @@ private slots:
     void badOwnFileIsKeptUnderAFreeName();
     void badForeignFileIsLeftUnread();
     void failedWriteIsReported();
+    void folderOthersMayChangeIsNotUsed_data();
+    void folderOthersMayChangeIsNotUsed();
 };
 
 void tst_UbiquitousKeyValueStore::typedValuesSurviveSynchronize()
@@ -180,6 +182,55 @@ void tst_UbiquitousKeyValueStore::failedWriteIsReported()
     QCOMPARE(store.string("a"), QString("x"));
     QVERIFY(store.synchronize());
     QVERIFY(QFile::exists(store.filePath()));
+}
+
+void tst_UbiquitousKeyValueStore::folderOthersMayChangeIsNotUsed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("folder open to all") << "open" << false;
+    QTest::newRow("link to a folder open to all") << "link to open" << false;
+    QTest::newRow("dangling link") << "dangling" << false;
+    QTest::newRow("file") << "file" << false;
+    QTest::newRow("link to a folder of this user's") << "link to own" << true;
+}
+
+// The folder is checked as the sync folder is, before every read and write:
+// a machine's file in a folder others could change is not taken, and this
+// machine's settings are not written there.
+void tst_UbiquitousKeyValueStore::folderOthersMayChangeIsNotUsed()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, used);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("target");
+    const QString folder = dir.filePath("settings");
+    QVERIFY(QDir().mkpath(target));
+    const QByteArray foreignFile = R"({"cfg.timerDurationWork":{"t":9000,"v":{"$data":"NTA="}}})";
+    writeFile(target + "/" + deviceB + ".json", foreignFile);
+    const mode_t mode = kind.endsWith("open") ? 0777 : 0700;
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode), 0);
+    if (kind.startsWith("link"))
+        QVERIFY(QFile::link(target, folder));
+    else if (kind == "dangling")
+        QVERIFY(QFile::link(dir.filePath("nowhere"), folder));
+    else if (kind == "file")
+        writeFile(folder, "{}");
+    else
+        QVERIFY(QDir(dir.path()).rename("target", "settings"));
+    const QString written = target + "/" + deviceA + ".json";
+
+    QStringList log;
+    UbiquitousKeyValueStore store(folder, deviceA, [&](const QString &line) { log << line; });
+    store.setString("x", "a");
+    QCOMPARE(store.synchronize(), used);
+    QCOMPARE(store.allKeys().contains("cfg.timerDurationWork"), used);
+    QVERIFY(store.synchronize() == used);
+    if (kind != "open")
+        QCOMPARE(QFile::exists(written), used);
+    else
+        QVERIFY(!QFile::exists(folder + "/" + deviceA + ".json"));
+    QCOMPARE(log.filter("folder refused").size(), used ? 0 : 1); // once per reason
 }
 
 QTEST_GUILESS_MAIN(tst_UbiquitousKeyValueStore)

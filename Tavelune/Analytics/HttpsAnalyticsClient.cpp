@@ -24,7 +24,11 @@ HttpsAnalyticsClient::HttpsAnalyticsClient(Configuration configuration, QUrl end
     , m_ssl(std::move(ssl))
     , m_queue(Platform::DispatchQueue::makeSerialWithEventLoop(
           u"com.Quorvane.tavelune.analytics.client"_s, Platform::QoS::utility))
-{ }
+{
+    // Whoever made it, nothing is sent in the clear.
+    if (!usableAnalyticsEndpoint(m_endpoint.toString()))
+        m_disabled = true;
+}
 
 HttpsAnalyticsClient::~HttpsAnalyticsClient()
 {

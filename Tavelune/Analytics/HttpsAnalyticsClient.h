@@ -18,7 +18,8 @@ namespace Tavelune {
 // "parameters": {...}}, to an https endpoint from a thread of its own. No user,
 // machine or device identifier is sent, no cookie is kept or sent, redirects
 // are not followed and certificate errors are never ignored. A signal that
-// fails (or takes more than 10 s) is dropped.
+// fails (or takes more than 10 s) is dropped. Given an endpoint that is not
+// https, it sends nothing at all.
 class HttpsAnalyticsClient final : public UsageAnalyticsClient
 {
 public:

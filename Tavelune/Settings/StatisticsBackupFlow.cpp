@@ -226,31 +226,40 @@ bool StatisticsBackupFlow::takeSafetySnapshot(const QString &name, bool &written
 
 void StatisticsBackupFlow::mergeImport(const StatsFile &imported)
 {
-    const QString name = StatisticsBackupTexts::snapshotName(false, stats().now());
+    const QDateTime takenAt = stats().now();
+    const QString name = StatisticsBackupTexts::snapshotName(false, takenAt);
     bool written = false;
     if (!takeSafetySnapshot(name, written))
         return;
     const StatsMergeSummary summary = stats().mergeExternal(imported, QStringLiteral("import"));
     noteDayFeature(true);
-    showImportResult(summary.changed, summary.sessionsAdded, summary.projectsDelta,
-        written ? std::optional(name + QStringLiteral(".json")) : std::nullopt, {});
+    showImportResult(
+        summary.changed, summary.sessionsAdded, summary.projectsDelta, safetyCopy(written, takenAt), {});
 }
 
 void StatisticsBackupFlow::restoreImport(const StatsFile &imported)
 {
-    const QString name = StatisticsBackupTexts::snapshotName(true, stats().now());
+    const QDateTime takenAt = stats().now();
+    const QString name = StatisticsBackupTexts::snapshotName(true, takenAt);
     bool written = false;
     if (!takeSafetySnapshot(name, written))
         return;
     const StatsRestoreSummary summary = stats().restore(imported, QStringLiteral("import"));
     noteDayFeature(true);
     showImportResult(summary.changed, summary.sessionsAdded, summary.projectsDelta,
-        written ? std::optional(name + QStringLiteral(".json")) : std::nullopt,
-        StatisticsBackupTexts::restoreDetails(summary));
+        safetyCopy(written, takenAt), StatisticsBackupTexts::restoreDetails(summary));
+}
+
+std::optional<StatisticsBackupTexts::SafetyCopy> StatisticsBackupFlow::safetyCopy(
+    bool written, const QDateTime &takenAt)
+{
+    if (!written)
+        return std::nullopt;
+    return StatisticsBackupTexts::SafetyCopy { stats().store().backupsPath(), takenAt };
 }
 
 void StatisticsBackupFlow::showImportResult(bool changed, qint64 sessions, qint64 projects,
-    const std::optional<QString> &backupName, const QString &details)
+    const std::optional<StatisticsBackupTexts::SafetyCopy> &copy, const QString &details)
 {
     if (!changed) {
         showMessage(
@@ -259,7 +268,7 @@ void StatisticsBackupFlow::showImportResult(bool changed, qint64 sessions, qint6
     }
     m_env.dialogs->showAlert(
         { MoreUI::localized(QStringLiteral("stats_import_done_title")),
-            StatisticsBackupTexts::doneMessage(sessions, projects, backupName, details), { ok() } },
+            StatisticsBackupTexts::doneMessage(sessions, projects, copy, details), { ok() } },
         [](int) {});
 }
 

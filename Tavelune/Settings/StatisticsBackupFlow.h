@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tavelune/Settings/BackupDialogs.h"
+#include "Tavelune/Settings/StatisticsBackupTexts.h"
 #include "Tavelune/Stats/StatsFile.h"
 #include "Tavelune/StatsExport/StatsExport.h"
 
@@ -46,8 +47,9 @@ public:
     void confirmImport(const StatsFile &imported, qint64 skipped, const QString &path);
     void mergeImport(const StatsFile &imported);
     void restoreImport(const StatsFile &imported);
+    std::optional<StatisticsBackupTexts::SafetyCopy> safetyCopy(bool written, const QDateTime &takenAt);
     void showImportResult(bool changed, qint64 sessions, qint64 projects,
-        const std::optional<QString> &backupName, const QString &details);
+        const std::optional<StatisticsBackupTexts::SafetyCopy> &copy, const QString &details);
 
 private:
     explicit StatisticsBackupFlow(Environment environment);

@@ -1,6 +1,9 @@
 #include "Tavelune/Settings/StatisticsBackupTexts.h"
 
+#include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
+
+#include "Vodoziriru/Extensions/String+Path.h"
 
 #include <QHash>
 
@@ -103,13 +106,16 @@ QString restoreDetails(const StatsRestoreSummary &summary)
     return details;
 }
 
-QString doneMessage(qint64 sessionsAdded, qint64 projectsAdded, const std::optional<QString> &snapshotName,
-    const QString &details)
+QString doneMessage(
+    qint64 sessionsAdded, qint64 projectsAdded, const std::optional<SafetyCopy> &copy, const QString &details)
 {
-    QString message = snapshotName ? text(QStringLiteral("stats_import_done_message"),
-                          { number(sessionsAdded), number(projectsAdded), *snapshotName })
-                                   : text(QStringLiteral("stats_import_done_message_no_backup"),
-                                       { number(sessionsAdded), number(projectsAdded) });
+    QString message = copy
+        ? text(QStringLiteral("stats_import_done_message"),
+            { number(sessionsAdded), number(projectsAdded),
+                MoreUI::defaultLocale().qlocale().toString(copy->takenAt.toLocalTime(), QLocale::ShortFormat),
+                Vodoziriru::abbreviatingHomeWithTilde(copy->folder) })
+        : text(QStringLiteral("stats_import_done_message_no_backup"),
+            { number(sessionsAdded), number(projectsAdded) });
     if (details.isEmpty())
         return message;
     const qsizetype at = message.indexOf(paragraph);

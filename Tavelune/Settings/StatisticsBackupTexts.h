@@ -42,9 +42,17 @@ QString confirmMessage(const ImportPreview &preview);
 // The detail lines of a restore's result; empty when it restored and relinked nothing.
 QString restoreDetails(const StatsRestoreSummary &summary);
 
-// The result of an import that changed the database. Without a snapshot name
-// the text names no safety copy.
-QString doneMessage(qint64 sessionsAdded, qint64 projectsAdded, const std::optional<QString> &snapshotName,
+// Where and when the safety copy of an import was taken.
+struct SafetyCopy
+{
+    QString folder;
+    QDateTime takenAt;
+};
+
+// The result of an import that changed the database. Without a safety copy
+// the text names none; with one, it gives its folder (the home folder as "~")
+// and its time in the user's format.
+QString doneMessage(qint64 sessionsAdded, qint64 projectsAdded, const std::optional<SafetyCopy> &copy,
     const QString &details);
 
 // "sessions-before-import-" (or "-restore-import-" for a restore) and the

@@ -7,6 +7,8 @@
 #include "Tavelune/Shell/SingleInstance.h"
 #include "Tavelune/Stats/StatsStore.h"
 
+#include "MoreUI/Localization/KeyNameTranslator.h"
+
 #include "Vodoziriru/Flow/LaunchGate.h"
 
 #include <QApplication>
@@ -85,6 +87,8 @@ int TaveluneApp::main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelune"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Menus write their keys in the program's language.
+    QApplication::installTranslator(new MoreUI::KeyNameTranslator(&application));
 
     SingleInstance instance;
     if (!instance.claim())

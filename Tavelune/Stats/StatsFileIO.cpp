@@ -83,6 +83,11 @@ bool isMissing(const Vodoziriru::Error &error)
     return error.code() == ENOENT;
 }
 
+bool isNotARegularFile(const Vodoziriru::Error &error)
+{
+    return Platform::isOddEntryError(int(error.code())) && error.code() != EFBIG;
+}
+
 bool exists(const QString &path)
 {
     struct stat st;

@@ -45,6 +45,8 @@ Vodoziriru::Result<void> writeWithoutOverwriting(const QString &path, const QByt
 
 // True for the error of a read whose file does not exist.
 bool isMissing(const Vodoziriru::Error &error);
+// True for the error of a read that found a link, folder, pipe, device or socket.
+bool isNotARegularFile(const Vodoziriru::Error &error);
 
 bool exists(const QString &path);
 bool isRegularFile(const QString &path);

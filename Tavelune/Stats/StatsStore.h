@@ -166,10 +166,10 @@ private:
     void performSave(const StatsFile &file, const std::function<void(const StatsFile &)> &completion);
     Vodoziriru::Result<StatsFile> writeUnderFileLock(const StatsFile &file);
     Vodoziriru::Result<StatsFile> mergeAndWrite(const StatsFile &file);
-    // Keeps an undecodable "sessions.json" aside before a save replaces it;
-    // gives the newest backup that decodes, if any, or fails when the bytes
-    // could not be kept.
-    Vodoziriru::Result<std::optional<StatsFile>> quarantineBeforeSave(const QByteArray &bytes);
+    // Keeps an undecodable "sessions.json", or an entry there that is no
+    // regular file, aside before a save replaces it; gives the newest backup
+    // that decodes, if any, or fails when the entry could not be kept.
+    Vodoziriru::Result<std::optional<StatsFile>> quarantineBeforeSave(const RawDatabase &raw);
     void snapshotBeforeShrink(qint64 newSessionCount);
     RawDatabase readDatabase() const;
     StatsFile quarantineAndRestore(const RawDatabase &raw);

@@ -19,6 +19,20 @@ namespace {
 
 constexpr qint64 supportedSchemaVersion = 1;
 
+// True when `keptPath` names the entry that `entry` describes.
+bool sameEntry(const struct stat &entry, const QString &keptPath)
+{
+    struct stat second;
+    return ::lstat(QFile::encodeName(keptPath).constData(), &second) == 0 && second.st_dev == entry.st_dev
+        && second.st_ino == entry.st_ino;
+}
+
+void logUnsyncedFolder(const QString &kept, const QString &description)
+{
+    qCCritical(lcStats).noquote()
+        << QStringLiteral("%1 уведён, но папка не записана на диск: %2").arg(kept, description);
+}
+
 } // namespace
 
 StatsFile StatsStore::load()
@@ -114,19 +128,24 @@ std::optional<QString> StatsStore::keepAside(const RawDatabase &raw, bool &still
             continue;
         // The second name may stand though the folder could not be synced
         // afterwards: the entry is kept then, and no copy is made beside it.
-        struct stat second;
-        if (entryKnown && ::lstat(QFile::encodeName(keptPath).constData(), &second) == 0
-            && second.st_dev == entry.st_dev && second.st_ino == entry.st_ino) {
-            qCCritical(lcStats).noquote() << QStringLiteral("%1 уведён, но папка не записана на диск: %2")
-                                                 .arg(nameAt(counter), kept.error().description());
+        if (entryKnown && sameEntry(entry, keptPath)) {
+            logUnsyncedFolder(nameAt(counter), kept.error().description());
             stillAtItsName = StatsFileIO::exists(databasePath());
             return nameAt(counter);
         }
         break;
     }
     for (int counter = 0; raw.data && counter < tries; ++counter) {
-        const auto copied = StatsFileIO::writeWithoutOverwriting(m_dir + u'/' + nameAt(counter), *raw.data);
+        const QString copyPath = m_dir + u'/' + nameAt(counter);
+        const auto copied = StatsFileIO::writeWithoutOverwriting(copyPath, *raw.data);
         if (copied) {
+            stillAtItsName = StatsFileIO::exists(databasePath());
+            return nameAt(counter);
+        }
+        // The copy may stand whole though the folder could not be synced.
+        if (copied.error().code() != EEXIST && StatsFileIO::isRegularFile(copyPath)
+            && StatsFileIO::readAll(copyPath, maxDatabaseBytes) == *raw.data) {
+            logUnsyncedFolder(nameAt(counter), copied.error().localizedDescription());
             stillAtItsName = StatsFileIO::exists(databasePath());
             return nameAt(counter);
         }
@@ -144,10 +163,20 @@ void StatsStore::keepDatabaseAs(const QString &name)
     // The next save replaces the file with what was decoded from it: its bytes
     // get a second name in the backups, which takes no room on the disk.
     (void)StatsFileIO::createDirectory(backupsPath());
+    struct stat entry;
+    const bool entryKnown = ::lstat(QFile::encodeName(databasePath()).constData(), &entry) == 0;
     for (int counter = 1; counter < 1000; ++counter) {
         const QString kept = QStringLiteral("%1-%2.json").arg(name).arg(counter);
-        const auto linked
-            = Platform::AtomicFile::keepUnderSecondName(databasePath(), backupsPath() + u'/' + kept, false);
+        const QString keptPath = backupsPath() + u'/' + kept;
+        const auto linked = Platform::AtomicFile::keepUnderSecondName(databasePath(), keptPath, false);
+        if (!linked && linked.error().code != EEXIST && entryKnown && sameEntry(entry, keptPath)) {
+            qCCritical(lcStats).noquote()
+                << QStringLiteral("sessions.json сохранён как backups/%1, но папка не записана на диск: %2")
+                       .arg(kept, linked.error().description());
+            DiagLog::shared().log(
+                QStringLiteral("stats"), QStringLiteral("load: kept as %1, folder not synced").arg(kept));
+            return;
+        }
         if (linked || linked.error().code != EEXIST) {
             if (linked)
                 qCInfo(lcStats).noquote()

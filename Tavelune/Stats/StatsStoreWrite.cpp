@@ -108,13 +108,20 @@ Vodoziriru::Result<StatsFile> StatsStore::mergeAndWrite(const StatsFile &file)
         if (auto disk = StatsFile::decode(*bytes)) {
             result = file.merged(*disk);
         } else {
-            auto rescued = quarantineBeforeSave(*bytes);
+            auto rescued = quarantineBeforeSave({ *bytes, std::nullopt, 0 });
             if (!rescued)
                 return std::unexpected(std::move(rescued.error()));
             result = *rescued ? file.merged(**rescued) : file;
         }
     } else if (StatsFileIO::isMissing(bytes.error())) {
         result = file;
+    } else if (StatsFileIO::isNotARegularFile(bytes.error())) {
+        // A pipe, link or folder put there holds no sessions of ours to read:
+        // it is moved aside as it is, and the database is written in its place.
+        auto rescued = quarantineBeforeSave({ std::nullopt, std::nullopt, int(bytes.error().code()) });
+        if (!rescued)
+            return std::unexpected(std::move(rescued.error()));
+        result = *rescued ? file.merged(**rescued) : file;
     } else {
         // Sessions another process stored there would be lost: the file that
         // could not be read is left alone, and the next launch moves it aside.
@@ -134,13 +141,13 @@ Vodoziriru::Result<StatsFile> StatsStore::mergeAndWrite(const StatsFile &file)
     return result;
 }
 
-Vodoziriru::Result<std::optional<StatsFile>> StatsStore::quarantineBeforeSave(const QByteArray &bytes)
+Vodoziriru::Result<std::optional<StatsFile>> StatsStore::quarantineBeforeSave(const RawDatabase &raw)
 {
     // The damaged bytes may hold sessions this process never saw: they get a
     // name of their own before anything replaces the file, and the newest
     // backup that decodes stands in for them in the merge.
     bool stillAtItsName = false;
-    const std::optional<QString> name = keepAside({ bytes, std::nullopt, 0 }, stillAtItsName);
+    const std::optional<QString> name = keepAside(raw, stillAtItsName);
     if (!name) {
         qCCritical(lcStats).noquote()
             << QStringLiteral("sessions.json не читается и не уводится в сторону, запись отменена");

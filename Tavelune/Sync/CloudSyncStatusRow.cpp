@@ -185,8 +185,7 @@ void CloudSyncStatusRow::refresh()
     case Kind::off:
         break;
     case Kind::unavailable:
-        text = MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable"));
-        break;
+        break; // the switch row above says it, naming the folder to make
     case Kind::starting:
         text = MoreUI::localized(QStringLiteral("prefs_icloud_status_starting"));
         break;
@@ -195,7 +194,7 @@ void CloudSyncStatusRow::refresh()
         break;
     }
     m_label->setText(text);
-    m_label->setVisible(state.kind != Kind::off);
+    m_label->setVisible(!text.isEmpty() || state.kind == Kind::idle);
     // A failure can be retried from the row too.
     m_button->setVisible(state.kind == Kind::idle || state.kind == Kind::error);
     static_cast<StatusIcon *>(m_icon)->follow();

@@ -220,6 +220,8 @@ SettingsCloudSync::Adoption SettingsCloudSync::adoptRemote(
         const double L = stamped ? stampIt->second : baselineRank(field, localFragment);
         const bool differs = !localFragment || *localFragment != remoteFragment;
         bool adopt = stamped && L >= 1 ? remoteStamp > L : (remoteStamp > L || (remoteStamp == L && differs));
+        if (!adopt && !differs)
+            continue; // the same value on both sides: nothing is kept back
 
         const auto snap = snapshot.find(field);
         const bool remoteIsSnapshot = snap != snapshot.end() && snap->second == remoteFragment;

@@ -6,8 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cmath>
-
 namespace Tavelune {
 
 namespace {
@@ -24,11 +22,6 @@ bool isNumberVariant(const QVariant &value)
     default:
         return false;
     }
-}
-
-bool isVolume(const QJsonValue &value)
-{
-    return value.isDouble() && value.toDouble() >= 0 && value.toDouble() <= 1;
 }
 
 } // namespace
@@ -143,21 +136,10 @@ std::optional<QJsonValue> SettingsCloudSync::parseFragment(const QByteArray &fra
 
 bool SettingsCloudSync::holds(const ConfigFile &decoded, const Candidate &candidate)
 {
-    // Lenient decoding replaces what a field cannot hold by its default, and
-    // floats round: either way the decoded value differs from the remote one.
-    const QJsonValue held = toJson(decoded).toObject().value(candidate.field);
-    if (held != candidate.value)
-        return false;
-    if (candidate.field == QLatin1String("soundEndVolume")
-        || candidate.field == QLatin1String("soundBtnPressVolume"))
-        return isVolume(candidate.value);
-    if (candidate.field == QLatin1String("proMurmelConfigs")) {
-        for (const QJsonValue &tile : candidate.value.toArray()) {
-            if (!isVolume(tile.toObject().value(QStringLiteral("volume"))))
-                return false;
-        }
-    }
-    return true;
+    // Lenient decoding replaces what a field cannot hold, or holds out of its
+    // range, by its default, and floats round: either way the decoded value
+    // differs from the remote one.
+    return toJson(decoded).toObject().value(candidate.field) == candidate.value;
 }
 
 } // namespace Tavelune

@@ -11,6 +11,10 @@
 
 #include "MoreUI/Localization/Localized.h"
 
+#include "Vodoziriru/Extensions/String+Path.h"
+
+#include "Platform/UbiquityContainer.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -26,6 +30,7 @@ SyncSection::SyncSection(CloudSyncPreference &preference, CloudSyncAvailability 
     : QWidget(parent)
     , m_preference(preference)
     , m_availability(availability)
+    , m_status(status)
     , m_layout(new QVBoxLayout(this))
     , m_divider(new SettingsDivider(this))
     , m_statusHolder(new QWidget(this))
@@ -42,6 +47,7 @@ SyncSection::SyncSection(CloudSyncPreference &preference, CloudSyncAvailability 
 
     connect(&preference, &CloudSyncPreference::isEnabledChanged, this, &SyncSection::refresh);
     connect(&availability, &CloudSyncAvailability::changed, this, &SyncSection::refresh);
+    connect(&status, &CloudSyncStatus::stateChanged, this, &SyncSection::refresh);
     refresh();
 }
 
@@ -57,8 +63,10 @@ void SyncSection::rebuildRow()
     delete m_row;
     m_rowSignedIn = m_availability.isSignedIn();
     const QString title = MoreUI::localized(QStringLiteral("prefs_icloud_sync_title"));
-    const QString subtitle
-        = m_rowSignedIn ? QString() : MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable"));
+    const QString subtitle = m_rowSignedIn
+        ? QString()
+        : MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable.%@"),
+            Vodoziriru::abbreviatingHomeWithTilde(Platform::UbiquityContainer::defaultPath()));
     m_switch = new SettingsSwitch(
         title, [this] { return m_preference.isEnabled(); }, [this](bool on) { m_preference.setEnabled(on); });
     m_switch->setEnabled(m_rowSignedIn);
@@ -72,9 +80,11 @@ void SyncSection::refresh()
     if (m_availability.isSignedIn() != m_rowSignedIn)
         rebuildRow();
     m_switch->refresh();
-    const bool on = m_preference.isEnabled();
-    m_divider->setVisible(on);
-    m_statusHolder->setVisible(on);
+    // Without a sync folder the row above says all there is to say.
+    const bool shown
+        = m_preference.isEnabled() && m_status.state().kind != CloudSyncStatus::State::Kind::unavailable;
+    m_divider->setVisible(shown);
+    m_statusHolder->setVisible(shown);
 }
 
 } // namespace Tavelune

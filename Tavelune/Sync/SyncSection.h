@@ -41,6 +41,7 @@ private:
 
     CloudSyncPreference &m_preference;
     CloudSyncAvailability &m_availability;
+    CloudSyncStatus &m_status;
     QVBoxLayout *m_layout;
     SettingsBlockWithToggle *m_row = nullptr;
     SettingsSwitch *m_switch = nullptr;

@@ -99,6 +99,25 @@ template <class T> std::vector<T> survivors(const std::vector<Lenient<T>> &eleme
     return values;
 }
 
+bool isFraction(float volume)
+{
+    return volume >= 0 && volume <= 1;
+}
+
+// A length that is not positive or a volume outside 0...1, stored or synced from
+// another computer, is unusable data: the field takes its default.
+void replaceOutOfRange(ConfigFile &c, const ConfigFile &defaults)
+{
+    if (c.timerDurationWork < 1)
+        c.timerDurationWork = defaults.timerDurationWork;
+    if (c.timerDurationBreak < 1)
+        c.timerDurationBreak = defaults.timerDurationBreak;
+    if (!isFraction(c.soundEndVolume))
+        c.soundEndVolume = defaults.soundEndVolume;
+    if (!isFraction(c.soundBtnPressVolume))
+        c.soundBtnPressVolume = defaults.soundBtnPressVolume;
+}
+
 // Reads one field leniently into `field`; false (with the error kept) when the record fails.
 struct FieldReader
 {
@@ -152,7 +171,9 @@ Vodoziriru::Result<void> fromJson(const QJsonValue &json, ConfigFile &out)
     read(u"proPreventSleep", c.proPreventSleep, defaults.proPreventSleep);
     std::vector<Lenient<MurmelCnfg>> tiles;
     read(u"proMurmelConfigs", tiles, {});
-    c.proMurmelConfigs = MurmelCnfg::completeList(survivors(tiles));
+    std::vector<MurmelCnfg> usableTiles = survivors(tiles);
+    std::erase_if(usableTiles, [](const MurmelCnfg &tile) { return !isFraction(tile.volume); });
+    c.proMurmelConfigs = MurmelCnfg::completeList(usableTiles);
     read(u"proDynamicIconDock", c.proDynamicIconDock, defaults.proDynamicIconDock);
     read(u"proDynamicIconMenubar", c.proDynamicIconMenubar, defaults.proDynamicIconMenubar);
     read(u"soundOnBtnPress", c.soundOnBtnPress, defaults.soundOnBtnPress);
@@ -174,6 +195,7 @@ Vodoziriru::Result<void> fromJson(const QJsonValue &json, ConfigFile &out)
 
     if (read.failure)
         return std::unexpected(std::move(*read.failure));
+    replaceOutOfRange(c, defaults);
     out = std::move(c);
     return {};
 }

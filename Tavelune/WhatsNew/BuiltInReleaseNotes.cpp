@@ -28,15 +28,20 @@ ReleaseItem notesItem(ItemText texts, std::optional<ReleaseMedia> media = std::n
     return made;
 }
 
+// A build without a media folder has nothing to load: its items show no medium.
+std::optional<ReleaseMedia> medium(
+    const QString &version, const char *name, ReleaseMedia::Kind kind, const QString &base)
+{
+    if (base.isEmpty())
+        return std::nullopt;
+    return ReleaseMedia::make(version, QString::fromLatin1(name), kind, base);
+}
+
 Release release151(const QString &base)
 {
     const QString v = QStringLiteral("1.5.1");
-    const auto picture = [&](const char *name) {
-        return ReleaseMedia::make(v, QString::fromLatin1(name), ReleaseMedia::Kind::image, base);
-    };
-    const auto film = [&](const char *name) {
-        return ReleaseMedia::make(v, QString::fromLatin1(name), ReleaseMedia::Kind::video, base);
-    };
+    const auto picture = [&](const char *name) { return medium(v, name, ReleaseMedia::Kind::image, base); };
+    const auto film = [&](const char *name) { return medium(v, name, ReleaseMedia::Kind::video, base); };
     ReleaseSection added { QStringLiteral("New"),
         {
             notesItem({ notesText("Speed up LoFi with a right-click", "Ускорьте LoFi правым кликом",
@@ -99,28 +104,26 @@ Release release151(const QString &base)
 Release release15(const QString &base)
 {
     const QString v = QStringLiteral("1.5");
-    const auto picture = [&](const char *name) {
-        return ReleaseMedia::make(v, QString::fromLatin1(name), ReleaseMedia::Kind::image, base);
-    };
-    const auto film = [&](const char *name) {
-        return ReleaseMedia::make(v, QString::fromLatin1(name), ReleaseMedia::Kind::video, base);
-    };
+    const auto picture = [&](const char *name) { return medium(v, name, ReleaseMedia::Kind::image, base); };
+    const auto film = [&](const char *name) { return medium(v, name, ReleaseMedia::Kind::video, base); };
     ReleaseSection added { QStringLiteral("New"),
         {
             notesItem(
                 { notesText("Listen to LoFi right in the timer", "Слушайте LoFi прямо в таймере",
                       "Слухайте LoFi просто в таймері"),
-                    notesText("Open the LoFi page under the timer with the music note button at the bottom "
-                              "of the window. "
+                    notesText("Open the LoFi page under the timer with the music note button, at the right "
+                              "of the window's middle row. "
                               "It streams from YouTube, so it needs an internet connection. Play, pause and "
                               "switch tracks "
                               "with the buttons at the top of the window, even when the page is closed.",
-                        "Откройте страницу LoFi под таймером кнопкой с нотой внизу окна. Музыка идёт с "
+                        "Откройте страницу LoFi под таймером кнопкой с нотой справа в среднем ряду окна. "
+                        "Музыка идёт с "
                         "YouTube, "
                         "поэтому нужен интернет. Запускайте, ставьте на паузу и переключайте треки кнопками "
                         "вверху "
                         "окна, даже когда страница закрыта.",
-                        "Відкрийте сторінку LoFi під таймером кнопкою з нотою внизу вікна. Музика йде з "
+                        "Відкрийте сторінку LoFi під таймером кнопкою з нотою праворуч у середньому ряду "
+                        "вікна. Музика йде з "
                         "YouTube, "
                         "тож потрібен інтернет. Вмикайте, ставте на паузу й перемикайте треки кнопками вгорі "
                         "вікна, "
@@ -129,17 +132,20 @@ Release release15(const QString &base)
             notesItem(
                 { notesText("See where your focus time goes", "Смотрите, куда уходит время фокуса",
                       "Дивіться, куди йде час фокусу"),
-                    notesText("The Statistics page (the chart button at the bottom of the window) shows how "
+                    notesText("The Statistics page (the chart button, at the right of the window's middle "
+                              "row) shows how "
                               "long you "
                               "focused and rested, each session with its planned and actual length, and "
                               "Daily Totals for "
                               "the last 7, 30 or 90 days.",
-                        "Страница статистики (кнопка с графиком внизу окна) показывает, сколько вы работали "
+                        "Страница статистики (кнопка с графиком справа в среднем ряду окна) показывает, "
+                        "сколько вы работали "
                         "и "
                         "отдыхали, каждую сессию с плановой и фактической длиной и итоги по дням за "
                         "последние 7, 30 "
                         "или 90 дней.",
-                        "Сторінка статистики (кнопка з графіком внизу вікна) показує, скільки ви працювали й "
+                        "Сторінка статистики (кнопка з графіком праворуч у середньому ряду вікна) показує, "
+                        "скільки ви працювали й "
                         "відпочивали, кожну сесію з плановою та фактичною тривалістю і підсумки за днями за "
                         "останні "
                         "7, 30 або 90 днів.") },
@@ -147,16 +153,19 @@ Release release15(const QString &base)
             notesItem(
                 { notesText("Split your time by project", "Делите время по проектам",
                       "Розподіляйте час за проєктами"),
-                    notesText("While the timer runs, click the project name at the bottom left of the window "
-                              "to pick a "
-                              "project, or choose New Project… to add one with its own color. Sessions "
-                              "without a project "
-                              "count as Free Flow.",
-                        "Пока идёт таймер, щёлкните по названию проекта слева внизу окна, чтобы выбрать "
+                    notesText(
+                        "While the timer runs, click the project name at the left of the window's middle row "
+                        "to pick a "
+                        "project, or choose New Project… to add one with its own color. Sessions "
+                        "without a project "
+                        "count as Free Flow.",
+                        "Пока идёт таймер, щёлкните по названию проекта слева в среднем ряду окна, чтобы "
+                        "выбрать "
                         "проект, или "
                         "выберите «Новый проект…», чтобы добавить проект со своим цветом. Сессии без проекта "
                         "считаются «Свободным потоком».",
-                        "Поки йде таймер, клацніть назву проєкту ліворуч унизу вікна, щоб вибрати проєкт, "
+                        "Поки йде таймер, клацніть назву проєкту ліворуч у середньому ряду вікна, щоб "
+                        "вибрати проєкт, "
                         "або "
                         "виберіть «Новий проєкт…», щоб додати проєкт із власним кольором. Сесії без проєкту "
                         "рахуються як «Вільний потік».") },
@@ -224,37 +233,40 @@ Release release15(const QString &base)
             notesItem({ notesText("Change a running timer by 5 minutes", "Меняйте идущий таймер на 5 минут",
                             "Змінюйте таймер, що йде, на 5 хвилин"),
                 notesText(
-                    "While the timer runs, the − and + buttons at the bottom of the window, or ↓ and ↑, take "
+                    "While the timer runs, the − and + buttons in the window's middle row, or ↓ and ↑, take "
                     "away or add 5 minutes without starting over, up to 60 minutes. The time you've already "
                     "spent stays, and the session in Statistics follows the new length.",
-                    "Пока идёт таймер, кнопки − и + внизу окна или клавиши ↓ и ↑ убавляют или добавляют 5 "
+                    "Пока идёт таймер, кнопки − и + в среднем ряду окна или клавиши ↓ и ↑ убавляют или "
+                    "добавляют 5 "
                     "минут без перезапуска, до 60 минут. Уже прошедшее время сохраняется, а сессия в "
                     "статистике "
                     "получает новую длину.",
-                    "Поки йде таймер, кнопки − і + внизу вікна або клавіші ↓ і ↑ віднімають чи додають 5 "
+                    "Поки йде таймер, кнопки − і + у середньому ряду вікна або клавіші ↓ і ↑ віднімають чи "
+                    "додають 5 "
                     "хвилин "
                     "без перезапуску, до 60 хвилин. Час, що вже минув, зберігається, а сесія в статистиці "
                     "отримує нову тривалість.") }),
             notesItem({ notesText("Choose how the window behaves while you focus",
                             "Выберите, как ведёт себя окно во время фокуса",
                             "Виберіть, як поводиться вікно під час фокусу"),
-                notesText("Turn on Keep timer on top in Settings › Behavior, or in the View menu, to keep "
-                          "the timer "
+                notesText("Turn on Keep on top in Settings › Behaviour, or Keep on Top in the View menu, to "
+                          "keep the timer "
                           "above other windows. The bottom panel now slides away when the timer starts and "
                           "comes back "
-                          "when you press Stop; switch that off with Hide bottom panel while timer is "
-                          "running in the "
+                          "when you press Stop; switch that off with Hide the bottom panel while running in "
+                          "the "
                           "same tab. The window also opens where you last left it.",
-                    "Включите «Таймер поверх окон» в «Настройки › Поведение» или в меню «Вид», чтобы таймер "
-                    "был "
+                    "Включите «Поверх других окон» в «Настройки › Поведение» или «Поверх всех окон» в меню "
+                    "«Вид», чтобы таймер был "
                     "над другими окнами. Нижняя панель теперь уезжает при запуске таймера и возвращается по "
-                    "кнопке «Стоп»; это отключается пунктом «Скрывать нижнюю панель, пока идёт таймер» там "
+                    "кнопке «Стоп»; это отключается пунктом «Скрывать нижнюю панель во время отсчёта» там "
                     "же. "
                     "А ещё окно открывается там, где вы его оставили.",
-                    "Увімкніть «Таймер поверх вікон» у «Налаштування › Поведінка» або в меню «Вигляд», щоб "
+                    "Увімкніть «Поверх інших вікон» у «Налаштування › Поведінка» або «Поверх усіх вікон» у "
+                    "меню «Вигляд», щоб "
                     "таймер був над іншими вікнами. Нижня панель тепер ховається, коли таймер стартує, і "
-                    "повертається після «Стоп»; це вимикається пунктом «Ховати нижню панель, поки йде "
-                    "таймер» "
+                    "повертається після «Стоп»; це вимикається пунктом «Ховати нижню панель під час "
+                    "відліку» "
                     "там само. А ще вікно відкривається там, де ви його залишили.") }),
             notesItem({ notesText("Audio pauses when headphones disconnect",
                             "Звук на паузе, когда отключаются наушники",

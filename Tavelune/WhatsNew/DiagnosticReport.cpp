@@ -118,9 +118,19 @@ QString computerModel(const QString &sysRoot)
 {
     QFile file(sysRoot + QStringLiteral("/class/dmi/id/product_name"));
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    const QString model = QString::fromUtf8(file.read(256)).trimmed();
-    return model.isEmpty() ? QStringLiteral("?") : model;
+        return {};
+    return QString::fromUtf8(file.read(256)).trimmed();
+}
+
+// The model and the memory, each left out when unknown; empty when both are.
+QString computerText(const QString &model, qint64 memoryGiB)
+{
+    QStringList parts;
+    if (!model.isEmpty())
+        parts << model;
+    if (memoryGiB > 0)
+        parts << QStringLiteral("%1 GB").arg(memoryGiB);
+    return parts.join(QStringLiteral(", "));
 }
 
 qint64 physicalMemoryGiB()
@@ -145,7 +155,10 @@ QString format(const Facts &f)
             + QStringLiteral(" +0000"),
         QStringLiteral("App: Tavelune %1 (build %2)").arg(f.appVersion, f.appBuild),
         QStringLiteral("OS: %1 (%2)").arg(f.osVersion, f.architecture),
-        QStringLiteral("Computer: %1, %2 GB").arg(f.computerModel).arg(f.memoryGiB),
+    };
+    if (const QString computer = computerText(f.computerModel, f.memoryGiB); !computer.isEmpty())
+        lines << QStringLiteral("Computer: ") + computer;
+    lines << QStringList {
         QStringLiteral("Launch at login: ") + boolText(f.launchAtLogin),
         QString(),
         QStringLiteral("--- Timer / restore / alarm ---"),

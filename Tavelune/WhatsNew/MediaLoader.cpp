@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 namespace Tavelune {
 namespace {
 
@@ -136,7 +138,11 @@ void MediaLoader::done()
     }
     const QString folder
         = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/whatsnew");
-    QDir().mkpath(folder);
+    // Only this user may list the cache, as only this user may read its files.
+    if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), 0700) != 0) {
+        fail(QStringLiteral("cache"));
+        return;
+    }
     m_videoFile = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/media-XXXXXX.mp4"));
     // QTemporaryFile creates its file readable and writable by the owner only.
     if (!m_videoFile->open() || m_videoFile->write(m_body) != m_body.size() || !m_videoFile->flush()) {

@@ -6,6 +6,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +114,7 @@ private slots:
     void keepsNoCookiesAndFollowsNoRedirect();
     void refusesAnUntrustedCertificate();
     void sendsNothingOnceDisabled();
+    void sendsNothingInTheClear();
 };
 
 void tst_HttpsAnalyticsClient::postsOneObjectPerSignal()
@@ -180,6 +182,30 @@ void tst_HttpsAnalyticsClient::sendsNothingOnceDisabled()
     live.send(u"onboarding_started"_s, {});
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 15'000);
     QVERIFY(server.requests.first().startsWith("POST /events "));
+}
+
+void tst_HttpsAnalyticsClient::sendsNothingInTheClear()
+{
+    QTcpServer plain;
+    QVERIFY(plain.listen(QHostAddress::LocalHost));
+    const QString at = u"127.0.0.1:%1/events"_s.arg(plain.serverPort());
+    HttpsAnalyticsClient http(
+        configuration(), QUrl(u"http://"_s + at), QSslConfiguration::defaultConfiguration());
+    HttpsAnalyticsClient upper(
+        configuration(), QUrl(u"HTTP://"_s + at), QSslConfiguration::defaultConfiguration());
+    http.send(u"onboarding_started"_s, {});
+    upper.send(u"onboarding_started"_s, {});
+    // A live client's event arrives over https; the clear ones, sent before it
+    // and with no handshake to make, would have come in by then.
+    TlsEventServer server;
+    QVERIFY(server.isListening());
+    HttpsAnalyticsClient live(configuration(), server.url(), server.trusting());
+    live.send(u"onboarding_started"_s, {});
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 15'000);
+    http.terminate();
+    upper.terminate();
+    QCoreApplication::processEvents();
+    QVERIFY(!plain.hasPendingConnections());
 }
 
 QTEST_GUILESS_MAIN(tst_HttpsAnalyticsClient)

@@ -82,11 +82,21 @@ private slots:
         QCOMPARE(entry.value(QStringLiteral("Comment")), QStringLiteral("Pomodoro Timer for Work and Study"));
         QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("tavelune"));
         QCOMPARE(entry.value(QStringLiteral("Icon")), kId);
-        const QStringList keywords
-            = entry.value(QStringLiteral("Keywords")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        QCOMPARE(keywords.size(), 15);
-        QCOMPARE(keywords.first(), QStringLiteral("таймер"));
-        QCOMPARE(keywords.last(), QStringLiteral("tomato"));
+        const auto keywords = [&](const QString &key) {
+            return entry.value(key).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        };
+        // Words of a language stand under its own key; the untranslated list is Latin only.
+        for (const QString &word : keywords(QStringLiteral("Keywords")))
+            for (const QChar c : word)
+                QVERIFY2(c.script() == QChar::Script_Latin, qPrintable(word));
+        QVERIFY(keywords(QStringLiteral("Keywords")).contains(QStringLiteral("tavelune")));
+        for (const QString &key : { QStringLiteral("Keywords[ru]"), QStringLiteral("Keywords[uk]") }) {
+            QCOMPARE(keywords(key).size(), 15);
+            QCOMPARE(keywords(key).first(), QStringLiteral("таймер"));
+            QCOMPARE(keywords(key).last(), QStringLiteral("tomato"));
+        }
+        QVERIFY(keywords(QStringLiteral("Keywords[ru]")).contains(QStringLiteral("учёба")));
+        QVERIFY(keywords(QStringLiteral("Keywords[uk]")).contains(QStringLiteral("навчання")));
     }
 
     // The icon, which the windows show too, draws at the sizes a desktop asks

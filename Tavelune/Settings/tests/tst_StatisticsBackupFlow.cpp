@@ -2,6 +2,7 @@
 #include "Tavelune/Stats/tests/StatsFixtures.h"
 #include "Tavelune/Stats/tests/StatsTestClock.h"
 
+#include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
 #include "Platform/DispatchQueue.h"
 #include "Tavelune/Settings/StatisticsBackupFlow.h"
@@ -382,10 +383,14 @@ void tst_StatisticsBackupFlow::mergeNamesItsSnapshotByTheWholeSecond()
     QCOMPARE(backups(), QStringList { QStringLiteral("sessions-before-import-1709632800.json") });
     const BackupAlert &done = m_dialogs->alerts.back();
     QCOMPARE(done.title, L("stats_import_done_title"));
+    // The copy is named by its folder and its time as the user reads dates, not by its file name.
+    const QString when = MoreUI::defaultLocale().qlocale().toString(
+        QDateTime::fromSecsSinceEpoch(1709632800, Qt::UTC).toLocalTime(), QLocale::ShortFormat);
     QCOMPARE(done.message,
         L("stats_import_done_message",
-            { QStringLiteral("1"), QStringLiteral("1"),
-                QStringLiteral("sessions-before-import-1709632800.json") }));
+            { QStringLiteral("1"), QStringLiteral("1"), when, m_stats->store().backupsPath() }));
+    QVERIFY(!done.message.contains(QStringLiteral("1709632800")));
+    QVERIFY(done.message.contains(m_stats->store().backupsPath()));
     QCOMPARE(m_stats->file().sessions.size(), 2);
     QCOMPARE(m_analytics->noted.size(), size_t(1));
     QVERIFY(m_analytics->noted.front().first == AnalyticsDayFeature::imported);
@@ -419,7 +424,10 @@ void tst_StatisticsBackupFlow::restoreKeepsItsOwnSnapshotAndDetails()
     QCOMPARE(backups(), QStringList { name });
     QCOMPARE(m_stats->file().sessions.size(), 2);
     const QString restored = L("stats_import_done_restored", { QStringLiteral("0"), QStringLiteral("1") });
-    QString expected = L("stats_import_done_message", { QStringLiteral("1"), QStringLiteral("0"), name });
+    QString expected = L("stats_import_done_message",
+        { QStringLiteral("1"), QStringLiteral("0"),
+            MoreUI::defaultLocale().qlocale().toString(m_clock.time->toLocalTime(), QLocale::ShortFormat),
+            m_stats->store().backupsPath() });
     const qsizetype blank = expected.indexOf(QStringLiteral("\n\n"));
     if (blank >= 0)
         expected.replace(blank, 2, u'\n' + restored + QStringLiteral("\n\n"));

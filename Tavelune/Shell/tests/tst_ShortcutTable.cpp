@@ -1,7 +1,10 @@
 #include "Tavelune/Shell/ShortcutEntry.h"
 
+#include "MoreUI/Localization/KeyNameTranslator.h"
+#include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
 
+#include <QKeySequence>
 #include <QTest>
 
 #include <set>
@@ -18,6 +21,10 @@ private slots:
     void keyCaps();
     void everyIdentifierHasOneEntry();
     void sharedTitlesKeepTheirOwnKeys();
+    void titlesInSentenceCase_data();
+    void titlesInSentenceCase();
+    void menuKeyNamesFollowTheLanguage_data();
+    void menuKeyNamesFollowTheLanguage();
 };
 
 void tst_ShortcutTable::sections_data()
@@ -94,6 +101,60 @@ void tst_ShortcutTable::sharedTitlesKeepTheirOwnKeys()
     QCOMPARE(window.keySequence(), QKeySequence(Qt::Key_Right));
     QCOMPARE(menu.scope, ShortcutScope::menu);
     QCOMPARE(window.scope, ShortcutScope::window);
+}
+
+void tst_ShortcutTable::titlesInSentenceCase_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *language : { "en", "ru", "uk" })
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// The shortcuts window lists its rows in one case: only the first word, and
+// the program's name, begin with a capital.
+void tst_ShortcutTable::titlesInSentenceCase()
+{
+    QFETCH(QString, language);
+    const MoreUI::Locale locale(language);
+    for (const ShortcutEntry &entry : ShortcutEntry::all()) {
+        const QString title = MoreUI::localized(entry.titleKey, locale, {});
+        const QStringList words = title.split(u' ', Qt::SkipEmptyParts);
+        QVERIFY2(!words.isEmpty() && words.first().front().isUpper(), qPrintable(title));
+        for (const QString &word : words.mid(1))
+            QVERIFY2(!word.front().isUpper() || word == u"Tavelune", qPrintable(title));
+    }
+}
+
+void tst_ShortcutTable::menuKeyNamesFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("text");
+    const QKeySequence space(Qt::Key_Space);
+    const QKeySequence ctrlLeft(Qt::ControlModifier | Qt::Key_Left);
+    const QKeySequence altRight(Qt::AltModifier | Qt::Key_Right);
+    QTest::newRow("en space") << "en" << space << "Space";
+    QTest::newRow("ru space") << "ru" << space << "Пробел";
+    QTest::newRow("uk space") << "uk" << space << "Пробіл";
+    QTest::newRow("ru arrow") << "ru" << ctrlLeft << "Ctrl+Влево";
+    QTest::newRow("uk arrow") << "uk" << altRight << "Alt+Праворуч";
+    QTest::newRow("ru letter") << "ru" << QKeySequence(Qt::ControlModifier | Qt::Key_R) << "Ctrl+R";
+}
+
+// A menu writes its shortcut through QKeySequence, whose key names the
+// program's translator gives in the program's language.
+void tst_ShortcutTable::menuKeyNamesFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, text);
+    MoreUI::KeyNameTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    MoreUI::setForceCurrentLocale(language);
+    const QString written = keys.toString(QKeySequence::NativeText);
+    MoreUI::setForceCurrentLocale(std::nullopt);
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(written, text);
 }
 
 QTEST_GUILESS_MAIN(tst_ShortcutTable)

@@ -2,6 +2,7 @@
 #include "StatsFixtures.h"
 #include "StatsTestClock.h"
 
+#include "Platform/AtomicFile.h"
 #include "Platform/DispatchQueue.h"
 #include "Tavelune/Stats/RawDeflate.h"
 #include "Tavelune/Stats/StatsJson.h"
@@ -306,21 +307,43 @@ void tst_StatsStore::busyLockIsGivenUpAfterTwoSeconds()
     ::close(other);
 }
 
+namespace {
+
+// While it lives, a new database cannot be put in place of "sessions.json".
+struct DatabaseNotPlaced
+{
+    DatabaseNotPlaced() { Platform::AtomicFile::setSystemCalls(&calls); }
+    ~DatabaseNotPlaced() { Platform::AtomicFile::setSystemCalls(nullptr); }
+
+    static inline const Platform::AtomicFile::SystemCalls calls = [] {
+        Platform::AtomicFile::SystemCalls made = Platform::AtomicFile::SystemCalls::real();
+        made.rename = [](const char *from, const char *to) {
+            return QByteArray(to).endsWith("/sessions.json")
+                ? (errno = ENOSPC, -1)
+                : Platform::AtomicFile::SystemCalls::real().rename(from, to);
+        };
+        return made;
+    }();
+};
+
+} // namespace
+
 void tst_StatsStore::failedWriteKeepsRunningFile()
 {
     auto store = makeStore();
     store->writeRunningSession(session(1), store->runningPath());
-    QDir().mkpath(dir() + "/sessions.json/blocker");
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*sessions\\.json: .+"));
     QTest::ignoreMessage(QtCriticalMsg, "запись базы не удалась — running.json оставлен на диске, сессия "
                                         "восстановится на следующем старте");
-    store->save(fileWith(1));
-    store->removeRunningFileIfWriteSucceeded();
-    drain(*store);
+    {
+        DatabaseNotPlaced failing;
+        store->save(fileWith(1));
+        store->removeRunningFileIfWriteSucceeded();
+        drain(*store);
+    }
     QVERIFY(!store->lastDatabaseWriteSucceeded());
     QVERIFY(QFileInfo::exists(store->runningPath()));
 
-    QVERIFY(QDir(dir() + "/sessions.json").removeRecursively());
     store->save(fileWith(1));
     store->removeRunningFileIfWriteSucceeded();
     drain(*store);
@@ -328,9 +351,8 @@ void tst_StatsStore::failedWriteKeepsRunningFile()
     QVERIFY(!QFileInfo::exists(store->runningPath()));
 
     // Neither file written: the session is held in memory only, and says so.
-    QVERIFY(QFile::remove(dir() + "/sessions.json"));
-    QVERIFY(QDir().mkpath(dir() + "/sessions.json/blocker"));
     QVERIFY(QDir().mkpath(store->runningPath() + "/blocker"));
+    DatabaseNotPlaced failing;
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*running\\.json: .+"));
     QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*sessions\\.json: .+"));
     QTest::ignoreMessage(QtCriticalMsg,

@@ -96,6 +96,11 @@ private slots:
     void oddEntryAtTheDatabaseIsMovedAside_data();
     void oddEntryAtTheDatabaseIsMovedAside();
     void saveNeverWritesThroughALink();
+    void oddEntryAtSaveIsMovedAside_data();
+    void oddEntryAtSaveIsMovedAside();
+    void unsyncedRawSnapshotIsReported();
+    void unsyncedQuarantineCopyCounts();
+    void unsyncedKeptDatabaseIsReported();
     void damagedDatabaseAtSaveIsKeptAside();
     void damagedDatabaseThatCannotBeKeptFailsTheSave();
     void restoreTakesRegularFilesOnly();
@@ -279,12 +284,120 @@ void tst_StatsStoreFaults::saveNeverWritesThroughALink()
     write(elsewhere, five);
     QDir().mkpath(dir());
     QVERIFY(QFile::link(elsewhere, db()));
-    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^не удалось записать .*sessions\\.json: .+"));
     store->save(fileWith(1));
     drain(*store);
-    QVERIFY(!store->lastDatabaseWriteSucceeded());
+    QVERIFY(store->lastDatabaseWriteSucceeded());
     QCOMPARE(read(elsewhere), five);
-    QVERIFY(QFileInfo(db()).isSymLink());
+    QVERIFY(QFileInfo(db()).isFile() && !QFileInfo(db()).isSymLink());
+    QVERIFY(QFileInfo(dir() + u'/' + quarantined).isSymLink());
+}
+
+void tst_StatsStoreFaults::oddEntryAtSaveIsMovedAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : { "FIFO", "link", "folder" })
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Something put at "sessions.json" while the program runs is moved aside as it
+// is by the next save, which writes the sessions held in memory.
+void tst_StatsStoreFaults::oddEntryAtSaveIsMovedAside()
+{
+    QFETCH(QString, kind);
+    auto store = makeStore();
+    store->load();
+    store->save(fileWith(4));
+    drain(*store);
+    QVERIFY(QFile::remove(db()));
+    const QByteArray path = QFile::encodeName(db());
+    if (kind == "FIFO")
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    else if (kind == "link")
+        QVERIFY(QFile::link(m_tmp->path() + "/nowhere", db()));
+    else
+        QVERIFY(QDir().mkpath(db() + "/inside"));
+    struct stat before;
+    QCOMPARE(::lstat(path.constData(), &before), 0);
+
+    QTest::ignoreMessage(
+        QtCriticalMsg, qPrintable("sessions.json не читается перед записью, файл уведён в " + quarantined));
+    store->save(fileWith(4));
+    drain(*store);
+    QVERIFY(store->lastDatabaseWriteSucceeded());
+    QVERIFY(QFileInfo(db()).isFile() && !QFileInfo(db()).isSymLink());
+    QCOMPARE(idsIn(read(db())), ids({ { 1, 4 } }));
+    struct stat after;
+    QCOMPARE(::lstat(QFile::encodeName(dir() + u'/' + quarantined).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    store.reset();
+    QCOMPARE(makeStore()->load().sessions.size(), 4);
+}
+
+// A raw snapshot written whole whose folder then fails to sync is said.
+void tst_StatsStoreFaults::unsyncedRawSnapshotIsReported()
+{
+    StatsFile newer = fileWith(3);
+    newer.schemaVersion = 2;
+    write(db(), *newer.encode());
+    auto store = makeStore();
+    {
+        // The snapshot's calls: open, write, fdatasync, close, link, then the folder's open and fsync.
+        FailingSystemCalls failing(6, EIO);
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression(
+                "^sessions-before-lenient-drop-schema2 сохранён, но папка не записана на диск: .+"));
+        QCOMPARE(store->load().sessions.size(), 3);
+        QVERIFY(failing.failed());
+    }
+    QCOMPARE(read(dir() + "/backups/sessions-before-lenient-drop-schema2.json"), *newer.encode());
+}
+
+// The damaged file cannot be linked, so its bytes are copied; the copy stands
+// whole though the folder does not sync: the file counts as kept aside, that
+// is said, and the backup is restored.
+void tst_StatsStoreFaults::unsyncedQuarantineCopyCounts()
+{
+    write(db(), damaged);
+    write(dir() + "/backups/good.json", *fileWith(1).encode());
+    static const Platform::AtomicFile::SystemCalls unsyncedCopy = [] {
+        Platform::AtomicFile::SystemCalls calls = Platform::AtomicFile::SystemCalls::real();
+        calls.link = [](const char *from, const char *to) {
+            return std::strstr(from, "/sessions.json")
+                ? (errno = EPERM, -1)
+                : Platform::AtomicFile::SystemCalls::real().link(from, to);
+        };
+        calls.fsync = [](int) { return errno = EIO, -1; };
+        return calls;
+    }();
+    Platform::AtomicFile::setSystemCalls(&unsyncedCopy);
+    QTest::ignoreMessage(
+        QtCriticalMsg, QRegularExpression("^" + quarantined + " уведён, но папка не записана на диск: .+"));
+    const StatsFile loaded = makeStore()->load();
+    Platform::AtomicFile::setSystemCalls(nullptr);
+    QCOMPARE(loaded.sessions.size(), 1);
+    QCOMPARE(quarantinedCopies(dir()), QStringList { quarantined });
+    QCOMPARE(read(dir() + u'/' + quarantined), damaged);
+}
+
+void tst_StatsStoreFaults::unsyncedKeptDatabaseIsReported()
+{
+    StatsFile newer = fileWith(3);
+    newer.schemaVersion = 2;
+    const QByteArray newerBytes = *newer.encode();
+    write(db(), newerBytes);
+    QVERIFY(QDir().mkpath(dir() + "/backups/sessions-before-lenient-drop-schema2.json/taken"));
+    auto store = makeStore();
+    {
+        // The second name's calls: the link, then the folder's open and fsync.
+        FailingSystemCalls failing(2, EIO);
+        QTest::ignoreMessage(QtCriticalMsg,
+            QRegularExpression(
+                "^sessions\\.json сохранён как backups/sessions-before-lenient-drop-schema2-1\\.json, "
+                "но папка не записана на диск: .+"));
+        QCOMPARE(store->load().sessions.size(), 3);
+        QVERIFY(failing.failed());
+    }
+    QCOMPARE(read(dir() + "/backups/sessions-before-lenient-drop-schema2-1.json"), newerBytes);
 }
 
 // A database damaged while the program runs is kept aside by the next save,

@@ -2,6 +2,7 @@
 #include "Tavelune/Sync/SettingsCloudSync.h"
 #include "Tavelune/Sync/SettingsSyncLocalState.h"
 #include "Tavelune/Sync/UbiquitousKeyValueStore.h"
+#include "Tavelune/WhatsNew/DiagLog.h"
 
 #include "Platform/NotificationCenter.h"
 
@@ -91,6 +92,7 @@ private slots:
     void rejectedValues_data();
     void rejectedValues();
     void keysOutsideTheSyncAreIgnored();
+    void equalValuesAreNoSkips();
     void failedWriteShowsAsError();
     void folderStoreFollowsTheContainer();
     void twoMachinesConverge();
@@ -267,6 +269,8 @@ void tst_SettingsCloudSync::rejectedValues_data()
     QTest::addColumn<QString>("line");
     const QString rejected = QStringLiteral("(value rejected by decoder)");
     QTest::newRow("integer not whole") << "timerDurationWork" << QByteArray("2.5") << rejected;
+    QTest::newRow("negative length") << "timerDurationWork" << QByteArray("-1") << rejected;
+    QTest::newRow("length of nought") << "timerDurationBreak" << QByteArray("0") << rejected;
     QTest::newRow("integer out of range") << "timerDurationWork" << QByteArray("1e12") << rejected;
     QTest::newRow("float beyond float range") << "soundEndVolume" << QByteArray("1e39") << rejected;
     QTest::newRow("volume above 1") << "soundEndVolume" << QByteArray("1.5") << rejected;
@@ -313,6 +317,33 @@ void tst_SettingsCloudSync::keysOutsideTheSyncAreIgnored()
     QVERIFY(m.record.firstRun);
     QVERIFY(!log.contains("skip"));
     QVERIFY(log.contains("(cloud empty)"));
+}
+
+// A second machine whose values already equal the shared ones, under older
+// stamps of its own: nothing to keep back, so nothing is said or noted.
+void tst_SettingsCloudSync::equalValuesAreNoSkips()
+{
+    Machine first;
+    first.engine->reconcile();
+    Machine second;
+    for (const QString &field : SettingsCloudSync::syncableFields()) {
+        second.memory().values.insert("cfg." + field, first.memory().values.value("cfg." + field));
+        second.state->setStamps([&] {
+            auto stamps = second.state->stamps();
+            stamps[field] = 9000;
+            return stamps;
+        }());
+    }
+    const QStringList diagBefore = DiagLog::shared().last(DiagLog::maxEntries);
+    SyncTestLog log;
+    for (int round = 0; round < 2; ++round) {
+        const ConfigFile record = second.record;
+        QCOMPARE(
+            second.engine->adoptRemote(second.store->allKeys(), record, second.now).skipped, QStringList());
+        QVERIFY(second.engine->reconcile().applied.isEmpty());
+    }
+    QVERIFY2(!log.contains("skip"), qPrintable(log.lines().join('\n')));
+    QCOMPARE(DiagLog::shared().last(DiagLog::maxEntries), diagBefore);
 }
 
 void tst_SettingsCloudSync::failedWriteShowsAsError()

@@ -9,7 +9,11 @@
 
 #include "MoreUI/Localization/Localized.h"
 
+#include "Vodoziriru/Extensions/String+Path.h"
+
 #include "FakeSyncSystem.h"
+
+#include "Platform/UbiquityContainer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,9 +97,14 @@ void tst_SyncSection::switchFollowsPreferenceAndAvailability()
     // Signed out with the preference on: the switch shows on but is locked.
     QVERIFY(section.syncSwitch()->isChecked());
     QVERIFY(!section.syncSwitch()->isEnabled());
-    QCOMPARE(rowSubtitle(section), MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable")));
-    QVERIFY(section.isStatusShown());
-    QCOMPARE(section.statusRow()->text(), MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable")));
+    // Said once, in the row, with the folder to make.
+    QCOMPARE(rowSubtitle(section),
+        MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable.%@"),
+            Vodoziriru::abbreviatingHomeWithTilde(Platform::UbiquityContainer::defaultPath())));
+    QVERIFY(rowSubtitle(section).contains("/Tavelune/Sync"));
+    QCOMPARE(f.status->state().kind, Kind::unavailable);
+    QVERIFY(!section.isStatusShown());
+    QCOMPARE(section.statusRow()->text(), QString());
     QVERIFY(!section.statusRow()->isSyncNowShown());
     QVERIFY(section.switchRow()->helpButton());
     section.resize(460, std::max(section.heightForWidth(460), section.sizeHint().height()));

@@ -114,6 +114,18 @@ void tst_ConfigFile::lenientFields_data()
         << QJsonObject { { "currentProjectId", "6BA7B810-9DAD-11D1-80B4-00C04FD430C8" } };
     QTest::newRow("volume out of a float's range")
         << QByteArray(R"({"soundEndVolume":1e300})") << true << QJsonObject { { "soundEndVolume", 0.45 } };
+    QTest::newRow("lengths not positive")
+        << QByteArray(R"({"timerDurationWork":-1,"timerDurationBreak":0})") << true
+        << QJsonObject { { "timerDurationWork", 25 }, { "timerDurationBreak", 5 } };
+    QTest::newRow("smallest lengths")
+        << QByteArray(R"({"timerDurationWork":1,"timerDurationBreak":1})") << true
+        << QJsonObject { { "timerDurationWork", 1 }, { "timerDurationBreak", 1 } };
+    QTest::newRow("volumes out of range")
+        << QByteArray(R"({"soundEndVolume":1.5,"soundBtnPressVolume":-0.1})") << true
+        << QJsonObject { { "soundEndVolume", 0.45 }, { "soundBtnPressVolume", 0.2 } };
+    QTest::newRow("volumes at the ends")
+        << QByteArray(R"({"soundEndVolume":1,"soundBtnPressVolume":0})") << true
+        << QJsonObject { { "soundEndVolume", 1 }, { "soundBtnPressVolume", 0 } };
     QTest::newRow("not an object") << QByteArray("[]") << false << QJsonObject();
     QTest::newRow("not JSON") << QByteArray("{firstRun") << false << QJsonObject();
 }
@@ -138,8 +150,11 @@ void tst_ConfigFile::tilesAreCompletedToTheCatalogue()
 {
     const auto decoded = decode(R"({"proMurmelConfigs":[{"murmel":1,"volume":0.7,"disabled":false},
                                                          {"murmel":99,"volume":0.5,"disabled":false},
-                                                         {"murmel":4,"volume":0.5}]})");
+                                                         {"murmel":4,"volume":0.5},
+                                                         {"murmel":5,"volume":2,"disabled":false},
+                                                         {"murmel":7,"volume":-1,"disabled":false}]})");
     QVERIFY(decoded);
+    // A tile whose volume lies outside 0...1 is unusable and takes the catalogue's default.
     std::vector<MurmelCnfg> expected = MurmelCnfg::completeList({});
     expected[1] = { Murmel::rain, 0.7f, false };
     QCOMPARE(decoded->proMurmelConfigs, expected);

@@ -230,11 +230,22 @@ void tst_DiagnosticReport::anonymise()
 void tst_DiagnosticReport::computerModel()
 {
     QTemporaryDir sys;
-    QCOMPARE(Report::computerModel(sys.path()), "?");
+    QCOMPARE(Report::computerModel(sys.path()), QString());
     writeFile(sys.filePath("class/dmi/id/product_name"), "  \n");
-    QCOMPARE(Report::computerModel(sys.path()), "?");
+    QCOMPARE(Report::computerModel(sys.path()), QString());
     writeFile(sys.filePath("class/dmi/id/product_name"), "Latitude 7420\n");
     QCOMPARE(Report::computerModel(sys.path()), "Latitude 7420");
+
+    // What is not known is left out of the line, and the line when nothing is.
+    Report::Facts f;
+    f.memoryGiB = 23;
+    QVERIFY(Report::format(f).contains("\nComputer: 23 GB\n"));
+    f.computerModel = "Latitude 7420";
+    f.memoryGiB = 0;
+    QVERIFY(Report::format(f).contains("\nComputer: Latitude 7420\n"));
+    f.computerModel.clear();
+    QVERIFY(!Report::format(f).contains("Computer:"));
+    QVERIFY(!Report::format(f).contains("?,"));
 }
 
 void tst_DiagnosticReport::syncLine()

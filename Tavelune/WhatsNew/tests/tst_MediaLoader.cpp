@@ -2,10 +2,13 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Tavelune;
 
@@ -238,6 +241,10 @@ void tst_MediaLoader::video()
         QCOMPARE(
             file.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
             QFile::Permissions());
+        // Nor may anyone else list the films.
+        struct stat folder;
+        QCOMPARE(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder), 0);
+        QCOMPARE(folder.st_mode & 0777, mode_t(0700));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), mp4);
         QCOMPARE(reason(load(loader, server.url("b.mp4"), ReleaseMedia::Kind::video)), "decode");

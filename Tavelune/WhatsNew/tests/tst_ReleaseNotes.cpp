@@ -2,6 +2,7 @@
 #include "Tavelune/WhatsNew/WhatsNewService.h"
 
 #include "MoreUI/Localization/Locale.h"
+#include "MoreUI/Localization/Localized.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -212,8 +213,26 @@ void tst_ReleaseNotes::builtInNotes()
                 for (const LocalizedString *text : { &item.titleValue, &*item.descriptionValue })
                     QCOMPARE(text->translations.keys(), (QStringList { "en", "ru", "uk" }));
 
+    // A build without a media folder offers no picture or film at all.
+    for (const Release &release : BuiltInWhatsNewService::builtInNotes(QString()).releases)
+        for (const ReleaseSection &section : release.sections)
+            for (const ReleaseItem &item : section.items)
+                QVERIFY2(!item.media, qPrintable(item.title()));
+
     MoreUI::setForceCurrentLocale(QStringLiteral("ru"));
     QCOMPARE(notes.releases.at(0).sections.at(1).items.at(1).title(), "Больше никаких всплывающих субтитров");
+
+    // The notes name settings, tabs and menu items as the windows label them.
+    for (const char *language : { "en", "ru", "uk" }) {
+        MoreUI::setForceCurrentLocale(QString::fromLatin1(language));
+        const QString behaviour = *notes.releases.at(1).sections.at(1).items.at(1).description();
+        const auto label = [](const char *key) { return MoreUI::localized(QString::fromLatin1(key)); };
+        for (const QString &named : { label("moreui_helpers_settings") + " › " + label("prefs_behavior"),
+                 label("prefs_keep_on_top_title"), label("menu_view_keep_on_top"),
+                 label("prefs_hide_panel_on_start_title"), label("menu_view_title") })
+            QVERIFY2(behaviour.contains(named), qPrintable(QString::fromLatin1(language) + ": " + named));
+    }
+    MoreUI::setForceCurrentLocale(std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(tst_ReleaseNotes)
