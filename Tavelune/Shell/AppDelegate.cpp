@@ -5,6 +5,7 @@
 #include "Tavelune/MainWindow/MainView.h"
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/MainWindow/MainWindowPosition.h"
+#include "Tavelune/MainWindow/PanelFocusReturn.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
 #include "Tavelune/MainWindow/NotificationView.h"
 #include "Tavelune/MainWindow/ScreenCoordinates.h"
@@ -277,6 +278,7 @@ void AppDelegate::buildMainPanel()
     WindowKind::apply(WindowKind::main, *panel);
     m_mainWnd = panel;
     MainWindowVisibility::shared().track(*panel);
+    new PanelFocusReturn(*panel);
     panel->installEventFilter(this);
 
     MainWindowPosition::beginPlacement();
