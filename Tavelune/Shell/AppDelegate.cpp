@@ -171,6 +171,7 @@ void AppDelegate::launch()
             // Super is the modifier of the one global chord: global Ctrl chords belong to the focused program.
             shortcuts.setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
         showMainPanel(false);
+        WhatsNewCoordinator::shared().recordFirstLaunch();
         AnalyticsService::shared().track(QStringLiteral("onboarding_started"), now());
         showPrelude(0);
     } else {
