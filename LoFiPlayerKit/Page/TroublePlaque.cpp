@@ -1,10 +1,12 @@
 #include "LoFiPlayerKit/Page/TroublePlaque.h"
 
 #include "LoFiPlayerKit/FormStyle.h"
+#include "LoFiPlayerKit/LoFiLog.h"
 #include "LoFiPlayerKit/NetworkMonitor.h"
 #include "LoFiPlayerKit/Page/PlaqueButton.h"
 #include "LoFiPlayerKit/Player/LoFiPlayerController.h"
 #include "LoFiPlayerKit/Player/YouTubePlayerController.h"
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QLabel>
@@ -36,6 +38,8 @@ TroublePlaque::TroublePlaque(LoFiPlayerController &controller, QWidget *parent)
     setObjectName(QStringLiteral("lofi.troublePlaque"));
     connect(&controller.network(), &NetworkMonitor::objectWillChange, this, &TroublePlaque::refresh);
     connect(&controller.player(), &YouTubePlayerController::lastErrorChanged, this, &TroublePlaque::refresh);
+    connect(&controller.player(), &YouTubePlayerController::cannotRunAsRootChanged, this,
+        &TroublePlaque::refresh);
     refresh();
 }
 
@@ -49,20 +53,25 @@ void TroublePlaque::makeCard()
     textPalette.setColor(QPalette::WindowText, cardSecondary());
     m_text->setPalette(textPalette);
     m_retry = new PlaqueButton(
-        QStringLiteral("Retry"), QStringLiteral("arrow.clockwise"),
+        MoreUI::localized(QStringLiteral("lofi_trouble_retry")), QStringLiteral("arrow.clockwise"),
         [this] {
             if (m_controller.network().isActivated())
                 m_controller.network().retry();
         },
         this);
     m_skip = new PlaqueButton(
-        QStringLiteral("Skip"), QStringLiteral("forward.fill"), [this] { m_controller.skipFailedTrack(true); }, this);
-    m_open = new PlaqueButton(QStringLiteral("Open in browser"), QStringLiteral("safari"),
+        MoreUI::localized(QStringLiteral("lofi_trouble_skip")), QStringLiteral("forward.fill"),
+        [this] { m_controller.skipFailedTrack(true); }, this);
+    m_open = new PlaqueButton(
+        MoreUI::localized(QStringLiteral("lofi_trouble_open_in_browser")), QStringLiteral("safari"),
         [this] { m_controller.openCurrentInBrowser(); }, this);
 }
 
-TroublePlaque::Kind TroublePlaque::choose(bool isConnected, const std::optional<int> &lastError)
+TroublePlaque::Kind TroublePlaque::choose(
+    bool isConnected, const std::optional<int> &lastError, bool cannotRunAsRoot)
 {
+    if (cannotRunAsRoot)
+        return Kind::rootUser;
     if (!isConnected)
         return Kind::connection;
     if (lastError)
@@ -82,6 +91,7 @@ QList<PlaqueButton *> TroublePlaque::buttons() const
         return { m_retry };
     case Kind::video:
         return { m_skip, m_open };
+    case Kind::rootUser:
     case Kind::none:
         break;
     }
@@ -91,7 +101,8 @@ QList<PlaqueButton *> TroublePlaque::buttons() const
 void TroublePlaque::refresh()
 {
     const NetworkMonitor &network = m_controller.network();
-    const Kind kind = choose(network.isConnected(), m_controller.player().lastError());
+    const Kind kind = choose(
+        network.isConnected(), m_controller.player().lastError(), m_controller.player().cannotRunAsRoot());
     const bool unreachable = kind == Kind::connection && network.youtubeUnreachable();
     // The monitor tells of every change of its counters too; the card shows only these two.
     if (m_text && kind == m_kind && unreachable == m_unreachable)
@@ -104,16 +115,23 @@ void TroublePlaque::refresh()
     }
     if (!m_text)
         makeCard();
-    if (m_unreachable) {
+    if (m_kind == Kind::rootUser) {
         m_icon = QStringLiteral("exclamationmark.triangle");
-        m_text->setText(QStringLiteral("YouTube is unreachable.\nA VPN or a firewall may be in the way."));
+        m_text->setText(MoreUI::localized(QStringLiteral("lofi_trouble_root_user")));
+    } else if (m_unreachable) {
+        m_icon = QStringLiteral("exclamationmark.triangle");
+        m_text->setText(MoreUI::localized(QStringLiteral("lofi_trouble_unreachable")));
     } else if (m_kind == Kind::connection) {
         m_icon = QStringLiteral("wifi.slash");
-        m_text->setText(QStringLiteral("Check your internet connection\nto enjoy streaming"));
+        m_text->setText(MoreUI::localized(QStringLiteral("lofi_trouble_offline")));
     } else {
         m_icon = QStringLiteral("play.slash");
-        m_text->setText(QStringLiteral("Video unavailable"));
+        m_text->setText(MoreUI::localized(QStringLiteral("lofi_trouble_video_unavailable")));
     }
+    qCInfo(uiLog).noquote() << "trouble card:"
+                            << (m_kind == Kind::none
+                                       ? QStringLiteral("none")
+                                       : m_text->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     m_retry->setVisible(m_kind == Kind::connection);
     m_skip->setVisible(m_kind == Kind::video);
     m_open->setVisible(m_kind == Kind::video);

@@ -9,6 +9,8 @@
 
 #include <map>
 
+#include <unistd.h>
+
 // Qt Gui's own; exported without a public header.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
@@ -24,7 +26,8 @@ namespace {
 // without a GUI application there is nothing to draw with.
 void prepareSharedContexts()
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) || QOpenGLContext::globalShareContext())
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        || QOpenGLContext::globalShareContext())
         return;
     auto *context = new QOpenGLContext;
     context->create();
@@ -64,6 +67,14 @@ WebHostPlugin *firstPlugin(const QStringList &paths)
 WebHostFactory factoryOf(QStringList paths)
 {
     return [paths](const WebHostSettings &settings, WebHostCallbacks callbacks) -> std::unique_ptr<WebHost> {
+        if (WebHostLoader::refusesThisUser()) {
+            static bool told = false;
+            if (!std::exchange(told, true))
+                qCWarning(uiLog)
+                    << "the music player cannot run as the root user: the web engine would end the "
+                       "program there unless its sandbox is turned off";
+            return nullptr;
+        }
         WebHostPlugin *plugin = firstPlugin(paths);
         return plugin ? plugin->makeHost(settings, std::move(callbacks)) : nullptr;
     };
@@ -77,12 +88,29 @@ WebHostFactory WebHostLoader::factory()
     // at a fixed place relative to the program's.
     const QString programDir = QCoreApplication::applicationDirPath();
     return factoryOf({ programDir + QStringLiteral("/" LOFI_WEB_HOST_LIBRARY_FILE),
-                       programDir + QStringLiteral("/" LOFI_WEB_HOST_LIBRARY_INSTALLED) });
+        programDir + QStringLiteral("/" LOFI_WEB_HOST_LIBRARY_INSTALLED) });
 }
 
 WebHostFactory WebHostLoader::factory(const QString &path)
 {
     return factoryOf({ path });
+}
+
+bool WebHostLoader::refusesUser(
+    uint effectiveUser, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    static const QString noSandbox = QStringLiteral("--no-sandbox");
+    if (effectiveUser != 0 || environment.contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX")))
+        return false;
+    const QStringList flags = environment.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"))
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return !flags.contains(noSandbox) && !arguments.mid(1).contains(noSandbox);
+}
+
+bool WebHostLoader::refusesThisUser()
+{
+    return refusesUser(
+        uint(::geteuid()), QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment());
 }
 
 } // namespace LoFiPlayerKit

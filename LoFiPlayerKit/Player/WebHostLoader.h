@@ -2,7 +2,9 @@
 
 #include "LoFiPlayerKit/Player/WebHost.h"
 
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace LoFiPlayerKit {
 
@@ -16,6 +18,13 @@ public:
     static WebHostFactory factory();
     // The same with the library at `path` only.
     static WebHostFactory factory(const QString &path);
+
+    // The web engine ends the whole process when it starts as root with its
+    // sandbox on: whether a start by this user, with these arguments and this
+    // environment, would be one. Its factories then load nothing and make no host.
+    static bool refusesUser(
+        uint effectiveUser, const QStringList &arguments, const QProcessEnvironment &environment);
+    static bool refusesThisUser();
 };
 
 } // namespace LoFiPlayerKit

@@ -9,6 +9,7 @@
 #include "LoFiPlayerKit/Player/PlayerPageHTML.h"
 #include "LoFiPlayerKit/Player/PlayerVolume.h"
 #include "LoFiPlayerKit/Player/ScriptHandler.h"
+#include "LoFiPlayerKit/Player/WebHostLoader.h"
 #include "LoFiPlayerKit/VideoIdentifiers.h"
 
 #include <QGridLayout>
@@ -155,8 +156,10 @@ bool YouTubePlayerController::makeWebView()
             handler->receive(body, pageUrl);
     };
     m_webView = m_makeHost(WebHostSettings { endpoints.pageOrigin, endpoints.embed }, std::move(callbacks));
-    if (!m_webView)
+    if (!m_webView) {
+        cannotRunAsRoot = WebHostLoader::refusesThisUser();
         return false;
+    }
     static_cast<QGridLayout *>(m_hostView->layout())->addWidget(m_webView->widget(), 0, 0);
     sendObjectWillChange();
     updateLockHintShield();

@@ -84,6 +84,8 @@ public:
     Observed<bool> hasPicture { this, false };
     // The YouTube controls react to the pointer; the lock shield is down.
     Observed<bool> hoverOverlayEnabled { this, false };
+    // No web host was made because the web engine does not run as the root user.
+    Observed<bool> cannotRunAsRoot { this, false, [this] { Q_EMIT cannotRunAsRootChanged(); } };
     // Last accepted player error code.
     Observed<std::optional<int>> lastError { this, std::nullopt, [this] { Q_EMIT lastErrorChanged(); } };
     // The video the loaded page was told to show.
@@ -197,6 +199,7 @@ Q_SIGNALS:
     void hasSoundChanged();
     void isReadyChanged();
     void lastErrorChanged();
+    void cannotRunAsRootChanged();
     void rateFlashChanged();
 
 private:

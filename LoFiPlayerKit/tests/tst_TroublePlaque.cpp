@@ -2,6 +2,8 @@
 
 #include "LoFiPlayerKit/Page/PlaqueButton.h"
 #include "LoFiPlayerKit/Page/TroublePlaque.h"
+#include "LoFiPlayerKit/Player/WebHostLoader.h"
+#include "MoreUI/Localization/Localized.h"
 
 #include <QEnterEvent>
 #include <QStandardPaths>
@@ -12,6 +14,12 @@ using namespace LoFiPlayerKit;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The card's texts come from the program's string tables, which this module's tests do not carry.
+QString text(const char *key)
+{
+    return MoreUI::localized(QString::fromLatin1(key));
+}
 
 QStringList titles(const TroublePlaque &plaque)
 {
@@ -41,6 +49,9 @@ private slots:
     void choice_data();
     void choice();
     void wordingFollowsTheNetwork();
+    void rootUserCard();
+    void webEngineRefusesRoot_data();
+    void webEngineRefusesRoot();
     void actions();
     void cardKeepsTheVideoFrame_data();
     void cardKeepsTheVideoFrame();
@@ -56,19 +67,24 @@ void tst_TroublePlaque::choice_data()
 {
     QTest::addColumn<bool>("connected");
     QTest::addColumn<std::optional<int>>("error");
+    QTest::addColumn<bool>("root");
     QTest::addColumn<TroublePlaque::Kind>("kind");
-    QTest::newRow("fine") << true << std::optional<int>() << TroublePlaque::Kind::none;
-    QTest::newRow("error") << true << std::optional<int>(150) << TroublePlaque::Kind::video;
-    QTest::newRow("offline") << false << std::optional<int>() << TroublePlaque::Kind::connection;
-    QTest::newRow("offline with error") << false << std::optional<int>(2) << TroublePlaque::Kind::connection;
+    QTest::newRow("fine") << true << std::optional<int>() << false << TroublePlaque::Kind::none;
+    QTest::newRow("error") << true << std::optional<int>(150) << false << TroublePlaque::Kind::video;
+    QTest::newRow("offline") << false << std::optional<int>() << false << TroublePlaque::Kind::connection;
+    QTest::newRow("offline with error")
+        << false << std::optional<int>(2) << false << TroublePlaque::Kind::connection;
+    QTest::newRow("root") << true << std::optional<int>() << true << TroublePlaque::Kind::rootUser;
+    QTest::newRow("root, offline") << false << std::optional<int>(2) << true << TroublePlaque::Kind::rootUser;
 }
 
 void tst_TroublePlaque::choice()
 {
     QFETCH(bool, connected);
     QFETCH(std::optional<int>, error);
+    QFETCH(bool, root);
     QFETCH(TroublePlaque::Kind, kind);
-    QCOMPARE(TroublePlaque::choose(connected, error), kind);
+    QCOMPARE(TroublePlaque::choose(connected, error, root), kind);
 }
 
 void tst_TroublePlaque::wordingFollowsTheNetwork()
@@ -82,12 +98,12 @@ void tst_TroublePlaque::wordingFollowsTheNetwork()
     QVERIFY(rig.controller->network().youtubeUnreachable());
     QCOMPARE(plaque.kind(), TroublePlaque::Kind::connection);
     QCOMPARE(plaque.iconName(), "exclamationmark.triangle");
-    QCOMPARE(plaque.text(), "YouTube is unreachable.\nA VPN or a firewall may be in the way.");
-    QCOMPARE(titles(plaque), QStringList { "Retry" });
+    QCOMPARE(plaque.text(), text("lofi_trouble_unreachable"));
+    QCOMPARE(titles(plaque), QStringList { text("lofi_trouble_retry") });
 
     rig.library->path(false); // still offline, no longer blamed on the service
     QCOMPARE(plaque.iconName(), "wifi.slash");
-    QCOMPARE(plaque.text(), "Check your internet connection\nto enjoy streaming");
+    QCOMPARE(plaque.text(), text("lofi_trouble_offline"));
 
     rig.player().lastError = 150;
     QCOMPARE(plaque.kind(), TroublePlaque::Kind::connection);
@@ -96,9 +112,59 @@ void tst_TroublePlaque::wordingFollowsTheNetwork()
     QVERIFY(rig.controller->network().isConnected());
     QCOMPARE(plaque.kind(), TroublePlaque::Kind::video);
     QCOMPARE(plaque.iconName(), "play.slash");
-    QCOMPARE(plaque.text(), "Video unavailable");
-    QCOMPARE(titles(plaque), (QStringList { "Skip", "Open in browser" }));
+    QCOMPARE(plaque.text(), text("lofi_trouble_video_unavailable"));
+    QCOMPARE(
+        titles(plaque), (QStringList { text("lofi_trouble_skip"), text("lofi_trouble_open_in_browser") }));
     QVERIFY(!plaque.isHidden());
+}
+
+// A player whose web engine would end the program says why, and offers nothing.
+void tst_TroublePlaque::rootUserCard()
+{
+    LoFiPlayerControllerRig rig(makeStreams({ videoA, videoB }));
+    rig.activateWithPage();
+    TroublePlaque plaque(*rig.controller);
+    rig.library->path(false);
+    QCOMPARE(plaque.kind(), TroublePlaque::Kind::connection);
+    rig.player().cannotRunAsRoot = true;
+    QCOMPARE(plaque.kind(), TroublePlaque::Kind::rootUser);
+    QCOMPARE(plaque.text(), text("lofi_trouble_root_user"));
+    QCOMPARE(plaque.iconName(), "exclamationmark.triangle");
+    QVERIFY(plaque.buttons().isEmpty());
+    for (const PlaqueButton *button : plaque.findChildren<PlaqueButton *>())
+        QVERIFY(button->isHidden());
+    QVERIFY(!plaque.isHidden());
+}
+
+void tst_TroublePlaque::webEngineRefusesRoot_data()
+{
+    QTest::addColumn<uint>("user");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<bool>("refused");
+    const QStringList program { "tavelune" };
+    QTest::newRow("root") << 0u << program << QStringList { "HOME=/root" } << true;
+    QTest::newRow("a user") << 1000u << program << QStringList {} << false;
+    QTest::newRow("sandbox off") << 0u << program << QStringList { "QTWEBENGINE_DISABLE_SANDBOX=1" } << false;
+    QTest::newRow("engine flag") << 0u << program
+                                 << QStringList { "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox" }
+                                 << false;
+    QTest::newRow("other flags") << 0u << program
+                                 << QStringList { "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandboxes" } << true;
+    QTest::newRow("program argument")
+        << 0u << QStringList { "tavelune", "--no-sandbox" } << QStringList {} << false;
+}
+
+void tst_TroublePlaque::webEngineRefusesRoot()
+{
+    QFETCH(uint, user);
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, environment);
+    QFETCH(bool, refused);
+    QProcessEnvironment variables;
+    for (const QString &entry : environment)
+        variables.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+    QCOMPARE(WebHostLoader::refusesUser(user, arguments, variables), refused);
 }
 
 void tst_TroublePlaque::actions()
@@ -114,7 +180,7 @@ void tst_TroublePlaque::actions()
     QCOMPARE(plaque.kind(), TroublePlaque::Kind::video);
     PlaqueButton *retry = nullptr;
     for (PlaqueButton *button : plaque.findChildren<PlaqueButton *>())
-        if (button->title() == u"Retry")
+        if (button->title() == text("lofi_trouble_retry"))
             retry = button;
     QVERIFY(retry);
     const int probes = rig.library->probes;

@@ -39,14 +39,16 @@ MixerOutput::MixerOutput(MixStream &stream, int sampleRate)
 
 MixerOutput::~MixerOutput()
 {
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
 
 void MixerOutput::post(void (MixerOutput::*work)())
 {
-    QMetaObject::invokeMethod(this, [this, work] { (this->*work)(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, work] { (this->*work)(); }, Qt::QueuedConnection);
 }
 
 void MixerOutput::resume()
@@ -71,6 +73,7 @@ void MixerOutput::rebuild()
         this,
         [this] {
             close();
+            m_lastAttempt.reset(); // a new default device is worth a try at once
             open();
         },
         Qt::QueuedConnection);
@@ -97,7 +100,8 @@ void MixerOutput::open()
         return;
     }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    const bool int16 = !device.isNull() && !device.isFormatSupported(mixFormat(m_sampleRate, QAudioFormat::Float));
+    const bool int16
+        = !device.isNull() && !device.isFormatSupported(mixFormat(m_sampleRate, QAudioFormat::Float));
     m_sink = new QAudioSink(
         device, mixFormat(m_sampleRate, int16 ? QAudioFormat::Int16 : QAudioFormat::Float), this);
     m_device = new MixDevice(m_stream, m_sampleRate, int16, m_renderedFrames, this);
@@ -135,7 +139,8 @@ void MixerOutput::stateChanged(QAudio::State state)
     const bool failed = error != QAudio::NoError && error != QAudio::OpenError;
     if (state == QAudio::StoppedState && failed && m_stream.anyPlaying()) {
         qCDebug(lcMixer) << "audio output failed, reopening:" << error;
-        QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { rebuild(); }, Qt::QueuedConnection);
     }
 }
 

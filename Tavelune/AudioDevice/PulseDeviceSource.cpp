@@ -11,7 +11,6 @@ namespace Tavelune {
 namespace {
 
 constexpr char clientName[] = "Tavelune";
-constexpr pa_usec_t retryDelayUs = 2 * PA_USEC_PER_SEC;
 
 AudioRouteDevice deviceOf(const pa_sink_info &sink)
 {
@@ -58,7 +57,10 @@ struct BlockingRead
 
 } // namespace
 
-PulseDeviceSource::PulseDeviceSource() = default;
+PulseDeviceSource::PulseDeviceSource()
+    : m_retry({ [this] { connectContext(); }, [this](std::chrono::milliseconds delay) { armRetry(delay); },
+        [this] { disarmRetry(); } })
+{ }
 
 PulseDeviceSource::~PulseDeviceSource()
 {
@@ -119,9 +121,27 @@ void PulseDeviceSource::follow(std::function<void(const AudioRouteDevice &)> cha
     if (!m_loop)
         return;
     pa_threaded_mainloop_lock(m_loop);
+    if (m_socketWatch.descriptor() >= 0) {
+        pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
+        api->io_new(
+            api, m_socketWatch.descriptor(), PA_IO_EVENT_INPUT,
+            [](pa_mainloop_api *, pa_io_event *, int, pa_io_event_flags_t, void *self) {
+                static_cast<PulseDeviceSource *>(self)->socketReadable();
+            },
+            this);
+    }
     connectContext();
     pa_threaded_mainloop_unlock(m_loop);
     pa_threaded_mainloop_start(m_loop);
+}
+
+void PulseDeviceSource::retryNow()
+{
+    if (!m_loop)
+        return;
+    pa_threaded_mainloop_lock(m_loop);
+    m_retry.tryNow();
+    pa_threaded_mainloop_unlock(m_loop);
 }
 
 void PulseDeviceSource::connectContext()
@@ -129,11 +149,14 @@ void PulseDeviceSource::connectContext()
     if (m_context) {
         pa_context_set_state_callback(m_context, nullptr, nullptr);
         pa_context_set_subscribe_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
         pa_context_unref(m_context);
     }
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), clientName);
-    if (!m_context)
+    if (!m_context) {
+        lost();
         return;
+    }
     pa_context_set_state_callback(m_context, &PulseDeviceSource::stateChanged, this);
     pa_context_set_subscribe_callback(
         m_context,
@@ -148,11 +171,26 @@ void PulseDeviceSource::connectContext()
 void PulseDeviceSource::lost()
 {
     // No server, or it went away: the default is none until it is back.
-    post(AudioRouteDevice::none());
+    if (!m_toldNone)
+        post(AudioRouteDevice::none());
+    m_retry.failed();
+}
+
+void PulseDeviceSource::armRetry(std::chrono::milliseconds delay)
+{
     pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
     struct timeval when;
-    pa_timeval_add(pa_gettimeofday(&when), retryDelayUs);
-    api->time_new(api, &when, &PulseDeviceSource::retry, this);
+    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(delay.count()) * PA_USEC_PER_MSEC);
+    m_retryEvent = api->time_new(api, &when, &PulseDeviceSource::retry, this);
+}
+
+void PulseDeviceSource::disarmRetry()
+{
+    if (!m_retryEvent)
+        return;
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
+    api->time_free(m_retryEvent);
+    m_retryEvent = nullptr;
 }
 
 void PulseDeviceSource::stateChanged(pa_context *context, void *self)
@@ -160,6 +198,7 @@ void PulseDeviceSource::stateChanged(pa_context *context, void *self)
     auto *source = static_cast<PulseDeviceSource *>(self);
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
+        source->m_retry.connected();
         if (pa_operation *op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SERVER, nullptr, nullptr))
             pa_operation_unref(op);
         source->readAndPost();
@@ -175,8 +214,16 @@ void PulseDeviceSource::stateChanged(pa_context *context, void *self)
 
 void PulseDeviceSource::retry(pa_mainloop_api *api, pa_time_event *event, const struct timeval *, void *self)
 {
+    auto *source = static_cast<PulseDeviceSource *>(self);
     api->time_free(event);
-    static_cast<PulseDeviceSource *>(self)->connectContext();
+    source->m_retryEvent = nullptr;
+    source->m_retry.due();
+}
+
+void PulseDeviceSource::socketReadable()
+{
+    if (m_socketWatch.readAppeared())
+        m_retry.appeared();
 }
 
 void PulseDeviceSource::serverEvent(pa_context *, int type, unsigned, void *self)
@@ -215,6 +262,7 @@ void PulseDeviceSource::sinkInfo(pa_context *, const pa_sink_info *info, int eol
 
 void PulseDeviceSource::post(const AudioRouteDevice &device)
 {
+    m_toldNone = device == AudioRouteDevice::none();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [alive = std::weak_ptr<bool>(m_alive), changed = m_changed, device] {

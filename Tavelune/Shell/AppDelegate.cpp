@@ -5,6 +5,7 @@
 #include "Tavelune/MainWindow/MainView.h"
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/MainWindow/MainWindowPosition.h"
+#include "Tavelune/MainWindow/PanelFocusReturn.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
 #include "Tavelune/MainWindow/NotificationView.h"
 #include "Tavelune/MainWindow/ScreenCoordinates.h"
@@ -170,6 +171,7 @@ void AppDelegate::launch()
             // Super is the modifier of the one global chord: global Ctrl chords belong to the focused program.
             shortcuts.setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
         showMainPanel(false);
+        WhatsNewCoordinator::shared().recordFirstLaunch();
         AnalyticsService::shared().track(QStringLiteral("onboarding_started"), now());
         showPrelude(0);
     } else {
@@ -277,6 +279,7 @@ void AppDelegate::buildMainPanel()
     WindowKind::apply(WindowKind::main, *panel);
     m_mainWnd = panel;
     MainWindowVisibility::shared().track(*panel);
+    new PanelFocusReturn(*panel);
     panel->installEventFilter(this);
 
     MainWindowPosition::beginPlacement();

@@ -79,6 +79,9 @@ public:
     // server's settings change, and after each reconnection to the server,
     // until the source is destroyed. Called once.
     virtual void follow(std::function<void(const AudioRouteDevice &)> changed) = 0;
+    // Without a server, tries to reach it now instead of after the pause
+    // between tries: a sound is to play. Main thread.
+    virtual void retryNow() { }
 };
 
 // What plays through the audio device. It lives in a library of its own, with

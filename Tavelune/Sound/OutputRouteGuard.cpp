@@ -77,8 +77,17 @@ void OutputRouteGuard::start()
         return;
     m_startRequested = true;
     const std::function<void()> check = [this, alive = std::weak_ptr<bool>(m_alive)] {
-        if (alive.lock() && !m_following && (ask(murmelPlaying) || ask(lofiPlaying)))
+        if (!alive.lock())
+            return;
+        const bool playing = ask(murmelPlaying) || ask(lofiPlaying);
+        const bool began = playing && !m_playing;
+        m_playing = playing;
+        if (!began)
+            return;
+        if (!m_following)
             beginFollowing();
+        else if (m_listening)
+            m_source->retryNow(); // a source without a server need not wait for its next try
     };
     if (m_env.watchPlayback)
         m_playbackWatch = m_env.watchPlayback(check);
@@ -118,8 +127,12 @@ void OutputRouteGuard::routeChanged(const AudioRouteDevice &device)
     const bool lofi
         = ask(lofiPlaying) || (m_remotePauseAt && m_remotePauseAt->msecsTo(now) <= remotePauseWindowMs);
     const bool murmel = ask(murmelPlaying) || remotePauseHeldMurmel;
-    const AudioRouteRule::Outcome outcome
-        = AudioRouteRule::decide(m_currentUID, device.uid, m_pending, ask(isMuted), murmel, lofi, now);
+    // Nothing was heard while there was no device (no sound server yet): what
+    // is on goes on, on the device that came, instead of waiting for "none".
+    const bool fromNoDevice = m_currentUID == AudioRouteDevice::none().uid && !m_pending;
+    const AudioRouteRule::Outcome outcome = fromNoDevice
+        ? AudioRouteRule::Outcome {}
+        : AudioRouteRule::decide(m_currentUID, device.uid, m_pending, ask(isMuted), murmel, lofi, now);
     const bool moved = device.uid != m_currentUID;
     m_currentUID = device.uid;
     m_currentName = device.name;

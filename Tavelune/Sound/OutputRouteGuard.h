@@ -70,6 +70,7 @@ private:
     bool m_startRequested = false;
     bool m_following = false; // the first read has been asked for
     bool m_listening = false; // the first read is in: changes are followed
+    bool m_playing = false; // the tiles or the music played at the last look
 };
 
 } // namespace Tavelune

@@ -50,14 +50,27 @@ void WhatsNewLaunchCoordinator::checkOnLaunch()
         qUtf8Printable(orNil(m_defaults.string(lastLaunchedVersionKey))),
         qUtf8Printable(orNil(m_defaults.string(lastLaunchedBuildKey))));
     const bool show = shouldShowWhatsNew(version, build);
-    m_defaults.setString(lastLaunchedVersionKey, version);
-    m_defaults.setString(lastLaunchedBuildKey, build);
+    recordLaunch(version, build);
     if (!show) {
         qCInfo(lcWhatsNewCoordinator, "No update detected, skipping What's New");
         return;
     }
     qCInfo(lcWhatsNewCoordinator, "Update detected, showing What's New");
     present(true);
+}
+
+void WhatsNewLaunchCoordinator::recordFirstLaunch()
+{
+    const auto [version, build] = m_version();
+    qCInfo(lcWhatsNewCoordinator, "First launch: keeping %s (%s) as the last launched version",
+        qUtf8Printable(version), qUtf8Printable(build));
+    recordLaunch(version, build);
+}
+
+void WhatsNewLaunchCoordinator::recordLaunch(const QString &version, const QString &build)
+{
+    m_defaults.setString(lastLaunchedVersionKey, version);
+    m_defaults.setString(lastLaunchedBuildKey, build);
 }
 
 void WhatsNewLaunchCoordinator::showManually()

@@ -28,6 +28,7 @@ public:
         Present present, VersionSource version = bundleVersion);
 
     void checkOnLaunch() override;
+    void recordFirstLaunch() override;
     void showManually() override;
 
     bool isAutomaticPresentation() const { return m_isAutomaticPresentation; }
@@ -37,6 +38,7 @@ public:
 
 private:
     bool shouldShowWhatsNew(const QString &version, const QString &build) const;
+    void recordLaunch(const QString &version, const QString &build);
     void present(bool automatic);
 
     std::unique_ptr<WhatsNewService> m_service;

@@ -1,8 +1,10 @@
 #include "Vodoziriru/System/MacOsDialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace Vodoziriru {
 
@@ -27,6 +29,17 @@ QList<QUrl> allowed(const QList<QUrl> &chosen, const std::set<MacOsDlgSettings> 
     return kept;
 }
 
+// Where a dialog opens: the folder asked for when it is one, else the user's
+// documents folder when there is one, else their home, never the folder the
+// program was started from.
+QUrl startFolder(const QUrl &asked)
+{
+    if (!asked.isEmpty() && (!asked.isLocalFile() || QFileInfo(asked.toLocalFile()).isDir()))
+        return asked;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+}
+
 } // namespace
 
 void MacOsDialogs::setUpOpenPanel(QFileDialog &panel, const QString &title,
@@ -39,8 +52,7 @@ void MacOsDialogs::setUpOpenPanel(QFileDialog &panel, const QString &title,
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setSizeGripEnabled(true);
     panel.setOption(QFileDialog::ReadOnly, false);
-    if (!startUrl.isEmpty())
-        panel.setDirectoryUrl(startUrl);
+    panel.setDirectoryUrl(startFolder(startUrl));
     const bool dirsOnly
         = conf.contains(MacOsDlgSettings::canChooseDirs) && !conf.contains(MacOsDlgSettings::canChooseFiles);
     if (dirsOnly)
@@ -67,7 +79,7 @@ void MacOsDialogs::setUpSavePanel(QFileDialog &panel, const QString &title, cons
     if (conf.contains(MacOsSaveDlgSettings::showsHiddenFiles))
         filter |= QDir::Hidden;
     panel.setFilter(filter);
-    panel.setDirectoryUrl(startDir);
+    panel.setDirectoryUrl(startFolder(startDir));
     panel.selectFile(fileName);
 }
 

@@ -31,6 +31,7 @@ private slots:
     void cancelGivesNothing();
     void choicesRespectTheSettings();
     void saveGivesTheChosenName();
+    void startsInDocumentsOrHome();
 
 private:
     QTemporaryDir m_dir;
@@ -114,6 +115,48 @@ void tst_Dialogs::saveGivesTheChosenName()
     const auto chosen = MacOsDialogs::save("t", QUrl::fromLocalFile(m_dir.path()), "new.csv", {});
     QVERIFY(chosen);
     QCOMPARE(chosen->toLocalFile(), QDir(m_dir.path()).absoluteFilePath("new.csv"));
+}
+
+// Without a folder of its own a dialog opens in the user's documents folder, or
+// in their home while there is none, never in the working folder.
+void tst_Dialogs::startsInDocumentsOrHome()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString working = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const auto openIn = [] {
+        QFileDialog panel;
+        MacOsDialogs::setUpOpenPanel(
+            panel, "Import", { MacOsDlgSettings::canChooseFiles }, QUrl(), {}, false);
+        return panel.directory().absolutePath();
+    };
+    const auto saveIn = [](const QString &asked) {
+        QFileDialog panel;
+        MacOsDialogs::setUpSavePanel(panel, "Export", QUrl::fromLocalFile(asked), "stats.csv", {});
+        return panel.directory().absolutePath();
+    };
+    const QString inHome = openIn();
+    const QString savedInHome = saveIn(documents);
+    QVERIFY(QDir().mkpath(documents));
+    const QString inDocuments = openIn();
+    const QString savedInDocuments = saveIn(documents + "/gone");
+
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(QDir::setCurrent(working));
+    QCOMPARE(documents, home.filePath("Documents"));
+    QCOMPARE(inHome, QDir(home.path()).absolutePath());
+    QCOMPARE(savedInHome, QDir(home.path()).absolutePath());
+    QCOMPARE(inDocuments, QDir(documents).absolutePath());
+    QCOMPARE(savedInDocuments, QDir(documents).absolutePath());
 }
 
 QTEST_MAIN(tst_Dialogs)

@@ -23,6 +23,9 @@ public:
 
     // Presents the window when this version has not been seen yet.
     virtual void checkOnLaunch() { }
+    // A first launch, which makes no check: keeps this version as the last
+    // launched one, so that the next launch does not take it for an update.
+    virtual void recordFirstLaunch() { }
     // Presents the window with every release, whatever was seen before. Until
     // the window is part of the program this says that it is not there yet.
     virtual void showManually();

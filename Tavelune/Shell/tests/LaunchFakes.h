@@ -58,6 +58,7 @@ class FakeWhatsNew final : public WhatsNewCoordinator
 {
 public:
     void checkOnLaunch() override { log() << QStringLiteral("whatsNew.check"); }
+    void recordFirstLaunch() override { log() << QStringLiteral("whatsNew.recordFirstLaunch"); }
 };
 
 class FakePerf final : public PerfSampler
@@ -69,7 +70,10 @@ public:
 class FakeAnalyticsService final : public AnalyticsService
 {
 public:
-    void track(const QString &event, const QDateTime &) override { log() << QStringLiteral("track:") + event; }
+    void track(const QString &event, const QDateTime &) override
+    {
+        log() << QStringLiteral("track:") + event;
+    }
 };
 
 class FakeShortcuts final : public GlobalShortcuts

@@ -42,9 +42,11 @@ void tst_FirstLaunch::firstLaunchOpensTheOnboarding()
     m_app = std::make_unique<TaveluneApp>(&installFakes, environment(300));
     m_app->finishLaunching();
     const QStringList expected { QStringLiteral("install"), QStringLiteral("analytics.start"),
-        QStringLiteral("icons.start"), QStringLiteral("shortcut:Meta+Shift+T"), QStringLiteral("viewModel.made"),
+        QStringLiteral("icons.start"), QStringLiteral("shortcut:Meta+Shift+T"),
+        QStringLiteral("viewModel.made"), QStringLiteral("whatsNew.recordFirstLaunch"),
         QStringLiteral("track:onboarding_started"), QStringLiteral("after 1 s"),
-        QStringLiteral("murmel.startDeferred"), QStringLiteral("perf.start"), QStringLiteral("analytics.observers") };
+        QStringLiteral("murmel.startDeferred"), QStringLiteral("perf.start"),
+        QStringLiteral("analytics.observers") };
     QCOMPARE(log(), expected);
     QVERIFY(MainViewModel::shared().appState() == AppState::idle);
     QVERIFY(m_app->delegate().mainWnd());
@@ -86,7 +88,8 @@ void tst_FirstLaunch::sigtermClosesTheSessionWhenRestoringIsOff()
 
     QuitSignals quitSignals;
     QSignalSpy quit(&quitSignals, &QuitSignals::quitRequested);
-    connect(&quitSignals, &QuitSignals::quitRequested, this, [this] { m_app->delegate().applicationShouldTerminate(); });
+    connect(&quitSignals, &QuitSignals::quitRequested, this,
+        [this] { m_app->delegate().applicationShouldTerminate(); });
     ::raise(SIGTERM);
     QTRY_COMPARE(quit.count(), 1);
 

@@ -28,8 +28,10 @@ public:
     {
         onChange = std::move(changed);
     }
+    void retryNow() override { ++retries; }
 
     std::function<void(const AudioRouteDevice &)> onChange;
+    int retries = 0;
 
 private:
     AudioRouteDevice m_first;
@@ -47,7 +49,7 @@ struct Rig
     {
         OutputRouteGuard::Environment env;
         env.makeSource = [this] {
-            auto source = std::make_unique<FakeSource>(device(u"headphones"_s));
+            auto source = std::make_unique<FakeSource>(first);
             this->source = source.get();
             ++sourcesMade;
             return source;
@@ -88,6 +90,7 @@ struct Rig
     }
     void switchTo(const QString &uid) { source->onChange(device(uid)); }
 
+    AudioRouteDevice first = device(u"headphones"_s); // what the source reads first
     std::unique_ptr<OutputRouteGuard> guard;
     FakeSource *source = nullptr;
     int sourcesMade = 0;
@@ -109,6 +112,7 @@ private slots:
     void rule();
     void followsOnlyOnceSomethingPlays();
     void unplugAndReplug();
+    void aServerThatComesUpPlaysWhatIsOn();
     void mediaKeyPauseCountsAsMusicForTwoSeconds_data();
     void mediaKeyPauseCountsAsMusicForTwoSeconds();
     void mediaKeyPlayMakesAPendingRecordStale();
@@ -223,6 +227,38 @@ void tst_AudioRouteGuard::unplugAndReplug()
     rig.switchTo(u"hdmi"_s);
     QCOMPARE(rig.log, (QStringList { u"rebuild"_s, u"rebuild"_s }));
     QVERIFY(!rig.guard->pending());
+}
+
+// Started without a sound server: no device was heard, so the first one that
+// comes takes what is on; a sound that begins meanwhile asks the source to
+// look for the server at once.
+void tst_AudioRouteGuard::aServerThatComesUpPlaysWhatIsOn()
+{
+    Rig rig;
+    rig.first = AudioRouteDevice::none();
+    rig.listen();
+    QCOMPARE(rig.guard->currentUID(), u"none"_s);
+    QCOMPARE(rig.source->retries, 0);
+    rig.murmel = false;
+    rig.playbackChanged();
+    rig.lofi = true;
+    rig.playbackChanged();
+    rig.playbackChanged();
+    QCOMPARE(rig.source->retries, 1);
+
+    rig.murmel = true;
+    rig.switchTo(u"null"_s);
+    QCOMPARE(rig.log, (QStringList { u"rebuild"_s }));
+    QVERIFY(!rig.guard->pending());
+    QVERIFY(rig.murmel && rig.lofi);
+
+    // A server that goes away and comes back is a device left and found again.
+    rig.log.clear();
+    rig.source->onChange(AudioRouteDevice::none());
+    QCOMPARE(rig.log, (QStringList { u"pause 1 1"_s, u"rebuild"_s }));
+    rig.log.clear();
+    rig.switchTo(u"null"_s);
+    QCOMPARE(rig.log, (QStringList { u"resume 1 1"_s, u"rebuild"_s }));
 }
 
 void tst_AudioRouteGuard::mediaKeyPauseCountsAsMusicForTwoSeconds_data()

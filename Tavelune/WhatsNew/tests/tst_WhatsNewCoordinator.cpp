@@ -43,6 +43,8 @@ private slots:
     void aSecondCheckDoesNotShowAgain();
     void sameVersionInAnotherFormIsNoDowngrade();
     void showManuallyListsEveryRelease();
+    void theLaunchAfterTheFirstIsNoUpdate();
+    void theProgramIsItsNewestNotesVersion();
 };
 
 void tst_WhatsNewCoordinator::compare_data()
@@ -170,6 +172,34 @@ void tst_WhatsNewCoordinator::showManuallyListsEveryRelease()
     QCOMPARE(rig.coordinator.releasesToDisplay().value(0).version, "1.5.1");
     QCOMPARE(rig.coordinator.releasesToDisplay().value(1).version, "1.5");
     QVERIFY(!rig.defaults.contains(WhatsNewLaunchCoordinator::lastSeenVersionKey));
+}
+
+// A first launch makes no check; the launch after it, with the settings the
+// first one stored, opens nothing until the version changes.
+void tst_WhatsNewCoordinator::theLaunchAfterTheFirstIsNoUpdate()
+{
+    Rig rig;
+    rig.coordinator.recordFirstLaunch();
+    QCOMPARE(
+        rig.defaults.string(WhatsNewLaunchCoordinator::lastLaunchedVersionKey), std::optional(rig.version));
+    QCOMPARE(rig.defaults.string(WhatsNewLaunchCoordinator::lastLaunchedBuildKey), std::optional(rig.build));
+    QCOMPARE(rig.presented, 0);
+
+    rig.coordinator.setHadExistingConfigAtLaunch(true);
+    rig.coordinator.checkOnLaunch();
+    QCOMPARE(rig.presented, 0);
+    rig.version = "1.6";
+    rig.coordinator.checkOnLaunch();
+    QCOMPARE(rig.presented, 1);
+}
+
+// The window's "You're using version" line and About name the version of
+// the notes the window lists first.
+void tst_WhatsNewCoordinator::theProgramIsItsNewestNotesVersion()
+{
+    const auto data = BuiltInWhatsNewService().loadData();
+    QVERIFY(data && !data->releases.isEmpty());
+    QCOMPARE(WhatsNewLaunchCoordinator::bundleVersion().first, data->releases.first().version);
 }
 
 QTEST_GUILESS_MAIN(tst_WhatsNewCoordinator)
