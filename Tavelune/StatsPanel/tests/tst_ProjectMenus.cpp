@@ -196,7 +196,7 @@ void tst_ProjectMenus::archiveConfirmation()
         const QList<QAbstractButton *> buttons = alert.buttons();
         QCOMPARE(buttons.at(0)->text(), localized("project_archive_confirm"));
         QCOMPARE(buttons.at(1)->text(), localized("key_cancel"));
-        QCOMPARE(alert.defaultButton(), buttons.at(0));
+        QCOMPARE(alert.defaultButton(), buttons.at(1));
         QCOMPARE(alert.escapeButton(), buttons.at(1));
         QVERIFY(buttons.at(0)->palette().color(QPalette::ButtonText) != MoreUI::SystemColors::red());
         QCOMPARE(alert.windowModality(), Qt::WindowModal);
@@ -227,7 +227,7 @@ void tst_ProjectMenus::deleteConfirmation()
         QAbstractButton *remove = alert.buttons().at(0);
         QCOMPARE(remove->text(), localized("prefs_projects_delete"));
         QCOMPARE(remove->palette().color(QPalette::ButtonText), MoreUI::SystemColors::red());
-        QCOMPARE(alert.defaultButton(), remove);
+        QCOMPARE(alert.defaultButton(), alert.buttons().at(1)); // Return keeps the project
     });
     confirmDeleteProject(t.projectIn(uuid(1)), *t.model, done, nullptr, silent);
     QVERIFY(!t.model->project(uuid(1)));
