@@ -161,9 +161,9 @@ void tst_PlaylistLook::popover()
 
     // On the screen, the bubble's arrow points down at the middle of the opener,
     // drawn in the bubble's colour; beside the arrow the window is cut away.
-    auto *window = qobject_cast<PlaylistPopoverWindow *>(popover);
-    QCOMPARE(window->placement().arrowEdge, Qt::BottomEdge);
-    const int tip = window->placement().arrowCenter;
+    auto *bubble = qobject_cast<PlaylistPopoverWindow *>(popover);
+    QCOMPARE(bubble->placement().arrowEdge, Qt::BottomEdge);
+    const int tip = bubble->placement().arrowCenter;
     QCOMPARE(popover->x() + tip, opener->mapToGlobal(QPoint(opener->width() / 2, 0)).x());
     QCOMPARE(popover->geometry().bottom() + 1, opener->mapToGlobal(QPoint()).y());
     const QImage onScreen
