@@ -4,7 +4,6 @@
 #include "MoreUI/Backgrounds/Material.h"
 #include "MoreUI/Helpers/PopupWindowLook.h"
 #include "MoreUI/Painting/ColorScheme.h"
-#include "MoreUI/Popover/PopoverWindow.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,23 +32,7 @@ void PlaylistPopoverWindow::place(const QRect &anchor, const QSize &bubble, cons
 
 QRect PlaylistPopoverWindow::bubbleRect() const
 {
-    const int a = MoreUI::PopoverWindow::arrowLength;
-    QRect bubble = rect();
-    switch (m_placement.arrowEdge) {
-    case Qt::TopEdge:
-        bubble.setTop(a);
-        break;
-    case Qt::BottomEdge:
-        bubble.setHeight(height() - a);
-        break;
-    case Qt::LeftEdge:
-        bubble.setLeft(a);
-        break;
-    case Qt::RightEdge:
-        bubble.setWidth(width() - a);
-        break;
-    }
-    return bubble;
+    return MoreUI::popoverBubbleRect(size(), m_placement.arrowEdge);
 }
 
 void PlaylistPopoverWindow::fade(qreal to, std::chrono::milliseconds duration, std::function<void()> done)

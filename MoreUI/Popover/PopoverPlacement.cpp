@@ -104,6 +104,27 @@ PopoverPlacement placePopover(
     return { QRect(origin, size), edge, arrow };
 }
 
+QRect popoverBubbleRect(const QSize &size, Qt::Edge arrowEdge)
+{
+    const int a = PopoverWindow::arrowLength;
+    QRect bubble(QPoint(0, 0), size);
+    switch (arrowEdge) {
+    case Qt::TopEdge:
+        bubble.setTop(a);
+        break;
+    case Qt::BottomEdge:
+        bubble.setHeight(size.height() - a);
+        break;
+    case Qt::LeftEdge:
+        bubble.setLeft(a);
+        break;
+    case Qt::RightEdge:
+        bubble.setWidth(size.width() - a);
+        break;
+    }
+    return bubble;
+}
+
 QPainterPath popoverOutline(const QRectF &frame, const PopoverPlacement &placement, qreal cornerRadius)
 {
     QRectF body = frame;

@@ -26,6 +26,9 @@ struct PopoverPlacement
 PopoverPlacement placePopover(
     const QRect &anchor, const QSize &bubble, std::optional<Qt::Edge> arrowEdge, const QRect &available);
 
+// The bubble's part of a popover window of `size`: all of it but the arrow's room on `arrowEdge`.
+QRect popoverBubbleRect(const QSize &size, Qt::Edge arrowEdge);
+
 // The popover's shape in `frame` (the window's rectangle in its own
 // coordinates): the bubble with corners of `cornerRadius` and the arrow on
 // the placement's edge, pointing out of the bubble at its arrow centre.

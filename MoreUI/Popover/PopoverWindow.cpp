@@ -48,21 +48,7 @@ void PopoverWindow::popUp(std::optional<Qt::Edge> arrowEdge)
     const QRect available = screen ? screen->availableGeometry() : QRect(anchorRect.topLeft(), bubble * 4);
     m_placement = placePopover(anchorRect, bubble, arrowEdge, available);
     setGeometry(m_placement.frame);
-    QRect inside = rect();
-    switch (m_placement.arrowEdge) {
-    case Qt::TopEdge:
-        inside.setTop(arrowLength);
-        break;
-    case Qt::BottomEdge:
-        inside.setBottom(height() - 1 - arrowLength);
-        break;
-    case Qt::LeftEdge:
-        inside.setLeft(arrowLength);
-        break;
-    case Qt::RightEdge:
-        inside.setRight(width() - 1 - arrowLength);
-        break;
-    }
+    const QRect inside = popoverBubbleRect(size(), m_placement.arrowEdge);
     m_content->setGeometry(inside.adjusted(contentMargin, contentMargin, -contentMargin, -contentMargin));
     shapePopupWindow(this, outline());
     show();

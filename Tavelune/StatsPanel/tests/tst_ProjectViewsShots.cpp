@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace Tavelune;
 using namespace StatsFixtures;
 
@@ -107,32 +109,27 @@ struct Shot
     ProjectPicker *picker = nullptr;
 };
 
-// Pixels of `area` in the destructive red, or near it.
-int redPixels(const QImage &image, const QRect &area)
+// Pixels of `area` of which `is` holds.
+int pixelsWhere(const QImage &image, const QRect &area, const std::function<bool(const QColor &)> &is)
 {
     int count = 0;
     const QRect inside = area.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.red() > 150 && c.red() > c.green() + 80 && c.red() > c.blue() + 80;
-        }
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += is(image.pixelColor(x, y));
     }
     return count;
 }
 
-// Pixels of `area` in the warning yellow, or near it.
-int yellowPixels(const QImage &image, const QRect &area)
+// The destructive red and the warning yellow, or near them.
+bool reddish(const QColor &c)
 {
-    int count = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.red() > 180 && c.green() > 130 && c.blue() < 90;
-        }
-    }
-    return count;
+    return c.red() > 150 && c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+}
+
+bool yellowish(const QColor &c)
+{
+    return c.red() > 180 && c.green() > 130 && c.blue() < 90;
 }
 
 } // namespace
@@ -217,8 +214,8 @@ void tst_ProjectViewsShots::menusAndPopover()
             return QRectF(at * ratio, item.size() * ratio).toAlignedRect();
         };
         const QList<QAction *> items = chipMenu->actions();
-        QVERIFY2(redPixels(chips, itemInShot(items.last())) > 10, "the delete item is not red");
-        QCOMPARE(redPixels(chips, itemInShot(items.first())), 0);
+        QVERIFY2(pixelsWhere(chips, itemInShot(items.last()), reddish) > 10, "the delete item is not red");
+        QCOMPARE(pixelsWhere(chips, itemInShot(items.first()), reddish), 0);
         chipMenu->close();
 
         QTest::mouseClick(shot.picker, Qt::LeftButton);
@@ -268,7 +265,7 @@ void tst_ProjectViewsShots::menusAndPopover()
             const QRect iconArea
                 = QRectF(QPointF(icon->mapTo(alert, QPoint())) * dpr, QSizeF(icon->size()) * dpr)
                       .toAlignedRect();
-            QVERIFY2(yellowPixels(dialog, iconArea) > 20, "not the program's warning symbol");
+            QVERIFY2(pixelsWhere(dialog, iconArea, yellowish) > 20, "not the program's warning symbol");
             for (const QAbstractButton *button : buttons)
                 QVERIFY(button->icon().isNull());
             QCOMPARE(alert->defaultButton(), buttons.at(1));
