@@ -1,37 +1,15 @@
 #include "LoFiPlayerKit/Playlist/PlaylistPopoverAnchor.h"
 
-#include "MoreUI/Helpers/PopupWindowLook.h"
-#include "MoreUI/Popover/PopoverPlacement.h"
-#include "MoreUI/Popover/PopoverWindow.h"
+#include "LoFiPlayerKit/Playlist/PlaylistPopoverWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMouseEvent>
-#include <QPainterPath>
 #include <QScreen>
 #include <QWindow>
 
 namespace LoFiPlayerKit {
-
-namespace {
-
-constexpr qreal popoverCorner = 12;
-
-// The popover's own window: frameless, a tool window of the anchor's window
-// (so the window manager keeps it above that window and the pointer's drags
-// inside it are its own; a popup would grab the pointer).
-QWidget *makePopoverWindow(QWidget *anchor)
-{
-    auto *window = new QWidget(anchor->window(), Qt::Tool | Qt::FramelessWindowHint);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setObjectName(QStringLiteral("PlaylistPopover"));
-    MoreUI::preparePopupWindow(window);
-    MoreUI::takePalette(window, anchor);
-    return window;
-}
-
-} // namespace
 
 PlaylistPopoverAnchor::PlaylistPopoverAnchor(QWidget *ownView, std::shared_ptr<LoFiClock> clock)
     : QObject(ownView)
@@ -43,12 +21,23 @@ PlaylistPopoverAnchor::~PlaylistPopoverAnchor()
 {
     removeEventMonitors();
     m_steps.clear();
-    if (QWidget *popover = m_popover.data()) {
+    if (PlaylistPopoverWindow *popover = m_popover.data()) {
         m_popover.clear(); // no write-back from a placement that is gone
         popover->removeEventFilter(this);
-        popover->hide();
-        popover->deleteLater();
+        if (!popover->isVisible()) {
+            popover->deleteLater();
+            return;
+        }
+        popover->fade(0, animationDuration, [popover] {
+            popover->hide();
+            popover->deleteLater();
+        });
     }
+}
+
+QWidget *PlaylistPopoverAnchor::popover() const
+{
+    return m_popover;
 }
 
 QWidget *PlaylistPopoverAnchor::content() const
@@ -109,7 +98,7 @@ void PlaylistPopoverAnchor::showPopover()
     if (!m_anchorView || m_popover)
         return;
     m_isTransitioning = true;
-    QWidget *window = makePopoverWindow(m_anchorView);
+    auto *window = new PlaylistPopoverWindow(m_anchorView, m_clock);
     if (m_contentSupplier) {
         if (QWidget *made = m_contentSupplier(nullptr)) {
             made->setParent(window);
@@ -118,25 +107,18 @@ void PlaylistPopoverAnchor::showPopover()
     }
     window->installEventFilter(this);
     m_popover = window;
-    schedule(animationDuration, [this] { settle(); });
-    QPointer<QWidget> popover(window);
+    QPointer<PlaylistPopoverWindow> popover(window);
+    schedule(animationDuration, [this, popover] { settle(popover); });
     schedule(presentDelay, [this, popover] { present(popover); });
 }
 
-void PlaylistPopoverAnchor::present(QPointer<QWidget> popover)
+void PlaylistPopoverAnchor::present(QPointer<PlaylistPopoverWindow> popover)
 {
     if (!popover || m_popover != popover)
         return;
-    if (m_pendingIsPresented == false) {
-        m_pendingIsPresented.reset();
-        m_popover.clear();
-        popover->removeEventFilter(this);
-        popover->deleteLater();
-        m_isTransitioning = false;
-        return;
-    }
     QWidget *anchor = m_anchorView;
-    if (!anchor) {
+    if (m_pendingIsPresented == false || !anchor) {
+        m_pendingIsPresented.reset();
         m_popover.clear();
         popover->removeEventFilter(this);
         popover->deleteLater();
@@ -145,30 +127,25 @@ void PlaylistPopoverAnchor::present(QPointer<QWidget> popover)
     }
     const QRect anchorRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-    const MoreUI::PopoverPlacement placement
-        = MoreUI::placePopover(anchorRect, contentSize, Qt::BottomEdge, screen->availableGeometry());
-    // The frame keeps the arrow's room free on the edge that faces the anchor.
-    popover->setGeometry(placement.frame);
-    const QPoint contentOrigin(
-        0, placement.arrowEdge == Qt::TopEdge ? MoreUI::PopoverWindow::arrowLength : 0);
+    popover->place(anchorRect, contentSize, screen->availableGeometry());
     if (QWidget *shown = content()) {
-        shown->setGeometry(QRect(contentOrigin, contentSize));
+        shown->setGeometry(popover->bubbleRect());
         if (shown->layout())
             shown->layout()->activate();
     }
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(QRect(contentOrigin, contentSize)), popoverCorner, popoverCorner);
-    MoreUI::shapePopupWindow(popover, outline);
+    // It fades in until the transition settles.
+    popover->setOpacityLevel(0);
     popover->show();
     popover->raise();
     popover->activateWindow();
+    popover->fade(1, animationDuration - presentDelay);
     if (QWidget *shown = content())
         shown->setFocus(Qt::PopupFocusReason);
     popover->setMouseTracking(true);
     schedule(monitorDelay, [this, popover] { installMonitors(popover); });
 }
 
-void PlaylistPopoverAnchor::installMonitors(QPointer<QWidget> popover)
+void PlaylistPopoverAnchor::installMonitors(QPointer<PlaylistPopoverWindow> popover)
 {
     if (!popover || m_popover != popover)
         return;
@@ -199,17 +176,24 @@ void PlaylistPopoverAnchor::closePopover()
     if (!m_popover)
         return;
     m_isTransitioning = true;
-    schedule(animationDuration, [this] { settle(); });
-    // Reported at once, through the hide event of a shown popover; one not
-    // shown yet is dropped before its present step.
-    if (m_popover->isVisible())
-        m_popover->hide();
-    else
+    // A popover not shown yet is dropped at once. A shown one fades out and
+    // then hides, which reports the close and ends the transition.
+    if (!m_popover->isVisible()) {
         popoverDidClose();
+        return;
+    }
+    QPointer<PlaylistPopoverWindow> popover(m_popover);
+    m_popover->fade(0, animationDuration, [popover] {
+        if (popover)
+            popover->hide();
+    });
 }
 
-void PlaylistPopoverAnchor::settle()
+void PlaylistPopoverAnchor::settle(QPointer<PlaylistPopoverWindow> popover)
 {
+    // The transition of a popover already closed ended with its close.
+    if (!popover || m_popover != popover)
+        return;
     m_isTransitioning = false;
     applyPending();
 }

@@ -19,14 +19,18 @@ namespace LoFiPlayerKit {
 // a Boolean binding: true opens it, false closes it, and a popover closed in
 // any other way (a click outside it, another program taking the focus)
 // writes false back. The popover is a frameless tool window above the
-// anchor's window, placed above the anchor where there is room, and it takes
-// the focus. A click elsewhere in the program closes it and never reaches
-// what was under the pointer. Opening and closing take a short transition,
-// during which only the last request is kept and replayed afterwards.
+// anchor's window with an arrow toward the anchor, placed above the anchor
+// where there is room (else below, else beside it), and it takes the focus.
+// A click elsewhere in the program closes it and never reaches what was
+// under the pointer. Opening and closing take a short transition, as long as
+// the popover's fade in or out, during which only the last request is kept
+// and replayed afterwards; a close is reported when its fade has ended.
 //
 // Either anchored to `ownView` (the rectangle of the view it stands for) or,
 // with usesExternalAnchor, to a view registered elsewhere; an absent external
 // anchor shows nothing and changes nothing. Main thread.
+class PlaylistPopoverWindow;
+
 class PlaylistPopoverAnchor final : public QObject
 {
     Q_OBJECT
@@ -59,7 +63,7 @@ public:
     void removeEventMonitors();
 
     // The popover's window while it exists (made, shown or closing).
-    QWidget *popover() const { return m_popover; }
+    QWidget *popover() const;
     QWidget *content() const;
     QWidget *anchorView() const { return m_anchorView; }
     bool isTransitioning() const { return m_isTransitioning; }
@@ -70,9 +74,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void present(QPointer<QWidget> popover);
-    void installMonitors(QPointer<QWidget> popover);
-    void settle();
+    void present(QPointer<PlaylistPopoverWindow> popover);
+    void installMonitors(QPointer<PlaylistPopoverWindow> popover);
+    void settle(QPointer<PlaylistPopoverWindow> popover);
     void popoverDidClose();
     void applyPending();
     void setPresented(bool presented);
@@ -83,7 +87,7 @@ private:
     std::optional<Vodoziriru::Flow::Binding<bool>> m_isPresented;
     ContentSupplier m_contentSupplier;
     QPointer<QWidget> m_anchorView;
-    QPointer<QWidget> m_popover;
+    QPointer<PlaylistPopoverWindow> m_popover;
     bool m_isTransitioning = false;
     std::optional<bool> m_pendingIsPresented;
     bool m_monitorsInstalled = false;

@@ -7,6 +7,7 @@
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 #include "MoreUI/Painting/SystemColors.h"
+#include "MoreUI/Styles/DestructiveMenuStyle.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -360,6 +361,7 @@ QMenu *PlaylistRow::makeMenu()
             m_actions.onDelete();
     });
     remove->setEnabled(!m_state.disableDelete);
+    MoreUI::DestructiveMenuStyle::markDestructive(*menu, *remove);
     m_menu = menu;
     return menu;
 }

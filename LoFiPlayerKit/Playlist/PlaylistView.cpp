@@ -772,18 +772,4 @@ bool PlaylistView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void PlaylistView::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath panel;
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    panel.addRoundedRect(box, 12, 12);
-    QColor fill = MoreUI::materialTint(MoreUI::Material::menu, MoreUI::colorScheme(this));
-    if (!window()->testAttribute(Qt::WA_TranslucentBackground))
-        fill.setAlpha(255);
-    p.fillPath(panel, fill);
-    p.strokePath(panel, QPen(FormStyle::from(palette()).surface(0.12), 1));
-}
-
 } // namespace LoFiPlayerKit

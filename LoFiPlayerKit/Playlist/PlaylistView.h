@@ -36,7 +36,8 @@ class PlaylistRow;
 // add buttons, the inline add and edit forms, the rows of the shown streams
 // (sorted, filtered, searched) or an empty state, and the undo toast. It owns
 // no list: every change goes through `streams` and is reported once through
-// onAfterChange. Rows are dragged onto rows to reorder. Main thread.
+// onAfterChange. Rows are dragged onto rows to reorder. It draws no panel
+// behind itself: the popover that holds it does. Main thread.
 class PlaylistView final : public QWidget
 {
     Q_OBJECT
@@ -96,7 +97,6 @@ Q_SIGNALS:
     void filterToggled();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "LoFiPlayerKit/Page/ControlButton.h"
 #include "LoFiPlayerKit/Playlist/PlaylistPopoverAnchor.h"
+#include "LoFiPlayerKit/Playlist/PlaylistPopoverWindow.h"
 #include "LoFiPlayerKit/Playlist/PlaylistRow.h"
 #include "LoFiPlayerKit/Playlist/PlaylistView.h"
 #include "LoFiPlayerKit/ThumbImages.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThreadPool>
@@ -156,6 +158,30 @@ void tst_PlaylistLook::popover()
     const QPoint thumbCentre = second->thumbnail()->mapTo(popover, second->thumbnail()->rect().center());
     QVERIFY(near(picture.pixelColor(thumbCentre * picture.devicePixelRatio()), thumbColorOf('B')));
     QCOMPARE(second->playButton()->systemName(), QStringLiteral("pause.fill"));
+
+    // On the screen, the bubble's arrow points down at the middle of the opener,
+    // drawn in the bubble's colour; beside the arrow the window is cut away.
+    auto *bubble = qobject_cast<PlaylistPopoverWindow *>(popover);
+    QCOMPARE(bubble->placement().arrowEdge, Qt::BottomEdge);
+    const int tip = bubble->placement().arrowCenter;
+    QCOMPARE(popover->x() + tip, opener->mapToGlobal(QPoint(opener->width() / 2, 0)).x());
+    QCOMPARE(popover->geometry().bottom() + 1, opener->mapToGlobal(QPoint()).y());
+    const QImage onScreen
+        = popover->screen()
+              ->grabWindow(0, popover->x(), popover->y(), popover->width(), popover->height())
+              .toImage();
+    QVERIFY(onScreen.save(m_shots.filePath("playlist-arrow-" + scheme + ".png")));
+    const qreal ratio = qreal(onScreen.width()) / popover->width();
+    const auto screenPixel
+        = [&](int x, int y) { return onScreen.pixelColor((QPointF(x, y) * ratio).toPoint()); };
+    const int bottom = popover->height();
+    QVERIFY(near(screenPixel(tip, bottom - 4), screenPixel(tip, bottom - 16)));
+    QVERIFY(near(screenPixel(tip - 3, bottom - 7), screenPixel(tip, bottom - 16)));
+    if (!popover->testAttribute(Qt::WA_TranslucentBackground)) {
+        QVERIFY(popover->mask().contains(QPoint(tip, bottom - 3)));
+        QVERIFY(!popover->mask().contains(QPoint(tip + 14, bottom - 3)));
+        QVERIFY(!popover->mask().contains(QPoint(tip - 14, bottom - 3)));
+    }
 
     // Edit mode with the undo offer of a deletion.
     QTest::mouseClick(view->editButton(), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "LoFiPlayerKit/Page/ControlButton.h"
 #include "LoFiPlayerKit/Playlist/PlaylistPopoverAnchor.h"
 #include "LoFiPlayerKit/Playlist/PlaylistPopoverContent.h"
+#include "LoFiPlayerKit/Playlist/PlaylistPopoverWindow.h"
 #include "LoFiPlayerKit/Playlist/PlaylistRow.h"
 #include "LoFiPlayerKit/Playlist/PlaylistView.h"
 #include "LoFiPlayerControllerRig.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -88,6 +90,9 @@ private slots:
     void initTestCase();
     void controllersPlaylist();
     void opensAboveItsAnchorAndTakesTheFocus();
+    void opensBelowOrBesideWhereAboveHasNoRoom_data();
+    void opensBelowOrBesideWhereAboveHasNoRoom();
+    void fadesInAndOutOverTheTransition();
     void closeWithinThePresentDelayShowsNothing();
     void reopenRequestedWhileClosing();
     void closeBeforeTheReopenedPopoverShows();
@@ -154,6 +159,13 @@ void tst_PlaylistPopover::opensAboveItsAnchorAndTakesTheFocus()
     QCOMPARE(popover->parentWidget(), &p.window);
     QCOMPARE(p.anchor->content()->size(), PlaylistPopoverAnchor::contentSize);
     QVERIFY(popover->geometry().bottom() < p.group->mapToGlobal(QPoint(0, 0)).y());
+    // The arrow on the bubble's lower edge points at the middle of the anchor.
+    auto *window = qobject_cast<PlaylistPopoverWindow *>(popover);
+    QVERIFY(window);
+    QCOMPARE(window->placement().arrowEdge, Qt::BottomEdge);
+    QCOMPARE(popover->x() + window->placement().arrowCenter,
+        p.group->mapToGlobal(QPoint(p.group->width() / 2, 0)).x());
+    QCOMPARE(p.anchor->content()->geometry(), QRect(QPoint(0, 0), PlaylistPopoverAnchor::contentSize));
     QVERIFY(!p.anchor->monitorsInstalled());
     p.clock->advance(PlaylistPopoverAnchor::monitorDelay);
     QVERIFY(p.anchor->monitorsInstalled());
@@ -161,6 +173,74 @@ void tst_PlaylistPopover::opensAboveItsAnchorAndTakesTheFocus()
     p.clock->advance(PlaylistPopoverAnchor::animationDuration);
     QVERIFY(!p.anchor->isTransitioning());
     QCOMPARE(p.contentsMade, 1);
+    QCOMPARE(p.writesBack, 0);
+}
+
+void tst_PlaylistPopover::opensBelowOrBesideWhereAboveHasNoRoom_data()
+{
+    QTest::addColumn<bool>("midway"); // else near the top of the screen's free area
+    QTest::addColumn<int>("arrowEdge");
+    QTest::newRow("near the top: below") << false << int(Qt::TopEdge);
+    // Room for neither above nor below: beside, to the right.
+    QTest::newRow("room neither above nor below: beside") << true << int(Qt::LeftEdge);
+}
+
+void tst_PlaylistPopover::opensBelowOrBesideWhereAboveHasNoRoom()
+{
+    QFETCH(bool, midway);
+    QFETCH(int, arrowEdge);
+    Placement p;
+    const QRect available = p.window.screen()->availableGeometry();
+    const int depth = PlaylistPopoverAnchor::contentSize.height() + 10; // with the arrow
+    if (midway && available.height() >= 2 * depth + p.group->height())
+        QSKIP("the screen is tall enough for room above or below");
+    p.window.setGeometry(available.x() + 20, available.y(), 400, available.height());
+    p.group->move(20, midway ? (available.height() - p.group->height()) / 2 : 10);
+    const QRect anchor(p.group->mapToGlobal(QPoint(0, 0)), p.group->size());
+    p.set(true);
+    p.clock->advance(PlaylistPopoverAnchor::presentDelay);
+    auto *window = qobject_cast<PlaylistPopoverWindow *>(p.anchor->popover());
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(int(window->placement().arrowEdge), arrowEdge);
+    QVERIFY(available.contains(window->geometry()));
+    QVERIFY(!window->geometry().intersects(anchor));
+    if (arrowEdge == Qt::TopEdge) {
+        QCOMPARE(window->y(), anchor.bottom() + 1);
+        QCOMPARE(window->x() + window->placement().arrowCenter, anchor.x() + anchor.width() / 2);
+        QCOMPARE(p.anchor->content()->geometry().topLeft(), QPoint(0, 10));
+    } else {
+        QCOMPARE(window->x(), anchor.right() + 1);
+        QCOMPARE(window->y() + window->placement().arrowCenter, anchor.y() + anchor.height() / 2);
+        QCOMPARE(p.anchor->content()->geometry().topLeft(), QPoint(10, 0));
+    }
+    QCOMPARE(p.anchor->content()->size(), PlaylistPopoverAnchor::contentSize);
+}
+
+void tst_PlaylistPopover::fadesInAndOutOverTheTransition()
+{
+    Placement p;
+    p.set(true);
+    p.clock->advance(PlaylistPopoverAnchor::presentDelay);
+    auto *popover = qobject_cast<PlaylistPopoverWindow *>(p.anchor->popover());
+    QCOMPARE(popover->opacityLevel(), 0.0);
+    // Half the fade in: half the transition after it showed.
+    p.clock->advance((PlaylistPopoverAnchor::animationDuration - PlaylistPopoverAnchor::presentDelay) / 2);
+    QVERIFY(qAbs(popover->opacityLevel() - 0.5) < 0.1);
+    p.clock->advance(PlaylistPopoverAnchor::animationDuration);
+    QCOMPARE(popover->opacityLevel(), 1.0);
+    QVERIFY(!p.anchor->isTransitioning());
+
+    p.set(false);
+    p.clock->advance(PlaylistPopoverAnchor::animationDuration / 2);
+    QVERIFY(popover->isVisible());
+    QVERIFY(qAbs(popover->opacityLevel() - 0.5) < 0.1);
+    QVERIFY(p.anchor->isTransitioning());
+    QVERIFY(p.anchor->monitorsInstalled()); // until the close is reported
+    p.clock->advance(PlaylistPopoverAnchor::animationDuration / 2);
+    QCOMPARE(p.anchor->popover(), nullptr);
+    QVERIFY(!p.anchor->isTransitioning());
+    QVERIFY(!p.anchor->monitorsInstalled());
+    QVERIFY(!p.presented);
     QCOMPARE(p.writesBack, 0);
 }
 
@@ -187,11 +267,15 @@ void tst_PlaylistPopover::reopenRequestedWhileClosing()
     p.openFully();
     QPointer<QWidget> first = p.anchor->popover();
     p.set(false);
-    QVERIFY(!first || !first->isVisible());
-    p.set(true); // while the close settles
+    p.clock->advance(100ms);
+    p.set(true); // while it fades out
     QVERIFY(p.presented);
-    p.clock->advance(PlaylistPopoverAnchor::animationDuration);
+    p.clock->advance(PlaylistPopoverAnchor::animationDuration - 100ms);
+    // Reopened as soon as the close was reported.
+    QVERIFY(!first || !first->isVisible());
     QVERIFY(p.anchor->popover());
+    QVERIFY(p.anchor->popover() != first);
+    p.clock->advance(PlaylistPopoverAnchor::presentDelay);
     QVERIFY(p.anchor->popover()->isVisible());
     QVERIFY(p.presented);
 }
@@ -202,9 +286,10 @@ void tst_PlaylistPopover::closeBeforeTheReopenedPopoverShows()
     p.openFully();
     p.set(false);
     p.clock->advance(290ms);
-    p.set(true); // reopened just before the close's settle step
-    p.clock->advance(12ms); // that step ends the transition early
-    QVERIFY(!p.anchor->isTransitioning());
+    p.set(true); // reopened just before the close is reported
+    p.clock->advance(12ms); // the close reported, the new popover is made
+    QVERIFY(p.anchor->popover() && !p.anchor->popover()->isVisible());
+    QVERIFY(p.anchor->isTransitioning());
     p.set(false); // before the new popover was ever shown
     p.clock->advance(1s);
     QVERIFY(!p.presented);
@@ -245,8 +330,9 @@ void tst_PlaylistPopover::clickOutsideClosesAndIsSwallowed()
     QTest::mouseClick(onTheOpeningButton ? p.group : p.other, button);
     QVERIFY(!p.presented);
     QCOMPARE(p.writesBack, 1);
-    QCOMPARE(p.anchor->popover(), nullptr);
     QCOMPARE(p.otherClicks + groupClicks, 0);
+    p.clock->advance(PlaylistPopoverAnchor::animationDuration);
+    QCOMPARE(p.anchor->popover(), nullptr);
     QVERIFY(!p.anchor->monitorsInstalled());
     // Closed, the next click reaches its control.
     QTest::mouseClick(p.other, Qt::LeftButton);
@@ -272,6 +358,7 @@ void tst_PlaylistPopover::anotherProgramTakingTheFocusCloses()
     QVERIFY(p.presented);
     emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     QVERIFY(!p.presented);
+    p.clock->advance(PlaylistPopoverAnchor::animationDuration);
     QCOMPARE(p.anchor->popover(), nullptr);
 }
 
@@ -308,6 +395,7 @@ void tst_PlaylistPopover::removingThePlacementClosesIt()
     p.openFully();
     QPointer<QWidget> popover = p.anchor->popover();
     delete p.anchor;
+    p.clock->advance(PlaylistPopoverAnchor::animationDuration); // it fades out on its own
     QVERIFY(!popover || !popover->isVisible());
     QTest::mouseClick(p.other, Qt::LeftButton); // no monitor left behind
     QCOMPARE(p.otherClicks, 1);

@@ -1,5 +1,6 @@
 #include "MoreUI/Controls/ButtonConfirm.h"
 
+#include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Painting/SystemColors.h"
 
 #include <QBoxLayout>
@@ -66,6 +67,7 @@ void ButtonConfirm::present()
     // A destructive action is never the one Return picks.
     box->setDefaultButton(destructive ? cancel : confirm);
     box->setEscapeButton(cancel);
+    fitMessageBoxWidth(*box);
     connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton *chosen) {
         if (chosen == confirm && m_action)
             m_action();

@@ -2,6 +2,8 @@
 
 #include "MoreUI/Popover/PopoverWindow.h"
 
+#include <QPolygonF>
+
 #include <algorithm>
 
 namespace MoreUI {
@@ -39,6 +41,11 @@ int roomFor(Qt::Edge edge, const QRect &anchor, const QRect &available)
     return 0;
 }
 
+bool isVertical(Qt::Edge edge)
+{
+    return edge == Qt::TopEdge || edge == Qt::BottomEdge;
+}
+
 int clampedStart(int start, int length, int areaStart, int areaLength)
 {
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
@@ -49,11 +56,24 @@ int clampedStart(int start, int length, int areaStart, int areaLength)
 PopoverPlacement placePopover(
     const QRect &anchor, const QSize &bubble, std::optional<Qt::Edge> arrowEdge, const QRect &available)
 {
+    const auto depthFor = [&](Qt::Edge e) {
+        return (isVertical(e) ? bubble.height() : bubble.width()) + PopoverWindow::arrowLength;
+    };
+    const auto fits = [&](Qt::Edge e) { return roomFor(e, anchor, available) >= depthFor(e); };
     Qt::Edge edge = arrowEdge.value_or(Qt::TopEdge);
-    const bool vertical = edge == Qt::TopEdge || edge == Qt::BottomEdge;
-    const int depth = (vertical ? bubble.height() : bubble.width()) + PopoverWindow::arrowLength;
-    if (roomFor(edge, anchor, available) < depth && roomFor(oppositeEdge(edge), anchor, available) >= depth)
-        edge = oppositeEdge(edge);
+    if (!fits(edge)) {
+        // An arrow on the top edge puts the popover below the anchor, on the left edge right of it.
+        const Qt::Edge across[2] = { isVertical(edge) ? Qt::LeftEdge : Qt::TopEdge,
+            isVertical(edge) ? Qt::RightEdge : Qt::BottomEdge };
+        for (const Qt::Edge candidate : { oppositeEdge(edge), across[0], across[1] }) {
+            if (fits(candidate)) {
+                edge = candidate;
+                break;
+            }
+        }
+    }
+    const bool vertical = isVertical(edge);
+    const int depth = depthFor(edge);
 
     const QSize size = vertical ? QSize(bubble.width(), depth) : QSize(depth, bubble.height());
     const QPoint centre(anchor.x() + anchor.width() / 2, anchor.y() + anchor.height() / 2);
@@ -82,6 +102,65 @@ PopoverPlacement placePopover(
     const int margin = PopoverWindow::cornerRadius + PopoverWindow::arrowLength;
     const int arrow = reach < 2 * margin ? reach / 2 : std::clamp(wanted, margin, reach - margin);
     return { QRect(origin, size), edge, arrow };
+}
+
+QRect popoverBubbleRect(const QSize &size, Qt::Edge arrowEdge)
+{
+    const int a = PopoverWindow::arrowLength;
+    QRect bubble(QPoint(0, 0), size);
+    switch (arrowEdge) {
+    case Qt::TopEdge:
+        bubble.setTop(a);
+        break;
+    case Qt::BottomEdge:
+        bubble.setHeight(size.height() - a);
+        break;
+    case Qt::LeftEdge:
+        bubble.setLeft(a);
+        break;
+    case Qt::RightEdge:
+        bubble.setWidth(size.width() - a);
+        break;
+    }
+    return bubble;
+}
+
+QPainterPath popoverOutline(const QRectF &frame, const PopoverPlacement &placement, qreal cornerRadius)
+{
+    QRectF body = frame;
+    const qreal a = PopoverWindow::arrowLength;
+    const qreal across
+        = (isVertical(placement.arrowEdge) ? frame.left() : frame.top()) + placement.arrowCenter;
+    // The arrow's base reaches a pixel into the bubble, so the two join without a seam.
+    QPolygonF arrow;
+    switch (placement.arrowEdge) {
+    case Qt::TopEdge:
+        body.setTop(frame.top() + a);
+        arrow << QPointF(across - a, body.top() + 1) << QPointF(across, frame.top())
+              << QPointF(across + a, body.top() + 1);
+        break;
+    case Qt::BottomEdge:
+        body.setBottom(frame.bottom() - a);
+        arrow << QPointF(across - a, body.bottom() - 1) << QPointF(across, frame.bottom())
+              << QPointF(across + a, body.bottom() - 1);
+        break;
+    case Qt::LeftEdge:
+        body.setLeft(frame.left() + a);
+        arrow << QPointF(body.left() + 1, across - a) << QPointF(frame.left(), across)
+              << QPointF(body.left() + 1, across + a);
+        break;
+    case Qt::RightEdge:
+        body.setRight(frame.right() - a);
+        arrow << QPointF(body.right() - 1, across - a) << QPointF(frame.right(), across)
+              << QPointF(body.right() - 1, across + a);
+        break;
+    }
+    QPainterPath path;
+    path.addRoundedRect(body, cornerRadius, cornerRadius);
+    QPainterPath tip;
+    tip.addPolygon(arrow);
+    tip.closeSubpath();
+    return path.united(tip);
 }
 
 } // namespace MoreUI

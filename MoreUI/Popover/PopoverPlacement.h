@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QRect>
 
 #include <optional>
@@ -17,10 +18,20 @@ struct PopoverPlacement
 
 // The popover's bubble (`bubble`, arrow excluded) beside `anchor` on the side
 // the arrow edge asks for, centred on the anchor across that side. When the
-// screen's available area lacks room there and the opposite side has it, the
-// popover flips; then it is clamped into `available`. Without an edge it goes
-// below the anchor, or above when only there it fits.
+// screen's available area lacks room there, the popover goes to the opposite
+// side if that has room, else beside the anchor across the other axis (the
+// first side with room: below or right of it first); where no side has room
+// it stays on the asked side. Then it is clamped into `available`. Without an
+// edge it goes below the anchor, or above when only there it fits.
 PopoverPlacement placePopover(
     const QRect &anchor, const QSize &bubble, std::optional<Qt::Edge> arrowEdge, const QRect &available);
+
+// The bubble's part of a popover window of `size`: all of it but the arrow's room on `arrowEdge`.
+QRect popoverBubbleRect(const QSize &size, Qt::Edge arrowEdge);
+
+// The popover's shape in `frame` (the window's rectangle in its own
+// coordinates): the bubble with corners of `cornerRadius` and the arrow on
+// the placement's edge, pointing out of the bubble at its arrow centre.
+QPainterPath popoverOutline(const QRectF &frame, const PopoverPlacement &placement, qreal cornerRadius);
 
 } // namespace MoreUI

@@ -48,21 +48,7 @@ void PopoverWindow::popUp(std::optional<Qt::Edge> arrowEdge)
     const QRect available = screen ? screen->availableGeometry() : QRect(anchorRect.topLeft(), bubble * 4);
     m_placement = placePopover(anchorRect, bubble, arrowEdge, available);
     setGeometry(m_placement.frame);
-    QRect inside = rect();
-    switch (m_placement.arrowEdge) {
-    case Qt::TopEdge:
-        inside.setTop(arrowLength);
-        break;
-    case Qt::BottomEdge:
-        inside.setBottom(height() - 1 - arrowLength);
-        break;
-    case Qt::LeftEdge:
-        inside.setLeft(arrowLength);
-        break;
-    case Qt::RightEdge:
-        inside.setRight(width() - 1 - arrowLength);
-        break;
-    }
+    const QRect inside = popoverBubbleRect(size(), m_placement.arrowEdge);
     m_content->setGeometry(inside.adjusted(contentMargin, contentMargin, -contentMargin, -contentMargin));
     shapePopupWindow(this, outline());
     show();
@@ -70,36 +56,7 @@ void PopoverWindow::popUp(std::optional<Qt::Edge> arrowEdge)
 
 QPainterPath PopoverWindow::outline() const
 {
-    QRectF body = QRectF(rect());
-    const double a = arrowLength;
-    const double at = m_placement.arrowCenter;
-    QPolygonF arrow;
-    switch (m_placement.arrowEdge) {
-    case Qt::TopEdge:
-        body.setTop(a);
-        arrow << QPointF(at - a, a + 1) << QPointF(at, 0) << QPointF(at + a, a + 1);
-        break;
-    case Qt::BottomEdge:
-        body.setBottom(height() - a);
-        arrow << QPointF(at - a, body.bottom() - 1) << QPointF(at, height())
-              << QPointF(at + a, body.bottom() - 1);
-        break;
-    case Qt::LeftEdge:
-        body.setLeft(a);
-        arrow << QPointF(a + 1, at - a) << QPointF(0, at) << QPointF(a + 1, at + a);
-        break;
-    case Qt::RightEdge:
-        body.setRight(width() - a);
-        arrow << QPointF(body.right() - 1, at - a) << QPointF(width(), at)
-              << QPointF(body.right() - 1, at + a);
-        break;
-    }
-    QPainterPath path;
-    path.addRoundedRect(body, cornerRadius, cornerRadius);
-    QPainterPath tip;
-    tip.addPolygon(arrow);
-    tip.closeSubpath();
-    return path.united(tip);
+    return popoverOutline(QRectF(rect()), m_placement, cornerRadius);
 }
 
 void PopoverWindow::paintEvent(QPaintEvent *)

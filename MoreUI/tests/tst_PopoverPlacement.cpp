@@ -38,9 +38,14 @@ void tst_PopoverPlacement::placement_data()
                                                   << QRect(1050, 460, 210, 100) << int(Qt::RightEdge) << 50;
     QTest::newRow("top-right corner, arrow left, stays and clamps")
         << QRect(1000, 0, 20, 20) << bubble << left << QRect(1020, 0, 210, 100) << int(Qt::LeftEdge) << 20;
-    QTest::newRow("fits neither side: asked side, clamped")
-        << QRect(600, 500, 80, 20) << QSize(200, 1000) << top << QRect(540, 14, 200, 1010) << int(Qt::TopEdge)
-        << 100;
+    QTest::newRow("fits neither above nor below: beside, right first")
+        << QRect(600, 450, 80, 20) << QSize(200, 560) << bottom << QRect(680, 180, 210, 560)
+        << int(Qt::LeftEdge) << 280;
+    QTest::newRow("fits neither above nor below, nor right: left")
+        << QRect(1100, 450, 80, 20) << QSize(200, 560) << bottom << QRect(890, 180, 210, 560)
+        << int(Qt::RightEdge) << 280;
+    QTest::newRow("fits nowhere: asked side, clamped") << QRect(600, 500, 80, 20) << QSize(1300, 1000) << top
+                                                       << QRect(0, 14, 1300, 1010) << int(Qt::TopEdge) << 640;
     QTest::newRow("no edge: below") << QRect(600, 500, 80, 20) << bubble << std::optional<Qt::Edge>()
                                     << QRect(540, 520, 200, 110) << int(Qt::TopEdge) << 100;
     QTest::newRow("no edge near the bottom: above")

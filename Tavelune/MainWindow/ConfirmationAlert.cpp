@@ -2,6 +2,7 @@
 
 #include "Tavelune/Timer/AudioPlayer.h"
 
+#include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SystemColors.h"
 
@@ -34,9 +35,10 @@ bool ConfirmationAlert::confirm(QWidget *parent, const QString &message, const Q
         colours.setColor(QPalette::ButtonText, MoreUI::SystemColors::red());
         confirmButton->setPalette(colours);
     }
-    // Every change confirmed here can be undone, so Return confirms.
-    alert.setDefaultButton(confirmButton);
+    // The change is made by a deliberate choice only: Return keeps things as they are.
+    alert.setDefaultButton(cancelButton);
     alert.setEscapeButton(cancelButton);
+    MoreUI::fitMessageBoxWidth(alert);
     if (sound)
         sound();
     if (parent && !parent->window()->isActiveWindow())

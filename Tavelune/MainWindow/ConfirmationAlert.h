@@ -10,9 +10,10 @@ namespace Tavelune {
 
 // The question the panel asks before a destructive or lasting change: a
 // warning box, modal to the panel's window, with the message and the optional
-// informative text (both plain text), the confirming button first and the
-// default, Cancel second and the escape button. The alert sound plays as it
-// opens and the application is brought forward. It returns once answered.
+// informative text (both plain text), the confirming button first, Cancel
+// second, the default and the escape button, so Return never makes the
+// change. The alert sound plays as it opens and the application is brought
+// forward. It returns once answered.
 class ConfirmationAlert final
 {
 public:

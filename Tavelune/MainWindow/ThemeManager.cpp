@@ -88,6 +88,11 @@ void ThemeManager::applyApplicationPalette()
     qp.setColor(QPalette::HighlightedText, p.onAccent);
     qp.setColor(QPalette::ToolTipBase, p.surfaceRaised);
     qp.setColor(QPalette::ToolTipText, p.textPrimary);
+    // Disabled texts (a menu item that cannot be chosen now) read dimmer than enabled ones.
+    QColor disabledText = p.textPrimary;
+    disabledText.setAlphaF(0.4f);
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        qp.setColor(QPalette::Disabled, role, disabledText);
     QGuiApplication::setPalette(qp);
 }
 

@@ -4,12 +4,12 @@
 #include "Tavelune/Onboarding/FadedColor.h"
 #include "Tavelune/Onboarding/PreludeSettingRow.h"
 #include "Tavelune/Settings/SettingsHelpButton.h"
+#include "Tavelune/Settings/SettingsSwitch.h"
 #include "Tavelune/Shell/ShortcutRecorder.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/StyledButton.h"
-#include "MoreUI/Styles/NoLblIosToggleStyleCustom.h"
 
 #include "Platform/DispatchQueue.h"
 #include "Platform/UserDefaults.h"
@@ -48,7 +48,7 @@ protected:
 
 QAbstractButton *settingSwitch(const QString &title, const QString &subtitle, bool on)
 {
-    auto *toggle = new MoreUI::StyledButton(MoreUI::NoLblIosToggleStyleCustom::nolblIosStyle());
+    auto *toggle = new MoreUI::StyledButton(SettingsSwitch::look());
     toggle->setCheckable(true);
     toggle->setChecked(on);
     toggle->setAccessibleName(title);

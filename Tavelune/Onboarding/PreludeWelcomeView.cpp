@@ -9,9 +9,47 @@
 #include "MoreUI/Painting/Fonts.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace Tavelune {
+
+namespace {
+
+constexpr int iconSide = 230;
+
+// The application icon, 230 points high where the page has the room, and
+// smaller where a longer text leaves less: the page keeps its gaps, and the
+// icon never runs into the text under it.
+class WelcomeIcon final : public QWidget
+{
+public:
+    explicit WelcomeIcon(QWidget *parent)
+        : QWidget(parent)
+        , m_icon(AppIconPresenter::runningApplicationIcon())
+    {
+        setObjectName(QStringLiteral("welcomeIcon"));
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        setMinimumSize(iconSide / 2, iconSide / 2);
+        setMaximumSize(iconSide, iconSide);
+    }
+
+    QSize sizeHint() const override { return { iconSide, iconSide }; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const int side = std::min(width(), height());
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_icon.paint(&painter, QRect((width() - side) / 2, 0, side, side));
+    }
+
+private:
+    QIcon m_icon;
+};
+
+} // namespace
 
 PreludeWelcomeView::PreludeWelcomeView(QWidget *parent)
     : PreludeScreenChrome({ MoreUI::localized(QStringLiteral("prelude_welcome_main_title")),
@@ -26,12 +64,7 @@ PreludeWelcomeView::PreludeWelcomeView(QWidget *parent)
     layout->setSpacing(4);
 
     // Decoration: the title says what the page is.
-    auto *icon = new QLabel(body);
-    const qreal ratio = devicePixelRatioF();
-    QPixmap image = AppIconPresenter::runningApplicationIcon().pixmap(QSize(230, 230), ratio);
-    icon->setPixmap(image);
-    icon->setFixedSize(230, 230);
-    icon->setAlignment(Qt::AlignCenter);
+    auto *icon = new WelcomeIcon(body);
     MoreUI::hideFromAccessibility(*icon);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(25);

@@ -6,20 +6,16 @@
 
 namespace Tavelune {
 
-namespace {
-
-std::shared_ptr<MoreUI::NoLblIosToggleStyleCustom> smallBlueSwitch()
+std::shared_ptr<MoreUI::ButtonStyle> SettingsSwitch::look()
 {
     static const auto style
         = std::make_shared<MoreUI::NoLblIosToggleStyleCustom>(32, 18, 9, QColor(0, 122, 255));
     return style;
 }
 
-} // namespace
-
 SettingsSwitch::SettingsSwitch(const QString &accessibilityLabel, std::function<bool()> read,
     std::function<void(bool)> write, QWidget *parent)
-    : StyledButton(smallBlueSwitch(), parent)
+    : StyledButton(look(), parent)
     , m_read(std::move(read))
     , m_write(std::move(write))
 {

@@ -3,6 +3,7 @@
 #include "MoreUI/Painting/StyledButton.h"
 
 #include <functional>
+#include <memory>
 
 namespace Tavelune {
 
@@ -18,6 +19,10 @@ public:
         std::function<void(bool)> write, QWidget *parent = nullptr);
 
     void refresh();
+
+    // The look every switch of the settings window and of the onboarding shares:
+    // the platform's small switch in the system blue.
+    static std::shared_ptr<MoreUI::ButtonStyle> look();
 
 private:
     std::function<bool()> m_read;

@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/SheetBackupDialogs.h"
 
+#include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "Vodoziriru/System/MacOsDialogs.h"
 
 #include <QFileDialog>
@@ -47,6 +48,7 @@ void SheetBackupDialogs::showAlert(const BackupAlert &alert, std::function<void(
     QObject::connect(box, &QMessageBox::finished, box, [box, buttons, answered = std::move(answered)] {
         answered(int(buttons.indexOf(box->clickedButton())));
     });
+    MoreUI::fitMessageBoxWidth(*box);
     box->setWindowModality(sheet ? Qt::WindowModal : Qt::ApplicationModal);
     box->show();
 }

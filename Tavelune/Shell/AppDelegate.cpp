@@ -305,12 +305,14 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_mainWnd) {
         if (event->type() == QEvent::Move) {
             MainWindowPosition::noteMoved(*m_mainWnd);
-        } else if (event->type() == QEvent::Resize && MainWindowPosition::mainWindowAtDefaultPosition
-            && m_mainWnd->isVisible() && !std::exchange(m_defaultPlaceQueued, true)) {
-            // The first resize on screen may be followed at once by others (a
-            // page opening under the timer as the panel appears): the panel is
-            // centred at the size its layout settles on, unless the user has
-            // moved it meanwhile.
+        } else if ((event->type() == QEvent::Show || event->type() == QEvent::Resize)
+            && MainWindowPosition::mainWindowAtDefaultPosition && m_mainWnd->isVisible()
+            && !std::exchange(m_defaultPlaceQueued, true)) {
+            // The panel has its size before it first shows, but as it appears
+            // other changes may follow at once (a page opening under the
+            // timer): it is centred once, at the size its layout settles on in
+            // that turn, unless the user has moved it meanwhile. Afterwards a
+            // page switch grows or shrinks it from its top edge.
             QTimer::singleShot(0, this, [this] {
                 // Layouts pass their requests up one level per event: all of
                 // them, including those they post now, are delivered here.

@@ -1,17 +1,39 @@
 #include "Tavelune/Shell/ProgramLook.h"
 
 #include "MoreUI/Painting/Fonts.h"
+#include "MoreUI/Painting/SymbolIcons.h"
+#include "MoreUI/Painting/SystemColors.h"
 
 #include <QApplication>
+#include <QWidget>
 
 namespace Tavelune {
 
 int ProgramStyle::styleHint(
     StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const
 {
-    if (hint == SH_EtchDisabledText)
+    if (hint == SH_EtchDisabledText || hint == SH_DialogButtonBox_ButtonsHaveIcons)
         return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon ProgramStyle::standardIcon(
+    StandardPixmap standardIcon, const QStyleOption *option, const QWidget *widget) const
+{
+    switch (standardIcon) {
+    case SP_MessageBoxWarning:
+        return MoreUI::SymbolIcons::icon(
+            QStringLiteral("exclamationmark.triangle"), MoreUI::SystemColors::yellow());
+    case SP_MessageBoxCritical:
+        return MoreUI::SymbolIcons::icon(
+            QStringLiteral("exclamationmark.triangle"), MoreUI::SystemColors::red());
+    case SP_MessageBoxInformation:
+    case SP_MessageBoxQuestion:
+        return MoreUI::SymbolIcons::icon(QStringLiteral("info.circle"),
+            (widget ? widget->palette() : QApplication::palette()).color(QPalette::WindowText));
+    default:
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    }
 }
 
 void applyProgramLook()

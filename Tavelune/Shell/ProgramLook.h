@@ -6,7 +6,10 @@ namespace Tavelune {
 
 // The style of every window of the program: the desktop's own, except that
 // disabled texts are drawn in the palette's disabled colour without the
-// etched shadow, which made them look bolder than the enabled ones.
+// etched shadow, which made them look bolder than the enabled ones, and that
+// message boxes show the program's symbols (a warning triangle, an
+// information circle) in place of the style's fallback pictures, with no
+// pictures on dialog buttons.
 class ProgramStyle final : public QProxyStyle
 {
     Q_OBJECT
@@ -15,6 +18,8 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
         QStyleHintReturn *returnData = nullptr) const override;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+        const QWidget *widget = nullptr) const override;
 };
 
 // Gives the application the program's style and sets every window's text in

@@ -15,12 +15,18 @@ QFont scaledFont(const QFont &font, qreal scale)
     return scaled;
 }
 
-QFont fittedFont(const QFont &font, const QString &text, qreal width, qreal minScale)
+qreal fittedScale(const QFont &font, const QString &text, qreal width, qreal minScale)
 {
     const qreal natural = QFontMetricsF(font).horizontalAdvance(text);
     if (natural <= width || natural <= 0)
-        return font;
-    return scaledFont(font, std::max(minScale, width / natural));
+        return 1;
+    return std::max(minScale, width / natural);
+}
+
+QFont fittedFont(const QFont &font, const QString &text, qreal width, qreal minScale)
+{
+    const qreal scale = fittedScale(font, text, width, minScale);
+    return scale < 1 ? scaledFont(font, scale) : font;
 }
 
 void drawFittedLine(

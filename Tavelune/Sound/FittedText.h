@@ -10,6 +10,8 @@ namespace Tavelune {
 
 // `font` at `scale` of its size, whether that is given in pixels or points.
 QFont scaledFont(const QFont &font, qreal scale);
+// The scale of `font`, down to `minScale`, at which `text` fits `width` on one line.
+qreal fittedScale(const QFont &font, const QString &text, qreal width, qreal minScale);
 // `font` shrunk, down to `minScale` of its size, until `text` fits `width` on
 // one line.
 QFont fittedFont(const QFont &font, const QString &text, qreal width, qreal minScale);

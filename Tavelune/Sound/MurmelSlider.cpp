@@ -71,8 +71,13 @@ MurmelSlider::MurmelSlider(Model model, QWidget *parent, const MoreUI::Animation
             MoreUI::SymbolIcons::paint(
                 p, QRectF(r.center().x() - 12.5, blockTop + 3.5, 25, 25), symbol(cnfg.murmel), colour);
             p.setPen(colour);
-            drawFittedLine(p, QRectF(r.left() + 2, blockTop + 34, r.width() - 4, 14), title(cnfg.murmel),
-                PanelFonts::text(11), 0.8);
+            const QRectF line(r.left() + 2, blockTop + 34, r.width() - 4, 14);
+            const QFont font = PanelFonts::text(11);
+            // Every tile shrinks its title as far as the longest title needs, so all share one size.
+            qreal scale = 1;
+            for (const Murmel murmel : allMurmels)
+                scale = std::min(scale, fittedScale(font, title(murmel), line.width(), 0.8));
+            drawFittedLine(p, line, title(cnfg.murmel), scale < 1 ? scaledFont(font, scale) : font, 1.0);
         },
         QSize(tileWidth, titleHeight));
     connect(m_title, &QAbstractButton::clicked, this, &MurmelSlider::toggle);

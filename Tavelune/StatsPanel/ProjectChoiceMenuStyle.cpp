@@ -24,13 +24,23 @@ QPixmap ProjectChoiceMenuStyle::tickedIcon(const QIcon &icon, const QColor &colo
     pixmap.setDevicePixelRatio(dpr);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
+    // About 7 points wide, centred on the icon's middle line.
+    const qreal middle = size / 2.0;
     QPainterPath tick;
-    tick.moveTo(0.5, 8.2);
-    tick.lineTo(2.8, 10.6);
-    tick.lineTo(6.5, 5.2);
+    tick.moveTo(0.5, middle + 0.2);
+    tick.lineTo(2.8, middle + 2.6);
+    tick.lineTo(6.5, middle - 2.8);
     painter.setPen(QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(tick);
     return pixmap;
+}
+
+int ProjectChoiceMenuStyle::pixelMetric(
+    PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
+{
+    if (metric == PM_SmallIconSize)
+        return ProjectMenuItemLabel::menuIconSize;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }
 
 void ProjectChoiceMenuStyle::drawControl(

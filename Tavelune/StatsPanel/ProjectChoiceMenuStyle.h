@@ -7,7 +7,8 @@ namespace Tavelune {
 // The look of a menu that chooses one project: a chosen item with an icon is
 // drawn with a tick beside its icon, where the plain style would only sink a
 // frame round the icon. The item stays checkable, so assistive tools still
-// read it as chosen.
+// read it as chosen. Its icons are the project icons' size, wide enough for
+// the tick, a gap and the colour dot.
 class ProjectChoiceMenuStyle final : public QProxyStyle
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+        const QWidget *widget = nullptr) const override;
 
     // The menu icon `icon` with a tick of `color` in its left half, at `dpr`.
     static QPixmap tickedIcon(const QIcon &icon, const QColor &color, qreal dpr);

@@ -15,9 +15,9 @@ class ProjectMenuItemLabel final
 {
 public:
     static constexpr double menuDotDiameter = 8;
-    // The square the menu icon is drawn in: the dot sits in its right half,
-    // leaving the left half for the tick of a chosen item.
-    static constexpr int menuIconSize = 16;
+    // The square the menu icon is drawn in: the dot sits at its right edge,
+    // leaving the left for the tick of a chosen item with a gap between them.
+    static constexpr int menuIconSize = 20;
 
     ProjectMenuItemLabel() = delete;
 

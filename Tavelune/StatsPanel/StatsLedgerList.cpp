@@ -7,6 +7,7 @@
 
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
+#include "MoreUI/Styles/DestructiveMenuStyle.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -204,6 +205,7 @@ QMenu *StatsLedgerList::makeRowMenu(const TimerSession &session)
     if (!m_model.isRunningSession(session.id)) {
         menu->addSeparator();
         QAction *remove = menu->addAction(MoreUI::localized(QStringLiteral("stats_session_delete")));
+        MoreUI::DestructiveMenuStyle::markDestructive(*menu, *remove);
         // Deleting asks in a modal box: it runs once the menu has closed.
         connect(remove, &QAction::triggered, this, [this, session] {
             QMetaObject::invokeMethod(

@@ -13,6 +13,7 @@
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/SystemColors.h"
 #include "MoreUI/Popover/PopoverWindow.h"
+#include "MoreUI/Styles/DestructiveMenuStyle.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -403,11 +404,12 @@ QMenu *StatsProjectFilterRow::makeMenu(const QString &chipID)
                 confirmArchiveProject(*project, m_projects, this, m_alertSound);
         });
     menu->addSeparator();
-    connect(menu->addAction(MoreUI::localized(QStringLiteral("project_delete"))), &QAction::triggered, this,
-        [this, id] {
-            if (const auto project = m_projects.project(id))
-                confirmDeleteProject(*project, m_projects, {}, this, m_alertSound);
-        });
+    QAction *remove = menu->addAction(MoreUI::localized(QStringLiteral("project_delete")));
+    MoreUI::DestructiveMenuStyle::markDestructive(*menu, *remove);
+    connect(remove, &QAction::triggered, this, [this, id] {
+        if (const auto project = m_projects.project(id))
+            confirmDeleteProject(*project, m_projects, {}, this, m_alertSound);
+    });
     return menu;
 }
 

@@ -1,5 +1,6 @@
 #include "Tavelune/Update/AppUpdater.h"
 
+#include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Localization/Localized.h"
 #include "Tavelune/MainWindow/MainWindowController.h"
 #include "Tavelune/MainWindow/WindowSpaces.h"
@@ -84,6 +85,7 @@ void AppUpdater::present(const UpdateChecker::Outcome &outcome)
         box->setInformativeText(outcome.error);
         break;
     }
+    MoreUI::fitMessageBoxWidth(*box);
     m_answer = box;
     box->open();
 }

@@ -3,6 +3,7 @@
 #include "Tavelune/About/AppLinks.h"
 #include "Tavelune/Shell/AppDelegate.h"
 
+#include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ SupportMail::ReportAnswer askAttachReport()
     QPushButton *plain = box.addButton(mailText("alert_diagnostic_plain_email"), QMessageBox::AcceptRole);
     box.addButton(mailText("key_cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(withReport);
+    MoreUI::fitMessageBoxWidth(box);
     placeAlone(box, parent);
     box.exec();
     if (box.clickedButton() == withReport)

@@ -47,6 +47,13 @@ void tst_ThemeManager::startPublishesOnceAndFollowsNothing()
     QVERIFY(theme.isStarted());
     QCOMPARE(changes.count(), 2); // palette and scheme, though both are unchanged
     QCOMPARE(QApplication::palette().color(QPalette::Window), FocusPalette::dark().background);
+    // Disabled texts (the tray menu's Stop while idle) are dimmer than enabled ones.
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText }) {
+        const QColor enabled = QApplication::palette().color(QPalette::Active, role);
+        const QColor disabled = QApplication::palette().color(QPalette::Disabled, role);
+        QCOMPARE(enabled, FocusPalette::dark().textPrimary);
+        QVERIFY(disabled.alphaF() < 0.5f);
+    }
 
     theme.start();
     QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "Tavelune/Shell/ShortcutRecorder.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
+#include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include "Platform/UserDefaults.h"
@@ -16,6 +17,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -56,6 +59,7 @@ private slots:
     void pageSwitchClampsAndKeys();
     void recordingHoldsThePrimaryButton();
     void closingOnTheWelcomePageFinishes();
+    void welcomePageKeepsItsGapsInEveryLanguage();
     void finishingFromSettingsAppliesTheChoices_data();
     void finishingFromSettingsAppliesTheChoices();
     void storedSwitchesWriteAtOnceAndFollowTheSettings();
@@ -203,6 +207,47 @@ void tst_Prelude::closingOnTheWelcomePageFinishes()
     flow.view.finish();
     QCOMPARE(finished.at(1).at(0).toBool(), false);
     QVERIFY(m_analytics->events.isEmpty());
+}
+
+// A caption that wraps to two lines moves the icon down with it; the icon
+// gives up height rather than run into the explanation under it.
+void tst_Prelude::welcomePageKeepsItsGapsInEveryLanguage()
+{
+    const auto guard = qScopeGuard([] { MoreUI::setForceCurrentLocale(std::nullopt); });
+    struct Measure
+    {
+        int gapAbove;
+        int iconHeight;
+        int gapBelow;
+        int captionHeight;
+    };
+    const auto measure = [this](const QString &language) {
+        MoreUI::setForceCurrentLocale(language);
+        Flow flow(m_entry, *m_shortcuts);
+        QCoreApplication::processEvents();
+        auto *page = qobject_cast<PreludeScreenChrome *>(flow.view.page());
+        const QWidget *icon = page ? page->findChild<QWidget *>(QStringLiteral("welcomeIcon")) : nullptr;
+        const QString explanationText = MoreUI::localized(QStringLiteral("prelude_welcome_main_subtitle"));
+        const QLabel *explanation = nullptr;
+        for (const QLabel *label : page ? page->findChildren<QLabel *>() : QList<QLabel *>()) {
+            if (label->text() == explanationText)
+                explanation = label;
+        }
+        if (!icon || !explanation)
+            return Measure { -1, -1, -1, -1 };
+        const QRect caption(page->subtitleLabel().mapTo(page, QPoint()), page->subtitleLabel().size());
+        const QRect iconRect(icon->mapTo(page, QPoint()), icon->size());
+        const QRect text(explanation->mapTo(page, QPoint()), explanation->size());
+        return Measure { iconRect.top() - caption.bottom(), iconRect.height(), text.top() - iconRect.bottom(),
+            caption.height() };
+    };
+    const Measure english = measure(QStringLiteral("en"));
+    const Measure russian = measure(QStringLiteral("ru"));
+    QVERIFY(english.iconHeight == 230);
+    QVERIFY(russian.captionHeight > english.captionHeight); // two lines
+    QCOMPARE(russian.gapAbove, english.gapAbove);
+    QCOMPARE(russian.gapBelow, english.gapBelow);
+    QVERIFY(russian.iconHeight > 0 && russian.iconHeight <= 230);
 }
 
 void tst_Prelude::finishingFromSettingsAppliesTheChoices_data()

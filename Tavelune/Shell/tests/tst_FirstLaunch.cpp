@@ -58,7 +58,8 @@ void tst_FirstLaunch::firstLaunchOpensTheOnboarding()
 
 // The panel appears and the music page opens under the timer in the same turn,
 // while the window system reports the panel's first size: it is centred for
-// the size with the page, 15 points above the middle.
+// the size with the page, 15 points above the middle. Centred as it appears
+// without a page, it grows from its top edge when one opens later.
 void tst_FirstLaunch::finishingCentresThePanelAtItsFinalSize()
 {
     AppDelegate &delegate = m_app->delegate();
@@ -75,6 +76,26 @@ void tst_FirstLaunch::finishingCentresThePanelAtItsFinalSize()
     QTRY_COMPARE(panel.frameGeometry().topLeft(), centred);
     QVERIFY(!MainWindowPosition::mainWindowAtDefaultPosition);
     MainViewModel::shared().showBottomPanel = BottomPanel::none;
+    delegate.showMainPanel(false);
+
+    // Shown at its default place with no page, it is centred as it appears;
+    // a page opened later grows it from its top edge.
+    MainWindowPosition::mainWindowAtDefaultPosition = true; // as a panel just built
+    delegate.showMainPanel(true);
+    QTRY_VERIFY(!MainWindowPosition::mainWindowAtDefaultPosition);
+    QCoreApplication::processEvents();
+    const QPoint shown = panel.frameGeometry().topLeft();
+    QCOMPARE(shown.y(), screen.y() + int(std::lround((screen.height() - panel.height()) * 0.5 - 15)));
+    const int withoutPage = panel.height();
+    MainViewModel::shared().showBottomPanel = BottomPanel::murmel;
+    QTRY_VERIFY(panel.height() > withoutPage);
+    QCoreApplication::processEvents(); // a centring would be queued by now
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.frameGeometry().topLeft().y(), shown.y());
+    MainViewModel::shared().showBottomPanel = BottomPanel::none;
+    QTRY_COMPARE(panel.height(), withoutPage);
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.frameGeometry().topLeft().y(), shown.y());
     delegate.showMainPanel(false);
 }
 

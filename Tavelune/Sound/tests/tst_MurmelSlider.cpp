@@ -6,12 +6,14 @@
 #include "Tavelune/Timer/ConfigFile.h"
 
 #include "MoreUI/Controls/CompactSlider.h"
+#include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AnimationClock.h"
 #include "MoreUI/Painting/StyledButton.h"
 #include "MoreUI/Popover/PopoverWindow.h"
 
 #include <QEnterEvent>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Tavelune;
@@ -69,6 +71,7 @@ private slots:
     void offTileTurnsOnFromItsSliderWithoutSeeking();
     void beatButtonShowsOnlyOnTheBinauralTile();
     void beatPopoverOpensChoosesAndCloses();
+    void titlesShareOneSize();
 };
 
 void tst_MurmelSlider::titleSwitchesTheTileOffAndOn()
@@ -175,6 +178,32 @@ void tst_MurmelSlider::beatPopoverOpensChoosesAndCloses()
     QTRY_VERIFY(!rig.tile.beatPopover());
     rig.clock.advance(1);
     QCOMPARE(rig.tile.beatButtonOpacity(), 0.0);
+}
+
+// A title too long for its tile shrinks, and every other tile's title with it:
+// the tops of their first letters line up.
+void tst_MurmelSlider::titlesShareOneSize()
+{
+    MoreUI::setForceCurrentLocale(QStringLiteral("ru"));
+    const auto guard = qScopeGuard([] { MoreUI::setForceCurrentLocale(std::nullopt); });
+    QVERIFY(title(Murmel::brownNoise).size() > 12); // "Коричневый шум", longer than its tile
+    const auto letterTop = [](Murmel murmel) {
+        TileRig rig({ murmel, 0.5f, false });
+        const QImage shot = rig.tile.titleButton()->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        // Below the symbol, the title's line.
+        for (int y = qRound(35 * ratio); y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (qGray(shot.pixel(x, y)) > 170)
+                    return y;
+            }
+        }
+        return -1;
+    };
+    const int clock = letterTop(Murmel::clock);
+    QVERIFY(clock > 0);
+    QCOMPARE(letterTop(Murmel::brownNoise), clock);
+    QCOMPARE(letterTop(Murmel::thunder), clock);
 }
 
 QTEST_MAIN(tst_MurmelSlider)

@@ -154,19 +154,27 @@ void tst_ProjectMenus::choicePickersWithoutProjects()
 void tst_ProjectMenus::chosenItemShowsATick()
 {
     const QIcon icon = ProjectMenuItemLabel::menuIcon(QStringLiteral("#FF8080"));
-    const QImage plain = icon.pixmap(QSize(16, 16), 1.0).toImage();
+    const int size = ProjectMenuItemLabel::menuIconSize;
+    const QImage plain = icon.pixmap(QSize(size, size), 1.0).toImage();
     const QImage ticked = ProjectChoiceMenuStyle::tickedIcon(icon, Qt::white, 1.0).toImage();
-    // The dot in the right half, the tick in the left one.
-    QCOMPARE(plain.pixelColor(12, 8), QColor(0xFF, 0x80, 0x80));
-    QCOMPARE(ticked.pixelColor(12, 8), QColor(0xFF, 0x80, 0x80));
+    QCOMPARE(ticked.size(), QSize(size, size));
+    // The dot at the right, the tick at the left, and clear columns between them.
+    QCOMPARE(plain.pixelColor(size - 4, size / 2), QColor(0xFF, 0x80, 0x80));
+    QCOMPARE(ticked.pixelColor(size - 4, size / 2), QColor(0xFF, 0x80, 0x80));
     int tickPixels = 0;
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < size; ++y) {
         for (int x = 0; x < 8; ++x) {
             QCOMPARE(plain.pixelColor(x, y).alpha(), 0);
             tickPixels += ticked.pixelColor(x, y).alpha() > 128 ? 1 : 0;
         }
+        for (int x = 8; x < size - ProjectMenuItemLabel::menuDotDiameter - 1; ++x)
+            QCOMPARE(ticked.pixelColor(x, y).alpha(), 0);
     }
     QVERIFY(tickPixels > 5);
+    // The menus draw their icons at that size.
+    QMenu menu;
+    ProjectChoiceMenuStyle::install(menu);
+    QCOMPARE(menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu), size);
 }
 
 void tst_ProjectMenus::archiveConfirmation()
@@ -188,7 +196,7 @@ void tst_ProjectMenus::archiveConfirmation()
         const QList<QAbstractButton *> buttons = alert.buttons();
         QCOMPARE(buttons.at(0)->text(), localized("project_archive_confirm"));
         QCOMPARE(buttons.at(1)->text(), localized("key_cancel"));
-        QCOMPARE(alert.defaultButton(), buttons.at(0));
+        QCOMPARE(alert.defaultButton(), buttons.at(1));
         QCOMPARE(alert.escapeButton(), buttons.at(1));
         QVERIFY(buttons.at(0)->palette().color(QPalette::ButtonText) != MoreUI::SystemColors::red());
         QCOMPARE(alert.windowModality(), Qt::WindowModal);
@@ -219,7 +227,7 @@ void tst_ProjectMenus::deleteConfirmation()
         QAbstractButton *remove = alert.buttons().at(0);
         QCOMPARE(remove->text(), localized("prefs_projects_delete"));
         QCOMPARE(remove->palette().color(QPalette::ButtonText), MoreUI::SystemColors::red());
-        QCOMPARE(alert.defaultButton(), remove);
+        QCOMPARE(alert.defaultButton(), alert.buttons().at(1)); // Return keeps the project
     });
     confirmDeleteProject(t.projectIn(uuid(1)), *t.model, done, nullptr, silent);
     QVERIFY(!t.model->project(uuid(1)));

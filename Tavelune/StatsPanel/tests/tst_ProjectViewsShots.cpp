@@ -1,17 +1,28 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Shell/ProgramLook.h"
+#include "Tavelune/StatsPanel/ProjectConfirmations.h"
 #include "Tavelune/StatsPanel/ProjectPicker.h"
 #include "Tavelune/StatsPanel/tests/FilterRowRig.h"
 
 #include "MoreUI/Localization/Locale.h"
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace Tavelune;
 using namespace StatsFixtures;
@@ -98,11 +109,35 @@ struct Shot
     ProjectPicker *picker = nullptr;
 };
 
+// Pixels of `area` of which `is` holds.
+int pixelsWhere(const QImage &image, const QRect &area, const std::function<bool(const QColor &)> &is)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += is(image.pixelColor(x, y));
+    }
+    return count;
+}
+
+// The destructive red and the warning yellow, or near them.
+bool reddish(const QColor &c)
+{
+    return c.red() > 150 && c.red() > c.green() + 80 && c.red() > c.blue() + 80;
+}
+
+bool yellowish(const QColor &c)
+{
+    return c.red() > 180 && c.green() > 130 && c.blue() < 90;
+}
+
 } // namespace
 
 // The project views on the X server in both desktop schemes and two languages:
-// the chip row with a chip's menu open, the picker with its menu open and the
-// rename popover, saved as images in the build folder.
+// the chip row with a chip's menu open (its delete item in red), the picker
+// with its menu open, the rename popover and the delete confirmation, saved
+// as images in the build folder.
 class tst_ProjectViewsShots : public QObject
 {
     Q_OBJECT
@@ -128,6 +163,7 @@ void tst_ProjectViewsShots::initTestCase()
     QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
     QTRY_COMPARE(MoreUI::ColorSchemeMonitor::shared().portalPreference(), std::optional<uint>(1));
     ThemeManager::shared().start();
+    applyProgramLook(); // the dialogs' symbols, as in the program
     qputenv("TZ", "UTC");
     m_shots.setPath(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/project-shots"));
     QVERIFY(m_shots.mkpath(QStringLiteral(".")));
@@ -170,6 +206,16 @@ void tst_ProjectViewsShots::menusAndPopover()
         QImage &chips = shots[scheme - 1][0];
         chips = shot.grab();
         QVERIFY(chips.save(m_shots.filePath(QStringLiteral("chip-menu-%1.png").arg(suffix))));
+        // The delete item is drawn in the destructive red, the others are not.
+        const qreal ratio = chips.width() / 640.0;
+        const auto itemInShot = [&](QAction *action) {
+            const QRect item = chipMenu->actionGeometry(action);
+            const QPoint at = chipMenu->mapToGlobal(item.topLeft()) - QPoint(0, 20);
+            return QRectF(at * ratio, item.size() * ratio).toAlignedRect();
+        };
+        const QList<QAction *> items = chipMenu->actions();
+        QVERIFY2(pixelsWhere(chips, itemInShot(items.last()), reddish) > 10, "the delete item is not red");
+        QCOMPARE(pixelsWhere(chips, itemInShot(items.first()), reddish), 0);
         chipMenu->close();
 
         QTest::mouseClick(shot.picker, Qt::LeftButton);
@@ -200,6 +246,43 @@ void tst_ProjectViewsShots::menusAndPopover()
         QVERIFY(rename.save(m_shots.filePath(QStringLiteral("rename-popover-%1.png").arg(suffix))));
         shot.row->renamePopover()->close();
         QTRY_VERIFY(!shot.row->renamePopover());
+
+        // The delete confirmation: the program's warning symbol, no pictures on
+        // its buttons, Cancel the default, and wide enough for its explanation.
+        bool inspected = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(alert);
+            const QList<QAbstractButton *> buttons = alert->buttons();
+            const auto answer = qScopeGuard([&] { buttons.at(1)->click(); });
+            QVERIFY(QTest::qWaitForWindowExposed(alert));
+            QCoreApplication::processEvents();
+            const QImage dialog = alert->screen()->grabWindow(alert->winId()).toImage();
+            QVERIFY(dialog.save(m_shots.filePath(QStringLiteral("delete-confirmation-%1.png").arg(suffix))));
+            const QLabel *icon = alert->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+            QVERIFY(icon && icon->isVisible());
+            const qreal dpr = dialog.devicePixelRatio();
+            const QRect iconArea
+                = QRectF(QPointF(icon->mapTo(alert, QPoint())) * dpr, QSizeF(icon->size()) * dpr)
+                      .toAlignedRect();
+            QVERIFY2(pixelsWhere(dialog, iconArea, yellowish) > 20, "not the program's warning symbol");
+            for (const QAbstractButton *button : buttons)
+                QVERIFY(button->icon().isNull());
+            QCOMPARE(alert->defaultButton(), buttons.at(1));
+            const QLabel *informative
+                = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+            QVERIFY(informative);
+            const QString explanation = MoreUI::localized(QStringLiteral("prefs_projects_delete_message"));
+            const QFontMetrics metrics(informative->font());
+            const int wanted
+                = std::min(metrics.horizontalAdvance(explanation), 40 * metrics.averageCharWidth());
+            QVERIFY2(informative->width() >= wanted,
+                qPrintable(QStringLiteral("%1 < %2").arg(informative->width()).arg(wanted)));
+            inspected = true;
+        });
+        confirmDeleteProject(*shot.projects.model->project(uuid(2)), *shot.projects.model, {}, shot.row, {});
+        QVERIFY(inspected);
+        QVERIFY(shot.projects.model->project(uuid(2))); // Cancel keeps it
     }
     // The views keep the program's dark look on a light desktop.
     for (int i = 0; i < 3; ++i)
