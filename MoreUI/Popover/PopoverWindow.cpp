@@ -123,8 +123,13 @@ void PopoverWindow::hideEvent(QHideEvent *event)
     if (m_anchor) {
         QWidget *window = m_anchor->window();
         window->activateWindow();
-        if (m_focusBefore && m_focusBefore->window() == window)
-            m_focusBefore->setFocus(Qt::PopupFocusReason);
+        // The focus goes back to what opened the popover where it can take
+        // it, else to where it was.
+        QWidget *back = m_anchor->focusPolicy() != Qt::NoFocus && m_anchor->isEnabled()
+            ? m_anchor.data()
+            : m_focusBefore.data();
+        if (back && back->window() == window)
+            back->setFocus(Qt::PopupFocusReason);
     }
     emit closed();
 }

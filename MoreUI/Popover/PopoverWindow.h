@@ -11,7 +11,8 @@ namespace MoreUI {
 // pointing at it, sized from its content's size hint. It closes on a click
 // outside it and on Escape; one turn of the event loop after it shows, the
 // first field of its content takes the focus, and when it closes the focus
-// goes back to the anchor's window. The anchor is its parent, so it goes
+// goes back to the anchor (to where it was in the anchor's window when the
+// anchor takes no focus). The anchor is its parent, so it goes
 // with the anchor (and is the transient parent the compositor places it
 // by where windows cannot place themselves).
 class PopoverWindow final : public QWidget

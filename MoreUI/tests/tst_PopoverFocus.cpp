@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -14,6 +15,7 @@ class tst_PopoverFocus : public QObject
     Q_OBJECT
 private slots:
     void escapeClosesAndGivesFocusBack();
+    void focusReturnsToTheOpener();
 };
 
 void tst_PopoverFocus::escapeClosesAndGivesFocusBack()
@@ -42,6 +44,36 @@ void tst_PopoverFocus::escapeClosesAndGivesFocusBack()
     QTRY_VERIFY(!popover);
     QTRY_COMPARE(QApplication::activeWindow(), &window);
     QTRY_VERIFY(own->hasFocus());
+}
+
+// A popover of text alone, opened from a button by keys: the text takes the
+// focus, and Escape gives it back to the button.
+void tst_PopoverFocus::focusReturnsToTheOpener()
+{
+    QWidget window;
+    window.setGeometry(200, 200, 320, 200);
+    auto *own = new QLineEdit(&window);
+    own->setGeometry(10, 10, 150, 24);
+    auto *opener = new QPushButton(QStringLiteral("Help"), &window);
+    opener->setGeometry(120, 100, 60, 24);
+    opener->setFocusPolicy(Qt::TabFocus);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    own->setFocus();
+
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    auto *text = new QLabel(QStringLiteral("What this does"));
+    text->setFocusPolicy(Qt::TabFocus);
+    layout->addWidget(text);
+    QPointer popover = new PopoverWindow(content, opener);
+    popover->popUp(Qt::TopEdge);
+    QVERIFY(QTest::qWaitForWindowExposed(popover));
+    QTRY_VERIFY(text->hasFocus());
+    QTest::keyClick(text, Qt::Key_Escape);
+    QTRY_VERIFY(!popover);
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    QTRY_VERIFY(opener->hasFocus());
 }
 
 QTEST_MAIN(tst_PopoverFocus)

@@ -21,15 +21,13 @@ QFont captionFont()
 
 ChooseItem::ChooseItem(
     const QString &name, const QString &text, bool isChoosen, std::function<void()> onClick, QWidget *parent)
-    : QAbstractButton(parent)
+    : ChoiceButton(parent)
     , m_name(name)
     , m_onClick(std::move(onClick))
 {
     setText(text);
     setAccessibleName(text);
-    setCheckable(true);
     setChecked(isChoosen);
-    setFocusPolicy(Qt::TabFocus);
     setFont(captionFont());
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onClick)
@@ -72,6 +70,7 @@ void ChooseItem::paintEvent(QPaintEvent *)
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRoundedRect(picture.adjusted(1, 1, -1, -1), 6, 6);
     }
+    paintFocusRing(painter, rect());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     const QRect caption(0, pictureSize.height() + captionGap, width(), height());
@@ -82,14 +81,14 @@ void ChooseItem::enterEvent(QEnterEvent *event)
 {
     m_hovering = true;
     update();
-    QAbstractButton::enterEvent(event);
+    ChoiceButton::enterEvent(event);
 }
 
 void ChooseItem::leaveEvent(QEvent *event)
 {
     m_hovering = false;
     update();
-    QAbstractButton::leaveEvent(event);
+    ChoiceButton::leaveEvent(event);
 }
 
 } // namespace Tavelune

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "MoreUI/Controls/ChoiceButton.h"
 
 #include <functional>
 
@@ -11,7 +11,7 @@ namespace Tavelune {
 // the picture) and what a click does; a click on the chosen tile still calls
 // it. Slightly dimmed until the pointer is over it. A caption wider than the
 // picture widens the tile.
-class ChooseItem final : public QAbstractButton
+class ChooseItem final : public MoreUI::ChoiceButton
 {
     Q_OBJECT
 public:
@@ -32,8 +32,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    // The caller decides the choice: a click does not check the tile itself.
-    void nextCheckState() override { }
 
 private:
     QRect pictureRect() const;

@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionFocusRect>
 
 namespace Tavelune {
 
@@ -24,7 +25,7 @@ public:
         , m_outer(outer)
     {
         setText(symbol);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setFixedSize(PlusMinusBtns::faceWidth, PlusMinusBtns::faceHeight);
     }
 
@@ -53,6 +54,12 @@ protected:
         painter.setFont(PanelFonts::text(m_points));
         painter.setPen(palette().buttonText().color());
         painter.drawText(face.translated(0, -1), Qt::AlignCenter, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.backgroundColor = fill;
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
     }
 
 private:

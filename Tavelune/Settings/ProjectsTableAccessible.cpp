@@ -68,11 +68,15 @@ public:
     QStringList actionNames() const override
     {
         const int i = row();
-        if (i < 0 || controller()->rows()[i].isDraft())
+        if (i < 0)
             return {};
+        // Every row's colour dot is a button that opens the colour menu.
+        if (controller()->rows()[i].isDraft())
+            return { actionText("prefs_projects_color") };
         if (!controller()->rows()[i].isActiveProject())
-            return { actionText("project_rename") };
-        return { actionText("project_rename"), actionText("a11y_move_up"), actionText("a11y_move_down") };
+            return { actionText("project_rename"), actionText("prefs_projects_color") };
+        return { actionText("project_rename"), actionText("prefs_projects_color"), actionText("a11y_move_up"),
+            actionText("a11y_move_down") };
     }
 
     void doAction(const QString &name) override
@@ -81,6 +85,8 @@ public:
             return;
         if (name == actionText("project_rename"))
             controller()->beginEditing(m_id);
+        else if (name == actionText("prefs_projects_color"))
+            view()->pressColorButton(row());
         else if (name == actionText("a11y_move_up"))
             controller()->moveProject(m_id, -1);
         else if (name == actionText("a11y_move_down"))

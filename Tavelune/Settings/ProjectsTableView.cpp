@@ -6,6 +6,7 @@
 
 #include "MoreUI/Localization/Localized.h"
 
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -93,14 +94,33 @@ void ProjectsTableView::mousePressEvent(QMouseEvent *event)
     index = indexAt(pos);
     if (onDot && index.isValid()
         && ProjectTableCellDelegate::colorButtonRect(visualRect(index)).contains(pos)) {
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        const QRect dot = ProjectTableCellDelegate::colorButtonRect(visualRect(index));
-        if (onColorButton)
-            onColorButton(index.row(), viewport()->mapToGlobal(dot.bottomLeft()));
+        pressColorButton(index.row());
         event->accept();
         return;
     }
     QListView::mousePressEvent(event);
+}
+
+void ProjectsTableView::pressColorButton(int row)
+{
+    const QModelIndex index = model() ? model()->index(row, 0) : QModelIndex();
+    if (!index.isValid())
+        return;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+    const QRect dot = ProjectTableCellDelegate::colorButtonRect(visualRect(index));
+    if (onColorButton)
+        onColorButton(row, viewport()->mapToGlobal(dot.bottomLeft()));
+}
+
+void ProjectsTableView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard || !currentIndex().isValid()) {
+        QListView::contextMenuEvent(event);
+        return;
+    }
+    pressColorButton(currentIndex().row());
+    event->accept();
 }
 
 void ProjectsTableView::startDrag(Qt::DropActions)

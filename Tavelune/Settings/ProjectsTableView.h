@@ -12,7 +12,8 @@ namespace Tavelune {
 class ProjectsTableController;
 
 // The list of the projects table. Return and Enter, Delete and Backspace, a
-// press on a row's colour dot and the drag of a row are handed to the
+// press on a row's colour dot (or the menu key on the current row) and the
+// drag of a row are handed to the
 // closures its controller installs; a closure left empty makes its key do
 // nothing. Drags are internal only and never remove a row by themselves: the
 // drop reports where the row should go and the controller moves it.
@@ -44,6 +45,9 @@ public:
     ProjectsTableController *controller() const;
     void setController(ProjectsTableController *controller);
 
+    // Opens the colour menu of `row` below its dot, as a press on the dot does.
+    void pressColorButton(int row);
+
     // The drop the pointer at `pos` (viewport coordinates) proposes.
     DropProposal dropProposal(const QPoint &pos) const;
     // The row above which the drop line is drawn now; none outside a drag.
@@ -52,6 +56,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // The menu key (or Shift+F10): the current row's colour menu.
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

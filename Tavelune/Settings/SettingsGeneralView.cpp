@@ -12,6 +12,7 @@
 
 #include "MoreUI/Localization/Localized.h"
 
+#include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -80,6 +81,8 @@ SettingsGeneralView::SettingsGeneralView(QWidget *parent, Platform::LaunchAtLogi
     auto *tilesLayout = new QHBoxLayout(tiles);
     tilesLayout->setContentsMargins(0, 0, 0, 0);
     tilesLayout->setSpacing(10);
+    m_tileGroup = new QButtonGroup(tiles);
+    m_tileGroup->setExclusive(false);
     for (size_t i = 0; i < locationTiles.size(); ++i) {
         const LocationTile &each = locationTiles[i];
         m_tiles[i] = new ChooseItem(
@@ -87,6 +90,7 @@ SettingsGeneralView::SettingsGeneralView(QWidget *parent, Platform::LaunchAtLogi
             [location = each.location] { ConfigFile::setField(&ConfigFile::appIconLocation, location); },
             tiles);
         tilesLayout->addWidget(m_tiles[i], 0, Qt::AlignTop);
+        m_tileGroup->addButton(m_tiles[i]);
     }
     m_menubar = recordSwitch("prefs_appearance_menubarclock_title", &ConfigFile::proDynamicIconMenubar);
     m_dock = recordSwitch("prefs_appearance_dockclock_title", &ConfigFile::proDynamicIconDock);
@@ -129,6 +133,7 @@ void SettingsGeneralView::refresh()
     const ConfigFile config = ConfigFile::stored();
     for (size_t i = 0; i < locationTiles.size(); ++i)
         m_tiles[i]->setChoosen(config.appIconLocation == locationTiles[i].location);
+    MoreUI::ChoiceButton::placeTabStop(*m_tileGroup);
     const bool menubar = config.appIconLocation != AppIconLocation::dock;
     const bool dock = config.appIconLocation != AppIconLocation::tray;
     m_menubarDivider->setVisible(menubar);

@@ -6,6 +6,8 @@
 
 #include <array>
 
+class QButtonGroup;
+
 namespace Tavelune {
 
 class ChooseItem;
@@ -42,6 +44,7 @@ private:
     SettingsSwitch *m_login;
     ShortcutRecorder *m_recorder;
     std::array<ChooseItem *, 3> m_tiles {};
+    QButtonGroup *m_tileGroup; // one Tab stop for the three, the arrows between them
     SettingsBlockWithToggle *m_locationRow;
     SettingsDivider *m_menubarDivider;
     SettingsBlockWithToggle *m_menubarRow;

@@ -25,6 +25,9 @@ QLabel *helpLabel(const QString &text, const QFont &font, Qt::TextFormat format,
     label->setFont(font);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    // The popover has nothing else to focus: a screen reader reads the text
+    // that has the focus, and Tab steps through the rest.
+    label->setFocusPolicy(Qt::TabFocus);
     return label;
 }
 

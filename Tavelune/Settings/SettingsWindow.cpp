@@ -2,15 +2,14 @@
 
 #include "Tavelune/MainWindow/SingletonWindow.h"
 #include "Tavelune/MainWindow/WindowKind.h"
+#include "Tavelune/Settings/SettingsTabList.h"
 #include "Tavelune/Settings/SettingsTabs.h"
 #include "Tavelune/Shell/CenterWindow.h"
 #include "Tavelune/Shell/EditMenuCommands.h"
 #include "Tavelune/Stats/Stats.h"
 
 #include "MoreUI/Localization/Localized.h"
-#include "MoreUI/Painting/SymbolIcons.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QPointer>
 #include <QShortcut>
@@ -68,6 +67,7 @@ SettingsWindow::SettingsWindow(SettingTab tab)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_tab(tab)
     , m_toolbar(new QToolBar(this))
+    , m_tabs(new SettingsTabList(m_toolbar))
     , m_layout(new QVBoxLayout(this))
 {
     WindowKind::apply(WindowKind::preferences, *this);
@@ -79,19 +79,9 @@ SettingsWindow::SettingsWindow(SettingTab tab)
     m_toolbar->setIconSize(QSize(22, 22));
     m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     m_toolbar->addWidget(expandingSpacer(m_toolbar));
-    auto *group = new QActionGroup(this);
-    group->setExclusive(true);
-    const QColor iconColour = palette().color(QPalette::WindowText);
-    for (SettingTab each : allSettingTabs) {
-        QAction *item = m_toolbar->addAction(MoreUI::SymbolIcons::icon(toolbarSymbol(each), iconColour),
-            MoreUI::localized(toolbarLabelKey(each)));
-        item->setObjectName(toolbarIdentifier(each));
-        item->setCheckable(true);
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, each] { setSelectedTab(each); });
-        m_items[size_t(each)] = item;
-    }
+    m_toolbar->addWidget(m_tabs);
     m_toolbar->addWidget(expandingSpacer(m_toolbar));
+    connect(m_tabs, &SettingsTabList::chosen, this, &SettingsWindow::setSelectedTab);
     m_layout->addWidget(m_toolbar);
 
     const auto step = [this](EditMenuCommands::Step step) {
@@ -101,7 +91,24 @@ SettingsWindow::SettingsWindow(SettingTab tab)
         [step] { step(EditMenuCommands::Step::undo); });
     connect(new QShortcut(QKeySequence::Redo, this), &QShortcut::activated, this,
         [step] { step(EditMenuCommands::Step::redo); });
+    // The keys of every tabbed window for the next and the previous tab.
+    const auto tabKeys = [this](std::initializer_list<QKeyCombination> keys, int by) {
+        for (QKeyCombination key : keys)
+            connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this, by] {
+                const int count = int(allSettingTabs.size());
+                setSelectedTab(allSettingTabs[size_t((int(m_tab) + by + count) % count)]);
+            });
+    };
+    tabKeys({ Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown }, 1);
+    tabKeys({ Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
+                Qt::CTRL | Qt::Key_PageUp },
+        -1);
     showTab();
+}
+
+QAction &SettingsWindow::toolbarItem(SettingTab tab) const
+{
+    return m_tabs->item(tab);
 }
 
 UndoManager *SettingsWindow::undoManager()
@@ -123,8 +130,10 @@ void SettingsWindow::setSelectedTab(SettingTab tab)
 void SettingsWindow::showTab()
 {
     setWindowTitle(MoreUI::localized(navigationTitleKey(m_tab)));
-    m_items[size_t(m_tab)]->setChecked(true);
+    m_tabs->showSelected(m_tab);
+    bool focusInPage = false;
     if (m_view) {
+        focusInPage = m_view->isAncestorOf(QApplication::focusWidget());
         m_layout->removeWidget(m_view);
         delete m_view;
     }
@@ -132,6 +141,9 @@ void SettingsWindow::showTab()
     m_view->setFixedWidth(contentWidth);
     m_view->installEventFilter(this);
     m_layout->addWidget(m_view, 1);
+    // The focus went with the page it was on: the shown tab takes it.
+    if (focusInPage)
+        m_tabs->button(m_tab).setFocus(Qt::OtherFocusReason);
 }
 
 bool SettingsWindow::eventFilter(QObject *watched, QEvent *event)

@@ -5,14 +5,13 @@
 
 #include <QWidget>
 
-#include <array>
-
 class QAction;
 class QToolBar;
 class QVBoxLayout;
 
 namespace Tavelune {
 
+class SettingsTabList;
 class SingletonWindow;
 
 // The one settings window: a toolbar of five tabs over the selected tab's
@@ -37,7 +36,8 @@ public:
     void setSelectedTab(SettingTab tab);
     QWidget *tabView() const { return m_view; }
     QToolBar &toolbar() const { return *m_toolbar; }
-    QAction &toolbarItem(SettingTab tab) const { return *m_items[size_t(tab)]; }
+    QAction &toolbarItem(SettingTab tab) const;
+    SettingsTabList &tabList() const { return *m_tabs; }
     // The height the tab's view is given: what it needs at the window's width,
     // or 300 when it claims 50 points or less.
     static int contentHeight(const QWidget &view);
@@ -58,7 +58,7 @@ private:
 
     SettingTab m_tab;
     QToolBar *m_toolbar;
-    std::array<QAction *, 5> m_items {};
+    SettingsTabList *m_tabs;
     QVBoxLayout *m_layout;
     QWidget *m_view = nullptr;
 };

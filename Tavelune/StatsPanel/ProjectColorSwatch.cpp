@@ -13,13 +13,11 @@ namespace Tavelune {
 
 ProjectColorSwatch::ProjectColorSwatch(
     const QString &hex, QWidget *parent, const MoreUI::AnimationClock &clock)
-    : QAbstractButton(parent)
+    : ChoiceButton(parent)
     , m_hex(hex)
     , m_selection(0, this, clock)
     , m_hover(0, this, clock)
 {
-    setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumHeight(int(targetDiameter));
@@ -57,13 +55,13 @@ bool ProjectColorSwatch::hitButton(const QPoint &pos) const
 
 void ProjectColorSwatch::enterEvent(QEnterEvent *event)
 {
-    QAbstractButton::enterEvent(event);
+    ChoiceButton::enterEvent(event);
     emit hoverChanged(true);
 }
 
 void ProjectColorSwatch::leaveEvent(QEvent *event)
 {
-    QAbstractButton::leaveEvent(event);
+    ChoiceButton::leaveEvent(event);
     emit hoverChanged(false);
 }
 
@@ -93,6 +91,9 @@ void ProjectColorSwatch::paintEvent(QPaintEvent *)
         painter.setPen(QPen(colour, 2));
         painter.drawEllipse(centre, (ringDiameter - 2) / 2, (ringDiameter - 2) / 2);
     }
+    QRect ring(0, 0, int(targetDiameter), int(targetDiameter));
+    ring.moveCenter(rect().center());
+    paintFocusRing(painter, ring);
 }
 
 } // namespace Tavelune

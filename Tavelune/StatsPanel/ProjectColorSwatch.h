@@ -1,16 +1,15 @@
 #pragma once
 
+#include "MoreUI/Controls/ChoiceButton.h"
 #include "MoreUI/Painting/AnimatedValue.h"
-
-#include <QAbstractButton>
 
 namespace Tavelune {
 
 // One colour of the project name popover: a 14-point dot in a 22-point round
 // target, ringed while chosen (2 points, the palette's selection ring) or
-// hovered (1 point, the secondary colour). Checkable, so assistive tools read
-// the chosen one; its accessible name is the colour's name.
-class ProjectColorSwatch final : public QAbstractButton
+// hovered (1 point, the secondary colour). Assistive tools read it as a radio
+// button named by the colour, checked while chosen.
+class ProjectColorSwatch final : public MoreUI::ChoiceButton
 {
     Q_OBJECT
 public:

@@ -6,12 +6,15 @@
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Popover/PopoverWindow.h"
 
+#include <QButtonGroup>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace Tavelune {
 
@@ -41,6 +44,8 @@ ProjectNamePopover::ProjectNamePopover(Mode mode, Close close, Commit commit,
     auto *row = new QHBoxLayout(swatches);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    m_swatchGroup = new QButtonGroup(swatches);
+    m_swatchGroup->setExclusive(false);
     for (size_t i = 0; i < projectColorPalette.size(); ++i) {
         const QString hex = canonicalColorHex(projectColorPalette[i]);
         auto *swatch = new ProjectColorSwatch(hex, swatches, clock);
@@ -48,6 +53,7 @@ ProjectNamePopover::ProjectNamePopover(Mode mode, Close close, Commit commit,
         connect(swatch, &ProjectColorSwatch::hoverChanged, this,
             [this, hex](bool hovering) { setSwatchHover(hex, hovering); });
         row->addWidget(swatch, 1);
+        m_swatchGroup->addButton(swatch);
         m_swatches[i] = swatch;
     }
     layout->addWidget(swatches, 0, Qt::AlignRight);
@@ -68,6 +74,12 @@ ProjectNamePopover::ProjectNamePopover(Mode mode, Close close, Commit commit,
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);
+    // Tab goes down the form as it reads: the field, the colours, the buttons.
+    QWidget *previous = m_field;
+    for (ProjectColorSwatch *swatch : m_swatches)
+        setTabOrder(std::exchange(previous, swatch), swatch);
+    setTabOrder(previous, m_cancel);
+    setTabOrder(m_cancel, m_confirm);
 
     prepare(currentColorHex);
 }
@@ -138,6 +150,7 @@ void ProjectNamePopover::refreshSwatches()
         swatch->setSelected(swatch->hex() == m_draftColorHex);
         swatch->setHovered(m_hoveredColorHex == swatch->hex());
     }
+    MoreUI::ChoiceButton::placeTabStop(*m_swatchGroup);
 }
 
 void ProjectNamePopover::refreshConfirm()

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QButtonGroup;
 class QLineEdit;
 class QPushButton;
 
@@ -83,6 +84,7 @@ private:
     QPushButton *m_cancel;
     QPushButton *m_confirm;
     std::array<ProjectColorSwatch *, 12> m_swatches {};
+    QButtonGroup *m_swatchGroup; // one Tab stop for the twelve, the arrows between them
 };
 
 } // namespace Tavelune

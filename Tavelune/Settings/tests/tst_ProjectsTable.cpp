@@ -4,6 +4,7 @@
 #include "Tavelune/StatsPanel/tests/ProjectsUiTestKit.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 
@@ -222,8 +223,9 @@ void tst_ProjectsTable::accessibleRows()
     const QString rename = MoreUI::localized(QStringLiteral("project_rename"));
     const QString up = MoreUI::localized(QStringLiteral("a11y_move_up"));
     const QString down = MoreUI::localized(QStringLiteral("a11y_move_down"));
-    QCOMPARE(first->actionInterface()->actionNames(), (QStringList { rename, up, down }));
-    QCOMPARE(table->child(3)->actionInterface()->actionNames(), QStringList { rename }); // archived
+    const QString colour = MoreUI::localized(QStringLiteral("prefs_projects_color"));
+    QCOMPARE(first->actionInterface()->actionNames(), (QStringList { rename, colour, up, down }));
+    QCOMPARE(table->child(3)->actionInterface()->actionNames(), (QStringList { rename, colour })); // archived
 
     // Moves follow the row, which keeps its accessible object.
     first->actionInterface()->doAction(down);
@@ -240,8 +242,22 @@ void tst_ProjectsTable::accessibleRows()
     QCOMPARE(rig.table.delegate().editingId(), uuid(3));
     QVERIFY(table->child(2)->state().selected);
 
+    // The colour dot's menu opens from the row's action and from the menu key.
+    table->child(1)->actionInterface()->doAction(colour);
+    auto *menu = qobject_cast<ProjectColorMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QVERIFY(table->child(1)->state().selected);
+    menu->actions()[2]->trigger();
+    menu->close();
+    QCOMPARE(rig.projects.projectIn(uuid(2)).colorHex, QStringLiteral("#80BFFF"));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, {}, {});
+    QApplication::sendEvent(rig.table.tableView(), &menuKey);
+    menu = qobject_cast<ProjectColorMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    menu->close();
+
     rig.table.startDraft();
-    QVERIFY(table->child(0)->actionInterface()->actionNames().isEmpty());
+    QCOMPARE(table->child(0)->actionInterface()->actionNames(), QStringList { colour });
 }
 
 QTEST_MAIN(tst_ProjectsTable)

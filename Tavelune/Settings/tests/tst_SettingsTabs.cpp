@@ -13,6 +13,7 @@
 
 #include "MoreUI/Localization/Localized.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QSlider>
 #include <QStandardPaths>
@@ -35,6 +36,7 @@ private slots:
     void locationTilesAndCountdownRows_data();
     void locationTilesAndCountdownRows();
     void hiddenCountdownKeepsItsValue();
+    void locationTilesAreRadioButtons();
     void soundSwitchesAndTheBreakRow();
     void endSoundChoiceAndVolume();
 };
@@ -176,6 +178,50 @@ void tst_SettingsTabs::hiddenCountdownKeepsItsValue()
     view.tile(1).click();
     QTRY_VERIFY(view.dockRow().isVisible());
     QVERIFY(view.dockSwitch().isChecked());
+}
+
+// The three tiles read as radio buttons; a screen reader's default action
+// chooses like a click (it used to check the tile and store nothing), and by
+// keys they are one Tab stop, the arrows moving along and Space choosing.
+void tst_SettingsTabs::locationTilesAreRadioButtons()
+{
+    ConfigFile::setField(&ConfigFile::appIconLocation, AppIconLocation::dock);
+    SettingsGeneralView window;
+    SettingsGeneralView *view = &window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto tile = [view](int i) { return QAccessible::queryAccessibleInterface(&view->tile(i)); };
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(tile(i)->role(), QAccessible::RadioButton);
+        QCOMPARE(tile(i)->state().checked, i == 1);
+        QVERIFY(tile(i)->state().checkable);
+    }
+    QAccessibleActionInterface *tray = tile(0)->actionInterface();
+    QCOMPARE(tray->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    tray->doAction(tray->actionNames().value(0));
+    QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::tray);
+    QTRY_VERIFY(tile(0)->state().checked);
+    QVERIFY(!tile(1)->state().checked);
+    // Qt's "Toggle", should a tool ask for it by name, chooses the same way.
+    tile(2)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::trayAndDock);
+    QTRY_VERIFY(tile(2)->state().checked);
+
+    // Shift+Tab from the switch after them reaches the chosen tile alone.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    view->menubarSwitch().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&view->menubarSwitch(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), &view->tile(2));
+    QTest::keyClick(&view->tile(2), Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), &view->tile(1));
+    QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::trayAndDock); // arrows only move
+    QTest::keyClick(&view->tile(1), Qt::Key_Space);
+    QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::dock);
+    QTRY_VERIFY(view->tile(1).isChoosen());
+    // The dock chosen, the menu-bar row is gone: Tab goes on to the dock's switch.
+    QTest::keyClick(&view->tile(1), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &view->dockSwitch());
 }
 
 void tst_SettingsTabs::soundSwitchesAndTheBreakRow()

@@ -1,11 +1,13 @@
 #include "Tavelune/Settings/ProjectsTab.h"
 #include "Tavelune/Settings/SettingsSoundView.h"
+#include "Tavelune/Settings/SettingsTabList.h"
 #include "Tavelune/Settings/SettingsWindow.h"
 #include "Tavelune/Shell/PanelMenuActions.h"
 #include "Tavelune/Stats/Stats.h"
 
 #include "MoreUI/Localization/Localized.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QStandardPaths>
@@ -24,6 +26,7 @@ private slots:
     void presentWithATabSwitchesAndRefits();
     void presentWithoutATabKeepsTheTab();
     void toolbarItemsSelectTheirTab();
+    void tabsReadAsPageTabs();
     void closingForgetsTheTab();
     void escapeDoesNotClose();
     void undoStepsTheStatisticsHistory();
@@ -104,6 +107,47 @@ void tst_SettingsWindow::toolbarItemsSelectTheirTab()
     }
     QVERIFY(window.toolbar().contextMenuPolicy() == Qt::PreventContextMenu);
     QVERIFY(!window.toolbar().isMovable());
+}
+
+// A screen reader finds one list of five page tabs, the shown page's tab
+// selected, and its press shows the page; nothing offers Qt's "Toggle", which
+// checked a tab without changing the page.
+void tst_SettingsWindow::tabsReadAsPageTabs()
+{
+    SettingsWindow &window = SettingsWindow::present();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&window.tabList());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QCOMPARE(list->childCount(), int(allSettingTabs.size()));
+    const auto tabOf = [list](SettingTab tab) { return list->child(int(tab)); };
+    for (SettingTab tab : allSettingTabs) {
+        QAccessibleInterface *item = tabOf(tab);
+        QCOMPARE(item->role(), QAccessible::PageTab);
+        QCOMPARE(item->text(QAccessible::Name), MoreUI::localized(toolbarLabelKey(tab)));
+        QCOMPARE(item->parent(), list);
+        QCOMPARE(item->state().selected, tab == SettingTab::appearance);
+        QVERIFY(item->state().focusable);
+        QVERIFY(!item->state().checkable);
+        QCOMPARE(item->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+        QVERIFY(!item->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    }
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.tabList().button(SettingTab::appearance).setFocus(Qt::TabFocusReason);
+    for (SettingTab tab : { SettingTab::statistics, SettingTab::sound, SettingTab::statistics }) {
+        tabOf(tab)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(window.selectedTab(), tab);
+        // The focus on the tabs goes along to the one shown, the one Tab stop.
+        QCOMPARE(QApplication::focusWidget(), &window.tabList().button(tab));
+        QVERIFY(tabOf(tab)->text(QAccessible::Description).isEmpty());
+        QCOMPARE(window.windowTitle(), MoreUI::localized(navigationTitleKey(tab)));
+        for (SettingTab other : allSettingTabs)
+            QCOMPARE(tabOf(other)->state().selected, other == tab);
+    }
+    // Only the shown tab is a Tab stop of the window.
+    for (SettingTab tab : allSettingTabs)
+        QCOMPARE(window.tabList().button(tab).focusPolicy(),
+            tab == SettingTab::statistics ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void tst_SettingsWindow::closingForgetsTheTab()

@@ -29,6 +29,12 @@ constexpr unsigned tKey = 28;
 constexpr unsigned kKey = 45;
 constexpr unsigned yKey = 29;
 constexpr unsigned periodKey = 60;
+constexpr unsigned tabKey = 23;
+constexpr unsigned rightKey = 114;
+constexpr unsigned homeKey = 110;
+constexpr unsigned endKey = 115;
+constexpr unsigned pageUpKey = 112;
+constexpr unsigned pageDownKey = 117;
 
 inline Display *display()
 {
@@ -36,13 +42,18 @@ inline Display *display()
 }
 
 // Presses the keys in order, then lets them go, the last one first.
-inline void press(std::initializer_list<unsigned> keys)
+template <typename Keys> inline void press(const Keys &keys)
 {
     for (unsigned key : keys)
         XTestFakeKeyEvent(display(), key, True, CurrentTime);
     for (auto key = std::rbegin(keys); key != std::rend(keys); ++key)
         XTestFakeKeyEvent(display(), *key, False, CurrentTime);
     XFlush(display());
+}
+
+inline void press(std::initializer_list<unsigned> keys)
+{
+    press<std::initializer_list<unsigned>>(keys);
 }
 
 } // namespace XTestKeys

@@ -42,6 +42,7 @@ private slots:
     void cancelAndEscapeOnlyClose();
     void swatchHoverKeepsTheLatest();
     void swatchesSpeakTheirColour();
+    void swatchesByKeys();
     void opensBelowItsAnchor();
 };
 
@@ -154,6 +155,7 @@ void tst_ProjectNamePopover::swatchesSpeakTheirColour()
     QAccessibleInterface *orange = QAccessible::queryAccessibleInterface(o.popover.swatch(0));
     QVERIFY(orange);
     QCOMPARE(orange->text(QAccessible::Name), MoreUI::localized(QStringLiteral("project_color_orange")));
+    QCOMPARE(orange->role(), QAccessible::RadioButton);
     QVERIFY(orange->state().checkable && orange->state().checked);
     QAccessibleInterface *lavender = QAccessible::queryAccessibleInterface(o.popover.swatch(11));
     QCOMPARE(lavender->text(QAccessible::Name), MoreUI::localized(QStringLiteral("project_color_lavender")));
@@ -162,6 +164,51 @@ void tst_ProjectNamePopover::swatchesSpeakTheirColour()
     ProjectColorSwatch *swatch = o.popover.swatch(4);
     QTest::mouseClick(swatch, Qt::LeftButton, {}, QPoint(1, 1));
     QCOMPARE(o.popover.draftColorHex(), QStringLiteral("#FFCA80"));
+}
+
+// The twelve swatches are one Tab stop between the field and Cancel, at the
+// chosen colour; the arrows move along them, Space (or a screen reader's
+// default action) chooses one.
+void tst_ProjectNamePopover::swatchesByKeys()
+{
+    Opened o(Mode::create(QStringLiteral("#80BFFF")));
+    ProjectNamePopover &p = o.popover;
+    p.show();
+    p.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p));
+    p.titleField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.titleField(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.swatch(2));
+    QTest::keyClick(p.swatch(2), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), p.swatch(3));
+    QCOMPARE(p.draftColorHex(), QStringLiteral("#80BFFF"));
+    QTest::keyClick(p.swatch(3), Qt::Key_Space);
+    QCOMPARE(p.draftColorHex(), QStringLiteral("#FF80BF"));
+    QVERIFY(p.swatch(3)->isChecked() && !p.swatch(2)->isChecked());
+    QTest::keyClick(p.swatch(3), Qt::Key_Left);
+    QTest::keyClick(p.swatch(2), Qt::Key_Left);
+    QTest::keyClick(p.swatch(1), Qt::Key_Left);
+    QTest::keyClick(p.swatch(0), Qt::Key_Left); // round to the last
+    QCOMPARE(QApplication::focusWidget(), p.swatch(11));
+    QTest::keyClick(p.swatch(11), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p.cancelButton());
+    QTest::keyClick(p.cancelButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), p.swatch(11));
+
+    QAccessibleInterface *mint = QAccessible::queryAccessibleInterface(p.swatch(10));
+    mint->actionInterface()->doAction(mint->actionInterface()->actionNames().value(0));
+    QCOMPARE(p.draftColorHex(), QStringLiteral("#80FFB3"));
+    QVERIFY(mint->state().checked);
+    QVERIFY(o.calls.isEmpty()); // the popover stays open
+
+    // A colour outside the palette: none is chosen, Tab reaches the first.
+    Opened outside(Mode::create(QStringLiteral("#123456")));
+    outside.popover.show();
+    outside.popover.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&outside.popover));
+    outside.popover.titleField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(outside.popover.titleField(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), outside.popover.swatch(0));
 }
 
 void tst_ProjectNamePopover::opensBelowItsAnchor()
