@@ -1,13 +1,20 @@
 // Starts the program and a bare Qt window in interleaved rounds, each in a
-// fresh home folder (the program's as a returning user's, so that it shows the
-// main panel at once instead of the first-run introduction, who keeps the panel
-// on screen while counting down), and reports for
-// both: the time from exec to the first paint of the window, the proportional
-// resident memory 3 s and 30 s after it, and the CPU time and context switches
-// of all threads over 30 s shown and idle, 30 s hidden and idle and 30 s
-// counting down on screen; then the program's ratios to the bare window. The
-// bare window counts down with a 10 Hz timer too (bench/startup/BareWindow.cpp).
-// Runs on the X server and session bus it is given (bench/startup.sh).
+// fresh home folder, and reports for each: the time from exec to the first
+// paint of the window, the proportional and resident memory 3 s and 30 s after
+// it, and for 30 s shown and idle, 30 s hidden and idle and 30 s counting down
+// on screen: the CPU time and context switches of all threads, the threads
+// born and ended in the window, and the resident and anonymous memory at its
+// end; then the program's ratios to the bare window. The bare window counts
+// down with a 10 Hz timer too (bench/startup/BareWindow.cpp).
+//
+// The program runs as a returning user (so that it shows the main panel at
+// once instead of the first-run introduction), who keeps the panel on screen
+// while counting down. Its default start stores no page under the timer, so
+// the music page is shown; three more records store the statistics page, the
+// sound page and no page. Arguments name the records to run ("music", "stats",
+// "sound", "none"; all by default), the bare window always runs beside them.
+// Runs on the X server and session bus it is given (bench/startup.sh), which
+// has no network where the machine lets it make a namespace without one.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -40,16 +47,34 @@ void sleepSeconds(double s)
     QThread::usleep(qulonglong(s * 1e6));
 }
 
-double pssMiB(qint64 pid)
+// A field in kB of a /proc file of "Name: value kB" lines, in MiB; -1 if absent.
+double procMiB(const QString &path, const QByteArray &field)
 {
-    QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return -1;
+}
+
+double pssMiB(qint64 pid)
+{
+    return procMiB(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:");
+}
+
+struct Resident
+{
+    double rss = -1;
+    double anonymous = -1;
+};
+
+Resident resident(qint64 pid)
+{
+    const QString status = QStringLiteral("/proc/%1/status").arg(pid);
+    return { procMiB(status, "VmRSS:"), procMiB(status, "RssAnon:") };
 }
 
 // The time in ns a thread has run: the scheduler's own count, exact where the
@@ -75,6 +100,12 @@ qint64 taskSwitches(qint64 pid, const QString &task)
     return sum;
 }
 
+QString taskName(qint64 pid, const QString &task)
+{
+    QFile file(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(task));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().trimmed()) : QString();
+}
+
 // The Qt libraries mapped into the process.
 QStringList qtLibraries(qint64 pid)
 {
@@ -94,11 +125,36 @@ QStringList qtLibraries(qint64 pid)
     return names;
 }
 
+// Whether the kernel has an IPv4 or IPv6 default route in this namespace.
+bool hasDefaultRoute()
+{
+    QFile v4(QStringLiteral("/proc/net/route"));
+    if (v4.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : v4.readAll().split('\n')) {
+            if (line.split('\t').value(1) == "00000000")
+                return true;
+        }
+    }
+    QFile v6(QStringLiteral("/proc/net/ipv6_route"));
+    if (v6.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : v6.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 9 && fields[0] == QByteArray(32, '0') && fields[1] == "00" && fields[9] != "lo")
+                return true;
+        }
+    }
+    return false;
+}
+
 struct Cost
 {
     double cpuMs = 0;
     qint64 switches = 0; // every thread that lived in the window
     qint64 mainSwitches = 0;
+    int born = 0;
+    int ended = 0;
+    Resident memory; // at the window's end
+    QStringList busyThreads; // "name:switches" of each thread that switched
 };
 
 // The cost of a process over `seconds`. Run time and context switches are
@@ -112,37 +168,73 @@ Cost measure(qint64 pid, double seconds)
         qint64 switches = 0;
         qint64 runtimeNs = 0;
     };
+    struct Seen
+    {
+        Counts first, last;
+        QString name;
+        bool born = false;
+    };
     const QString taskDir = QStringLiteral("/proc/%1/task").arg(pid);
     const auto tasks = [&] { return QDir(taskDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
     const auto read = [pid](const QString &task) {
         return Counts { taskSwitches(pid, task), taskRuntimeNs(pid, task) };
     };
-    std::map<QString, std::pair<Counts, Counts>> seen; // task -> first, last
+    std::map<QString, Seen> seen;
     for (const QString &task : tasks()) {
         const Counts now = read(task);
-        seen[task] = { now, now };
+        seen[task] = { now, now, taskName(pid, task), false };
     }
     const qint64 end = monotonicNs() + qint64(seconds * 1e9);
+    QStringList alive;
     while (monotonicNs() < end) {
         sleepSeconds(0.1);
-        for (const QString &task : tasks()) {
+        alive = tasks();
+        for (const QString &task : alive) {
             const Counts now = read(task);
-            auto [it, added] = seen.try_emplace(task, Counts {}, now);
+            auto [it, added] = seen.try_emplace(task, Seen { Counts {}, now, taskName(pid, task), true });
             // A thread that ended between listing and reading reads as zeros.
             if (!added && now.switches > 0)
-                it->second.second = now;
+                it->second.last = now;
         }
     }
     Cost cost;
+    cost.memory = resident(pid);
     for (const auto &[task, counts] : seen) {
-        const qint64 delta = counts.second.switches - counts.first.switches;
+        const qint64 delta = counts.last.switches - counts.first.switches;
         cost.switches += delta;
-        cost.cpuMs += double(counts.second.runtimeNs - counts.first.runtimeNs) / 1e6;
+        cost.cpuMs += double(counts.last.runtimeNs - counts.first.runtimeNs) / 1e6;
+        cost.born += counts.born;
+        cost.ended += !alive.contains(task);
         if (task == QString::number(pid))
             cost.mainSwitches = delta;
+        if (delta > 0)
+            cost.busyThreads << QStringLiteral("%1:%2").arg(counts.name).arg(delta);
     }
     return cost;
 }
+
+// A returning user's record: the panel stays on screen when a countdown
+// starts and the music does not start with it. The last launched version is
+// later than any, so What's New stays closed. `page` is the stored page under
+// the timer, none stored when empty.
+QByteArray returningUser(const QString &page)
+{
+    const QString stored = page.isEmpty() ? QString() : QStringLiteral(R"(, \"bottomPanelPage\": \"%1\")").arg(page);
+    return QStringLiteral(R"({"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false, )"
+                          R"(\"audioFollowsTimer\": false%1}", )"
+                          R"("WhatsNew.lastLaunchedVersion": "9999", "WhatsNew.lastLaunchedBuild": "9999"})")
+        .arg(stored)
+        .toUtf8();
+}
+
+struct Record
+{
+    const char *argument; // the name that selects it on the command line
+    const char *name;
+    QString program;
+    QByteArray defaults; // the program's stored defaults; none for the bare window
+    bool startupRounds = false; // timed from exec to first paint too
+};
 
 struct Started
 {
@@ -154,28 +246,23 @@ struct Started
     qint64 pid() const { return process->processId(); }
 };
 
-Started start(const QString &program)
+Started start(const Record &record)
 {
     Started s;
     s.home = std::make_unique<QTemporaryDir>();
-    QDir(s.home->path()).mkpath(QStringLiteral(".config/Tavelune"));
-    QFile settings(s.home->filePath(QStringLiteral(".config/Tavelune/defaults.json")));
-    if (settings.open(QIODevice::WriteOnly))
-        // A returning user's record hides the panel when a countdown starts
-        // and starts the music with it; the countdown alone is measured, on
-        // screen. The last launched version is later than any, so What's New
-        // stays closed.
-        settings.write(
-            R"({"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false, \"audioFollowsTimer\": false}", )"
-            R"("WhatsNew.lastLaunchedVersion": "9999", "WhatsNew.lastLaunchedBuild": "9999"})");
-    settings.close();
+    if (!record.defaults.isEmpty()) {
+        QDir(s.home->path()).mkpath(QStringLiteral(".config/Tavelune"));
+        QFile settings(s.home->filePath(QStringLiteral(".config/Tavelune/defaults.json")));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write(record.defaults);
+    }
     s.env = QProcessEnvironment::systemEnvironment();
     s.env.insert(QStringLiteral("HOME"), s.home->path());
     s.env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     s.env.remove(QStringLiteral("XDG_DATA_HOME"));
     s.env.insert(QStringLiteral("TAVELUNE_PRINT_FIRST_EXPOSE"), QStringLiteral("1"));
-    // A countdown starts the streamed music, whose web engine will not start
-    // as root with its sandbox on; the benchmark may run as root.
+    // A countdown may start the streamed music, whose web engine will not
+    // start as root with its sandbox on; the benchmark may run as root.
     if (geteuid() == 0)
         s.env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     s.process = std::make_unique<QProcess>();
@@ -187,7 +274,7 @@ Started start(const QString &program)
     s.process->setStandardOutputFile(output);
     s.process->setStandardErrorFile(QProcess::nullDevice());
     s.t0 = monotonicNs();
-    s.process->start(program, {});
+    s.process->start(record.program, {});
     s.process->waitForStarted();
     QFile file(output);
     for (int waited = 0; waited < 20000 && s.startupMs < 0; ++waited) {
@@ -277,6 +364,8 @@ void clickStart(const QString &window)
 
 double median(std::vector<double> v)
 {
+    if (v.empty())
+        return -1;
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
@@ -285,41 +374,113 @@ double median(std::vector<double> v)
 enum Phase { shownIdle, hiddenIdle, countdown, phaseCount };
 const char *const phaseNames[phaseCount] = { "shown and idle", "hidden and idle", "counting down on screen" };
 
+struct PhaseFigures
+{
+    std::vector<double> cpu, switches, mainSwitches, born, ended, rss, anonymous;
+    QStringList busyThreads; // of the last round
+
+    void add(const Cost &cost)
+    {
+        cpu.push_back(cost.cpuMs);
+        switches.push_back(double(cost.switches));
+        mainSwitches.push_back(double(cost.mainSwitches));
+        born.push_back(cost.born);
+        ended.push_back(cost.ended);
+        rss.push_back(cost.memory.rss);
+        anonymous.push_back(cost.memory.anonymous);
+        busyThreads = cost.busyThreads;
+    }
+};
+
 struct Figures
 {
-    std::vector<double> startupMs, pss3, pss30;
+    std::vector<double> startupMs, pss3, pss30, rss3, rss30;
     QStringList qtLibraries;
-    std::vector<double> cpu[phaseCount], switches[phaseCount], mainSwitches[phaseCount];
+    PhaseFigures phase[phaseCount];
 };
 
 // One long round: shown and idle for 30 s, then counting down on screen for
 // 30 s; a second start of its own is hidden and idle for 30 s.
-void phaseRound(const QString &program, Figures &f)
+void phaseRound(const Record &record, Figures &f)
 {
-    const auto add = [&f](Phase phase, const Cost &cost) {
-        f.cpu[phase].push_back(cost.cpuMs);
-        f.switches[phase].push_back(double(cost.switches));
-        f.mainSwitches[phase].push_back(double(cost.mainSwitches));
-    };
-    Started s = start(program);
+    Started s = start(record);
     const qint64 pid = s.pid();
     sleepUntilAfterStart(s, 3);
     f.pss3.push_back(pssMiB(pid));
+    f.rss3.push_back(resident(pid).rss);
     f.qtLibraries = qtLibraries(pid);
-    add(shownIdle, measure(pid, phaseSeconds));
+    f.phase[shownIdle].add(measure(pid, phaseSeconds));
 
     f.pss30.push_back(pssMiB(pid));
+    f.rss30.push_back(resident(pid).rss);
     clickStart(shownWindow(pid));
     sleepSeconds(1);
-    add(countdown, measure(pid, phaseSeconds));
+    f.phase[countdown].add(measure(pid, phaseSeconds));
     stop(s);
 
-    Started hidden = start(program);
+    Started hidden = start(record);
     sleepUntilAfterStart(hidden, 3);
     key(shownWindow(hidden.pid()), QStringLiteral("Escape"));
     sleepSeconds(1);
-    add(hiddenIdle, measure(hidden.pid(), phaseSeconds));
+    f.phase[hiddenIdle].add(measure(hidden.pid(), phaseSeconds));
     stop(hidden);
+}
+
+QString ratioText(double value, double bare)
+{
+    if (bare <= 0)
+        return QStringLiteral("- (bare window: 0)");
+    return QStringLiteral("%1x").arg(value / bare, 0, 'f', 2);
+}
+
+void report(QTextStream &out, const Record &record, const Figures &g)
+{
+    out << QStringLiteral("%1:").arg(QLatin1String(record.name));
+    if (!g.startupMs.empty())
+        out << QStringLiteral(" exec to first paint min %1 ms, median %2 ms;")
+                   .arg(*std::min_element(g.startupMs.begin(), g.startupMs.end()), 0, 'f', 1)
+                   .arg(median(g.startupMs), 0, 'f', 1);
+    out << QStringLiteral(" medians after 3 s: PSS %1 MiB, RSS %2 MiB; after 30 s: PSS %3 MiB, RSS %4 MiB\n")
+               .arg(median(g.pss3), 0, 'f', 1)
+               .arg(median(g.rss3), 0, 'f', 1)
+               .arg(median(g.pss30), 0, 'f', 1)
+               .arg(median(g.rss30), 0, 'f', 1);
+    for (int phase = 0; phase < phaseCount; ++phase) {
+        const PhaseFigures &p = g.phase[phase];
+        out << QStringLiteral("  %1, %2 s (medians): CPU %3 ms; context switches all threads %4, main thread %5; "
+                              "threads born %6, ended %7; at the end RSS %8 MiB, anonymous %9 MiB\n")
+                   .arg(QLatin1String(phaseNames[phase]))
+                   .arg(phaseSeconds)
+                   .arg(median(p.cpu), 0, 'f', 1)
+                   .arg(median(p.switches), 0, 'f', 0)
+                   .arg(median(p.mainSwitches), 0, 'f', 0)
+                   .arg(median(p.born), 0, 'f', 0)
+                   .arg(median(p.ended), 0, 'f', 0)
+                   .arg(median(p.rss), 0, 'f', 1)
+                   .arg(median(p.anonymous), 0, 'f', 1);
+        if (!p.busyThreads.isEmpty())
+            out << QStringLiteral("    switches by thread, last round: %1\n").arg(p.busyThreads.join(QLatin1Char(' ')));
+    }
+}
+
+void reportRatios(QTextStream &out, const Record &record, const Figures &g, const Figures &bare)
+{
+    const auto ratio = [&](const std::vector<double> Figures::*list) {
+        return ratioText(median(g.*list), median(bare.*list));
+    };
+    out << QStringLiteral("%1 / bare window (medians):").arg(QLatin1String(record.name));
+    if (!g.startupMs.empty())
+        out << QStringLiteral(" first paint %1,").arg(ratio(&Figures::startupMs));
+    out << QStringLiteral(" PSS after 3 s %1, after 30 s %2; RSS after 3 s %3, after 30 s %4\n")
+               .arg(ratio(&Figures::pss3), ratio(&Figures::pss30), ratio(&Figures::rss3), ratio(&Figures::rss30));
+    for (int phase = 0; phase < phaseCount; ++phase) {
+        const auto of = [&](const std::vector<double> PhaseFigures::*list) {
+            return ratioText(median(g.phase[phase].*list), median(bare.phase[phase].*list));
+        };
+        out << QStringLiteral("  %1: CPU %2, context switches %3, RSS at the end %4\n")
+                   .arg(QLatin1String(phaseNames[phase]), of(&PhaseFigures::cpu), of(&PhaseFigures::switches),
+                       of(&PhaseFigures::rss));
+    }
 }
 
 } // namespace
@@ -328,60 +489,46 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QString programs[2] = { QStringLiteral(BARE_WINDOW), QStringLiteral(TAVELUNE_PROGRAM) };
-    const char *names[2] = { "bare window", "tavelune" };
-    Figures f[2];
+    const QString program = QStringLiteral(TAVELUNE_PROGRAM);
+    const std::vector<Record> all = {
+        { "bare", "bare window", QStringLiteral(BARE_WINDOW), {}, true },
+        { "music", "tavelune, default start (nothing stored: music page)", program, returningUser({}), true },
+        { "stats", "tavelune, statistics page stored", program, returningUser(QStringLiteral("stats")) },
+        { "sound", "tavelune, sound page stored", program, returningUser(QStringLiteral("murmel")) },
+        { "none", "tavelune, no page stored", program, returningUser(QStringLiteral("none")) },
+    };
+    QStringList chosen = app.arguments().mid(1);
+    std::vector<Record> records;
+    for (const Record &record : all) {
+        if (records.empty() || chosen.isEmpty() || chosen.contains(QLatin1String(record.argument)))
+            records.push_back(record);
+    }
+    out << "network: " << (hasDefaultRoute() ? "a default route (the music page's probe goes out)" : "none") << "\n";
+    out.flush();
+    std::vector<Figures> f(records.size());
 
     for (int i = 0; i < startupRounds; ++i) {
-        for (int which = 0; which < 2; ++which) {
-            Started s = start(programs[which]);
+        for (size_t which = 0; which < records.size(); ++which) {
+            if (!records[which].startupRounds)
+                continue;
+            Started s = start(records[which]);
             f[which].startupMs.push_back(s.startupMs);
             stop(s);
         }
     }
     for (int i = 0; i < phaseRounds; ++i) {
-        for (int which = 0; which < 2; ++which)
-            phaseRound(programs[which], f[which]);
+        for (size_t which = 0; which < records.size(); ++which)
+            phaseRound(records[which], f[which]);
     }
 
-    for (int which = 0; which < 2; ++which) {
-        const Figures &g = f[which];
-        out << QStringLiteral("%1: exec to first paint min %2 ms, median %3 ms; PSS median after 3 s %4 MiB, "
-                              "after 30 s %5 MiB\n")
-                   .arg(QLatin1String(names[which]))
-                   .arg(*std::min_element(g.startupMs.begin(), g.startupMs.end()), 0, 'f', 1)
-                   .arg(median(g.startupMs), 0, 'f', 1)
-                   .arg(median(g.pss3), 0, 'f', 1)
-                   .arg(median(g.pss30), 0, 'f', 1);
-        for (int phase = 0; phase < phaseCount; ++phase) {
-            out << QStringLiteral(
-                "  %1, %2 s (median): CPU %3 ms; context switches all threads %4, main thread %5\n")
-                       .arg(QLatin1String(phaseNames[phase]))
-                       .arg(phaseSeconds)
-                       .arg(median(g.cpu[phase]), 0, 'f', 1)
-                       .arg(median(g.switches[phase]), 0, 'f', 0)
-                       .arg(median(g.mainSwitches[phase]), 0, 'f', 0);
-        }
-    }
-    out << QStringLiteral("Qt libraries mapped: bare window %1; tavelune %2\n")
-               .arg(f[0].qtLibraries.join(QLatin1Char(' ')), f[1].qtLibraries.join(QLatin1Char(' ')));
-    const auto ratio
-        = [&f](const std::vector<double> Figures::*list) { return median(f[1].*list) / median(f[0].*list); };
-    out << QStringLiteral(
-        "ratios tavelune / bare window (medians): first paint %1x, PSS after 3 s %2x, after 30 s %3x\n")
-               .arg(ratio(&Figures::startupMs), 0, 'f', 2)
-               .arg(ratio(&Figures::pss3), 0, 'f', 2)
-               .arg(ratio(&Figures::pss30), 0, 'f', 2);
-    for (int phase = 0; phase < phaseCount; ++phase) {
-        using PhaseFigures = std::vector<double>[phaseCount];
-        const auto of = [&f, phase](PhaseFigures Figures::*list) {
-            const double bare = median((f[0].*list)[phase]);
-            if (bare <= 0)
-                return QStringLiteral("- (bare window: 0)");
-            return QStringLiteral("%1x").arg(median((f[1].*list)[phase]) / bare, 0, 'f', 2);
-        };
-        out << QStringLiteral("  %1: CPU %2, context switches %3\n")
-                   .arg(QLatin1String(phaseNames[phase]), of(&Figures::cpu), of(&Figures::switches));
-    }
+    for (size_t which = 0; which < records.size(); ++which)
+        report(out, records[which], f[which]);
+    out << QStringLiteral("Qt libraries mapped: %1: %2\n")
+               .arg(QLatin1String(records[0].name), f[0].qtLibraries.join(QLatin1Char(' ')));
+    for (size_t which = 1; which < records.size(); ++which)
+        out << QStringLiteral("  %1: %2\n")
+                   .arg(QLatin1String(records[which].name), f[which].qtLibraries.join(QLatin1Char(' ')));
+    for (size_t which = 1; which < records.size(); ++which)
+        reportRatios(out, records[which], f[which], f[0]);
     return 0;
 }
