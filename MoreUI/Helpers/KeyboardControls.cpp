@@ -124,6 +124,23 @@ void KeyboardControls::follow(QWidget *focus)
     placeRing();
 }
 
+void KeyboardControls::afterTab(int key, Qt::KeyboardModifiers modifiers)
+{
+    // A control slid or scrolled out of sight is passed over, as far round
+    // the chain as it goes.
+    QWidget *focus = m_window.focusWidget();
+    if (focus && focus->visibleRegion().isEmpty() && m_tabHops < maxTabHops) {
+        ++m_tabHops;
+        QKeyEvent again(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(focus, &again);
+        return;
+    }
+    m_tabHops = 0;
+    // Tab that finds no other control leaves the focus where it was and tells
+    // nobody: the ring is placed here as well.
+    follow(focus);
+}
+
 void KeyboardControls::placeRing()
 {
     if (!m_focus)
@@ -172,6 +189,10 @@ bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && focusedInWindow(watched))
+            QMetaObject::invokeMethod(
+                this, [this, tab = key->key(), modifiers = key->modifiers()] { afterTab(tab, modifiers); },
+                Qt::QueuedConnection);
         auto *button = qobject_cast<QAbstractButton *>(focusedInWindow(watched));
         const bool activates = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (button && activates && !(key->modifiers() & ~Qt::KeypadModifier)

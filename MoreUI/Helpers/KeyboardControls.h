@@ -14,7 +14,8 @@ class FocusRingOverlay;
 // (as Qt's own styles do, so a click leaves no ring behind); it takes the
 // keys it uses itself (focusedControlTakesKey) before the window's shortcuts;
 // and a focused button that takes Return is clicked by Return and Enter.
-// Text fields and lists show their focus themselves and get no ring.
+// Text fields and lists show their focus themselves and get no ring. Tab
+// passes over controls that lie out of sight (a page slid out of its pager).
 class KeyboardControls final : public QObject
 {
     Q_OBJECT
@@ -33,12 +34,15 @@ protected:
 private:
     explicit KeyboardControls(QWidget &window);
     void follow(QWidget *focus);
+    void afterTab(int key, Qt::KeyboardModifiers modifiers);
     void placeRing();
     QWidget *focusedInWindow(QObject *receiver) const;
 
     QWidget &m_window;
     QPointer<QWidget> m_focus;
     QPointer<FocusRingOverlay> m_ring;
+    static constexpr int maxTabHops = 200;
+    int m_tabHops = 0;
 };
 
 // The corner radius of the focus ring round `widget`, to follow its edge (6 unless set).

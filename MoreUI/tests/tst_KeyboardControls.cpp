@@ -72,6 +72,7 @@ private slots:
     void focusedControlKeepsItsKeys_data();
     void focusedControlKeepsItsKeys();
     void ringFollowsTheKeyboardFocus();
+    void tabPassesOverControlsOutOfSight();
 };
 
 void tst_KeyboardControls::focusedControlKeepsItsKeys_data()
@@ -152,6 +153,30 @@ void tst_KeyboardControls::ringFollowsTheKeyboardFocus()
     QVERIFY(!controls.ring());
     QTest::keyClick(w.field, Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(controls.ringedWidget(), w.plain);
+}
+
+void tst_KeyboardControls::tabPassesOverControlsOutOfSight()
+{
+    Window w;
+    // A strip wider than its frame, as a pager's: its second page lies out of sight.
+    auto *frame = new QWidget(&w.window);
+    frame->setGeometry(200, 150, 100, 40);
+    auto *strip = new QWidget(frame);
+    strip->setGeometry(0, 0, 200, 40);
+    auto *shownPage = new StyledButton(QStringLiteral("S"), std::make_shared<BtnKavStylesSet::Tavelune>(1.0), strip);
+    shownPage->setGeometry(10, 5, 60, 24);
+    auto *slidOut = new StyledButton(QStringLiteral("O"), std::make_shared<BtnKavStylesSet::Tavelune>(1.0), strip);
+    slidOut->setGeometry(110, 5, 60, 24);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(slidOut->visibleRegion().isEmpty());
+
+    shownPage->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shownPage, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), w.button); // round to the first control
+    QTest::keyClick(w.button, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), shownPage);
+    QCOMPARE(KeyboardControls::attach(w.window).ringedWidget(), shownPage);
 }
 
 QTEST_MAIN(tst_KeyboardControls)
