@@ -27,7 +27,7 @@ StartPauseButton::StartPauseButton(MainViewModel &model, QWidget *parent)
     : QAbstractButton(parent)
     , m_model(model)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(QStringLiteral("startPause"));
     connect(this, &QAbstractButton::clicked, &model, &MainViewModel::startPause);
     connect(&model, &MainViewModel::objectWillChange, this, &StartPauseButton::refresh);
