@@ -1,8 +1,7 @@
 #include "MoreUI/Helpers/KeyboardControls.h"
 
+#include "MoreUI/Helpers/FocusRingOverlay.h"
 #include "MoreUI/Helpers/FocusedControlKeys.h"
-#include "MoreUI/Painting/ColorScheme.h"
-#include "MoreUI/Painting/SystemColors.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -10,74 +9,27 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include <algorithm>
+#include <utility>
 
 namespace MoreUI {
 
 namespace {
 
-constexpr qreal ringWidth = 2;
-constexpr qreal defaultRingRadius = 6;
-constexpr char ringRadiusProperty[] = "MoreUI.focusRingRadius";
+constexpr char ownFocusProperty[] = "MoreUI.marksItsOwnFocus";
 
 bool showsItsOwnFocus(const QWidget *widget)
 {
     return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
         || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
         || qobject_cast<const QAbstractItemView *>(widget)
-        || qobject_cast<const QAbstractSpinBox *>(widget->parentWidget());
+        || qobject_cast<const QAbstractSpinBox *>(widget->parentWidget())
+        || widget->property(ownFocusProperty).toBool();
 }
 
 } // namespace
-
-// A ring over the focused widget, drawn just inside its rectangle so that no
-// parent clips it, above its siblings and never in the pointer's way.
-class FocusRingOverlay final : public QWidget
-{
-public:
-    explicit FocusRingOverlay(QWidget *parent)
-        : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-    void track(QWidget *target)
-    {
-        m_target = target;
-        if (parentWidget() != target->parentWidget())
-            setParent(target->parentWidget());
-        setGeometry(target->geometry());
-        setVisible(target->isVisible());
-        raise();
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_target)
-            return;
-        const QVariant set = m_target->property(ringRadiusProperty);
-        const qreal radius = std::min(set.isValid() ? set.toReal() : defaultRingRadius, height() / 2.0);
-        const qreal inset = ringWidth / 2;
-        const qreal r = std::max<qreal>(0, radius - inset);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(
-            SystemColors::keyboardFocusIndicator(colorScheme(m_target) == ColorScheme::dark), ringWidth));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), r, r);
-    }
-
-private:
-    QPointer<QWidget> m_target;
-};
 
 KeyboardControls &KeyboardControls::attach(QWidget &window)
 {
@@ -124,14 +76,15 @@ void KeyboardControls::follow(QWidget *focus)
     placeRing();
 }
 
-void KeyboardControls::afterTab(int key, Qt::KeyboardModifiers modifiers)
+void KeyboardControls::afterTab()
 {
     // A control slid or scrolled out of sight is passed over, as far round
     // the chain as it goes.
+    m_tabPending = false;
     QWidget *focus = m_window.focusWidget();
     if (focus && focus->visibleRegion().isEmpty() && m_tabHops < maxTabHops) {
         ++m_tabHops;
-        QKeyEvent again(QEvent::KeyPress, key, modifiers);
+        QKeyEvent again(QEvent::KeyPress, m_tabKey, m_tabModifiers);
         QCoreApplication::sendEvent(focus, &again);
         return;
     }
@@ -189,10 +142,14 @@ bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && focusedInWindow(watched))
-            QMetaObject::invokeMethod(
-                this, [this, tab = key->key(), modifiers = key->modifiers()] { afterTab(tab, modifiers); },
-                Qt::QueuedConnection);
+        // One look after the latest Tab, however often the press is seen on its way.
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && focusedInWindow(watched)) {
+            m_tabKey = key->key();
+            m_tabModifiers = key->modifiers();
+            if (!std::exchange(m_tabPending, true))
+                QMetaObject::invokeMethod(this, &KeyboardControls::afterTab, Qt::QueuedConnection);
+        }
         auto *button = qobject_cast<QAbstractButton *>(focusedInWindow(watched));
         const bool activates = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (button && activates && !(key->modifiers() & ~Qt::KeypadModifier)
@@ -209,9 +166,9 @@ bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void setFocusRingRadius(QWidget &widget, qreal radius)
+void setMarksItsOwnFocus(QWidget &widget)
 {
-    widget.setProperty(ringRadiusProperty, radius);
+    widget.setProperty(ownFocusProperty, true);
 }
 
 } // namespace MoreUI

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MoreUI/Helpers/FocusRingOverlay.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -7,14 +9,12 @@ class QWidget;
 
 namespace MoreUI {
 
-class FocusRingOverlay;
-
 // Makes one window usable by keys. The control with the keyboard focus is
 // drawn with a ring round it, once the focus has moved by keys in the window
 // (as Qt's own styles do, so a click leaves no ring behind); it takes the
 // keys it uses itself (focusedControlTakesKey) before the window's shortcuts;
 // and a focused button that takes Return is clicked by Return and Enter.
-// Text fields and lists show their focus themselves and get no ring. Tab
+// Text fields, lists and widgets marked so show their focus themselves and get no ring. Tab
 // passes over controls that lie out of sight (a page slid out of its pager).
 class KeyboardControls final : public QObject
 {
@@ -34,7 +34,7 @@ protected:
 private:
     explicit KeyboardControls(QWidget &window);
     void follow(QWidget *focus);
-    void afterTab(int key, Qt::KeyboardModifiers modifiers);
+    void afterTab();
     void placeRing();
     QWidget *focusedInWindow(QObject *receiver) const;
 
@@ -43,9 +43,13 @@ private:
     QPointer<FocusRingOverlay> m_ring;
     static constexpr int maxTabHops = 200;
     int m_tabHops = 0;
+    bool m_tabPending = false;
+    int m_tabKey = 0;
+    Qt::KeyboardModifiers m_tabModifiers;
 };
 
-// The corner radius of the focus ring round `widget`, to follow its edge (6 unless set).
-void setFocusRingRadius(QWidget &widget, qreal radius);
+// A widget that marks what of it has the focus itself (a part it paints) and
+// gets no ring round the whole of it.
+void setMarksItsOwnFocus(QWidget &widget);
 
 } // namespace MoreUI

@@ -163,9 +163,11 @@ void tst_KeyboardControls::tabPassesOverControlsOutOfSight()
     frame->setGeometry(200, 150, 100, 40);
     auto *strip = new QWidget(frame);
     strip->setGeometry(0, 0, 200, 40);
-    auto *shownPage = new StyledButton(QStringLiteral("S"), std::make_shared<BtnKavStylesSet::Tavelune>(1.0), strip);
+    auto *shownPage
+        = new StyledButton(QStringLiteral("S"), std::make_shared<BtnKavStylesSet::Tavelune>(1.0), strip);
     shownPage->setGeometry(10, 5, 60, 24);
-    auto *slidOut = new StyledButton(QStringLiteral("O"), std::make_shared<BtnKavStylesSet::Tavelune>(1.0), strip);
+    auto *slidOut
+        = new StyledButton(QStringLiteral("O"), std::make_shared<BtnKavStylesSet::Tavelune>(1.0), strip);
     slidOut->setGeometry(110, 5, 60, 24);
     frame->show();
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
