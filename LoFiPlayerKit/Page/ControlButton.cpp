@@ -58,7 +58,7 @@ ControlButton::ControlButton(QString systemName, std::function<void()> action, q
     , m_replace(1, this)
 {
     setFixedSize(sizeHint());
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(accessibleNameFor(m_systemName));
     for (MoreUI::AnimatedValue *value : { &m_spin, &m_scale, &m_nudge, &m_spinnerShown, &m_replace })
         connect(value, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));

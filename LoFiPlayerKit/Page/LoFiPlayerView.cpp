@@ -15,14 +15,10 @@
 #include "LoFiPlayerKit/Playlist/PlaylistPopoverContent.h"
 #include "LoFiPlayerKit/Playlist/PlaylistView.h"
 #include "LoFiPlayerKit/Surface/VideoSurfaceView.h"
+#include "MoreUI/Helpers/FocusedControlKeys.h"
 #include "MoreUI/Helpers/KeyCode.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -44,16 +40,6 @@ protected:
             child->setGeometry(rect());
     }
 };
-
-// A text field has the focus: Space is its own.
-bool textInputFocused()
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        return false;
-    return qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus)
-        || qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus->parentWidget());
-}
 
 } // namespace
 
@@ -236,7 +222,10 @@ bool LoFiPlayerView::handleKey(const MoreUI::KeyboardEvent &event)
     }
     if (event.keyCode != MoreUI::KeyCode::space)
         return false;
-    if (!m_transport || !m_transport->pageIsVisible() || textInputFocused())
+    // Only in the page's own window, and only when its focused control
+    // (a button, a switch, a list, a text field) does not take Space itself.
+    if (!m_transport || !m_transport->pageIsVisible() || !event.window || event.window != window()
+        || MoreUI::focusedControlTakesKey(event.window->focusWidget(), Qt::Key_Space, Qt::NoModifier))
         return false;
     QMetaObject::invokeMethod(
         this,

@@ -7,9 +7,13 @@
 #include "LoFiPlayerKit/Playlist/PlaylistPopoverAnchor.h"
 #include "LoFiPlayerKit/Surface/VideoSurfaceView.h"
 #include "MoreUI/Helpers/KeyCode.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
+#include "MoreUI/Painting/StyledButton.h"
+#include "MoreUI/Styles/NoLblIosToggleStyleCustom.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -67,6 +71,7 @@ private slots:
     void popoversExclusive();
     void keys();
     void spaceTakenFromTheMenus();
+    void focusedControlsKeepSpace();
     void volumeMuteRestoreAndGuard();
     void lockTogglesTheOverlay();
     void leavingClearsTheTransport();
@@ -241,15 +246,57 @@ void tst_LoFiPlayerView::spaceTakenFromTheMenus()
     shortcut->setContext(Qt::ApplicationShortcut);
     QSignalSpy menu(shortcut, &QShortcut::activated);
     window.show();
-    QApplication::setActiveWindow(&window);
-    QTRY_COMPARE(QApplication::activeWindow(), &window);
+    rig.page->show();
     rig.transport->setPageVisible(true);
-    QTest::keyClick(&window, Qt::Key_Space);
+    QApplication::setActiveWindow(rig.page.get());
+    QTRY_COMPARE(QApplication::activeWindow(), rig.page.get());
+    rig.page->setFocus(); // no control of the page's
+    QTest::keyClick(rig.page.get(), Qt::Key_Space);
     QCOMPARE(menu.count(), 0);
     QTRY_VERIFY(rig.controller->intendedPlaying());
-    rig.page.reset(); // the page gone, the menu's shortcut has Space again
+
+    // Space pressed in another window is not the page's.
+    QApplication::setActiveWindow(&window);
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
     QTest::keyClick(&window, Qt::Key_Space);
     QCOMPARE(menu.count(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(rig.controller->intendedPlaying());
+    rig.page.reset();
+    QTest::keyClick(&window, Qt::Key_Space);
+    QCOMPARE(menu.count(), 2);
+}
+
+void tst_LoFiPlayerView::focusedControlsKeepSpace()
+{
+    PageRig rig;
+    MoreUI::KeyboardControls::attach(*rig.page);
+    auto *button = new QPushButton(QStringLiteral("B"), rig.page.get());
+    QSignalSpy pressed(button, &QPushButton::clicked);
+    QWidget settings;
+    auto *toggle = new MoreUI::StyledButton(MoreUI::NoLblIosToggleStyleCustom::nolblIosStyle(), &settings);
+    toggle->setCheckable(true);
+    rig.page->show();
+    settings.show();
+    rig.transport->setPageVisible(true);
+
+    // A focused button of the page's window keeps its Space: the music does not start.
+    QApplication::setActiveWindow(rig.page.get());
+    QTRY_COMPARE(QApplication::activeWindow(), rig.page.get());
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(pressed.count(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!rig.controller->intendedPlaying());
+
+    // A focused switch of another window toggles with Space while the music page is shown.
+    QApplication::setActiveWindow(&settings);
+    QTRY_COMPARE(QApplication::activeWindow(), &settings);
+    toggle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QVERIFY(toggle->isChecked());
+    QCoreApplication::processEvents();
+    QVERIFY(!rig.controller->intendedPlaying());
 }
 
 void tst_LoFiPlayerView::volumeMuteRestoreAndGuard()

@@ -1,5 +1,7 @@
 #include "MoreUI/Controls/CompactSlider.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,11 +31,65 @@ QColor withOpacity(QColor color, double opacity)
     return color;
 }
 
+double percentOfRange(const CompactSlider &slider, double value)
+{
+    const double span = double(slider.upper()) - slider.lower();
+    if (span <= 0)
+        return 0;
+    return std::round((value - slider.lower()) / span * 10000) / 100;
+}
+
+// The slider as a range of 0 to 100 that assistive technology reads and sets.
+class CompactSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit CompactSliderAccessible(CompactSlider *slider)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+    { }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return percentOfRange(slider(), slider().value()); }
+    void setCurrentValue(const QVariant &value) override
+    {
+        CompactSlider &s = slider();
+        if (!s.isEnabled())
+            return;
+        s.editValue(float(s.lower() + (double(s.upper()) - s.lower()) * value.toDouble() / 100));
+    }
+    QVariant maximumValue() const override { return 100.0; }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override
+    {
+        return slider().step() > 0 ? percentOfRange(slider(), slider().lower() + slider().step()) : 0.0;
+    }
+
+private:
+    CompactSlider &slider() const { return *static_cast<CompactSlider *>(widget()); }
+};
+
+QAccessibleInterface *compactSliderAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("MoreUI::CompactSlider") && object && object->isWidgetType())
+        return new CompactSliderAccessible(static_cast<CompactSlider *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 CompactSlider::CompactSlider(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(compactSliderAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled)
     setFocusPolicy(Qt::WheelFocus);
     setAttribute(Qt::WA_Hover);
 }
@@ -45,6 +101,18 @@ void CompactSlider::setValue(float value)
         return;
     m_value = clamped;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, percentOfRange(*this, m_value));
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void CompactSlider::editValue(float value)
+{
+    const float before = m_value;
+    setValue(value);
+    if (m_value != before)
+        Q_EMIT valueEdited(m_value);
 }
 
 void CompactSlider::setRange(float lower, float upper)
@@ -210,10 +278,7 @@ void CompactSlider::keyPressEvent(QKeyEvent *event)
 void CompactSlider::stepBy(int steps)
 {
     const float step = m_step > 0 ? m_step : (m_upper - m_lower) / 20;
-    const float before = m_value;
-    setValue(m_value + float(steps) * step);
-    if (m_value != before)
-        Q_EMIT valueEdited(m_value);
+    editValue(m_value + float(steps) * step);
 }
 
 void CompactSlider::changeEvent(QEvent *event)

@@ -46,8 +46,8 @@ public:
 // A small horizontal slider: a rounded track filled from the left up to the
 // value, a thin handle and a scale of its steps. The wheel and the arrow keys
 // move it by a step; the pointer only hovers and drags it (an event filter
-// such as a seek helper maps the pointer to a value). Disabled, it draws in
-// grey and takes no input.
+// such as a seek helper maps the pointer to a value). To assistive technology it is a slider whose value is
+// the percentage of its range. Disabled, it draws in grey and takes no input.
 class CompactSlider final : public QWidget
 {
     Q_OBJECT
@@ -57,6 +57,8 @@ public:
     float value() const { return m_value; }
     // Clamped to the range; emits nothing.
     void setValue(float value);
+    // As the user sets it: clamped, and valueEdited() when it changed.
+    void editValue(float value);
     float lower() const { return m_lower; }
     float upper() const { return m_upper; }
     void setRange(float lower, float upper);
@@ -78,7 +80,7 @@ public:
     QSize minimumSizeHint() const override { return { 24, 10 }; }
 
 Q_SIGNALS:
-    // The user moved the value (wheel or keys).
+    // The user moved the value (wheel, keys or assistive technology).
     void valueEdited(float value);
 
 protected:

@@ -21,6 +21,11 @@ struct SystemColors
     // Hairlines between areas, and the faint label colour that marks a focused box.
     static QColor separator(bool dark) { return dark ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 26); }
     static QColor quaternaryLabel(bool dark) { return dark ? QColor(255, 255, 255, 64) : QColor(0, 0, 0, 64); }
+    // The ring round the control that has the keyboard focus.
+    static QColor keyboardFocusIndicator(bool dark)
+    {
+        return dark ? QColor(26, 169, 255, 217) : QColor(0, 103, 244, 191);
+    }
     // Behind selected content that does not have the focus.
     static QColor unemphasizedSelectedContentBackground(bool dark)
     {

@@ -39,7 +39,7 @@ MiniControlButton::MiniControlButton(
     , m_spinnerShown(0, this)
 {
     setFixedSize(frame);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     for (MoreUI::AnimatedValue *value : { &m_scale, &m_hover, &m_spinnerShown })
         connect(value, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::pressed, this,

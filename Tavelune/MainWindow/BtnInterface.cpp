@@ -27,7 +27,7 @@ BtnInterface::BtnInterface(QString textKey, QWidget *parent)
     : QAbstractButton(parent)
     , m_textKey(std::move(textKey))
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setText(MoreUI::localized(m_textKey));
     connect(&m_hover, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));

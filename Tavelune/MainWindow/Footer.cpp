@@ -58,7 +58,7 @@ Footer::Footer(MainViewModel &model, QWidget *parent)
         const TimerControlActionButton entry { .btn = action };
         auto *button = new QPushButton(entry.title(), paused);
         button->setFont(PanelFonts::text(13));
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, [action] { perform(action); });
         paused->layout()->addWidget(button);
         (action == TimerControlAction::stop ? m_stop : m_restart) = button;

@@ -23,7 +23,7 @@ MainMenuButton::MainMenuButton(QWidget *parent, const MoreUI::AnimationClock &cl
     , m_strength(restingOpacity, this, clock)
 {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
     setToolTip(MoreUI::localized(QStringLiteral("main_menu_button")));
     setAccessibleName(toolTip());

@@ -7,6 +7,7 @@
 #include "Tavelune/MainWindow/MainWindowController.h"
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/LoFi/HeaderDragArea.h"
+#include "Tavelune/MainWindow/SoundPageSwitcherBar.h"
 #include "Tavelune/MainWindow/SoundPanelPager.h"
 #include "Tavelune/MainWindow/StartPauseButton.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
@@ -18,6 +19,7 @@
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
 
 #include "MoreUI/Helpers/KeyCode.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Helpers/SheetCust.h"
 #include "MoreUI/Localization/ForceLocale.h"
 #include "MoreUI/Localization/Locale.h"
@@ -47,6 +49,25 @@ bool contains(const std::array<quint16, N> &codes, std::optional<quint16> code)
 std::optional<quint16> keyCode(const QKeyEvent &event)
 {
     return MoreUI::KeyCode::fromQt(event.key(), event.nativeScanCode(), event.modifiers());
+}
+
+// Chains the controls Tab reaches in `areas` in the order of the areas, each
+// area's own in the order they are chained now; widgets made later join the end.
+void chainTabOrder(std::initializer_list<QWidget *> areas)
+{
+    QList<QWidget *> order;
+    const auto take = [&order](QWidget *widget) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && !order.contains(widget))
+            order.append(widget);
+    };
+    for (QWidget *area : areas) {
+        take(area);
+        for (QWidget *w = area->nextInFocusChain(); w != area; w = w->nextInFocusChain())
+            if (area->isAncestorOf(w))
+                take(w);
+    }
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 } // namespace
@@ -108,6 +129,11 @@ MainView::MainView(MainViewModel &model, Routing routing, DisplayPanel::Sources 
     stack->setSizeConstraint(QLayout::SetFixedSize);
     stack->addWidget(m_block, 0, Qt::AlignHCenter);
     stack->addWidget(m_pager, 0, Qt::AlignHCenter);
+
+    // The timer is read first and holds the focus when the panel opens, so that
+    // Space is the timer's until the user moves to a control.
+    m_display->setFocusPolicy(Qt::TabFocus);
+    chainTabOrder({ m_display, m_header, m_gear, m_footer->switcherBar(), m_startPause, m_footer, m_pager });
 
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, &MainView::applyColours);
     applyColours();
@@ -208,6 +234,7 @@ bool MainView::eventFilter(QObject *watched, QEvent *event)
 void MainView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    MoreUI::KeyboardControls::attach(*window());
     if (!std::exchange(m_filterInstalled, true))
         qApp->installEventFilter(this);
     if (!std::exchange(m_launchRecorded, true))

@@ -32,7 +32,8 @@ class StartPauseButton;
 // straight there, a key that types a character of another alphabet reaches
 // the panel's commands as its Latin key, Escape hides the panel; a click into
 // the panel brings it front. Space and the other command keys belong to the
-// command menus' actions on the window. The view model's sheet is shown over it.
+// command menus' actions on the window, unless the focused control uses the
+// key itself (the window's keyboard controls see to that). The view model's sheet is shown over it.
 class MainView final : public QWidget
 {
     Q_OBJECT

@@ -57,7 +57,7 @@ public:
     {
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::ArrowCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         MoreUI::makeAccessibleTab(*this);
         connect(&m_hover, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     }

@@ -28,7 +28,7 @@ StartPauseButton::StartPauseButton(MainViewModel &model, QWidget *parent)
     : QAbstractButton(parent)
     , m_model(model)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, &model, &MainViewModel::startPause);
     connect(&model, &MainViewModel::objectWillChange, this, &StartPauseButton::refresh);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));

@@ -23,7 +23,7 @@ MoreUI::StyledButton *stepperSlot(
 {
     static const auto style = std::make_shared<StepperSlotStyle>();
     auto *button = new MoreUI::StyledButton(style, parent);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setAccessibleName(MoreUI::localized(nameKey));
     button->setLabelPainter(
         [symbol](QPainter &painter, const QRectF &rect) {

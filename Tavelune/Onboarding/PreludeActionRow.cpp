@@ -25,9 +25,10 @@ PreludeActionRow::PreludeActionRow(int pageCount, QWidget *parent)
     m_primary->setFont(MoreUI::Fonts::text(13, QFont::DemiBold));
     m_primary->setMinimumHeight(30);
     m_primary->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // The bar's buttons act by click, Return and Escape; Space is no key of theirs.
-    m_primary->setFocusPolicy(Qt::NoFocus);
-    m_back->setFocusPolicy(Qt::NoFocus);
+    // The bar's buttons act by click, Return and Escape, and are reached by
+    // Tab; focused, a button takes Space and Return itself.
+    m_primary->setFocusPolicy(Qt::TabFocus);
+    m_back->setFocusPolicy(Qt::TabFocus);
     m_primary->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 18px; border-radius: 7px; color: %1;"
                                             " background: %2; } QPushButton:disabled { background: %3; }")
                                  .arg(ThemeManager::shared().palette().onAccent.name(),

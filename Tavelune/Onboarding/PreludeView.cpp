@@ -7,6 +7,7 @@
 #include "Tavelune/Shell/Ports/AnalyticsService.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include "Platform/UserDefaults.h"
@@ -68,6 +69,12 @@ PreludeView::PreludeView(int initialPage, Platform::LaunchAtLogin loginItem, Glo
     connect(&m_push, &MoreUI::AnimatedValue::changed, this, &PreludeView::placePages);
     m_pageArea->installEventFilter(this);
     showPage();
+}
+
+void PreludeView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    MoreUI::KeyboardControls::attach(*window());
 }
 
 PreludeView::~PreludeView()

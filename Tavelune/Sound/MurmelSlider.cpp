@@ -10,6 +10,9 @@
 #include "Tavelune/Timer/ConfigFile.h"
 
 #include "MoreUI/Controls/CompactSlider.h"
+#include "MoreUI/Helpers/FocusedControlKeys.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AnimatedValue.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 #include "MoreUI/Painting/StyledButton.h"
@@ -48,6 +51,10 @@ QColor sliderFaded(QColor color, qreal opacity)
 MurmelSlider::MurmelSlider(Model model, QWidget *parent, const MoreUI::AnimationClock *clock)
     : QWidget(parent)
     , m_model(std::move(model))
+    // Made first, the corner button is read and reached before the title.
+    , m_beatButton(m_model.get().murmel == Murmel::binaural
+              ? new MoreUI::StyledButton(std::make_shared<TransparentButtonStyle>(), this)
+              : nullptr)
     , m_title(new MoreUI::StyledButton(std::make_shared<MoreUI::BtnKavStylesSet::Tavelune>(1.0), this))
     , m_slider(new MoreUI::CompactSlider(this))
     , m_sliderOpacity(new QGraphicsOpacityEffect(m_slider))
@@ -62,6 +69,11 @@ MurmelSlider::MurmelSlider(Model model, QWidget *parent, const MoreUI::Animation
         m_title->setAnimationClock(*clock);
     m_title->setGeometry(0, topPadding, tileWidth, titleHeight);
     m_title->setCursor(Qt::PointingHandCursor);
+    // A toggle checked while the tile is on; a click does not take the focus.
+    m_title->setCheckable(true);
+    m_title->setFocusPolicy(Qt::TabFocus);
+    MoreUI::setFocusRingRadius(*m_title, 8);
+    MoreUI::setReturnPresses(*m_title);
     m_title->setLabelPainter(
         [this](QPainter &p, const QRectF &r) {
             const MurmelCnfg cnfg = m_model.get();
@@ -80,7 +92,8 @@ MurmelSlider::MurmelSlider(Model model, QWidget *parent, const MoreUI::Animation
             drawFittedLine(p, line, title(cnfg.murmel), scale < 1 ? scaledFont(font, scale) : font, 1.0);
         },
         QSize(tileWidth, titleHeight));
-    connect(m_title, &QAbstractButton::clicked, this, &MurmelSlider::toggle);
+    // Clicks, keys and assistive technology all check or uncheck it.
+    connect(m_title, &QAbstractButton::toggled, this, &MurmelSlider::setOn);
 
     const QRect sliderRect(
         sliderInset, topPadding + titleHeight + sliderGap, tileWidth - 2 * sliderInset, sliderHeight);
@@ -103,9 +116,8 @@ MurmelSlider::MurmelSlider(Model model, QWidget *parent, const MoreUI::Animation
     m_overlay->setGeometry(sliderRect);
     m_overlay->installEventFilter(this);
 
-    if (initial.murmel == Murmel::binaural) {
+    if (m_beatButton) {
         const int side = beatSymbolSize + 2 * beatPadding;
-        m_beatButton = new MoreUI::StyledButton(std::make_shared<TransparentButtonStyle>(), this);
         m_beatButton->setLabelPainter(
             [](QPainter &p, const QRectF &r) {
                 MoreUI::SymbolIcons::paint(p, r, u"slider.horizontal.3"_s, p.pen().color());
@@ -114,6 +126,9 @@ MurmelSlider::MurmelSlider(Model model, QWidget *parent, const MoreUI::Animation
         m_beatButton->setLabelMargins(QMargins(beatPadding, beatPadding, beatPadding, beatPadding));
         m_beatButton->setGeometry(0, 0, side, side);
         m_beatButton->setCursor(Qt::PointingHandCursor);
+        m_beatButton->setFocusPolicy(Qt::TabFocus);
+        MoreUI::setFocusRingRadius(*m_beatButton, 4);
+        m_beatButton->installEventFilter(this);
         m_beatOpacity = new QGraphicsOpacityEffect(m_beatButton);
         m_beatButton->setGraphicsEffect(m_beatOpacity);
         m_beatShown = clock ? new MoreUI::AnimatedValue(0, this, *clock) : new MoreUI::AnimatedValue(0, this);
@@ -121,7 +136,10 @@ MurmelSlider::MurmelSlider(Model model, QWidget *parent, const MoreUI::Animation
         connect(m_beatButton, &QAbstractButton::clicked, this,
             [this] { m_showBeatPopover = !m_showBeatPopover.get(); });
         m_tokens.push_back(m_showBeatPopover.sink([this](bool presented) { followPopover(presented); }));
-        m_tokens.push_back(m_beatHz.sink([this](int) { m_title->update(); }));
+        m_tokens.push_back(m_beatHz.sink([this](int) {
+            m_title->update();
+            nameControls();
+        }));
         updateBeatButton();
     }
 
@@ -148,6 +166,8 @@ void MurmelSlider::setSliderStyle(std::shared_ptr<const MoreUI::CompactSliderSty
 void MurmelSlider::refresh()
 {
     const MurmelCnfg cnfg = m_model.get();
+    m_title->setChecked(!cnfg.disabled);
+    nameControls();
     m_slider->setValue(cnfg.volume);
     m_slider->setEnabled(!cnfg.disabled);
     m_sliderOpacity->setOpacity(cnfg.disabled ? 0.4 : 0.9);
@@ -157,6 +177,17 @@ void MurmelSlider::refresh()
         m_beatButton->raise();
     m_title->update();
     update();
+}
+
+void MurmelSlider::nameControls()
+{
+    const QString name = title(m_model.get().murmel);
+    if (m_title->accessibleName() != name) {
+        m_title->setAccessibleName(name);
+        m_slider->setAccessibleName(MoreUI::localized(QStringLiteral("murmel_volume_a11y.%@"), name));
+    }
+    if (m_beatButton)
+        m_beatButton->setAccessibleName(MoreUI::localized(QStringLiteral("murmel_beat_title")));
 }
 
 QWidget *MurmelSlider::switchOnOverlay() const
@@ -200,8 +231,21 @@ void MurmelSlider::leaveEvent(QEvent *)
     updateBeatButton();
 }
 
+void MurmelSlider::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        nameControls();
+    QWidget::changeEvent(event);
+}
+
 bool MurmelSlider::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_beatButton) {
+        // Focused by keys, the button shows as it does under the pointer.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            updateBeatButton();
+        return false;
+    }
     if (watched != m_overlay)
         return false;
     // A click, not a drag: the press and the release close together.
@@ -231,10 +275,12 @@ bool MurmelSlider::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void MurmelSlider::toggle()
+void MurmelSlider::setOn(bool on)
 {
     MurmelCnfg cnfg = m_model.get();
-    cnfg.disabled = !cnfg.disabled;
+    if (cnfg.disabled != on)
+        return;
+    cnfg.disabled = !on;
     m_model.set(cnfg);
 }
 
@@ -254,7 +300,7 @@ void MurmelSlider::updateBeatButton()
 {
     if (!m_beatButton)
         return;
-    const bool shown = m_hovering || m_showBeatPopover();
+    const bool shown = m_hovering || m_showBeatPopover() || m_beatButton->hasFocus();
     if (m_beatShown->target() != (shown ? 1 : 0))
         m_beatShown->animateTo(shown ? 1 : 0, MoreUI::Animation::easeOut(beatFade));
     m_beatOpacity->setOpacity(beatButtonOpacity());

@@ -32,7 +32,10 @@ class ClickToSeekModifier;
 // greyed slider of a tile that is off switches it back on. The binaural tile
 // also shows, while hovered or while its popover is open, a button that opens
 // the beat picker. It writes nothing but its model; refresh() takes the
-// model's new settings.
+// model's new settings. By keys, Space or Return on the title switches the
+// tile and the arrows move its volume; assistive technology reads the title
+// as a toggle named by the sound, checked while it plays, and the volume as a
+// slider named after it.
 class MurmelSlider final : public QWidget
 {
     Q_OBJECT
@@ -72,21 +75,23 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void toggle();
+    void setOn(bool on);
+    void nameControls();
     void switchOn();
     void followPopover(bool presented);
     void updateBeatButton();
 
     Model m_model;
+    MoreUI::StyledButton *m_beatButton; // the binaural tile's only
     MoreUI::StyledButton *m_title;
     MoreUI::CompactSlider *m_slider;
     QGraphicsOpacityEffect *m_sliderOpacity;
     QWidget *m_overlay;
     ClickToSeekModifier *m_seek;
-    MoreUI::StyledButton *m_beatButton = nullptr;
     QGraphicsOpacityEffect *m_beatOpacity = nullptr;
     MoreUI::AnimatedValue *m_beatShown = nullptr;
     QPointer<MoreUI::PopoverWindow> m_popover;

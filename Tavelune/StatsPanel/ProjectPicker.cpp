@@ -49,7 +49,7 @@ ProjectPicker::ProjectPicker(ProjectsModel &projects, QWidget *parent, const Mor
     , m_background(pickerRestingOpacity, this, clock)
 {
     installProjectPickerAccessible();
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     tellAccessibleName();

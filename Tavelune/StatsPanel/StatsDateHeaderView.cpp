@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/FormatHelpers.h"
 #include "Tavelune/MainWindow/PanelFonts.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/StatsPanel/StatsElementKeys.h"
 #include "Tavelune/StatsPanel/StatsPanelViewModel.h"
 
 #include "MoreUI/Localization/Localized.h"
@@ -83,6 +84,7 @@ StatsDateHeaderView::StatsDateHeaderView(StatsPanelViewModel &model, QWidget *pa
     , m_announcer(*this)
 {
     StatsAccessibleElements::installFactory();
+    new StatsElementKeys(*this, *this);
     setMouseTracking(true);
     setFixedSize(sizeHint());
     m_scroll->setDuration(200);

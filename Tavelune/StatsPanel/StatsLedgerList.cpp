@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/StatsPanel/ProjectChoicePickers.h"
+#include "Tavelune/StatsPanel/StatsElementKeys.h"
 #include "Tavelune/StatsPanel/StatsPanelViewModel.h"
 
 #include "MoreUI/Localization/Localized.h"
@@ -27,6 +28,7 @@ StatsLedgerList::StatsLedgerList(StatsPanelViewModel &model, ProjectsModel &proj
     , m_projects(projects)
 {
     StatsAccessibleElements::installFactory();
+    new StatsElementKeys(*this, *this);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));

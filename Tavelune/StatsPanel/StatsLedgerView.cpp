@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/StatsPanel/StatsCaption.h"
+#include "Tavelune/StatsPanel/StatsElementKeys.h"
 #include "Tavelune/StatsPanel/StatsLedgerList.h"
 #include "Tavelune/StatsPanel/StatsPanelViewModel.h"
 
@@ -45,6 +46,7 @@ StatsLedgerView::StatsLedgerView(
     , m_list(new StatsLedgerList(model, projects))
 {
     StatsAccessibleElements::installFactory();
+    new StatsElementKeys(*this, *this);
     setMouseTracking(true);
     setFixedHeight(sizeHint().height());
     m_scroll->setFrameShape(QFrame::NoFrame);

@@ -6,6 +6,7 @@
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/StatsPanel/ProjectConfirmations.h"
 #include "Tavelune/StatsPanel/ProjectNamePopover.h"
+#include "Tavelune/StatsPanel/StatsElementKeys.h"
 #include "Tavelune/StatsPanel/StatsProjectFilterRowAccessible.h"
 #include "Tavelune/StatsPanel/StatsProjectFilterSelection.h"
 
@@ -67,6 +68,13 @@ StatsProjectFilterRow::StatsProjectFilterRow(StatsProjectFilterSelection &model,
     , m_highlightWidth(0, this, clock)
 {
     installStatsProjectFilterRowAccessible();
+    new StatsElementKeys(*this,
+        { [this] { return int(m_chips.size()); },
+            [this](int index) {
+                const QString id = m_chips.at(index).id();
+                return StatsElementKeys::Part { drawnRect(id).toAlignedRect(), true, true, selectedChipID() == id };
+            },
+            [this](int index) { selectChip(m_chips.at(index).id()); } });
     setMouseTracking(true);
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

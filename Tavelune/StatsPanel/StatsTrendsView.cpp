@@ -4,6 +4,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Stats/StatsCalendar.h"
 #include "Tavelune/StatsPanel/StatsCaption.h"
+#include "Tavelune/StatsPanel/StatsElementKeys.h"
 #include "Tavelune/StatsPanel/StatsTrendGeometry.h"
 #include "Tavelune/StatsPanel/StatsTrendPeriodStore.h"
 
@@ -48,6 +49,7 @@ StatsTrendsView::StatsTrendsView(StatsTrendPeriodStore &periodStore, QWidget *pa
     , m_periodStore(periodStore)
 {
     StatsAccessibleElements::installFactory();
+    new StatsElementKeys(*this, *this);
     setFixedHeight(sizeHint().height());
     const auto titled = [this] {
         setAccessibleName(periodTitle());

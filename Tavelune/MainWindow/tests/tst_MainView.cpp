@@ -8,6 +8,11 @@
 #include "Tavelune/MainWindow/StartPauseButton.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Shell/TimerMenuCommands.h"
+#include "Tavelune/Sound/MurmelCell.h"
+#include "Tavelune/Sound/MurmelSlider.h"
+
+#include "MoreUI/Controls/CompactSlider.h"
+#include "MoreUI/Painting/StyledButton.h"
 
 #include "MoreUI/Helpers/SheetCust.h"
 #include "MoreUI/Painting/ColorScheme.h"
@@ -69,6 +74,7 @@ private slots:
     void keyRoute_data();
     void keyRoute();
     void spaceStartsAndPauses();
+    void focusedControlsKeepTheirKeys();
     void typedKeysReachTheField();
     void arrowsWalkAFocusedList();
     void escapeHidesThePanel_data();
@@ -159,6 +165,43 @@ void tst_MainView::spaceStartsAndPauses()
     Rig::settle();
 }
 
+void tst_MainView::focusedControlsKeepTheirKeys()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    MurmelCell cell(MurmelCnfg { Murmel::rain, 0.4f, false });
+    auto *tile = new MurmelSlider(
+        { [&cell] { return cell.cnfg(); }, [&cell](const MurmelCnfg &c) { cell.cnfg = c; } }, &p.window);
+    QObject::connect(&cell, &Vodoziriru::ObservableObject::objectWillChange, tile, &MurmelSlider::refresh);
+    tile->move(300, 400);
+    tile->show();
+    const double base = p.base();
+
+    // Space and Return switch the focused tile; the timer stays idle.
+    tile->titleButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tile->titleButton(), Qt::Key_Space);
+    QVERIFY(cell.cnfg().disabled);
+    QTest::keyClick(tile->titleButton(), Qt::Key_Return);
+    QVERIFY(!cell.cnfg().disabled);
+    QCOMPARE(p.vm.appState(), AppState::idle);
+
+    // The arrows move the focused slider, not the timer's minutes.
+    tile->volumeSlider()->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down })
+        QTest::keyClick(tile->volumeSlider(), key);
+    QCOMPARE(cell.cnfg().volume, 0.4f + 3 * MurmelSlider::volumeStep);
+    QCOMPARE(p.base(), base);
+
+    // The panel's own buttons: Return presses the focused start/pause button.
+    p.view->startPauseButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&p.view->startPauseButton(), Qt::Key_Return);
+    QCOMPARE(p.vm.appState(), AppState::going);
+    QTest::keyClick(&p.view->startPauseButton(), Qt::Key_Space);
+    QCOMPARE(p.vm.appState(), AppState::paused);
+    delete tile;
+    Rig::settle();
+}
+
 void tst_MainView::typedKeysReachTheField()
 {
     Panel p;
@@ -197,9 +240,11 @@ void tst_MainView::arrowsWalkAFocusedList()
     Rig::settle();
     QCOMPARE(p.list->currentRow(), 1);
     QCOMPARE(p.base(), 30.0 * 60);
-    // Other keys take the window's path.
+    // Space is the list's too; other keys take the window's path.
     QTest::keyClick(p.list, Qt::Key_Space);
-    QCOMPARE(p.vm.appState(), AppState::going);
+    QCOMPARE(p.vm.appState(), AppState::idle);
+    QTest::keyClick(p.list, Qt::Key_F);
+    QVERIFY(p.vm.breakModeEnabled());
     Rig::settle();
 }
 

@@ -9,6 +9,7 @@
 #include "MoreUI/Painting/AnimationClock.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,14 +25,14 @@ constexpr unsigned returnKey = 36;
 } // namespace
 
 // The onboarding card on an X server, driven by the server's own key presses:
-// Return moves on and finishes, Space finishes nothing, and no key reaches the
-// close dot.
+// Return moves on and finishes, Space presses the focused button, and no key
+// reaches the close dot.
 class tst_PreludeKeys : public QObject
 {
     Q_OBJECT
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void onlyReturnMovesOnAndFinishes();
+    void returnAndTheFocusedButtonMoveOnAndFinish();
     void withoutACompositorTheCardIsCutToItsOutline();
 };
 
@@ -53,7 +54,7 @@ void tst_PreludeKeys::withoutACompositorTheCardIsCutToItsOutline()
     QVERIFY(mask.contains(QPoint(440, 272)));
 }
 
-void tst_PreludeKeys::onlyReturnMovesOnAndFinishes()
+void tst_PreludeKeys::returnAndTheFocusedButtonMoveOnAndFinish()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QTemporaryDir dir;
@@ -73,15 +74,12 @@ void tst_PreludeKeys::onlyReturnMovesOnAndFinishes()
         XTestKeys::press({ key });
         QTest::qWait(100);
     };
+    // The card opens with its primary button focused, so Space presses it as Return would.
+    QVERIFY(qobject_cast<QPushButton *>(QApplication::focusWidget()));
     press(spaceKey);
-    QCOMPARE(view.pageIndex(), 0);
-    QCOMPARE(finished.count(), 0);
-
-    press(returnKey);
     QTRY_COMPARE(view.pageIndex(), 1);
-    clock.advance(3);
-    press(spaceKey);
     QCOMPARE(finished.count(), 0);
+    clock.advance(3);
     QVERIFY(view.isVisible());
 
     press(returnKey);

@@ -6,12 +6,14 @@
 #include "Tavelune/Timer/ConfigFile.h"
 
 #include "MoreUI/Controls/CompactSlider.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AnimationClock.h"
 #include "MoreUI/Painting/StyledButton.h"
 #include "MoreUI/Popover/PopoverWindow.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QScopeGuard>
 #include <QTest>
@@ -72,6 +74,9 @@ private slots:
     void beatButtonShowsOnlyOnTheBinauralTile();
     void beatPopoverOpensChoosesAndCloses();
     void titlesShareOneSize();
+    void titleIsAToggleByKeysAndAssistiveTechnology();
+    void volumeIsASliderByKeysAndAssistiveTechnology();
+    void beatButtonIsNamedAndShowsWhenFocused();
 };
 
 void tst_MurmelSlider::titleSwitchesTheTileOffAndOn()
@@ -204,6 +209,95 @@ void tst_MurmelSlider::titlesShareOneSize()
     QVERIFY(clock > 0);
     QCOMPARE(letterTop(Murmel::brownNoise), clock);
     QCOMPARE(letterTop(Murmel::thunder), clock);
+}
+
+void tst_MurmelSlider::titleIsAToggleByKeysAndAssistiveTechnology()
+{
+    TileRig rig({ Murmel::rain, 0.4f, false });
+    QVERIFY(QTest::qWaitForWindowActive(&rig.tile));
+    MoreUI::KeyboardControls::attach(rig.tile);
+    QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(rig.tile.titleButton());
+    QVERIFY(toggle);
+    QCOMPARE(toggle->text(QAccessible::Name), MoreUI::localized(QStringLiteral("murmel_rain")));
+    QVERIFY(toggle->state().checkable);
+    QVERIFY(toggle->state().checked);
+
+    // The toggle action of assistive technology switches the tile, as a click does.
+    QAccessibleActionInterface *actions = toggle->actionInterface();
+    QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(rig.cell.cnfg(), (MurmelCnfg { Murmel::rain, 0.4f, true }));
+    QVERIFY(!toggle->state().checked);
+
+    // Space and Return on the focused title switch it; a click takes no focus.
+    QCOMPARE(rig.tile.titleButton()->focusPolicy(), Qt::TabFocus);
+    rig.tile.titleButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rig.tile.titleButton(), Qt::Key_Space);
+    QCOMPARE(rig.cell.cnfg(), (MurmelCnfg { Murmel::rain, 0.4f, false }));
+    QTest::keyClick(rig.tile.titleButton(), Qt::Key_Return);
+    QVERIFY(rig.cell.cnfg().disabled);
+    QTest::keyClick(rig.tile.titleButton(), Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(!rig.cell.cnfg().disabled);
+    QVERIFY(toggle->state().checked);
+}
+
+void tst_MurmelSlider::volumeIsASliderByKeysAndAssistiveTechnology()
+{
+    TileRig rig({ Murmel::rain, 0.4f, false });
+    QVERIFY(QTest::qWaitForWindowActive(&rig.tile));
+    MoreUI::CompactSlider *slider = rig.tile.volumeSlider();
+    QAccessibleInterface *volume = QAccessible::queryAccessibleInterface(slider);
+    QVERIFY(volume);
+    QCOMPARE(volume->role(), QAccessible::Slider);
+    QCOMPARE(volume->text(QAccessible::Name),
+        MoreUI::localized(
+            QStringLiteral("murmel_volume_a11y.%@"), MoreUI::localized(QStringLiteral("murmel_rain"))));
+    QAccessibleValueInterface *value = volume->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->minimumValue().toDouble(), 0.0);
+    QCOMPARE(value->maximumValue().toDouble(), 100.0);
+    QCOMPARE(value->currentValue().toDouble(), 40.0);
+    QCOMPARE(value->minimumStepSize().toDouble(), 6.0);
+
+    value->setCurrentValue(70);
+    QCOMPARE(rig.cell.cnfg(), (MurmelCnfg { Murmel::rain, 0.7f, false }));
+    QCOMPARE(value->currentValue().toDouble(), 70.0);
+    value->setCurrentValue(250);
+    QCOMPARE(rig.cell.cnfg().volume, 1.0f);
+
+    // The arrows move it by one step.
+    slider->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(slider, Qt::Key_Left);
+    QTest::keyClick(slider, Qt::Key_Left);
+    QCOMPARE(rig.cell.cnfg().volume, 1.0f - 2 * MurmelSlider::volumeStep);
+
+    // A tile that is off takes no volume, whoever sets it.
+    QTest::mouseClick(rig.tile.titleButton(), Qt::LeftButton);
+    QVERIFY(!slider->isEnabled());
+    value->setCurrentValue(10);
+    QCOMPARE(rig.cell.cnfg().volume, 1.0f - 2 * MurmelSlider::volumeStep);
+}
+
+void tst_MurmelSlider::beatButtonIsNamedAndShowsWhenFocused()
+{
+    TileRig rig({ Murmel::binaural, 0.4f, false });
+    QVERIFY(QTest::qWaitForWindowActive(&rig.tile));
+    MoreUI::StyledButton *beat = rig.tile.beatButton();
+    QCOMPARE(QAccessible::queryAccessibleInterface(beat)->text(QAccessible::Name),
+        MoreUI::localized(QStringLiteral("murmel_beat_title")));
+    // In reading order the corner button comes first, then the title, then the volume.
+    QCOMPARE(beat->nextInFocusChain(), rig.tile.titleButton());
+    QCOMPARE(rig.tile.titleButton()->nextInFocusChain(), rig.tile.volumeSlider());
+    beat->setFocus(Qt::TabFocusReason);
+    rig.clock.advance(1);
+    QCOMPARE(rig.tile.beatButtonOpacity(), 0.6);
+    QTest::keyClick(beat, Qt::Key_Space);
+    QVERIFY(rig.tile.showBeatPopover()());
+    rig.tile.showBeatPopover() = false;
+    QTRY_VERIFY(!rig.tile.beatPopover());
+    rig.tile.titleButton()->setFocus(Qt::TabFocusReason);
+    rig.clock.advance(1);
+    QCOMPARE(rig.tile.beatButtonOpacity(), 0.0);
 }
 
 QTEST_MAIN(tst_MurmelSlider)

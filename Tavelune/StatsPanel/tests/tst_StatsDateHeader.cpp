@@ -3,8 +3,8 @@
 #include "Tavelune/MainWindow/FormatHelpers.h"
 #include "Tavelune/StatsPanel/StatsDateHeaderView.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
-
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/StyledButton.h"
 
@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QMouseEvent>
+#include <QShortcut>
 
 using namespace Tavelune;
 using namespace StatsFixtures;
@@ -43,6 +44,7 @@ private slots:
     void hoverFollowsThePointer();
     void accessibleCellsAndAnnouncement();
     void increasedContrastRaisesEmptyDays();
+    void keysWalkAndChooseTheDays();
 };
 
 void tst_StatsDateHeader::emptyHistoryOpensAtToday()
@@ -218,6 +220,45 @@ void tst_StatsDateHeader::increasedContrastRaisesEmptyDays()
     const int increased = brightest();
     MoreUI::AccessibilityFlags::shared().setIncreasedContrast(false);
     QVERIFY2(increased > standard + 40, qPrintable(QStringLiteral("%1 %2").arg(standard).arg(increased)));
+}
+
+void tst_StatsDateHeader::keysWalkAndChooseTheDays()
+{
+    StatsPanelRig rig;
+    StatsPanelViewModel &vm = rig.make();
+    vm.setPageVisible(true);
+    MoreUI::AccessibilityFlags::shared().setReduceMotion(true);
+    QWidget window;
+    auto *header = new StatsDateHeaderView(vm, &window);
+    int timerSteps = 0;
+    new QShortcut(QKeySequence(Qt::Key_Left), &window, [&timerSteps] { ++timerSteps; });
+    MoreUI::KeyboardControls &keys = MoreUI::KeyboardControls::attach(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(header->focusPolicy(), Qt::TabFocus);
+
+    // Tab reaches the ribbon: the ring marks the chosen day, not the whole ribbon.
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QVERIFY(header->hasFocus());
+    QCOMPARE(keys.ringedWidget(), nullptr);
+    QTRY_VERIFY(header->findChild<MoreUI::FocusRingOverlay *>());
+    auto *ring = header->findChild<MoreUI::FocusRingOverlay *>();
+    QTRY_VERIFY(ring->isVisible());
+    QCOMPARE(ring->geometry(), header->cellRect(ribbonIndex("2024-03-05", header->fullItems())).toAlignedRect());
+
+    // The arrows choose the day before and after; the window's Left stays put.
+    QTest::keyClick(header, Qt::Key_Left);
+    QTest::keyClick(header, Qt::Key_Left);
+    QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-03"));
+    QCOMPARE(timerSteps, 0);
+    QTest::keyClick(header, Qt::Key_Right);
+    QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-04"));
+    QTRY_COMPARE(ring->geometry(), header->cellRect(ribbonIndex("2024-03-04", header->fullItems())).toAlignedRect());
+    QTest::keyClick(header, Qt::Key_End);
+    QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-05"));
+    QTest::keyClick(header, Qt::Key_Home);
+    QVERIFY(vm.day().dateKey < QStringLiteral("2024-02-20"));
+    MoreUI::AccessibilityFlags::shared().setReduceMotion(false);
 }
 
 QTEST_MAIN(tst_StatsDateHeader)

@@ -1,0 +1,74 @@
+#include "MoreUI/Helpers/FocusRingOverlay.h"
+
+#include "MoreUI/Painting/ColorScheme.h"
+#include "MoreUI/Painting/SystemColors.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace MoreUI {
+
+namespace {
+
+constexpr qreal ringWidth = 2;
+constexpr qreal defaultRingRadius = 6;
+constexpr char ringRadiusProperty[] = "MoreUI.focusRingRadius";
+
+} // namespace
+
+FocusRingOverlay::FocusRingOverlay(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FocusRingOverlay::track(QWidget *target)
+{
+    const QVariant radius = target->property(ringRadiusProperty);
+    m_radius = radius.isValid() ? radius.toReal() : defaultRingRadius;
+    m_scheme = target;
+    placeOn(target->parentWidget(), target->geometry(), target->isVisible(), true);
+}
+
+void FocusRingOverlay::ringPart(QWidget *owner, const QRect &rect, qreal radius)
+{
+    m_radius = radius;
+    m_scheme = owner;
+    placeOn(owner, rect, true, false);
+}
+
+void FocusRingOverlay::placeOn(QWidget *parent, const QRect &geometry, bool visible, bool restack)
+{
+    // Called from the owner's repaints too: a ring already in place is left alone.
+    if (!restack && parentWidget() == parent && this->geometry() == geometry && isVisible() == visible)
+        return;
+    if (parentWidget() != parent)
+        setParent(parent);
+    setGeometry(geometry);
+    setVisible(visible);
+    raise();
+    update();
+}
+
+void FocusRingOverlay::paintEvent(QPaintEvent *)
+{
+    const qreal inset = ringWidth / 2;
+    const qreal radius = std::max<qreal>(0, std::min(m_radius, height() / 2.0) - inset);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(SystemColors::keyboardFocusIndicator(
+                      colorScheme(m_scheme ? m_scheme.data() : this) == ColorScheme::dark),
+        ringWidth));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+}
+
+void setFocusRingRadius(QWidget &widget, qreal radius)
+{
+    widget.setProperty(ringRadiusProperty, radius);
+}
+
+} // namespace MoreUI

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+namespace MoreUI {
+
+// Whether a focused control uses a key itself: Space presses a button and
+// Return one that is not a switch, the arrows move a slider or walk a list, a
+// text field takes the keys it edits with. A window's bare-key commands leave
+// such a key to the control. Keys with Ctrl or Meta held are never the
+// control's here.
+bool focusedControlTakesKey(const QWidget *focus, int key, Qt::KeyboardModifiers modifiers);
+
+// A checkable button that Return and Enter press as well as Space: a switch
+// leaves them to its window's default action unless it is marked so.
+void setReturnPresses(QWidget &button);
+
+} // namespace MoreUI

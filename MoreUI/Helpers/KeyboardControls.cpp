@@ -1,0 +1,174 @@
+#include "MoreUI/Helpers/KeyboardControls.h"
+
+#include "MoreUI/Helpers/FocusRingOverlay.h"
+#include "MoreUI/Helpers/FocusedControlKeys.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <utility>
+
+namespace MoreUI {
+
+namespace {
+
+constexpr char ownFocusProperty[] = "MoreUI.marksItsOwnFocus";
+
+bool showsItsOwnFocus(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+        || qobject_cast<const QAbstractItemView *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget->parentWidget())
+        || widget->property(ownFocusProperty).toBool();
+}
+
+} // namespace
+
+KeyboardControls &KeyboardControls::attach(QWidget &window)
+{
+    if (auto *existing = window.findChild<KeyboardControls *>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new KeyboardControls(window);
+}
+
+KeyboardControls::KeyboardControls(QWidget &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this,
+        [this](QWidget *, QWidget *now) { follow(now && now->window() == &m_window ? now : nullptr); });
+}
+
+QWidget *KeyboardControls::ringedWidget() const
+{
+    return m_ring && m_ring->isVisibleTo(m_window.window()) ? m_focus.data() : nullptr;
+}
+
+QWidget *KeyboardControls::ring() const
+{
+    return ringedWidget() ? m_ring.data() : nullptr;
+}
+
+void KeyboardControls::follow(QWidget *focus)
+{
+    if (m_focus && m_focus != focus)
+        m_focus->removeEventFilter(this);
+    const bool ringed = focus && focus != &m_window && focus->parentWidget()
+        && m_window.testAttribute(Qt::WA_KeyboardFocusChange) && !showsItsOwnFocus(focus);
+    if (!ringed) {
+        m_focus = nullptr;
+        if (m_ring)
+            m_ring->hide();
+        return;
+    }
+    if (m_focus != focus) {
+        m_focus = focus;
+        focus->installEventFilter(this);
+    }
+    placeRing();
+}
+
+void KeyboardControls::afterTab()
+{
+    // A control slid or scrolled out of sight is passed over, as far round
+    // the chain as it goes.
+    m_tabPending = false;
+    QWidget *focus = m_window.focusWidget();
+    if (focus && focus->visibleRegion().isEmpty() && m_tabHops < maxTabHops) {
+        ++m_tabHops;
+        QKeyEvent again(QEvent::KeyPress, m_tabKey, m_tabModifiers);
+        QCoreApplication::sendEvent(focus, &again);
+        return;
+    }
+    m_tabHops = 0;
+    // Tab that finds no other control leaves the focus where it was and tells
+    // nobody: the ring is placed here as well.
+    follow(focus);
+}
+
+void KeyboardControls::placeRing()
+{
+    if (!m_focus)
+        return;
+    if (!m_ring)
+        m_ring = new FocusRingOverlay(m_focus->parentWidget());
+    m_ring->track(m_focus);
+}
+
+QWidget *KeyboardControls::focusedInWindow(QObject *receiver) const
+{
+    if (!receiver->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(receiver);
+    if (widget->window() != &m_window || widget != m_window.focusWidget())
+        return nullptr;
+    return widget;
+}
+
+bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_focus) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+        case QEvent::ZOrderChange:
+            placeRing();
+            break;
+        default:
+            break;
+        }
+    }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // Taking the override keeps the key from the window's shortcuts.
+        auto *key = static_cast<QKeyEvent *>(event);
+        QWidget *focus = focusedInWindow(watched);
+        if (focus && focusedControlTakesKey(focus, key->key(), key->modifiers())) {
+            key->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // One look after the latest Tab, however often the press is seen on its way.
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && focusedInWindow(watched)) {
+            m_tabKey = key->key();
+            m_tabModifiers = key->modifiers();
+            if (!std::exchange(m_tabPending, true))
+                QMetaObject::invokeMethod(this, &KeyboardControls::afterTab, Qt::QueuedConnection);
+        }
+        auto *button = qobject_cast<QAbstractButton *>(focusedInWindow(watched));
+        const bool activates = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (button && activates && !(key->modifiers() & ~Qt::KeypadModifier)
+            && focusedControlTakesKey(button, key->key(), Qt::NoModifier)) {
+            if (!key->isAutoRepeat())
+                button->click();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void setMarksItsOwnFocus(QWidget &widget)
+{
+    widget.setProperty(ownFocusProperty, true);
+}
+
+} // namespace MoreUI

@@ -1,0 +1,185 @@
+#include "MoreUI/Controls/CompactSlider.h"
+#include "MoreUI/Helpers/FocusedControlKeys.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
+#include "MoreUI/Painting/StyledButton.h"
+#include "MoreUI/Styles/BtnKavStylesSet.h"
+
+#include <QLineEdit>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace MoreUI;
+
+namespace {
+
+// A window with bare-key shortcuts on Space, Return and Right, and one control of each kind.
+struct Window
+{
+    Window()
+    {
+        window.resize(320, 200);
+        for (const Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Right })
+            new QShortcut(QKeySequence(key), &window, [this, key] { shortcuts.append(key); });
+        button->setGeometry(10, 10, 80, 24);
+        toggle->setGeometry(100, 10, 40, 24);
+        toggle->setCheckable(true);
+        marked->setGeometry(150, 10, 40, 24);
+        marked->setCheckable(true);
+        setReturnPresses(*marked);
+        slider->setGeometry(10, 50, 120, 20);
+        slider->setStep(0.1f);
+        plain->setGeometry(10, 80, 40, 20);
+        plain->setFocusPolicy(Qt::StrongFocus);
+        field->setGeometry(10, 110, 120, 24);
+        KeyboardControls::attach(window);
+        window.show();
+        window.activateWindow();
+    }
+    QWidget *control(const QString &name) const { return window.findChild<QWidget *>(name); }
+    static StyledButton *button_(QWidget *parent, const char *name)
+    {
+        auto *made
+            = new StyledButton(QStringLiteral("B"), std::make_shared<BtnKavStylesSet::Tavelune>(1.0), parent);
+        made->setObjectName(QLatin1String(name));
+        return made;
+    }
+
+    QWidget window;
+    StyledButton *button = button_(&window, "button");
+    StyledButton *toggle = button_(&window, "toggle");
+    StyledButton *marked = button_(&window, "marked");
+    CompactSlider *slider = [this] {
+        auto *made = new CompactSlider(&window);
+        made->setObjectName(QStringLiteral("slider"));
+        return made;
+    }();
+    QWidget *plain = [this] {
+        auto *made = new QWidget(&window);
+        made->setObjectName(QStringLiteral("plain"));
+        return made;
+    }();
+    QLineEdit *field = new QLineEdit(&window);
+    QList<int> shortcuts;
+};
+
+} // namespace
+
+class tst_KeyboardControls : public QObject
+{
+    Q_OBJECT
+private slots:
+    void focusedControlKeepsItsKeys_data();
+    void focusedControlKeepsItsKeys();
+    void ringFollowsTheKeyboardFocus();
+    void tabPassesOverControlsOutOfSight();
+};
+
+void tst_KeyboardControls::focusedControlKeepsItsKeys_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("controlActs");
+    QTest::addColumn<int>("shortcut"); // 0: none fires
+
+    QTest::newRow("space presses a button") << "button" << int(Qt::Key_Space) << true << 0;
+    QTest::newRow("return presses a button") << "button" << int(Qt::Key_Return) << true << 0;
+    QTest::newRow("space checks a switch") << "toggle" << int(Qt::Key_Space) << true << 0;
+    QTest::newRow("return on a switch is the window's")
+        << "toggle" << int(Qt::Key_Return) << false << int(Qt::Key_Return);
+    QTest::newRow("return checks a marked switch") << "marked" << int(Qt::Key_Return) << true << 0;
+    QTest::newRow("right moves a slider") << "slider" << int(Qt::Key_Right) << true << 0;
+    QTest::newRow("space on a slider is the window's")
+        << "slider" << int(Qt::Key_Space) << false << int(Qt::Key_Space);
+    QTest::newRow("space on a plain widget is the window's")
+        << "plain" << int(Qt::Key_Space) << false << int(Qt::Key_Space);
+    QTest::newRow("right on a button is the window's")
+        << "button" << int(Qt::Key_Right) << false << int(Qt::Key_Right);
+}
+
+void tst_KeyboardControls::focusedControlKeepsItsKeys()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, controlActs);
+    QFETCH(int, shortcut);
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QWidget *focus = w.control(control);
+    focus->setFocus(Qt::TabFocusReason);
+    QVERIFY(focus->hasFocus());
+
+    int acted = 0;
+    if (auto *button = qobject_cast<QAbstractButton *>(focus))
+        QObject::connect(button, &QAbstractButton::clicked, [&acted] { ++acted; });
+    QObject::connect(w.slider, &CompactSlider::valueEdited, [&acted] { ++acted; });
+    QTest::keyClick(focus, Qt::Key(key));
+    QCOMPARE(acted, controlActs ? 1 : 0);
+    QCOMPARE(w.shortcuts, shortcut ? QList<int> { shortcut } : QList<int> {});
+    if (control == QLatin1String("toggle") || control == QLatin1String("marked"))
+        QCOMPARE(static_cast<QAbstractButton *>(focus)->isChecked(), controlActs);
+}
+
+void tst_KeyboardControls::ringFollowsTheKeyboardFocus()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    KeyboardControls &controls = KeyboardControls::attach(w.window);
+    QCOMPARE(&KeyboardControls::attach(w.window), &controls);
+
+    // A click gives the focus without a ring.
+    QTest::mouseClick(w.slider, Qt::LeftButton);
+    QVERIFY(w.slider->hasFocus());
+    QCOMPARE(controls.ringedWidget(), nullptr);
+
+    // Tab moves it by keys: the ring lies over the focused control.
+    w.button->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(w.button, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.toggle);
+    QCOMPARE(controls.ringedWidget(), w.toggle);
+    QCOMPARE(controls.ring()->geometry(), w.toggle->geometry());
+    QVERIFY(controls.ring()->isVisible());
+    w.toggle->move(200, 150);
+    QCOMPARE(controls.ring()->geometry(), w.toggle->geometry());
+
+    // The ring is drawn: its edge takes the focus colour, its middle stays clear.
+    const QImage shot = w.window.grab().toImage();
+    const QColor edge = shot.pixelColor(w.toggle->geometry().center().x(), w.toggle->geometry().top());
+    QVERIFY2(edge.blue() > 150 && edge.red() < 120, qPrintable(edge.name()));
+
+    // A text field shows its own focus.
+    w.field->setFocus(Qt::TabFocusReason);
+    QCOMPARE(controls.ringedWidget(), nullptr);
+    QVERIFY(!controls.ring());
+    QTest::keyClick(w.field, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(controls.ringedWidget(), w.plain);
+}
+
+void tst_KeyboardControls::tabPassesOverControlsOutOfSight()
+{
+    Window w;
+    // A strip wider than its frame, as a pager's: its second page lies out of sight.
+    auto *frame = new QWidget(&w.window);
+    frame->setGeometry(200, 150, 100, 40);
+    auto *strip = new QWidget(frame);
+    strip->setGeometry(0, 0, 200, 40);
+    auto *shownPage
+        = new StyledButton(QStringLiteral("S"), std::make_shared<BtnKavStylesSet::Tavelune>(1.0), strip);
+    shownPage->setGeometry(10, 5, 60, 24);
+    auto *slidOut
+        = new StyledButton(QStringLiteral("O"), std::make_shared<BtnKavStylesSet::Tavelune>(1.0), strip);
+    slidOut->setGeometry(110, 5, 60, 24);
+    frame->show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    QVERIFY(slidOut->visibleRegion().isEmpty());
+
+    shownPage->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shownPage, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), w.button); // round to the first control
+    QTest::keyClick(w.button, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), shownPage);
+    QCOMPARE(KeyboardControls::attach(w.window).ringedWidget(), shownPage);
+}
+
+QTEST_MAIN(tst_KeyboardControls)
+#include "tst_KeyboardControls.moc"
