@@ -1,6 +1,7 @@
 #include "Tavelune/Timer/AudioPlayer.h"
 #include "Tavelune/WhatsNew/DiagLog.h"
 
+#include "TestSupport/SessionResources.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QAudioDecoder>
@@ -28,6 +29,7 @@ class tst_AudioPlayer : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void generatedSoundsAreWav_data();
     void generatedSoundsAreWav();
     void chimesAreDistinct();
@@ -36,6 +38,13 @@ private slots:
     void undecodableFileIsLoggedOnce();
     void overlappingClicksArePrunedOnceEnded();
 };
+
+// The players talk to the session's sound server from their first sound on.
+void tst_AudioPlayer::initTestCase()
+{
+    const TestSupport::SoundServer server = TestSupport::soundServer();
+    QVERIFY2(server.state != TestSupport::SoundServer::held, qPrintable(server.trouble));
+}
 
 void tst_AudioPlayer::generatedSoundsAreWav_data()
 {
