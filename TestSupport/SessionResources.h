@@ -36,7 +36,10 @@ inline QString describeProcess(qint64 pid)
     QByteArray cmdline;
     if (cmdlineFile.open(QIODevice::ReadOnly))
         cmdline = cmdlineFile.readAll().replace('\0', ' ').trimmed();
-    return QStringLiteral("%1 (pid %2, state %3): %4").arg(name).arg(pid).arg(state, QString::fromLocal8Bit(cmdline));
+    return QStringLiteral("%1 (pid %2, state %3): %4")
+        .arg(name)
+        .arg(pid)
+        .arg(state, QString::fromLocal8Bit(cmdline));
 }
 
 // The processes that have a Unix socket bound at `path` open: the one that
@@ -102,7 +105,7 @@ inline SoundServer soundServer(std::chrono::milliseconds within = sharedResource
         return {}; // no client program, so no sound server to use either
     if (pactl.waitForFinished(int(within.count())))
         return { pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0 ? SoundServer::answers
-                                                                                      : SoundServer::absent,
+                                                                                     : SoundServer::absent,
             {} };
     pactl.kill();
     pactl.waitForFinished();

@@ -78,7 +78,8 @@ void tst_SessionResourceWaits::soundServerThatNeverAnswersIsNamed()
 
 void tst_SessionResourceWaits::noSoundServerIsAbsent()
 {
-    qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + m_dir.filePath(QStringLiteral("none"))));
+    qputenv(
+        "PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + m_dir.filePath(QStringLiteral("none"))));
     const TestSupport::SoundServer server = TestSupport::soundServer();
     QCOMPARE(server.state, TestSupport::SoundServer::absent);
     QVERIFY(server.trouble.isEmpty());
@@ -87,20 +88,23 @@ void tst_SessionResourceWaits::noSoundServerIsAbsent()
 void tst_SessionResourceWaits::busNameHeldPastTheWaitIsNamed()
 {
     const QString name = QStringLiteral("org.tavelune.test.Held");
-    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("holder"));
+    QDBusConnection other
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("holder"));
     QVERIFY(other.isConnected());
     QVERIFY(other.registerService(name));
     const QString held = TestSupport::busNameHolder(name, 200ms);
     other.unregisterService(name);
     QDBusConnection::disconnectFromBus(QStringLiteral("holder"));
     QVERIFY(held.contains(name));
-    QVERIFY2(held.contains(QStringLiteral("(pid %1, ").arg(QCoreApplication::applicationPid())), qPrintable(held));
+    QVERIFY2(
+        held.contains(QStringLiteral("(pid %1, ").arg(QCoreApplication::applicationPid())), qPrintable(held));
 }
 
 void tst_SessionResourceWaits::busNameFreedDuringTheWaitIsFree()
 {
     const QString name = QStringLiteral("org.tavelune.test.Freed");
-    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("holder"));
+    QDBusConnection other
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("holder"));
     QVERIFY(other.registerService(name));
     QTimer::singleShot(0, this, [&] { other.unregisterService(name); });
     // The wait turns the event loop, so the name goes while it waits.
