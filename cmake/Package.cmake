@@ -14,10 +14,17 @@ add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/package/changelog.Debian.gz"
     COMMAND gzip -9nf -k "${PROJECT_BINARY_DIR}/package/changelog.Debian"
     DEPENDS "${PROJECT_BINARY_DIR}/package/changelog.Debian"
     COMMENT "Compressing the package's changelog")
-add_custom_target(package_changelog ALL DEPENDS "${PROJECT_BINARY_DIR}/package/changelog.Debian.gz")
+# The manual page, compressed the same way.
+add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/package/tavelune.1.gz"
+    COMMAND gzip -9n -c "${package_doc_dir}/tavelune.1" > "${PROJECT_BINARY_DIR}/package/tavelune.1.gz"
+    DEPENDS "${package_doc_dir}/tavelune.1"
+    COMMENT "Compressing the manual page")
+add_custom_target(package_changelog ALL
+    DEPENDS "${PROJECT_BINARY_DIR}/package/changelog.Debian.gz" "${PROJECT_BINARY_DIR}/package/tavelune.1.gz")
 add_dependencies(tavelune package_changelog)
 install(FILES "${package_doc_dir}/copyright" "${PROJECT_BINARY_DIR}/package/changelog.Debian.gz"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tavelune")
+install(FILES "${PROJECT_BINARY_DIR}/package/tavelune.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavelune)
@@ -34,7 +41,11 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE "${TAVELUNE_PACKAGE_RELEASE}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TAVELUNE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "${TAVELUNE_PACKAGE_SECTION}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVELUNE_WEBSITE}")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps reads the dependencies from the binaries in PackageDepends.cmake,
+# not through CPack's own option: CPack adds an ldconfig call to the maintainer
+# scripts for any library under usr/lib, and the program's libraries are private,
+# found through its run path.
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake")
 # The program's own libraries, which dpkg-shlibdeps finds in the package itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CPACK_PACKAGING_INSTALL_PREFIX}/${TAVELUNE_PRIVATE_LIBDIR}")
 # The fonts are loaded from these packages at start.

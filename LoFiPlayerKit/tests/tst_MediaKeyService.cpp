@@ -2,6 +2,8 @@
 #include "LoFiPlayerKit/Player/MediaKeyService.h"
 #include "LoFiPlayerKit/Player/PlayerPageCommands.h"
 
+#include "TestSupport/SessionResources.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -109,6 +111,9 @@ private:
 
 void tst_MediaKeyService::init()
 {
+    // The player's name is free: no program of an earlier test still holds it.
+    const QString held = TestSupport::busNameHolder(QString(MediaKeyService::busName));
+    QVERIFY2(held.isEmpty(), qPrintable(held));
     // The player answers on a connection of its own, so that the desktop
     // control's calls travel through the bus.
     m_serviceBus = std::make_unique<QDBusConnection>(

@@ -1,6 +1,7 @@
 #include "Tavelune/MainWindow/X11Desktop.h"
 
 #include "TestSupport/HttpStub.h"
+#include "TestSupport/SessionResources.h"
 
 #include <QDBusInterface>
 #include <QFile>
@@ -108,6 +109,12 @@ QImage tst_LoFiProgramRun::grab(const QRect &bounds) const
 
 void tst_LoFiProgramRun::pageShowsAndPlaysOnWhileHidden()
 {
+    // The program takes the media player's name and plays through the sound
+    // server: neither is held by what an earlier test left running.
+    const QString held = TestSupport::busNameHolder(QStringLiteral("org.mpris.MediaPlayer2.tavelune"));
+    QVERIFY2(held.isEmpty(), qPrintable(held));
+    const TestSupport::SoundServer server = TestSupport::soundServer();
+    QVERIFY2(server.state != TestSupport::SoundServer::held, qPrintable(server.trouble));
     m_program.start();
     QVERIFY(m_program.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(panel().has_value(), 30000);

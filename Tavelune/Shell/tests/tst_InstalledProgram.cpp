@@ -160,34 +160,26 @@ void tst_InstalledProgram::packsAsADebianPackage()
     for (const char *path : { "./usr/bin/tavelune", "/libVodoziriru.so", "/libPlatform.so",
              "/libTaveluneAudioDevice.so", "/libLoFiWebHost.so", "./usr/share/applications/org.tavelune.Tavelune.desktop",
              "./usr/share/icons/hicolor/scalable/apps/org.tavelune.Tavelune.svg",
-             "./usr/share/tavelune/ambient/2_sound_rain_1.wav", "./usr/share/doc/tavelune/copyright" })
+             "./usr/share/tavelune/ambient/2_sound_rain_1.wav", "./usr/share/doc/tavelune/copyright",
+             "./usr/share/man/man1/tavelune.1.gz" })
         QVERIFY2(contents.output.contains(QLatin1String(path)), path);
 
-    // Installing runs nothing but the library cache's update: the desktop's
-    // menus and icons follow through dpkg's triggers.
+    // Installing runs no script: the program's libraries are private, found
+    // through its run path, so the library cache has nothing to learn, and
+    // the desktop's menus, icons and manual pages follow through dpkg's triggers.
     const QString control = m_scratch.filePath(QStringLiteral("control"));
     QCOMPARE(run(QStringLiteral("dpkg-deb"), { QStringLiteral("-e"), deb, control }).exitCode, 0);
-    for (const char *name : { "preinst", "prerm" })
+    for (const char *name : { "preinst", "postinst", "prerm", "postrm", "triggers" })
         QVERIFY2(!QFileInfo::exists(control + QLatin1Char('/') + QLatin1String(name)), name);
-    for (const char *name : { "postinst", "postrm" }) {
-        QFile script(control + QLatin1Char('/') + QLatin1String(name));
-        if (!script.open(QIODevice::ReadOnly))
-            continue;
-        QStringList commands;
-        for (const QByteArray &line : script.readAll().split('\n')) {
-            const QByteArray command = line.trimmed();
-            if (!command.isEmpty() && !command.startsWith('#') && command != "set -e" && !command.startsWith("if ")
-                && command != "fi")
-                commands << QString::fromUtf8(command);
-        }
-        QCOMPARE(commands, QStringList { QStringLiteral("ldconfig") });
-    }
 
     const QString root = m_scratch.filePath(QStringLiteral("root"));
     QCOMPARE(run(QStringLiteral("dpkg-deb"), { QStringLiteral("-x"), deb, root }).exitCode, 0);
     runInstalled(root + QStringLiteral("/usr/bin/tavelune"), root + QStringLiteral("/usr/" TAVELUNE_PRIVATE_LIBDIR));
 
-    const Run lint = run(QStringLiteral("lintian"), { QStringLiteral("--fail-on"), QStringLiteral("error"), deb });
+    // The one warning left is the changelog's: a first upload closes no bug.
+    const Run lint = run(QStringLiteral("lintian"),
+        { QStringLiteral("--fail-on"), QStringLiteral("warning"), QStringLiteral("--suppress-tags"),
+            QStringLiteral("initial-upload-closes-no-bugs"), deb });
     QVERIFY2(lint.exitCode == 0, qPrintable(lint.output));
 }
 

@@ -226,31 +226,37 @@ void tst_ProgramRun::firstLaunchCentresThePanelAfterTheOnboarding()
             return found;
         };
         QTRY_COMPARE_WITH_TIMEOUT(windows().size(), size_t(1), 30000); // the onboarding card
-        const QString card = QString::number(*windows().front().number);
-        QVERIFY(xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), card }));
+        const quint64 card = *windows().front().number;
+        QVERIFY(xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(card) }));
         QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
         QTest::qWait(300);
         QVERIFY(xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
-        // The card goes, the panel comes with the music page under the timer.
+        // The card goes and the panel comes, with the music page under the
+        // timer, and is placed for the size its layout settles on: a loaded
+        // machine may show any of these steps for a while.
         QRect bounds;
-        const auto settled = [&] {
-            const std::vector<WindowInfo> found = windows();
-            if (found.size() != 1 || found.front().bounds->height() < 300)
-                return false;
-            return std::exchange(bounds, found.front().bounds->toRect()) == bounds;
+        const auto centred = [&](QRect frame) {
+            return QPoint(screen.x() + (screen.width() - frame.width()) / 2,
+                int(std::lround(screen.y() + (screen.height() - frame.height()) * 0.5 - 15)));
         };
-            QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
-        QTest::qWait(500);
-        QCOMPARE(windows().front().bounds->toRect(), bounds);
-        const QPoint centred(screen.x() + (screen.width() - bounds.width()) / 2,
-            int(std::lround(screen.y() + (screen.height() - bounds.height()) * 0.5 - 15)));
-        QVERIFY2((bounds.topLeft() - centred).manhattanLength() <= 1,
-            qPrintable(QStringLiteral("run %1: at %2,%3, centred at %4,%5")
+        const auto placed = [&] {
+            const std::vector<WindowInfo> found = windows();
+            if (found.size() != 1 || found.front().number == card)
+                return false;
+            bounds = found.front().bounds->toRect();
+            return bounds.height() >= 300 && (bounds.topLeft() - centred(bounds)).manhattanLength() <= 1;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(),
+            qPrintable(QStringLiteral("run %1: the panel at %2,%3 %4x%5")
                            .arg(run)
                            .arg(bounds.x())
                            .arg(bounds.y())
-                           .arg(centred.x())
-                           .arg(centred.y())));
+                           .arg(bounds.width())
+                           .arg(bounds.height())),
+            30000);
+        // Placed once: nothing moves it afterwards.
+        QTest::qWait(500);
+        QCOMPARE(windows().front().bounds->toRect(), bounds);
         program.terminate();
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitCode(), 0);

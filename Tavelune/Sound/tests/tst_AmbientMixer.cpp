@@ -3,6 +3,7 @@
 #include "Tavelune/Sound/LoopTrack.h"
 #include "Tavelune/Sound/MurmelSynth.h"
 
+#include "TestSupport/SessionResources.h"
 #include "TestSupport/WriteFile.h"
 
 #include <QAudioDevice>
@@ -51,6 +52,7 @@ class tst_AmbientMixer : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void loopFiles_data();
     void loopFiles();
     void loopWrapsAndKeepsItsPlace();
@@ -60,6 +62,13 @@ private slots:
     void playsOnTheAudioServer();
     void withoutAnAudioServerStaysSilent();
 };
+
+// Two of the cases ask the session's sound server for its outputs.
+void tst_AmbientMixer::initTestCase()
+{
+    const TestSupport::SoundServer server = TestSupport::soundServer();
+    QVERIFY2(server.state != TestSupport::SoundServer::held, qPrintable(server.trouble));
+}
 
 void tst_AmbientMixer::loopFiles_data()
 {

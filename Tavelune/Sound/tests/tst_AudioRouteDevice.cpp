@@ -3,6 +3,8 @@
 #include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 #include "Tavelune/Sound/OutputRouteGuard.h"
 
+#include "TestSupport/SessionResources.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -47,9 +49,12 @@ private:
 
 void tst_AudioRouteDevice::initTestCase()
 {
-    m_firstSink = pactl({ u"get-default-sink"_s });
-    if (m_firstSink.isEmpty())
+    const TestSupport::SoundServer server = TestSupport::soundServer();
+    QVERIFY2(server.state != TestSupport::SoundServer::held, qPrintable(server.trouble));
+    if (server.state == TestSupport::SoundServer::absent)
         QSKIP("no sound server in this session");
+    m_firstSink = pactl({ u"get-default-sink"_s });
+    QVERIFY(!m_firstSink.isEmpty());
 }
 
 void tst_AudioRouteDevice::cleanupTestCase()

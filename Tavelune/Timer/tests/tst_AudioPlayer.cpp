@@ -1,6 +1,7 @@
 #include "Tavelune/Timer/AudioPlayer.h"
 #include "Tavelune/WhatsNew/DiagLog.h"
 
+#include "TestSupport/SessionResources.h"
 #include "TestSupport/TestSupport.h"
 
 #include <QAudioDecoder>
@@ -28,6 +29,7 @@ class tst_AudioPlayer : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void generatedSoundsAreWav_data();
     void generatedSoundsAreWav();
     void chimesAreDistinct();
@@ -36,6 +38,13 @@ private slots:
     void undecodableFileIsLoggedOnce();
     void overlappingClicksArePrunedOnceEnded();
 };
+
+// The players talk to the session's sound server from their first sound on.
+void tst_AudioPlayer::initTestCase()
+{
+    const TestSupport::SoundServer server = TestSupport::soundServer();
+    QVERIFY2(server.state != TestSupport::SoundServer::held, qPrintable(server.trouble));
+}
 
 void tst_AudioPlayer::generatedSoundsAreWav_data()
 {
@@ -139,6 +148,10 @@ void tst_AudioPlayer::overlappingClicksArePrunedOnceEnded()
     QTRY_COMPARE_WITH_TIMEOUT(player.playingCount(), 0, 10000); // both have played to their end
     player.play("Click2", AudioPlayer::soundExtension(), 0.2f);
     QCOMPARE(player.playerCount(), 1);
+    // Played to its end, so its sample has loaded: Qt's sample cache, torn
+    // down at exit, deadlocks with its loading thread if a load finishes then.
+    QTRY_COMPARE_WITH_TIMEOUT(player.startedCount(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.playingCount(), 0, 10000);
 }
 
 QTEST_GUILESS_MAIN(tst_AudioPlayer)

@@ -1,5 +1,6 @@
 #include "Vodoziriru/Audio/AudioPlayerManager.h"
 
+#include "TestSupport/SessionResources.h"
 #include "TestSupport/WriteFile.h"
 
 #include "TestSupport/StdoutCapture.h"
@@ -108,6 +109,8 @@ private:
 void tst_AudioPlayerManager::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    const TestSupport::SoundServer server = TestSupport::soundServer();
+    QVERIFY2(server.state != TestSupport::SoundServer::held, qPrintable(server.trouble));
     m_hasOutput = !QMediaDevices::defaultAudioOutput().isNull();
     qInfo() << (m_hasOutput ? "an audio output is there" : "no audio output: sounds must fail");
     m_data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
