@@ -2,6 +2,7 @@
 
 #include "LoFiPlayerKit/FormGlyph.h"
 #include "LoFiPlayerKit/FormStyle.h"
+#include "MoreUI/Helpers/Cursor.h"
 #include "MoreUI/Localization/Localized.h"
 #include "LoFiPlayerKit/Shake.h"
 
@@ -99,7 +100,7 @@ StreamURLFieldRow::StreamURLFieldRow(bool showsPasteAccessibilityLabel, int erro
     m_shakeHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_shakeHost->installEventFilter(this);
     row->addWidget(m_shakeHost, 1);
-    m_paste->setToolTip(Qt::convertFromPlainText(MoreUI::localized(QStringLiteral("Paste from Clipboard"))));
+    MoreUI::setHelpVerbatim(m_paste, MoreUI::localized(QStringLiteral("Paste from Clipboard")));
     if (showsPasteAccessibilityLabel)
         m_paste->setAccessibleName(MoreUI::localized(QStringLiteral("Paste from Clipboard")));
     row->addWidget(m_paste);
