@@ -93,6 +93,7 @@ StreamURLFieldRow::StreamURLFieldRow(bool showsPasteAccessibilityLabel, int erro
     secondary.setColor(QPalette::WindowText, style.secondaryText);
     label->setPalette(secondary);
     column->addWidget(label);
+    m_field->edit()->setAccessibleName(label->text()); // read by the label above it
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
