@@ -2,6 +2,7 @@
 
 #include "LoFiPlayerKit/FormSpinner.h"
 #include "LoFiPlayerKit/FormStyle.h"
+#include "MoreUI/Helpers/Cursor.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QHBoxLayout>
@@ -99,7 +100,7 @@ void StreamPreviewCard::elideAuthor()
     const int room = std::max(0, m_author->width());
     m_author->setText(
         m_author->fontMetrics().elidedText(m_authorText, Qt::ElideRight, room > 0 ? room : 1 << 20));
-    m_author->setToolTip(Qt::convertFromPlainText(m_authorText));
+    MoreUI::setHelpVerbatim(m_author, m_authorText);
 }
 
 } // namespace LoFiPlayerKit

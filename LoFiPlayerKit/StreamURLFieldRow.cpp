@@ -2,6 +2,7 @@
 
 #include "LoFiPlayerKit/FormGlyph.h"
 #include "LoFiPlayerKit/FormStyle.h"
+#include "MoreUI/Helpers/Cursor.h"
 #include "MoreUI/Localization/Localized.h"
 #include "LoFiPlayerKit/Shake.h"
 
@@ -92,6 +93,7 @@ StreamURLFieldRow::StreamURLFieldRow(bool showsPasteAccessibilityLabel, int erro
     secondary.setColor(QPalette::WindowText, style.secondaryText);
     label->setPalette(secondary);
     column->addWidget(label);
+    m_field->edit()->setAccessibleName(label->text()); // read by the label above it
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
@@ -99,7 +101,7 @@ StreamURLFieldRow::StreamURLFieldRow(bool showsPasteAccessibilityLabel, int erro
     m_shakeHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_shakeHost->installEventFilter(this);
     row->addWidget(m_shakeHost, 1);
-    m_paste->setToolTip(Qt::convertFromPlainText(MoreUI::localized(QStringLiteral("Paste from Clipboard"))));
+    MoreUI::setHelpVerbatim(m_paste, MoreUI::localized(QStringLiteral("Paste from Clipboard")));
     if (showsPasteAccessibilityLabel)
         m_paste->setAccessibleName(MoreUI::localized(QStringLiteral("Paste from Clipboard")));
     row->addWidget(m_paste);

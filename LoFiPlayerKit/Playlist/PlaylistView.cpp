@@ -207,6 +207,7 @@ void PlaylistView::buildHeader()
     m_search->setFrame(false);
     m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_search->setPlaceholderText(MoreUI::localized(QStringLiteral("Search")));
+    m_search->setAccessibleName(m_search->placeholderText()); // the text it shows while empty
     m_search->setFont(FormStyle::font(13));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     capsule->addWidget(m_search, 1);
@@ -228,7 +229,11 @@ void PlaylistView::buildHeader()
     m_favorites->setText(MoreUI::localized(QStringLiteral("Favorites")));
     m_favorites->setCursor(Qt::ArrowCursor);
     m_favorites->installEventFilter(this);
-    connect(m_favorites, &QAbstractButton::clicked, this, &PlaylistView::toggleFilter);
+    // Keys and assistive technologies switch it as a button (a toggle action emits no click).
+    connect(m_favorites, &QAbstractButton::toggled, this, [this](bool on) {
+        if (on != (m_filter == PlaylistFilter::favorites))
+            toggleFilter();
+    });
     row->addWidget(m_favorites);
 
     m_editButton = new ControlButton(

@@ -7,6 +7,9 @@
 #include "LoFiTestEnvironment.h"
 #include "PlaylistFixture.h"
 
+#include "MoreUI/Localization/Localized.h"
+
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -230,6 +233,16 @@ void tst_PlaylistView::emptyStates()
         QVERIFY(view.filter() == PlaylistFilter::all);
         QTest::mouseClick(view.favoritesButton(), Qt::LeftButton);
         QCOMPARE(lofiDefaults().string(PlaylistListing::filterKey), std::optional<QString>("favorites"));
+        // The filter reads as a toggle named by its text, checked while it filters; its
+        // press through accessibility switches it back.
+        QAccessibleInterface *chip = QAccessible::queryAccessibleInterface(view.favoritesButton());
+        QCOMPARE(chip->text(QAccessible::Name), MoreUI::localized(QStringLiteral("Favorites")));
+        QVERIFY(chip->state().checked);
+        chip->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(view.filter() == PlaylistFilter::all);
+        QVERIFY(!chip->state().checked);
+        QCOMPARE(QAccessible::queryAccessibleInterface(view.searchField())->text(QAccessible::Name),
+            MoreUI::localized(QStringLiteral("Search")));
     }
 }
 

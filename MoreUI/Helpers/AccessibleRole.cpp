@@ -83,9 +83,28 @@ void setAccessibleRole(QWidget &widget, QAccessible::Role role, AccessibleChildr
 
 namespace MoreUI {
 
+namespace {
+
+constexpr const char *skippedName = "qt_rubberband";
+constexpr const char *ownNameProperty = "_moreui_nameBeforeHidden";
+
+} // namespace
+
 void hideFromAccessibility(QWidget &decoration)
 {
-    decoration.setObjectName(QStringLiteral("qt_rubberband"));
+    setHiddenFromAccessibility(decoration, true);
+}
+
+void setHiddenFromAccessibility(QWidget &widget, bool hidden)
+{
+    if (hidden == (widget.objectName() == QLatin1String(skippedName)))
+        return;
+    if (hidden) {
+        widget.setProperty(ownNameProperty, widget.objectName());
+        widget.setObjectName(QLatin1String(skippedName));
+    } else {
+        widget.setObjectName(widget.property(ownNameProperty).toString());
+    }
 }
 
 } // namespace MoreUI

@@ -23,5 +23,8 @@ namespace MoreUI {
 // assistive technologies read: Qt 6.4's widget accessibility skips, among a
 // widget's children, those with the object name of its rubber band.
 void hideFromAccessibility(QWidget &decoration);
+// The same for a while (a page slid out of view), with all it holds; the
+// widget's own object name comes back when it is shown again.
+void setHiddenFromAccessibility(QWidget &widget, bool hidden);
 
 } // namespace MoreUI

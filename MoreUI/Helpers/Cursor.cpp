@@ -65,6 +65,8 @@ void setHoverCursorPointingHand(QWidget *view)
 void setHelpVerbatim(QWidget *view, const QString &text)
 {
     view->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+    // Qt reads a widget's tool tip, markup and all, as its accessible description.
+    view->setAccessibleDescription(text);
 }
 
 } // namespace MoreUI

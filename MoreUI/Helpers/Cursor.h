@@ -13,7 +13,8 @@ namespace MoreUI {
 void setHoverCursor(QWidget *view, const QCursor &cursor);
 void setHoverCursorPointingHand(QWidget *view);
 
-// A tooltip shown exactly as written, never looked up or read as rich text.
+// A tooltip shown exactly as written, never looked up or read as rich text;
+// assistive technologies read the same plain text as the description.
 void setHelpVerbatim(QWidget *view, const QString &text);
 
 } // namespace MoreUI

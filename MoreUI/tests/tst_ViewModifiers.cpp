@@ -5,6 +5,7 @@
 #include "MoreUI/Helpers/ScenePhase.h"
 #include "MoreUI/Helpers/VisionOSStyleView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -62,6 +63,9 @@ void tst_ViewModifiers::helpTextIsShownVerbatim()
     QWidget view;
     setHelpVerbatim(&view, QStringLiteral("main_ctx_minutes.%lld <b>x</b>"));
     QVERIFY(view.toolTip().contains(QStringLiteral("main_ctx_minutes.%lld &lt;b&gt;x&lt;/b&gt;")));
+    // The description is the plain text, without the tool tip's markup.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&view)->text(QAccessible::Description),
+        QStringLiteral("main_ctx_minutes.%lld <b>x</b>"));
 }
 
 void tst_ViewModifiers::dragTextSpacing()

@@ -5,6 +5,7 @@
 #include "Tavelune/MainWindow/AppIconPresenter.h"
 #include "Tavelune/MainWindow/MainMenuActions.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/Fonts.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -81,6 +82,7 @@ AboutView::AboutView(const Vodoziriru::Bundle &bundle, QWidget *parent)
     auto *icon = new QLabel(this);
     icon->setPixmap(AppIconPresenter::runningApplicationIcon().pixmap(QSize(128, 128), devicePixelRatioF()));
     icon->setFixedSize(128, 128);
+    MoreUI::hideFromAccessibility(*icon); // the name below says what it shows
     auto *shadow = new QGraphicsDropShadowEffect(icon);
     shadow->setColor(QColor(0, 0, 0, 84));
     shadow->setBlurRadius(12);

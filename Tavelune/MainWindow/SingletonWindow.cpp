@@ -1,5 +1,7 @@
 #include "Tavelune/MainWindow/SingletonWindow.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -24,6 +26,8 @@ void SingletonWindow::attach(QWidget *window, std::function<void()> onClose)
         detach();
     m_window = window;
     m_onClose = std::move(onClose);
+    // Read as a window frame named by its title, whatever kind of widget it is.
+    MoreUI::setAccessibleRole(*window, QAccessible::Window);
     window->installEventFilter(this);
     m_destroyed = connect(window, &QObject::destroyed, this, &SingletonWindow::detach);
     if (m_closesOnEscape) {
@@ -58,12 +62,15 @@ bool SingletonWindow::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Escape && m_window && QApplication::activeWindow() == m_window) {
             const QPointer<SingletonWindow> weak(this);
             const QPointer<QWidget> window = m_window;
-            QMetaObject::invokeMethod(this, [weak, window] {
-                if (window)
-                    window->close();
-                if (weak)
-                    weak->detach();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [weak, window] {
+                    if (window)
+                        window->close();
+                    if (weak)
+                        weak->detach();
+                },
+                Qt::QueuedConnection);
             return true;
         }
     }
@@ -74,10 +81,13 @@ void SingletonWindow::windowWillClose()
 {
     // A window whose close is refused stays attached.
     const QPointer<QWidget> window = m_window;
-    QMetaObject::invokeMethod(this, [this, window] {
-        if (window && window == m_window && !window->isVisible())
-            detach();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, window] {
+            if (window && window == m_window && !window->isVisible())
+                detach();
+        },
+        Qt::QueuedConnection);
 }
 
 bool SingletonWindow::raiseExisting()

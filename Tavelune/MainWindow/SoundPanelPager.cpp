@@ -8,6 +8,8 @@
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
+
 #include <QApplication>
 #include <QWheelEvent>
 
@@ -84,6 +86,8 @@ void SoundPanelPager::refresh()
     for (size_t i = 0; i < m_pages.size(); ++i) {
         m_pages[i]->resize(pageWidth, int(std::lround(shownPages[i].height)));
         m_pages[i]->setShown(shown && int(i) == current);
+        // A page out of view stays where it is (the music plays on), unread by screen readers.
+        MoreUI::setHiddenFromAccessibility(*m_pages[i], !(shown && int(i) == current));
     }
     m_strip->setGeometry(-current * pageWidth, 0, pageWidth * int(m_pages.size()),
         int(std::lround(std::max({ shownPages[0].height, shownPages[1].height, shownPages[2].height }))));

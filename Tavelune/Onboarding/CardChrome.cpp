@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Onboarding/FadedColor.h"
 
+#include "MoreUI/Helpers/Cursor.h"
 #include "MoreUI/Helpers/DragWndView.h"
 
 #include <QPainter>
@@ -46,7 +47,7 @@ CardChrome::CardChrome(
     m_close->raise();
     m_close->setAccessibleName(options.closeLabel);
     if (options.showsCloseHelp)
-        m_close->setToolTip(Qt::convertFromPlainText(options.closeLabel));
+        MoreUI::setHelpVerbatim(m_close, options.closeLabel);
     connect(m_close, &QAbstractButton::clicked, this, [onClose] { onClose(); });
     if (options.escapeCloses) {
         auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

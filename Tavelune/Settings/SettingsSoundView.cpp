@@ -10,6 +10,7 @@
 #include "Tavelune/Timer/ConfigFile.h"
 
 #include "MoreUI/Controls/Space.h"
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
@@ -70,7 +71,7 @@ QLabel *speakerSymbol(const char *symbol, QWidget *parent)
     QColor colour = parent->palette().color(QPalette::WindowText);
     colour.setAlphaF(0.55f);
     label->setPixmap(MoreUI::SymbolIcons::icon(QString::fromLatin1(symbol), colour).pixmap(10, 10));
-    label->setAccessibleName(QString());
+    MoreUI::hideFromAccessibility(*label); // the slider between them says what they mark
     label->setFocusPolicy(Qt::NoFocus);
     return label;
 }

@@ -32,10 +32,13 @@
 #include "Tavelune/Timer/Ports/MurmelPlayer.h"
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include "Platform/DispatchQueue.h"
 #include "Platform/UserDefaults.h"
+
+#include "Vodoziriru/System/Bundle.h"
 
 #include <QEvent>
 #include <QFile>
@@ -159,7 +162,8 @@ void AppDelegate::launch()
     const bool firstRun = ConfigFile::stored().firstRun;
     const QDateTime at = now();
     if (const auto countdown = Stats::shared().recoverAbandonedSession(mayRestore, firstRun, at)) {
-        MainViewModel::shared().restoreTimerAtLaunch(countdown->type, countdown->plannedSec, countdown->elapsedSec);
+        MainViewModel::shared().restoreTimerAtLaunch(
+            countdown->type, countdown->plannedSec, countdown->elapsedSec);
         if (AnalyticsAppWiring::shared().isStarted())
             AnalyticsAppWiring::shared().noteFeature(AnalyticsDayFeature::restored, now());
     }
@@ -168,7 +172,8 @@ void AppDelegate::launch()
         GlobalShortcuts &shortcuts = GlobalShortcuts::shared();
         const QString toggle = QString::fromLatin1(GlobalShortcuts::toggleMainWindow);
         if (!shortcuts.hasEntry(toggle))
-            // Super is the modifier of the one global chord: global Ctrl chords belong to the focused program.
+            // Super is the modifier of the one global chord: global Ctrl chords belong to the focused
+            // program.
             shortcuts.setShortcut(toggle, QKeySequence(Qt::META | Qt::SHIFT | Qt::Key_T));
         showMainPanel(false);
         WhatsNewCoordinator::shared().recordFirstLaunch();
@@ -270,6 +275,9 @@ void AppDelegate::buildMainPanel()
     layout->addWidget(new MainView(MainViewModel::shared(), panel));
     AppCommands::shared().installShortcuts(*panel);
     panel->setWindowTitle(QString());
+    // The panel shows no title; assistive technologies read it as the program's window.
+    panel->setAccessibleName(Vodoziriru::Bundle::main().appName());
+    MoreUI::setAccessibleRole(*panel, QAccessible::Window);
     QPalette colours = panel->palette();
     colours.setColor(QPalette::Window, ThemeManager::shared().palette().background);
     panel->setPalette(colours);
@@ -339,7 +347,8 @@ void AppDelegate::showMainPanel(bool show)
             Q_EMIT countdown.objectWillChange();
         }
         const int joinCurrent = WindowSpaces::moveToActiveSpace | WindowSpaces::fullScreenAuxiliary;
-        if (modes.mode() == MainWindowMode::normal && WindowSpaces::collectionBehavior(*m_mainWnd) != joinCurrent)
+        if (modes.mode() == MainWindowMode::normal
+            && WindowSpaces::collectionBehavior(*m_mainWnd) != joinCurrent)
             WindowSpaces::setCollectionBehavior(*m_mainWnd, joinCurrent);
         WindowSpaces::orderFrontRegardless(*m_mainWnd);
         mainWindowController().setAppShown(true);
@@ -352,7 +361,8 @@ void AppDelegate::showMainPanel(bool show)
     }
     MainWindowPosition::flush();
     m_mainWnd->hide();
-    if (modes.mode() == MainWindowMode::normal && WindowSpaces::collectionBehavior(*m_mainWnd) != WindowSpaces::managed)
+    if (modes.mode() == MainWindowMode::normal
+        && WindowSpaces::collectionBehavior(*m_mainWnd) != WindowSpaces::managed)
         WindowSpaces::setCollectionBehavior(*m_mainWnd, WindowSpaces::managed);
     mainWindowController().setAppShown(false);
 }

@@ -1,5 +1,6 @@
 #include "Tavelune/StatsPanel/StatsLedgerView.h"
 
+#include "Tavelune/MainWindow/FormatHelpers.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/StatsPanel/StatsCaption.h"
@@ -328,6 +329,15 @@ StatsAccessibleElement StatsLedgerView::accessibleElement(int index) const
         e.hint = MoreUI::localized(QStringLiteral("stats_filter_label"));
         e.rect = filterMenuRect().toAlignedRect();
         e.activatable = true;
+        return e;
+    }
+    if (index == 1 && !m_average.empty()) {
+        // The average beside the title: "avg session, 24 minutes".
+        const QRectF content = contentRect();
+        const qreal width = StatsDetailLine::width(m_average, StatsTextStyle::detail());
+        e.name = m_average.front().text;
+        e.value = formattedDuration(m_average.front().value);
+        e.rect = QRectF(content.right() - width, content.top(), width, headerHeight).toAlignedRect();
         return e;
     }
     e.name = m_noteKey ? MoreUI::localized(*m_noteKey) : QString();

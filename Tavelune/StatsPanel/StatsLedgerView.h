@@ -63,7 +63,11 @@ public:
     std::vector<StatsDetailItem> averageItems() const { return m_average; }
     QMenu *makeFilterMenu();
 
-    int accessibleElementCount() const override { return m_noteKey ? 2 : 1; }
+    // The title, the average when there is one, the note when there is one.
+    int accessibleElementCount() const override
+    {
+        return 1 + (m_average.empty() ? 0 : 1) + (m_noteKey ? 1 : 0);
+    }
     StatsAccessibleElement accessibleElement(int index) const override;
     void activateAccessibleElement(int index) override;
 

@@ -3,6 +3,7 @@
 #include "Tavelune/WhatsNew/MarkdownLabel.h"
 #include "Tavelune/WhatsNew/MediaPopover.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -150,7 +151,7 @@ ReleaseItemRow::ReleaseItemRow(
         return c;
     };
     auto *bullet = new SymbolView(QStringLiteral("circle.fill"), 6, bulletColor);
-    bullet->setAccessibleName(QString());
+    MoreUI::hideFromAccessibility(*bullet);
     auto *title = new QLabel(item.title());
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
@@ -193,6 +194,9 @@ ReleaseSectionView::ReleaseSectionView(const ReleaseSection &section, QWidget *p
     auto *title = new QLabel(localizedTitle());
     title->setTextFormat(Qt::PlainText);
     title->setFont(fontOf(this, 15, QFont::DemiBold));
+    // The section's title heads its items; the symbol beside it is decoration.
+    MoreUI::setAccessibleRole(*title, QAccessible::Heading);
+    MoreUI::hideFromAccessibility(*symbol);
     heading->addWidget(symbol);
     heading->addWidget(title, 1);
     layout->addLayout(heading);
@@ -231,6 +235,7 @@ ReleaseView::ReleaseView(const Release &release, QWidget *parent)
     auto *title = new QLabel(MoreUI::localized(QStringLiteral("whatsnew_release_title.%@"), release.version));
     title->setTextFormat(Qt::PlainText);
     title->setFont(fontOf(this, 17, QFont::Bold));
+    MoreUI::setAccessibleRole(*title, QAccessible::Heading);
     layout->addWidget(title);
     for (const ReleaseSection &section : release.sections)
         layout->addWidget(new ReleaseSectionView(section));

@@ -1,5 +1,6 @@
 #include "Tavelune/MainWindow/SingletonWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTest>
@@ -47,8 +48,13 @@ void tst_SingletonWindow::escapeClosesTheActiveWindowOnly()
     int closed = 0;
     Window window;
     Window other;
+    window.setWindowTitle(QStringLiteral("Keyboard shortcuts"));
     slot.attach(&window, [&] { ++closed; });
     QVERIFY(slot.hasEscapeMonitor());
+    // Read as a window frame named by its title.
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(&window);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), QStringLiteral("Keyboard shortcuts"));
 
     activate(other);
     QTest::keyClick(&other, Qt::Key_Escape);

@@ -8,6 +8,7 @@
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
@@ -105,7 +106,18 @@ void tst_SoundPanelPager::layoutFollowsTheOpenPage()
     QVERIFY(!static_cast<PlaceholderPage *>(panel.pager->page(0))->isShown());
     // Only the current page lies inside the pager: the others are out of sight and out of reach.
     QCOMPARE(panel.pager->page(1)->mapTo(panel.pager, QPoint(0, 0)), QPoint(0, 0));
+    // Screen readers find only the page in view.
+    const auto readPages = [&] {
+        QList<QObject *> found;
+        QAccessibleInterface *strip
+            = QAccessible::queryAccessibleInterface(panel.pager->page(0)->parentWidget());
+        for (int i = 0; i < strip->childCount(); ++i)
+            found << strip->child(i)->object();
+        return found;
+    };
+    QCOMPARE(readPages(), QList<QObject *> { panel.pager->page(1) });
     vm.showBottomPanel = BottomPanel::lofi;
+    QCOMPARE(readPages(), QList<QObject *> { panel.pager->page(0) });
     QCOMPARE(panel.pager->height(), 264);
     vm.showBottomPanel = BottomPanel::none;
     QCOMPARE(panel.pager->height(), 0);

@@ -247,7 +247,10 @@ void tst_SettingsTabs::endSoundChoiceAndVolume()
     SettingsSoundView view;
     MinimalistDropdownWithDivider &choice = view.endSound();
     QCOMPARE(choice.faceText(), localized(QStringLiteral("prefs_no_sound")));
-    QCOMPARE(choice.accessibleName(), localized(QStringLiteral("prefs_notifications_complete_title")));
+    // The chosen sound follows the label in the name, which is what a screen reader reads of a button.
+    QCOMPARE(choice.accessibleName(),
+        localized(QStringLiteral("prefs_notifications_complete_title")) + ", "
+            + localized(QStringLiteral("prefs_no_sound")));
     choice.openMenu();
     const QList<QAction *> items = choice.menu().actions();
     QCOMPARE(items.size(), 7);

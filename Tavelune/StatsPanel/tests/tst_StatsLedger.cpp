@@ -1,5 +1,6 @@
 #include "StatsPanelRig.h"
 
+#include "Tavelune/MainWindow/FormatHelpers.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Stats/StatsDurationUnit.h"
 #include "Tavelune/StatsPanel/StatsLedgerList.h"
@@ -318,6 +319,11 @@ void tst_StatsLedger::filterMenu()
     for (QAction *a : menu->actions())
         QVERIFY(a->isSeparator() || (a->isCheckable() && a->isChecked()));
     QCOMPARE(rig.view->accessibleElement(0).value, localized("stats_filter_all"));
+    // The average beside the title is read as its own element, after the title.
+    QCOMPARE(rig.view->averageItems().size(), size_t(1));
+    QCOMPARE(rig.view->accessibleElementCount(), 2);
+    QCOMPARE(rig.view->accessibleElement(1).name, localized("stats_average_session"));
+    QCOMPARE(rig.view->accessibleElement(1).value, formattedDuration(rig.view->averageItems().front().value));
 
     menuItem(*menu, localized("stats_filter_cancelled"))->trigger();
     QCOMPARE(rig.vm().hiddenLedgerOptions(), QSet { StatsLedgerFilterOption::cancelled });
@@ -332,6 +338,8 @@ void tst_StatsLedger::filterMenu()
     QVERIFY(!rig.view->scrollArea()->isVisibleTo(rig.view));
     QCOMPARE(rig.view->accessibleElement(0).value, localized("stats_empty_filtered"));
     QVERIFY(rig.view->averageItems().empty());
+    QCOMPARE(rig.view->accessibleElementCount(), 2); // the title and the note
+    QCOMPARE(rig.view->accessibleElement(1).name, localized("stats_empty_filtered"));
 }
 
 void tst_StatsLedger::liveRowOnTopAndStripes()
