@@ -4,8 +4,6 @@
 
 #include <QButtonGroup>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -86,7 +84,9 @@ void ChoiceButton::keyPressEvent(QKeyEvent *event)
     if (layoutDirection() == Qt::RightToLeft
         && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
         step = -step;
-    // The next option that can take the focus, past either end to the other.
+    // The next option that can take the focus, past either end to the other;
+    // the focus moves by keys, so that option shows its ring.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
     const QList<QAbstractButton *> options = group()->buttons();
     const qsizetype at = options.indexOf(this);
     for (qsizetype i = 1; i < options.size(); ++i) {
@@ -99,17 +99,6 @@ void ChoiceButton::keyPressEvent(QKeyEvent *event)
         }
     }
     event->accept();
-}
-
-void ChoiceButton::paintFocusRing(QPainter &painter, const QRect &rect) const
-{
-    if (!hasFocus())
-        return;
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = rect;
-    option.backgroundColor = palette().color(QPalette::Window);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 } // namespace MoreUI

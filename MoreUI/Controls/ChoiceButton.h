@@ -24,8 +24,6 @@ public:
 protected:
     void nextCheckState() override { }
     void keyPressEvent(QKeyEvent *event) override; // the arrows within the group
-    // The platform's focus ring round `rect`, drawn while the focus came by keys.
-    void paintFocusRing(QPainter &painter, const QRect &rect) const;
 };
 
 } // namespace MoreUI

@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/ChooseItem.h"
 
 #include "MoreUI/Painting/Fonts.h"
+#include "MoreUI/Painting/StyleFocusRing.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -70,7 +71,7 @@ void ChooseItem::paintEvent(QPaintEvent *)
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRoundedRect(picture.adjusted(1, 1, -1, -1), 6, 6);
     }
-    paintFocusRing(painter, rect());
+    MoreUI::paintStyleFocusRing(painter, *this, rect());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     const QRect caption(0, pictureSize.height() + captionGap, width(), height());

@@ -4,11 +4,11 @@
 
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
+#include "MoreUI/Painting/StyleFocusRing.h"
 #include "MoreUI/Painting/SystemColors.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionFocusRect>
 
 namespace Tavelune {
 
@@ -54,12 +54,7 @@ protected:
         painter.setFont(PanelFonts::text(m_points));
         painter.setPen(palette().buttonText().color());
         painter.drawText(face.translated(0, -1), Qt::AlignCenter, text());
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.backgroundColor = fill;
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
+        MoreUI::paintStyleFocusRing(painter, *this, rect());
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/SettingsHelpButton.h"
 
 #include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/StyleFocusRing.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 #include "MoreUI/Popover/PopoverWindow.h"
 
@@ -45,6 +46,7 @@ void SettingsHelpButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     MoreUI::SymbolIcons::paint(
         painter, QRectF(rect()).adjusted(1, 1, -1, -1), QStringLiteral("info.circle"), colour);
+    MoreUI::paintStyleFocusRing(painter, *this, rect());
 }
 
 } // namespace Tavelune

@@ -2,12 +2,14 @@
 
 #include "MoreUI/Helpers/ClickingButtonAccessible.h"
 #include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/StyleFocusRing.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyle>
 
 #include <algorithm>
@@ -95,6 +97,13 @@ void SettingsTabButton::keyPressEvent(QKeyEvent *event)
     QToolButton::keyPressEvent(event);
 }
 
+void SettingsTabButton::paintEvent(QPaintEvent *event)
+{
+    QToolButton::paintEvent(event);
+    QPainter painter(this);
+    MoreUI::paintStyleFocusRing(painter, *this, rect());
+}
+
 SettingsTabList::SettingsTabList(QWidget *parent)
     : QWidget(parent)
 {
@@ -147,6 +156,8 @@ void SettingsTabList::showSelected(SettingTab tab)
 
 void SettingsTabList::step(SettingTab from, int by)
 {
+    // The focus moves by keys: the tab it comes to shows its ring.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
     const int count = int(allSettingTabs.size());
     const int to = by <= -count ? 0 : by >= count ? count - 1 : (int(from) + by + count) % count;
     const SettingTab target = allSettingTabs[size_t(to)];

@@ -12,7 +12,7 @@ class QAction;
 namespace Tavelune {
 
 // One page tab of the settings window's toolbar: its icon over its label,
-// sunken while its page is shown.
+// sunken while its page is shown, ringed while it has the focus.
 class SettingsTabButton final : public QToolButton
 {
     Q_OBJECT
@@ -26,6 +26,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override; // with the focus ring
 };
 
 // The five tabs of the settings window, read by assistive tools as a page tab

@@ -5,6 +5,7 @@
 #include "Tavelune/StatsPanel/ProjectColorName.h"
 
 #include "MoreUI/Painting/AccessibilityFlags.h"
+#include "MoreUI/Painting/StyleFocusRing.h"
 #include "MoreUI/Painting/SystemColors.h"
 
 #include <QPainter>
@@ -93,7 +94,7 @@ void ProjectColorSwatch::paintEvent(QPaintEvent *)
     }
     QRect ring(0, 0, int(targetDiameter), int(targetDiameter));
     ring.moveCenter(rect().center());
-    paintFocusRing(painter, ring);
+    MoreUI::paintStyleFocusRing(painter, *this, ring);
 }
 
 } // namespace Tavelune

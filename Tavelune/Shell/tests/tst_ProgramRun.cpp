@@ -1,6 +1,7 @@
 #include "Tavelune/MainWindow/FocusPalette.h"
 #include "Tavelune/MainWindow/MainWindowPosition.h"
 #include "Tavelune/MainWindow/X11Desktop.h"
+#include "Tavelune/Shell/tests/ProgramRunKit.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
 #include "Platform/UserDefaults.h"
@@ -64,24 +65,21 @@ void tst_ProgramRun::start()
 
 std::optional<WindowInfo> tst_ProgramRun::panel() const
 {
-    for (const WindowInfo &info : X11Desktop::shared().windowList()) {
-        if (info.ownerPid == m_program.processId())
-            return info;
-    }
-    return std::nullopt;
+    return ProgramRunKit::windowOf(m_program.processId());
 }
 
 QString tst_ProgramRun::xprop(quint64 window, const char *property)
 {
     QProcess tool;
-    tool.start(QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window), QString::fromLatin1(property) });
+    tool.start(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window), QString::fromLatin1(property) });
     tool.waitForFinished();
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
 
 bool tst_ProgramRun::xdotool(const QStringList &arguments)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    return ProgramRunKit::xdotool(arguments);
 }
 
 bool tst_ProgramRun::pointerTo(QPoint point)
@@ -96,13 +94,15 @@ void tst_ProgramRun::showsTheCountdownAndRunsOnce()
     const QColor background = FocusPalette::dark().background;
     const QColor digits = FocusPalette::dark().textPrimary; // the countdown's figures
     const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 12;
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue())
+            < 12;
     };
     QImage shot;
     int backgroundPixels = 0;
     int digitPixels = 0;
     const auto look = [&] {
-        shot = QGuiApplication::primaryScreen()->grabWindow(0, bounds.x(), bounds.y(), bounds.width(), bounds.height())
+        shot = QGuiApplication::primaryScreen()
+                   ->grabWindow(0, bounds.x(), bounds.y(), bounds.width(), bounds.height())
                    .toImage();
         backgroundPixels = digitPixels = 0;
         for (int y = 0; y < shot.height(); ++y) {
@@ -115,9 +115,11 @@ void tst_ProgramRun::showsTheCountdownAndRunsOnce()
         return digitPixels > 500 && backgroundPixels > shot.width() * shot.height() / 2;
     };
     QTRY_VERIFY_WITH_TIMEOUT(look(), 20000);
-    QVERIFY(shot.save(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/program-panel.png")));
+    QVERIFY(
+        shot.save(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/program-panel.png")));
     // The window manager has the program's icon once the panel is on screen.
-    QTRY_VERIFY(xprop(*panel()->number, "_NET_WM_ICON").startsWith(QLatin1String("_NET_WM_ICON(CARDINAL) =")));
+    QTRY_VERIFY(
+        xprop(*panel()->number, "_NET_WM_ICON").startsWith(QLatin1String("_NET_WM_ICON(CARDINAL) =")));
 
     // Sound loads with the first sound and the web engine with the music player:
     // the start maps nothing of the multimedia stack, nor an OpenGL driver, nor
@@ -208,7 +210,8 @@ void tst_ProgramRun::firstLaunchCentresThePanelAfterTheOnboarding()
     environment.remove(QStringLiteral("XCTestConfigurationFilePath")); // a first launch as the user meets it
     // The music page's first connectivity probe is still in flight when the
     // run ends, and the leak check at exit would count its network objects.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (int run = 0; run < 10; ++run) {
         QFile::remove(defaults);
