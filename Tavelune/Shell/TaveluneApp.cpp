@@ -1,5 +1,6 @@
 #include "Tavelune/Shell/TaveluneApp.h"
 
+#include "Platform/IdleWorkerLifetime.h"
 #include "Tavelune/Shell/InstallServices.h"
 #include "Tavelune/Shell/LaunchGateOpener.h"
 #include "Tavelune/Shell/ProgramLook.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <cstdio>
@@ -85,6 +87,10 @@ int TaveluneApp::main(int argc, char **argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelune"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's shared pool takes the start-up work and the large fills of the
+    // raster engine; its idle threads end soon after, instead of waking the
+    // idle program to end half a minute later.
+    QThreadPool::globalInstance()->setExpiryTimeout(int(Platform::idleWorkerLifetime.count()));
 
     SingleInstance instance;
     if (!instance.claim())
