@@ -1,9 +1,11 @@
 #include "LoFiPlayerKit/LoFiHTTPSession.h"
 
 #include "LoFiPlayerKit/LoFiEndpoints.h"
+#include "Platform/NetworkPathMonitor.h"
 #include "Vodoziriru/Flow/LaunchGate.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QPointer>
@@ -116,18 +118,47 @@ void sendHead(const QUrl &url, std::function<void(bool answered)> done)
     });
 }
 
+// Whether a request to `url` has a way to go: loopback always, any other host
+// while the kernel has a route out. Without one, requests to a host whose
+// look-up fails wait in Qt's queue for their whole time-out, so a burst of
+// them (the thumbnails) keeps the network busy long after the launch.
+bool routable(const QUrl &url)
+{
+    const QHostAddress address(url.host());
+    if (url.host() == QLatin1String("localhost") || address.isLoopback())
+        return true;
+    static const QPointer<Platform::NetworkPathMonitor> path
+        = new Platform::NetworkPathMonitor(QCoreApplication::instance());
+    return !path || path->satisfied();
+}
+
+// Calls `fail` on a later turn of the loop when `url` has no way to go.
+bool failedUnroutable(const QUrl &url, std::function<void()> fail)
+{
+    if (routable(url))
+        return false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fail), Qt::QueuedConnection);
+    return true;
+}
+
 } // namespace
 
 // A launch's first requests wait until the first window is on screen: the
 // network stack and its TLS back end load then.
 void lofiGet(const QUrl &url, std::function<void(const HttpResult &)> done)
 {
-    Vodoziriru::Flow::LaunchGate::whenOpen([url, done = std::move(done)]() mutable { sendGet(url, std::move(done)); });
+    Vodoziriru::Flow::LaunchGate::whenOpen([url, done = std::move(done)]() mutable {
+        if (!failedUnroutable(url, [done] { done(HttpResult {}); }))
+            sendGet(url, std::move(done));
+    });
 }
 
 void lofiHead(const QUrl &url, std::function<void(bool answered)> done)
 {
-    Vodoziriru::Flow::LaunchGate::whenOpen([url, done = std::move(done)]() mutable { sendHead(url, std::move(done)); });
+    Vodoziriru::Flow::LaunchGate::whenOpen([url, done = std::move(done)]() mutable {
+        if (!failedUnroutable(url, [done] { done(false); }))
+            sendHead(url, std::move(done));
+    });
 }
 
 } // namespace LoFiPlayerKit

@@ -56,6 +56,12 @@ void NetworkMonitor::activate()
     if (m_isActivated)
         return;
     assign(m_isActivated, true);
+    // A probe without a path can only fail, three times over before the
+    // monitor admits it: with the path already down it is offline at once.
+    if (!m_pathIsSatisfied) {
+        losePath();
+        return;
+    }
     retry();
 }
 
@@ -76,6 +82,11 @@ void NetworkMonitor::handlePathUpdate(bool satisfied)
         retry();
         return;
     }
+    losePath();
+}
+
+void NetworkMonitor::losePath()
+{
     nextGeneration();
     assign(m_consecutiveFailures, qint64(0));
     assign(m_isConnected, false);
@@ -114,7 +125,7 @@ void NetworkMonitor::handleProbeResult(bool ok, quint64 generation)
     }
     double wait = connectedRetryDelay;
     if (!m_isConnected) {
-        wait = m_offlineDelay;
+        wait = std::max(m_offlineDelay, minOfflineWait);
         changed |= change(m_offlineDelay, std::min(m_offlineDelay * 2.0, maxOfflineDelay));
     }
     if (changed)

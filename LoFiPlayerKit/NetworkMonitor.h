@@ -11,7 +11,10 @@ namespace LoFiPlayerKit {
 
 // Whether the player can reach the video service: the system's network path
 // combined with a HEAD probe of the service, repeated with back-off while it
-// fails. Every state field notifies only on a change. Main thread.
+// fails. While the service counts as unreachable the probe goes out again when
+// the path changes, on retry(), and otherwise at most once a minute; while
+// there is no path at all it waits for one. Every state field notifies only
+// on a change. Main thread.
 class NetworkMonitor final : public Vodoziriru::ObservableObject
 {
     Q_OBJECT
@@ -22,12 +25,15 @@ public:
     static constexpr double initialOfflineDelay = 15.0;
     static constexpr double maxOfflineDelay = 300.0;
     static constexpr double connectedRetryDelay = 2.0;
+    // The shortest wait between probes while the service counts as unreachable.
+    static constexpr double minOfflineWait = 60.0;
 
     explicit NetworkMonitor(std::shared_ptr<LoFiClock> clock = LoFiClock::system(),
         std::unique_ptr<NetworkPathSource> path = NetworkPathSource::system(), Prober prober = headProber(),
         QObject *parent = nullptr);
 
-    // Starts probing; later calls do nothing.
+    // Starts probing, or with no path goes offline at once and waits for a
+    // path; later calls do nothing.
     void activate();
     // A fresh probe chain at once; older probes and re-probes become stale.
     void retry();
@@ -45,6 +51,8 @@ public:
 
 private:
     void handlePathUpdate(bool satisfied);
+    // No path: older probes become stale and none is sent until a path comes.
+    void losePath();
     void handleProbeResult(bool ok, quint64 generation);
     template <class T> void assign(T &field, T value);
     // Sets the field without notifying; whether it changed.

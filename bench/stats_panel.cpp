@@ -157,11 +157,7 @@ struct Fixture
         QCoreApplication::processEvents();
     }
 
-    static Fixture &shared()
-    {
-        static Fixture fixture;
-        return fixture;
-    }
+    static Fixture &shared();
 };
 
 // The database with 20 more projects and 50 more sessions on `day`.
@@ -273,12 +269,27 @@ struct PageFixture
         page->render(&frame, {}, {}, QWidget::DrawChildren);
     }
 
-    static PageFixture &shared()
-    {
-        static PageFixture fixture;
-        return fixture;
-    }
+    static PageFixture &shared();
 };
+
+// Both fixtures are made on first use and end in main(), before the
+// application object: their widgets and the store's queues must not outlive it.
+std::unique_ptr<Fixture> cardsFixture;
+std::unique_ptr<PageFixture> pageFixture;
+
+Fixture &Fixture::shared()
+{
+    if (!cardsFixture)
+        cardsFixture = std::make_unique<Fixture>();
+    return *cardsFixture;
+}
+
+PageFixture &PageFixture::shared()
+{
+    if (!pageFixture)
+        pageFixture = std::make_unique<PageFixture>();
+    return *pageFixture;
+}
 
 // Times `trigger` on the whole page and its paint after it.
 template <class Trigger> void measurePage(benchmark::State &state, Trigger trigger)
@@ -463,5 +474,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    pageFixture.reset();
+    cardsFixture.reset();
     return 0;
 }

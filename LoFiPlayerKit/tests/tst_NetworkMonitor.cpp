@@ -110,8 +110,9 @@ void tst_NetworkMonitor::backOff()
         std::chrono::milliseconds wait;
         double delayAfter;
     };
+    // Unreachable, it probes no more often than once a minute.
     const std::vector<Step> steps { { true, false, 2000ms, 15 }, { true, false, 2000ms, 15 },
-        { false, true, 15000ms, 30 }, { false, true, 30000ms, 60 }, { false, true, 60000ms, 120 },
+        { false, true, 60000ms, 30 }, { false, true, 60000ms, 60 }, { false, true, 60000ms, 120 },
         { false, true, 120000ms, 240 }, { false, true, 240000ms, 300 }, { false, true, 300000ms, 300 },
         { false, true, 300000ms, 300 } };
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -127,19 +128,24 @@ void tst_NetworkMonitor::backOff()
     }
 }
 
+// With no path a probe can only fail: the monitor is offline at once and
+// sends nothing, however long it waits, until a path comes.
 void tst_NetworkMonitor::pathDownAtActivation()
 {
     auto monitor = makeMonitor();
     m_path->report(false);
     monitor->activate();
-    for (int i = 0; i < 3; ++i) {
-        QVERIFY(monitor->isConnected());
-        m_probes.answer(false);
-        m_clock->advance(i < 2 ? 2000ms : 15000ms);
-    }
     QVERIFY(!monitor->isConnected());
     QVERIFY(!monitor->youtubeUnreachable());
-    QCOMPARE(monitor->offlineDelay(), 30.0);
+    QVERIFY(m_probes.waiting.empty());
+    QVERIFY(m_clock->pending().empty());
+    m_clock->advance(3600000ms);
+    QVERIFY(m_probes.waiting.empty());
+
+    m_path->report(true);
+    QCOMPARE(m_probes.waiting.size(), size_t(1));
+    m_probes.answer(true);
+    QVERIFY(monitor->isConnected());
 }
 
 void tst_NetworkMonitor::successResets()
@@ -170,7 +176,7 @@ void tst_NetworkMonitor::observersSeeWholeOutcomes()
     monitor->activate();
     for (int i = 0; i < 3; ++i) {
         m_probes.answer(false);
-        m_clock->advance(15000ms);
+        m_clock->advance(60000ms);
     }
     QVERIFY(monitor->youtubeUnreachable());
     m_probes.answer(true);

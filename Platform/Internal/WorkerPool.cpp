@@ -1,5 +1,7 @@
 #include "Platform/Internal/WorkerPool.h"
 
+#include "Platform/IdleWorkerLifetime.h"
+
 #include <chrono>
 #include <thread>
 
@@ -7,7 +9,6 @@ namespace Platform::Internal {
 
 namespace {
 constexpr int maxThreads = 256;
-constexpr auto idleLifetime = std::chrono::seconds(10);
 thread_local WorkerPool *t_pool = nullptr;
 } // namespace
 
@@ -60,7 +61,7 @@ void WorkerPool::workerLoop()
     for (;;) {
         if (m_work.empty()) {
             ++m_idle;
-            const bool woke = m_wake.wait_for(lock, idleLifetime, [this] { return !m_work.empty(); });
+            const bool woke = m_wake.wait_for(lock, idleWorkerLifetime, [this] { return !m_work.empty(); });
             --m_idle;
             if (!woke) {
                 --m_threads;

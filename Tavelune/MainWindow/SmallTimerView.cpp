@@ -40,7 +40,6 @@ SmallTimerView::SmallTimerView(MainViewModel &modelWnd, CountDownTimer &model, S
     , m_stats(stats)
     , m_now(std::move(now))
     , m_title(PanelFonts::title())
-    , m_tick(tickFont(), QStringLiteral("'"))
     , m_first(figureFont(), firstText())
     , m_second(figureFont(), secondText())
     , m_titleHeight(PanelFonts::titleHeight())
@@ -137,9 +136,11 @@ void SmallTimerView::paintEvent(QPaintEvent *event)
         firstRight -= colonWidth + kSpacing;
     } else {
         // The tick sits 1 point towards the seconds and 6 towards the minutes.
-        const double tickWidth = m_tick.advance();
+        if (!m_tick)
+            m_tick.emplace(tickFont(), QStringLiteral("'"));
+        const double tickWidth = m_tick->advance();
         const QRectF tickRect(firstRight - tickWidth + 1, m_titleHeight, tickWidth, m_rowHeight);
-        m_tick.paint(painter, tickRect, Qt::AlignLeft, exposed);
+        m_tick->paint(painter, tickRect, Qt::AlignLeft, exposed);
         firstRight = tickRect.left() + 6 - kSpacing;
     }
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace Tavelune {
 
 class MainViewModel;
@@ -56,7 +58,8 @@ private:
     Face m_face;
     // The texts keep their layouts from one repaint to the next.
     PanelText m_title;
-    PanelText m_tick;
+    // Only a running countdown draws the tick: its italic face is loaded then.
+    std::optional<PanelText> m_tick;
     PanelText m_first;
     PanelText m_second;
     double m_titleHeight = 0;

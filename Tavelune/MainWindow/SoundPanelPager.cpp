@@ -35,11 +35,6 @@ SoundPanelPager::SoundPanelPager(MainViewModel &model, QWidget *parent, const Mo
     , m_strip(new QWidget(this))
     , m_gesture(clock)
 {
-    const auto &panels = pagedPanels();
-    for (size_t i = 0; i < panels.size(); ++i) {
-        m_pages[i] = BottomPanelPages::shared().makePage(panels[i], model, m_strip);
-        m_pages[i]->setGeometry(int(i) * pageWidth, 0, pageWidth, 0);
-    }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&model, &MainViewModel::objectWillChange, this, &SoundPanelPager::refresh);
     connect(&model.lofiTransport(), &LoFiPlayerKit::LoFiTransport::objectWillChange, this,
@@ -79,15 +74,40 @@ int SoundPanelPager::currentIndex() const
 
 void SoundPanelPager::refresh()
 {
+    // A page being built may change what the pager follows (the music page
+    // installs the transport's commands): the change is laid out once it is built.
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    do {
+        m_refreshAgain = false;
+        layoutPages();
+    } while (m_refreshAgain);
+    m_refreshing = false;
+}
+
+void SoundPanelPager::layoutPages()
+{
     const auto shownPages = pages();
     const int current = currentIndex();
     const bool shown = m_model.showsPagerPanel();
     const int height = shown ? int(std::lround(shownPages[size_t(current)].height)) : 0;
     for (size_t i = 0; i < m_pages.size(); ++i) {
+        const bool onScreen = shown && int(i) == current;
+        // A page is built when it is first shown, and kept from then on.
+        if (!m_pages[i] && !onScreen)
+            continue;
+        if (!m_pages[i]) {
+            m_pages[i] = BottomPanelPages::shared().makePage(pagedPanels()[i], m_model, m_strip);
+            m_pages[i]->move(int(i) * pageWidth, 0);
+            m_pages[i]->show();
+        }
         m_pages[i]->resize(pageWidth, int(std::lround(shownPages[i].height)));
-        m_pages[i]->setShown(shown && int(i) == current);
+        m_pages[i]->setShown(onScreen);
         // A page out of view stays where it is (the music plays on), unread by screen readers.
-        MoreUI::setHiddenFromAccessibility(*m_pages[i], !(shown && int(i) == current));
+        MoreUI::setHiddenFromAccessibility(*m_pages[i], !onScreen);
     }
     m_strip->setGeometry(-current * pageWidth, 0, pageWidth * int(m_pages.size()),
         int(std::lround(std::max({ shownPages[0].height, shownPages[1].height, shownPages[2].height }))));

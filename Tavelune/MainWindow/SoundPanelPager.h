@@ -20,6 +20,7 @@ class MainViewModel;
 // by side in one strip, showing the page the view model names, as tall as that
 // page, and 0 tall when no page is open. A horizontal swipe over it moves to
 // the neighbouring page, once per gesture; vertical scrolling reaches the page.
+// Each page is built the first time it is shown and kept from then on.
 class SoundPanelPager final : public QWidget
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     // The pages with their live heights and sounding flags, in the fixed order.
     std::array<SoundPagerPage, 3> pages() const;
     int currentIndex() const;
+    // Null until the page was first shown.
     BottomPanelPage *page(int index) const { return m_pages[size_t(index)]; }
 
     QSize sizeHint() const override { return { pageWidth, m_height }; }
@@ -51,6 +53,7 @@ private:
     bool inPageScrollBand(double y, double height) const;
     void goToPage(int index);
     void refresh();
+    void layoutPages();
 
     MainViewModel &m_model;
     QWidget *m_strip;
@@ -60,6 +63,8 @@ private:
     double m_accumulated = 0;
     bool m_locked = false;
     bool m_monitoring = false;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
     // The last wheel event decided: Qt hands the same event to the parents of
     // a receiver that did not take it, and it is answered alike there.
     struct WheelKey

@@ -1,5 +1,6 @@
 #include "Tavelune/Shell/TaveluneApp.h"
 
+#include "Platform/IdleWorkerLifetime.h"
 #include "Tavelune/Shell/InstallServices.h"
 #include "Tavelune/Shell/LaunchGateOpener.h"
 #include "Tavelune/Shell/ProgramLook.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <cstdio>
@@ -89,6 +91,10 @@ int TaveluneApp::main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Menus write their keys in the program's language.
     QApplication::installTranslator(new MoreUI::KeyNameTranslator(&application));
+    // Qt's shared pool takes the start-up work and the large fills of the
+    // raster engine; its idle threads end soon after, instead of waking the
+    // idle program to end half a minute later.
+    QThreadPool::globalInstance()->setExpiryTimeout(int(Platform::idleWorkerLifetime.count()));
 
     SingleInstance instance;
     if (!instance.claim())

@@ -4,8 +4,9 @@
 
 namespace Tavelune {
 
-// The content of one page of the bottom panel. The pager keeps every page
-// built and tells each whether it is the page on screen.
+// The content of one page of the bottom panel. The pager builds a page when
+// it is first shown, keeps it from then on and tells it whether it is the
+// page on screen.
 class BottomPanelPage : public QWidget
 {
 public:

@@ -99,11 +99,15 @@ void tst_SoundPanelPager::layoutFollowsTheOpenPage()
     MainViewModel &vm = rig.makeViewModel();
     PagerWindow panel(vm);
     QCOMPARE(panel.pager->height(), 0);
+    // No page is built before it is first shown.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!panel.pager->page(i));
     vm.showBottomPanel = BottomPanel::murmel;
     QCOMPARE(panel.pager->height(), 429);
     QCOMPARE(panel.pager->currentIndex(), 1);
     QVERIFY(static_cast<PlaceholderPage *>(panel.pager->page(1))->isShown());
-    QVERIFY(!static_cast<PlaceholderPage *>(panel.pager->page(0))->isShown());
+    QVERIFY(!panel.pager->page(0));
+    QVERIFY(!panel.pager->page(2));
     // Only the current page lies inside the pager: the others are out of sight and out of reach.
     QCOMPARE(panel.pager->page(1)->mapTo(panel.pager, QPoint(0, 0)), QPoint(0, 0));
     // Screen readers find only the page in view.
@@ -123,6 +127,8 @@ void tst_SoundPanelPager::layoutFollowsTheOpenPage()
     QCOMPARE(panel.pager->height(), 0);
     QCOMPARE(panel.pager->currentIndex(), 0); // the last open page
     QVERIFY(!static_cast<PlaceholderPage *>(panel.pager->page(0))->isShown());
+    QVERIFY(!static_cast<PlaceholderPage *>(panel.pager->page(1))->isShown()); // kept, not on display
+    QVERIFY(!panel.pager->page(2));
     // Scrolling with no page open reaches the views.
     QVERIFY(panel.wheel({ -60, 0 }, 10));
     Rig::settle();

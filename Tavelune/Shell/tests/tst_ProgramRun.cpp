@@ -131,6 +131,9 @@ void tst_ProgramRun::showsTheCountdownAndRunsOnce()
     QVERIFY(!mapped.contains("libpulse"));
     QVERIFY(!mapped.contains("libGLX_mesa"));
     QVERIFY(!mapped.contains("libcrypto.so"));
+    // The idle timer draws no tick in its small figure: that italic face loads
+    // with the first countdown.
+    QVERIFY(!mapped.contains("JetBrainsMono-Italic."));
 
     // A second launch hands over to the first and ends.
     QProcess second;
