@@ -1,5 +1,6 @@
 #include "LoFiPlayerKit/Page/FlatSlider.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -17,6 +18,55 @@ FlatSlider::FlatSlider(std::function<void(double)> onChange, QColor trackColor, 
     , m_clock(std::move(clock))
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+namespace {
+
+// The volume a key sets, if the key is one of the slider's.
+std::optional<double> keyedVolume(const QKeyEvent &key, double value)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
+        return std::nullopt;
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        return std::max(0.0, value - FlatSlider::keyStep);
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        return std::min(100.0, value + FlatSlider::keyStep);
+    case Qt::Key_Home:
+        return 0.0;
+    case Qt::Key_End:
+        return 100.0;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool FlatSlider::event(QEvent *event)
+{
+    // Taking the override keeps the arrows from the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && width() > 0
+        && keyedVolume(static_cast<QKeyEvent &>(*event), m_value)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void FlatSlider::keyPressEvent(QKeyEvent *event)
+{
+    const std::optional<double> volume = width() > 0 ? keyedVolume(*event, m_value) : std::nullopt;
+    if (!volume) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setValue(*volume);
+    if (m_onChange)
+        m_onChange(*volume);
 }
 
 void FlatSlider::setValue(double value)

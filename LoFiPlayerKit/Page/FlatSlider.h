@@ -14,14 +14,16 @@ namespace LoFiPlayerKit {
 // A thin volume bar from 0 to 100 without steps: a press sets the volume at
 // the pointer, a drag follows it, and the release reports the final volume
 // at once and again 0.12 s later unless a new drag begins meanwhile. The
-// fill never shrinks below the bar's 8-point height. A slider with no width
-// takes no input. Main thread.
+// fill never shrinks below the bar's 8-point height. Reached by Tab, the
+// arrows move it by 5 and Home and End take it to either end, ahead of the
+// window's shortcuts. A slider with no width takes no input. Main thread.
 class FlatSlider final : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds commitDelay { 120 };
     static constexpr qreal barHeight = 8;
+    static constexpr double keyStep = 5;
 
     FlatSlider(std::function<void(double)> onChange, QColor trackColor, QColor fillColor,
         std::shared_ptr<LoFiClock> clock = LoFiClock::system(), QWidget *parent = nullptr);
@@ -33,6 +35,8 @@ public:
     void setColors(QColor trackColor, QColor fillColor);
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

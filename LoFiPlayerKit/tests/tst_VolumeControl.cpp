@@ -6,6 +6,7 @@
 #include "LoFiTestEnvironment.h"
 
 #include <QLineEdit>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
@@ -55,6 +56,7 @@ private slots:
     void sliderEnds();
     void releaseReportsTwiceUnlessRegrabbed();
     void sliderWithoutWidthTakesNoInput();
+    void keysMoveTheSliderBeforeTheWindowsArrows();
     void lockSwitchesOverlay();
     void ctrlUStaysWithAFocusedTextField();
     void hintShakesOncePerChange();
@@ -189,6 +191,29 @@ void tst_VolumeControl::sliderWithoutWidthTakesNoInput()
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(3, 14));
     QVERIFY(reports.isEmpty());
     QVERIFY(std::isfinite(slider.value()));
+}
+
+void tst_VolumeControl::keysMoveTheSliderBeforeTheWindowsArrows()
+{
+    QWidget window;
+    QList<double> reports;
+    auto *slider = new FlatSlider([&reports](double v) { reports << v; }, Qt::gray, Qt::white, LoFiClock::system(),
+        &window);
+    slider->setGeometry(0, 0, 120, 28);
+    slider->setValue(50);
+    int timerSteps = 0;
+    new QShortcut(QKeySequence(Qt::Key_Right), &window, [&timerSteps] { ++timerSteps; });
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(slider->focusPolicy(), Qt::TabFocus);
+    slider->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, Qt::Key_Down);
+    QTest::keyClick(slider, Qt::Key_Down);
+    QTest::keyClick(slider, Qt::Key_End);
+    QCOMPARE(reports, (QList<double> { 55, 50, 45, 100 }));
+    QCOMPARE(timerSteps, 0);
 }
 
 void tst_VolumeControl::lockSwitchesOverlay()

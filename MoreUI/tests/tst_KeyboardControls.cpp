@@ -1,6 +1,7 @@
 #include "MoreUI/Controls/CompactSlider.h"
 #include "MoreUI/Helpers/FocusedControlKeys.h"
 #include "MoreUI/Helpers/KeyboardControls.h"
+#include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/StyledButton.h"
 #include "MoreUI/Styles/BtnKavStylesSet.h"
 
@@ -142,10 +143,14 @@ void tst_KeyboardControls::ringFollowsTheKeyboardFocus()
     w.toggle->move(200, 150);
     QCOMPARE(controls.ring()->geometry(), w.toggle->geometry());
 
-    // The ring is drawn: its edge takes the focus colour, its middle stays clear.
-    const QImage shot = w.window.grab().toImage();
-    const QColor edge = shot.pixelColor(w.toggle->geometry().center().x(), w.toggle->geometry().top());
-    QVERIFY2(edge.blue() > 150 && edge.red() < 120, qPrintable(edge.name()));
+    // The ring is drawn: its edge takes the focus colour of either scheme.
+    for (const ColorScheme scheme : { ColorScheme::light, ColorScheme::dark }) {
+        setColorScheme(&w.window, scheme);
+        const QImage shot = w.window.grab().toImage();
+        const QColor edge = shot.pixelColor(w.toggle->geometry().center().x(), w.toggle->geometry().top());
+        QVERIFY2(edge.blue() > 150 && edge.red() < 120, qPrintable(edge.name()));
+    }
+    setColorScheme(&w.window, std::nullopt);
 
     // A text field shows its own focus.
     w.field->setFocus(Qt::TabFocusReason);

@@ -39,6 +39,25 @@ bool isElementKey(const QKeyEvent &key)
 
 } // namespace
 
+StatsElementKeys::StatsElementKeys(
+    QWidget &widget, StatsAccessibleElements &elements, std::function<QRect()> extraRect,
+    std::function<void()> pressExtra)
+    : StatsElementKeys(widget,
+          Parts { [&elements] { return elements.accessibleElementCount() + 1; },
+              [&elements, rect = std::move(extraRect)](int index) {
+                  if (index == elements.accessibleElementCount())
+                      return Part { rect(), true, false, false, false };
+                  const StatsAccessibleElement e = elements.accessibleElement(index);
+                  return Part { e.rect, e.activatable, e.selectable, e.selected };
+              },
+              [&elements, press = std::move(pressExtra)](int index) {
+                  if (index == elements.accessibleElementCount())
+                      press();
+                  else
+                      elements.activateAccessibleElement(index);
+              } })
+{ }
+
 StatsElementKeys::StatsElementKeys(QWidget &widget, StatsAccessibleElements &elements)
     : StatsElementKeys(widget,
         Parts { [&elements] { return elements.accessibleElementCount(); },
@@ -86,7 +105,7 @@ void StatsElementKeys::moveTo(int index, bool pressIt)
     if (pressIt && index >= 0 && m_parts.part(index).choice)
         m_parts.press(index);
     refresh();
-    if (m_current >= 0 && QAccessible::isActive()) {
+    if (m_current >= 0 && m_parts.part(m_current).reported && QAccessible::isActive()) {
         QAccessibleEvent focused(&m_widget, QAccessible::Focus);
         focused.setChild(m_current);
         QAccessible::updateAccessibility(&focused);

@@ -49,7 +49,9 @@ StatsTrendsView::StatsTrendsView(StatsTrendPeriodStore &periodStore, QWidget *pa
     , m_periodStore(periodStore)
 {
     StatsAccessibleElements::installFactory();
-    new StatsElementKeys(*this, *this);
+    // The period menu is reached by the keys after the bars.
+    new StatsElementKeys(
+        *this, *this, [this] { return periodMenuRect().toAlignedRect(); }, [this] { openPeriodMenu(); });
     setFixedHeight(sizeHint().height());
     const auto titled = [this] {
         setAccessibleName(periodTitle());

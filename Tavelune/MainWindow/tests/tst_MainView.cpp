@@ -4,6 +4,7 @@
 #include "Tavelune/MainWindow/HeaderView.h"
 #include "Tavelune/MainWindow/MainMenuButton.h"
 #include "Tavelune/MainWindow/MainView.h"
+#include "Tavelune/MainWindow/SoundPageSwitcherBar.h"
 #include "Tavelune/MainWindow/SoundPanelPager.h"
 #include "Tavelune/MainWindow/StartPauseButton.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
@@ -75,6 +76,7 @@ private slots:
     void keyRoute();
     void spaceStartsAndPauses();
     void focusedControlsKeepTheirKeys();
+    void tabWalksThePanelInReadingOrder();
     void typedKeysReachTheField();
     void arrowsWalkAFocusedList();
     void escapeHidesThePanel_data();
@@ -200,6 +202,33 @@ void tst_MainView::focusedControlsKeepTheirKeys()
     QCOMPARE(p.vm.appState(), AppState::paused);
     delete tile;
     Rig::settle();
+}
+
+void tst_MainView::tabWalksThePanelInReadingOrder()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    // The timer holds the focus when the panel opens: Space stays the timer's.
+    QCOMPARE(QApplication::focusWidget(), &p.view->displayPanel());
+    QList<QWidget *> chain;
+    for (QWidget *w = p.window.nextInFocusChain(); w != &p.window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&p.window))
+            chain << w;
+    const auto firstIn = [&chain](const QWidget &area) {
+        for (qsizetype i = 0; i < chain.size(); ++i)
+            if (chain[i] == &area || area.isAncestorOf(chain[i]))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype gear = firstIn(p.view->gearButton());
+    const qsizetype pages = firstIn(*p.view->footer().switcherBar());
+    const qsizetype start = firstIn(p.view->startPauseButton());
+    const qsizetype stepper = firstIn(*p.view->footer().statePart(AppState::idle));
+    QCOMPARE(chain.value(0), &p.view->displayPanel());
+    QVERIFY(gear > 0 && pages > gear && start > pages && stepper > start);
+    if (const qsizetype header = firstIn(p.view->header()); header >= 0)
+        QVERIFY(header < gear);
+    QVERIFY(firstIn(*p.field) > stepper);
 }
 
 void tst_MainView::typedKeysReachTheField()

@@ -12,8 +12,10 @@
 #include "MoreUI/Painting/AccessibilityFlags.h"
 
 #include <QAccessible>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace Tavelune;
 namespace G = StatsTrendGeometry;
@@ -59,6 +61,7 @@ private slots:
     void dayText();
     void periodAndHeader();
     void pointerSelectsDays();
+    void keysChooseBarsAndOpenThePeriodMenu();
     void separatorWithoutColour();
 };
 
@@ -270,6 +273,40 @@ void tst_StatsTrends::separatorWithoutColour()
     const QColor marked = colourAt();
     MoreUI::AccessibilityFlags::shared().setDifferentiateWithoutColor(false);
     QCOMPARE(marked.rgb(), palette.graphicMuted.rgb());
+}
+
+void tst_StatsTrends::keysChooseBarsAndOpenThePeriodMenu()
+{
+    StatsPanelRig rig;
+    StatsTrendPeriodStore store(rig.defaults);
+    StatsTrendsView view(store);
+    view.resize(366, view.sizeHint().height());
+    view.setPoints(points(QList<std::pair<qint64, qint64>>(7, { 0, 0 })));
+    view.setSelectedKey("2024-03-05");
+    QSignalSpy selected(&view, &StatsTrendsView::selectRequested);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QCOMPARE(view.focusPolicy(), Qt::TabFocus);
+    view.setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(&view, Qt::Key_Left);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.back().front().toString(), QStringLiteral("2024-03-04"));
+    QTest::keyClick(&view, Qt::Key_Home);
+    QCOMPARE(selected.back().front().toString(), QStringLiteral("2024-02-28"));
+
+    // After the bars comes the period menu: walking onto it chooses nothing, Space opens it.
+    QTest::keyClick(&view, Qt::Key_End);
+    QCOMPARE(selected.size(), 2);
+    bool menuShown = false;
+    QTimer::singleShot(0, [&menuShown] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            menuShown = true;
+            menu->close();
+        }
+    });
+    QTest::keyClick(&view, Qt::Key_Space);
+    QVERIFY(menuShown);
 }
 
 QTEST_MAIN(tst_StatsTrends)
