@@ -1,5 +1,6 @@
 #include "Tavelune/MainWindow/MainWindowModeController.h"
 #include "Tavelune/MainWindow/MainWindowPosition.h"
+#include "Tavelune/MainWindow/PanelFocusReturn.h"
 #include "Tavelune/MainWindow/WindowKind.h"
 #include "Tavelune/MainWindow/WindowSpaces.h"
 #include "Tavelune/Shell/AppDelegate.h"
@@ -78,7 +79,8 @@ void tst_MainWindowModes::modeTable_data()
     QTest::addColumn<int>("level");
     QTest::newRow("normal") << false << false << true << false << WindowSpaces::managed << 0;
     QTest::newRow("normal over a full-screen app") << false << false << true << true << followsUser << 0;
-    QTest::newRow("normal, hidden, full-screen app") << false << false << false << true << WindowSpaces::managed << 0;
+    QTest::newRow("normal, hidden, full-screen app")
+        << false << false << false << true << WindowSpaces::managed << 0;
     QTest::newRow("pinned") << true << false << true << false << floatingEverywhere << 3;
     QTest::newRow("pinned, hidden") << true << false << false << true << floatingEverywhere << 3;
     QTest::newRow("alarm") << false << true << true << true << floatingEverywhere << 3;
@@ -118,7 +120,8 @@ void tst_MainWindowModes::pinningIsStoredOnlyWhenItChanges()
     m_delegate->showMainPanel(true);
     QVERIFY(QTest::qWaitForWindowExposed(&panel()));
     m_modes->setIsPinned(false);
-    QVERIFY(!Platform::UserDefaults::standard().contains(ConfigFile::defaultsKey()) || !ConfigFile::stored().wndPinnedOnTop);
+    QVERIFY(!Platform::UserDefaults::standard().contains(ConfigFile::defaultsKey())
+        || !ConfigFile::stored().wndPinnedOnTop);
     QCOMPARE(WindowSpaces::collectionBehavior(panel()), followsUser); // left as the show set it
 
     m_modes->setIsPinned(true);
@@ -227,7 +230,9 @@ void tst_MainWindowModes::toggleHidesWhatTheUserSees()
 
 void tst_MainWindowModes::leavingThePanelForAFullScreenApplication()
 {
-    // The focus moves to another window of ours that then goes away: no window is key.
+    // The focus moves to another window of ours that then goes away: no window
+    // is key, as when the user turns to another program. (A window of ours that
+    // closes gives the focus back to the panel: that is left out here.)
     const auto leaveThePanel = [] {
         auto other = std::make_unique<QWidget>();
         other->show();
@@ -238,6 +243,7 @@ void tst_MainWindowModes::leavingThePanelForAFullScreenApplication()
     };
     m_delegate->showMainPanel(true);
     QVERIFY(QTest::qWaitForWindowExposed(&panel()));
+    delete panel().findChild<PanelFocusReturn *>();
     leaveThePanel();
 
     m_fullScreen = true;
