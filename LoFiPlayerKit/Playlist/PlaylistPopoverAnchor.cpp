@@ -21,7 +21,7 @@ PlaylistPopoverAnchor::~PlaylistPopoverAnchor()
 {
     removeEventMonitors();
     m_steps.clear();
-    if (PlaylistPopoverWindow *popover = m_popover.data()) {
+    if (PlaylistPopoverWindow *popover = popoverWindow()) {
         m_popover.clear(); // no write-back from a placement that is gone
         popover->removeEventFilter(this);
         if (!popover->isVisible()) {
@@ -38,6 +38,11 @@ PlaylistPopoverAnchor::~PlaylistPopoverAnchor()
 QWidget *PlaylistPopoverAnchor::popover() const
 {
     return m_popover;
+}
+
+PlaylistPopoverWindow *PlaylistPopoverAnchor::popoverWindow() const
+{
+    return qobject_cast<PlaylistPopoverWindow *>(m_popover.data());
 }
 
 QWidget *PlaylistPopoverAnchor::content() const
@@ -107,12 +112,12 @@ void PlaylistPopoverAnchor::showPopover()
     }
     window->installEventFilter(this);
     m_popover = window;
-    QPointer<PlaylistPopoverWindow> popover(window);
+    QPointer<QWidget> popover(window);
     schedule(animationDuration, [this, popover] { settle(popover); });
     schedule(presentDelay, [this, popover] { present(popover); });
 }
 
-void PlaylistPopoverAnchor::present(QPointer<PlaylistPopoverWindow> popover)
+void PlaylistPopoverAnchor::present(QPointer<QWidget> popover)
 {
     if (!popover || m_popover != popover)
         return;
@@ -125,27 +130,28 @@ void PlaylistPopoverAnchor::present(QPointer<PlaylistPopoverWindow> popover)
         m_isTransitioning = false;
         return;
     }
+    PlaylistPopoverWindow *window = popoverWindow();
     const QRect anchorRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-    popover->place(anchorRect, contentSize, screen->availableGeometry());
+    window->place(anchorRect, contentSize, screen->availableGeometry());
     if (QWidget *shown = content()) {
-        shown->setGeometry(popover->bubbleRect());
+        shown->setGeometry(window->bubbleRect());
         if (shown->layout())
             shown->layout()->activate();
     }
     // It fades in until the transition settles.
-    popover->setOpacityLevel(0);
-    popover->show();
-    popover->raise();
-    popover->activateWindow();
-    popover->fade(1, animationDuration - presentDelay);
+    window->setOpacityLevel(0);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->fade(1, animationDuration - presentDelay);
     if (QWidget *shown = content())
         shown->setFocus(Qt::PopupFocusReason);
     popover->setMouseTracking(true);
     schedule(monitorDelay, [this, popover] { installMonitors(popover); });
 }
 
-void PlaylistPopoverAnchor::installMonitors(QPointer<PlaylistPopoverWindow> popover)
+void PlaylistPopoverAnchor::installMonitors(QPointer<QWidget> popover)
 {
     if (!popover || m_popover != popover)
         return;
@@ -182,14 +188,14 @@ void PlaylistPopoverAnchor::closePopover()
         popoverDidClose();
         return;
     }
-    QPointer<PlaylistPopoverWindow> popover(m_popover);
-    m_popover->fade(0, animationDuration, [popover] {
+    QPointer<QWidget> popover(m_popover);
+    popoverWindow()->fade(0, animationDuration, [popover] {
         if (popover)
             popover->hide();
     });
 }
 
-void PlaylistPopoverAnchor::settle(QPointer<PlaylistPopoverWindow> popover)
+void PlaylistPopoverAnchor::settle(QPointer<QWidget> popover)
 {
     // The transition of a popover already closed ended with its close.
     if (!popover || m_popover != popover)

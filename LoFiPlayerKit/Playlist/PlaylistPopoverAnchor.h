@@ -74,9 +74,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void present(QPointer<PlaylistPopoverWindow> popover);
-    void installMonitors(QPointer<PlaylistPopoverWindow> popover);
-    void settle(QPointer<PlaylistPopoverWindow> popover);
+    void present(QPointer<QWidget> popover);
+    void installMonitors(QPointer<QWidget> popover);
+    void settle(QPointer<QWidget> popover);
     void popoverDidClose();
     void applyPending();
     void setPresented(bool presented);
@@ -87,7 +87,11 @@ private:
     std::optional<Vodoziriru::Flow::Binding<bool>> m_isPresented;
     ContentSupplier m_contentSupplier;
     QPointer<QWidget> m_anchorView;
-    QPointer<PlaylistPopoverWindow> m_popover;
+    // A PlaylistPopoverWindow, held as the widget it also is: the event
+    // filter compares it with objects that may be part way through their
+    // destruction.
+    QPointer<QWidget> m_popover;
+    PlaylistPopoverWindow *popoverWindow() const;
     bool m_isTransitioning = false;
     std::optional<bool> m_pendingIsPresented;
     bool m_monitorsInstalled = false;

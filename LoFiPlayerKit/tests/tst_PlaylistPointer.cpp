@@ -264,6 +264,7 @@ void tst_PlaylistPointer::clickOutsideClosesThePopoverAndIsSwallowed()
 
     pointer.click(centreOf(scene.other));
     QTRY_VERIFY(!scene.presented);
+    m_clock->advance(PlaylistPopoverAnchor::animationDuration); // it fades out
     QTRY_VERIFY(!scene.anchor.popover());
     QTest::qWait(200);
     QCOMPARE(scene.otherClicks, 0);
@@ -312,6 +313,7 @@ void tst_PlaylistPointer::clickInAnotherProgramClosesThePopover()
     XSetInputFocus(display, other, RevertToParent, CurrentTime);
     XFlush(display);
     QTRY_VERIFY(!scene.presented);
+    m_clock->advance(PlaylistPopoverAnchor::animationDuration); // it fades out
     QTRY_VERIFY(!scene.anchor.popover());
     XDestroyWindow(display, other);
     XCloseDisplay(display);
