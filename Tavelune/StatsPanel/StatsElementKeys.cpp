@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tavelune {
 
@@ -38,25 +39,6 @@ bool isElementKey(const QKeyEvent &key)
 }
 
 } // namespace
-
-StatsElementKeys::StatsElementKeys(
-    QWidget &widget, StatsAccessibleElements &elements, std::function<QRect()> extraRect,
-    std::function<void()> pressExtra)
-    : StatsElementKeys(widget,
-          Parts { [&elements] { return elements.accessibleElementCount() + 1; },
-              [&elements, rect = std::move(extraRect)](int index) {
-                  if (index == elements.accessibleElementCount())
-                      return Part { rect(), true, false, false, false };
-                  const StatsAccessibleElement e = elements.accessibleElement(index);
-                  return Part { e.rect, e.activatable, e.selectable, e.selected };
-              },
-              [&elements, press = std::move(pressExtra)](int index) {
-                  if (index == elements.accessibleElementCount())
-                      press();
-                  else
-                      elements.activateAccessibleElement(index);
-              } })
-{ }
 
 StatsElementKeys::StatsElementKeys(QWidget &widget, StatsAccessibleElements &elements)
     : StatsElementKeys(widget,
@@ -102,10 +84,11 @@ int StatsElementKeys::selectedOrFirst() const
 void StatsElementKeys::moveTo(int index, bool pressIt)
 {
     m_current = index;
+    m_count = m_parts.count();
     if (pressIt && index >= 0 && m_parts.part(index).choice)
         m_parts.press(index);
     refresh();
-    if (m_current >= 0 && m_parts.part(m_current).reported && QAccessible::isActive()) {
+    if (m_current >= 0 && QAccessible::isActive()) {
         QAccessibleEvent focused(&m_widget, QAccessible::Focus);
         focused.setChild(m_current);
         QAccessible::updateAccessibility(&focused);
@@ -144,8 +127,11 @@ bool StatsElementKeys::eventFilter(QObject *, QEvent *event)
         refresh();
         break;
     case QEvent::Paint:
-        // The parts move as the widget redraws them (a ribbon scrolled, a period changed).
-        if (m_current >= m_parts.count())
+        // The parts move as the widget redraws them (a ribbon scrolled or drew
+        // older days before the others, a period changed): when there are
+        // more or fewer of them, the focus among choices is the chosen one.
+        if (const int count = m_parts.count(); m_current >= count
+            || (count != std::exchange(m_count, count) && m_current >= 0 && m_parts.part(m_current).choice))
             m_current = selectedOrFirst();
         refresh();
         break;

@@ -33,7 +33,6 @@ public:
         bool pressable = false;
         bool choice = false; // one of a choice: walking onto it chooses it
         bool chosen = false;
-        bool reported = true; // an accessible child of the widget at the same index
     };
     struct Parts
     {
@@ -45,9 +44,6 @@ public:
     StatsElementKeys(QWidget &widget, Parts parts);
     // The parts of a card are its accessible elements.
     StatsElementKeys(QWidget &widget, StatsAccessibleElements &elements);
-    // The same, and one pressable part more after them that is no element of its own.
-    StatsElementKeys(QWidget &widget, StatsAccessibleElements &elements, std::function<QRect()> extraRect,
-        std::function<void()> pressExtra);
 
     // The element that has the focus; -1 while the widget has none.
     int current() const { return m_current; }
@@ -66,6 +62,7 @@ private:
     Parts m_parts;
     QPointer<MoreUI::FocusRingOverlay> m_ring;
     int m_current = -1;
+    int m_count = 0; // the parts there were when the focus last moved or was redrawn
 };
 
 } // namespace Tavelune

@@ -49,9 +49,8 @@ StatsTrendsView::StatsTrendsView(StatsTrendPeriodStore &periodStore, QWidget *pa
     , m_periodStore(periodStore)
 {
     StatsAccessibleElements::installFactory();
-    // The period menu is reached by the keys after the bars.
-    new StatsElementKeys(
-        *this, *this, [this] { return periodMenuRect().toAlignedRect(); }, [this] { openPeriodMenu(); });
+    // The keys reach the card's title, which opens the period menu, then the bars.
+    new StatsElementKeys(*this, *this);
     setFixedHeight(sizeHint().height());
     const auto titled = [this] {
         setAccessibleName(periodTitle());

@@ -114,7 +114,7 @@ void tst_SoundPanelPager::layoutFollowsTheOpenPage()
     const auto readPages = [&] {
         QList<QObject *> found;
         QAccessibleInterface *strip
-            = QAccessible::queryAccessibleInterface(panel.pager->page(0)->parentWidget());
+            = QAccessible::queryAccessibleInterface(panel.pager->page(1)->parentWidget());
         for (int i = 0; i < strip->childCount(); ++i)
             found << strip->child(i)->object();
         return found;

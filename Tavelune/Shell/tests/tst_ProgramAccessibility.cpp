@@ -32,7 +32,7 @@ namespace {
 
 // What the accessibility bus's specification numbers the roles and states
 // this test looks for.
-enum AtspiRole : uint { pageTab = 37, pageTabList = 38, radioButton = 44, toggleButton = 62 };
+enum AtspiRole : uint { checkBox = 7, pageTab = 37, pageTabList = 38, radioButton = 44, toggleButton = 62 };
 enum AtspiState : uint { checked = 4, focusable = 11, selected = 23 };
 
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
@@ -430,7 +430,9 @@ void tst_ProgramAccessibility::settingsTabsAndChoices()
 void tst_ProgramAccessibility::timerName()
 {
     start(BottomPanel::murmel);
-    const QRegularExpression timer(QStringLiteral("^Focus, 25 minutes"));
+    // The idle timer says what it is ready for, then the time it will count.
+    const QRegularExpression timer(
+        QLatin1Char('^') + QRegularExpression::escape(text("main_a11y_timer_idle_focus")) + QStringLiteral(", 25 minutes"));
     const auto named = [&](const Node &n) { return timer.match(n.name).hasMatch(); };
     const QList<Node> nodes
         = treeWhen([&](const QList<Node> &all) { return std::ranges::any_of(all, named); });
@@ -439,12 +441,13 @@ void tst_ProgramAccessibility::timerName()
             + namesLike(nodes, QStringLiteral("Focus|25"))));
 }
 
-// A sound tile reads as a toggle named by its sound, not checked while off.
+// A sound tile reads as a toggle (Qt's bridge gives a checkable button the
+// check box role) named by its sound, not checked while off.
 void tst_ProgramAccessibility::soundTile()
 {
     start(BottomPanel::murmel);
     const QString rain = text("murmel_rain");
-    const auto tile = [&](const Node &n) { return n.name == rain && n.role == toggleButton; };
+    const auto tile = [&](const Node &n) { return n.name == rain && (n.role == checkBox || n.role == toggleButton); };
     const QList<Node> nodes
         = treeWhen([&](const QList<Node> &all) { return std::ranges::any_of(all, tile); });
     const QList<Node> found = findAll(nodes, tile);

@@ -292,12 +292,10 @@ void tst_StatsTrends::keysChooseBarsAndOpenThePeriodMenu()
     QTest::keyClick(&view, Qt::Key_Left);
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.back().front().toString(), QStringLiteral("2024-03-04"));
+    // Before the bars comes the card's title: walking onto it chooses
+    // nothing, Space opens its period menu.
     QTest::keyClick(&view, Qt::Key_Home);
-    QCOMPARE(selected.back().front().toString(), QStringLiteral("2024-02-28"));
-
-    // After the bars comes the period menu: walking onto it chooses nothing, Space opens it.
-    QTest::keyClick(&view, Qt::Key_End);
-    QCOMPARE(selected.size(), 2);
+    QCOMPARE(selected.size(), 1);
     bool menuShown = false;
     QTimer::singleShot(0, [&menuShown] {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
@@ -306,6 +304,9 @@ void tst_StatsTrends::keysChooseBarsAndOpenThePeriodMenu()
         }
     });
     QTest::keyClick(&view, Qt::Key_Space);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(selected.size(), 2);
+    QCOMPARE(selected.back().front().toString(), QStringLiteral("2024-02-28"));
     QVERIFY(menuShown);
 }
 
