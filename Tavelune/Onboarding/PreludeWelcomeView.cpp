@@ -28,7 +28,6 @@ public:
         : QWidget(parent)
         , m_icon(AppIconPresenter::runningApplicationIcon())
     {
-        setObjectName(QStringLiteral("welcomeIcon"));
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         setMinimumSize(iconSide / 2, iconSide / 2);
         setMaximumSize(iconSide, iconSide);

@@ -226,7 +226,12 @@ void tst_Prelude::welcomePageKeepsItsGapsInEveryLanguage()
         Flow flow(m_entry, *m_shortcuts);
         QCoreApplication::processEvents();
         auto *page = qobject_cast<PreludeScreenChrome *>(flow.view.page());
-        const QWidget *icon = page ? page->findChild<QWidget *>(QStringLiteral("welcomeIcon")) : nullptr;
+        // The icon, left out of what screen readers read, is known by its size limits.
+        const QWidget *icon = nullptr;
+        for (const QWidget *child : page ? page->findChildren<QWidget *>() : QList<QWidget *>()) {
+            if (child->maximumSize() == QSize(230, 230))
+                icon = child;
+        }
         const QString explanationText = MoreUI::localized(QStringLiteral("prelude_welcome_main_subtitle"));
         const QLabel *explanation = nullptr;
         for (const QLabel *label : page ? page->findChildren<QLabel *>() : QList<QLabel *>()) {

@@ -296,6 +296,11 @@ void tst_StatsTrends::keysChooseBarsAndOpenThePeriodMenu()
     // nothing, Space opens its period menu.
     QTest::keyClick(&view, Qt::Key_Home);
     QCOMPARE(selected.size(), 1);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(selected.size(), 2);
+    QCOMPARE(selected.back().front().toString(), QStringLiteral("2024-02-28"));
+    QTest::keyClick(&view, Qt::Key_Left);
+    QCOMPARE(selected.size(), 2);
     bool menuShown = false;
     QTimer::singleShot(0, [&menuShown] {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
@@ -304,9 +309,6 @@ void tst_StatsTrends::keysChooseBarsAndOpenThePeriodMenu()
         }
     });
     QTest::keyClick(&view, Qt::Key_Space);
-    QTest::keyClick(&view, Qt::Key_Right);
-    QCOMPARE(selected.size(), 2);
-    QCOMPARE(selected.back().front().toString(), QStringLiteral("2024-02-28"));
     QVERIFY(menuShown);
 }
 
