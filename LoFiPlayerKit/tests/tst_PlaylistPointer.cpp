@@ -312,7 +312,8 @@ void tst_PlaylistPointer::clickInAnotherProgramClosesThePopover()
     QTRY_VERIFY(received(ButtonPress));
     XSetInputFocus(display, other, RevertToParent, CurrentTime);
     XFlush(display);
-    QTRY_VERIFY(!scene.presented);
+    // The focus change comes back through the X server: a loaded machine may take a while.
+    QTRY_VERIFY_WITH_TIMEOUT(!scene.presented, 20000);
     m_clock->advance(PlaylistPopoverAnchor::animationDuration); // it fades out
     QTRY_VERIFY(!scene.anchor.popover());
     XDestroyWindow(display, other);

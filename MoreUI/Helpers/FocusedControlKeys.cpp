@@ -50,7 +50,10 @@ bool buttonTakesKey(const QAbstractButton &button, int key)
     return returnKey && (!button.isCheckable() || button.property(returnPressesProperty).toBool());
 }
 
-bool widgetEditsText(const QWidget *widget)
+
+} // namespace
+
+bool takesText(const QWidget *widget)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(widget))
         return !line->isReadOnly();
@@ -63,14 +66,12 @@ bool widgetEditsText(const QWidget *widget)
     return false;
 }
 
-} // namespace
-
 bool focusedControlTakesKey(const QWidget *focus, int key, Qt::KeyboardModifiers modifiers)
 {
     if (!focus || !focus->isEnabled() || (modifiers & (Qt::ControlModifier | Qt::MetaModifier)))
         return false;
     // A spin box's line edit answers for the box.
-    if (widgetEditsText(focus) || widgetEditsText(focus->parentWidget()))
+    if (takesText(focus) || takesText(focus->parentWidget()))
         return key == Qt::Key_Space || isArrowKey(key) || isPagingKey(key);
     if (const auto *button = qobject_cast<const QAbstractButton *>(focus))
         return buttonTakesKey(*button, key);

@@ -13,6 +13,9 @@ namespace MoreUI {
 // control's here.
 bool focusedControlTakesKey(const QWidget *focus, int key, Qt::KeyboardModifiers modifiers);
 
+// A widget that takes typed text while it has the focus.
+bool takesText(const QWidget *widget);
+
 // A checkable button that Return and Enter press as well as Space: a switch
 // leaves them to its window's default action unless it is marked so.
 void setReturnPresses(QWidget &button);

@@ -1,14 +1,11 @@
 #include "Tavelune/Shell/MenuKeyGate.h"
 
+#include "MoreUI/Helpers/FocusedControlKeys.h"
 #include "MoreUI/Helpers/KeyCode.h"
 
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <algorithm>
 
@@ -20,19 +17,6 @@ const std::array<quint16, 4> MenuKeyGate::editingKeyCodes { KeyCode::returnKey, 
     KeyCode::tab, KeyCode::escape };
 const std::array<quint16, 4> MenuKeyGate::arrowKeyCodes { KeyCode::leftArrow, KeyCode::rightArrow,
     KeyCode::downArrow, KeyCode::upArrow };
-
-bool takesText(const QWidget *widget)
-{
-    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
-        return !line->isReadOnly();
-    if (const auto *text = qobject_cast<const QTextEdit *>(widget))
-        return !text->isReadOnly();
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
-        return !plain->isReadOnly();
-    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
-        return !spin->isReadOnly();
-    return false;
-}
 
 MenuKeyGate &MenuKeyGate::shared()
 {
@@ -63,7 +47,7 @@ void MenuKeyGate::refreshFocus()
 {
     const QWidget *window = QApplication::activeWindow();
     const QWidget *focus = window ? window->focusWidget() : nullptr;
-    const bool typing = takesText(focus);
+    const bool typing = MoreUI::takesText(focus);
     const bool list = qobject_cast<const QAbstractItemView *>(focus) != nullptr;
     if (typing == isTyping() && list == isNavigatingList())
         return;

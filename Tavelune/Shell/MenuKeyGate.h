@@ -58,7 +58,4 @@ private:
     bool m_currentKeyIsStale = false;
 };
 
-// A widget that takes typed text while it has the focus.
-bool takesText(const QWidget *widget);
-
 } // namespace Tavelune

@@ -1,6 +1,8 @@
 #include "Tavelune/Sound/AmbientMixer.h"
 #include "Tavelune/Sound/MurmelSynth.h"
 
+#include "TestSupport/PrivateSoundServer.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -51,24 +53,7 @@ void tst_LateSoundServer::cleanupTestCase()
 
 void tst_LateSoundServer::startServer()
 {
-    const QString runtime = m_dir.path() + QStringLiteral("/runtime");
-    QVERIFY(QDir().mkpath(runtime)
-        && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/home")));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("HOME"), m_dir.path() + QStringLiteral("/home"));
-    environment.remove(QStringLiteral("PULSE_SERVER"));
-    // The bus name of the test run's own server is taken.
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    m_server.setProcessEnvironment(environment);
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(QStringLiteral("pulseaudio"),
-        { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-            QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
-            QStringLiteral("module-native-protocol-unix socket=") + m_socket, QStringLiteral("-L"),
-            QStringLiteral("module-null-sink sink_name=late rate=48000") });
-    QVERIFY(m_server.waitForStarted());
+    TestSupport::startPrivateSoundServer(m_server, m_dir.path(), m_socket);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_socket), 10'000);
 }
 

@@ -3,6 +3,8 @@
 
 #include "Platform/UserDefaults.h"
 
+#include "TestSupport/PrivateSoundServer.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -104,23 +106,7 @@ QString tst_NoSoundServerProgram::log()
 
 void tst_NoSoundServerProgram::startServer()
 {
-    const QString runtime = m_dir.path() + QStringLiteral("/runtime");
-    QVERIFY(QDir().mkpath(runtime)
-        && QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QVERIFY(QDir().mkpath(m_dir.path() + QStringLiteral("/home")));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("HOME"), m_dir.path() + QStringLiteral("/home"));
-    environment.remove(QStringLiteral("PULSE_SERVER"));
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); // the test run's server holds its name
-    m_server.setProcessEnvironment(environment);
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(QStringLiteral("pulseaudio"),
-        { QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-            QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
-            QStringLiteral("module-native-protocol-unix socket=") + m_socket, QStringLiteral("-L"),
-            QStringLiteral("module-null-sink sink_name=late rate=48000") });
-    QVERIFY(m_server.waitForStarted());
+    TestSupport::startPrivateSoundServer(m_server, m_dir.path(), m_socket);
 }
 
 // The program's sink inputs that play (are not corked) on the test's server;
