@@ -1,13 +1,55 @@
 #include "LoFiPlayerKit/Page/FlatSlider.h"
 
+#include "MoreUI/Localization/Localized.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace LoFiPlayerKit {
+
+namespace {
+
+// What a screen reader gets of the bar: a slider of the volume, 0 to 100,
+// that it may set as the keys do.
+class FlatSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit FlatSliderAccessible(FlatSlider *slider)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+    { }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return slider().value(); }
+    void setCurrentValue(const QVariant &value) override { slider().setByKeys(value.toDouble()); }
+    QVariant maximumValue() const override { return 100.0; }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override { return FlatSlider::keyStep; }
+
+private:
+    FlatSlider &slider() const { return *static_cast<FlatSlider *>(widget()); }
+};
+
+QAccessibleInterface *flatSliderAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("LoFiPlayerKit::FlatSlider") && object && object->isWidgetType())
+        return new FlatSliderAccessible(static_cast<FlatSlider *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 FlatSlider::FlatSlider(std::function<void(double)> onChange, QColor trackColor, QColor fillColor,
     std::shared_ptr<LoFiClock> clock, QWidget *parent)
@@ -17,8 +59,14 @@ FlatSlider::FlatSlider(std::function<void(double)> onChange, QColor trackColor, 
     , m_fill(fillColor)
     , m_clock(std::move(clock))
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(flatSliderAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(MoreUI::localized(QStringLiteral("prefs_sound_volume")));
 }
 
 namespace {
@@ -64,15 +112,28 @@ void FlatSlider::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    setValue(*volume);
+    setByKeys(*volume);
+}
+
+void FlatSlider::setByKeys(double value)
+{
+    if (width() <= 0)
+        return;
+    const double volume = std::clamp(value, 0.0, 100.0);
+    setValue(volume);
     if (m_onChange)
-        m_onChange(*volume);
+        m_onChange(volume);
 }
 
 void FlatSlider::setValue(double value)
 {
-    if (std::exchange(m_value, value) != value)
-        update();
+    if (std::exchange(m_value, value) == value)
+        return;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, value);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void FlatSlider::setColors(QColor trackColor, QColor fillColor)

@@ -16,7 +16,8 @@ namespace LoFiPlayerKit {
 // at once and again 0.12 s later unless a new drag begins meanwhile. The
 // fill never shrinks below the bar's 8-point height. Reached by Tab, the
 // arrows move it by 5 and Home and End take it to either end, ahead of the
-// window's shortcuts. A slider with no width takes no input. Main thread.
+// window's shortcuts. Screen readers read and set it as a slider named
+// "Volume". A slider with no width takes no input. Main thread.
 class FlatSlider final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
 
     double value() const { return m_value; }
     void setValue(double value);
+    // Sets and reports a volume, clamped to 0 to 100, as the keys and
+    // assistive technologies do.
+    void setByKeys(double value);
     // The volume drawn now: the drag's while one runs.
     double shownValue() const { return m_draft.value_or(m_value); }
     void setColors(QColor trackColor, QColor fillColor);

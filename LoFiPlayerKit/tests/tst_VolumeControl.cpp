@@ -5,6 +5,7 @@
 #include "LoFiPlayerKit/Page/VolumeControl.h"
 #include "LoFiTestEnvironment.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -57,6 +58,7 @@ private slots:
     void releaseReportsTwiceUnlessRegrabbed();
     void sliderWithoutWidthTakesNoInput();
     void keysMoveTheSliderBeforeTheWindowsArrows();
+    void sliderIsASliderToAssistiveTechnology();
     void lockSwitchesOverlay();
     void ctrlUStaysWithAFocusedTextField();
     void hintShakesOncePerChange();
@@ -214,6 +216,28 @@ void tst_VolumeControl::keysMoveTheSliderBeforeTheWindowsArrows()
     QTest::keyClick(slider, Qt::Key_End);
     QCOMPARE(reports, (QList<double> { 55, 50, 45, 100 }));
     QCOMPARE(timerSteps, 0);
+}
+
+void tst_VolumeControl::sliderIsASliderToAssistiveTechnology()
+{
+    QList<double> reports;
+    FlatSlider slider([&reports](double v) { reports << v; }, Qt::gray, Qt::white);
+    slider.resize(120, 28);
+    slider.setValue(40);
+    QAccessibleInterface *volume = QAccessible::queryAccessibleInterface(&slider);
+    QVERIFY(volume);
+    QCOMPARE(volume->role(), QAccessible::Slider);
+    QVERIFY(!volume->text(QAccessible::Name).isEmpty());
+    QAccessibleValueInterface *value = volume->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toDouble(), 40.0);
+    QCOMPARE(value->minimumValue().toDouble(), 0.0);
+    QCOMPARE(value->maximumValue().toDouble(), 100.0);
+    QCOMPARE(value->minimumStepSize().toDouble(), FlatSlider::keyStep);
+    value->setCurrentValue(70);
+    value->setCurrentValue(250);
+    QCOMPARE(reports, (QList<double> { 70, 100 }));
+    QCOMPARE(value->currentValue().toDouble(), 100.0);
 }
 
 void tst_VolumeControl::lockSwitchesOverlay()
