@@ -30,8 +30,7 @@ using namespace Tavelune;
 
 namespace {
 
-// What the accessibility bus's specification numbers the roles and states
-// this test looks for.
+// The numbers AT-SPI gives the roles and states this test looks for.
 enum AtspiRole : uint { checkBox = 7, pageTab = 37, pageTabList = 38, radioButton = 44, toggleButton = 62 };
 enum AtspiState : uint { checked = 4, focusable = 11, selected = 23 };
 
