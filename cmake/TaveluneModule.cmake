@@ -94,118 +94,218 @@ endfunction()
 # Qt Test defines each test's build and source folder, which would give every
 # CMake folder a precompiled header of its own; no test reads them (a test finds
 # its files through TAVELUNE_FIXTURES or TAVELUNE_SOURCE_ROOT), so they are
-# undefined and every test executable shares TestSupport's two.
+# undefined and every test executable shares TestSupport's precompiled header.
 set(TAVELUNE_TEST_UNDEFINES -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 set(TAVELUNE_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/run-test.sh")
+# Test files compiled together in one unity batch: they parse the precompiled
+# header and emit the inline code they share once, which builds the tests about
+# three times as fast. Each file of a batch is wrapped in a namespace of its
+# own, so the helpers every test names alike (Fixture, Window, ...) stay apart;
+# what the executable's test files include is included once before, at global
+# scope (see TestIncludes.cmake), so a file sees more overloads of a name than
+# its own includes declare: call the one a test means by its full name.
+set(TAVELUNE_TEST_BATCH_SIZE 10)
+# What a test file may hold only at global scope, and so what keeps it out of
+# a batch: a named namespace of its own (specialisations for QTest or std,
+# operators that argument lookup must find next to a type), specialisations of
+# other namespaces' templates (Q_DECLARE_METATYPE), macros of its own, and
+# X11's headers with their macros (None, Status, Bool...) that would reach the
+# files after it. The headers of a test's own folder are included at global
+# scope anyway; only their macros count. A file that gains one of these is seen
+# by the next configure.
+set(TAVELUNE_TEST_MACROS "^[ \t]*#[ \t]*define|#[ \t]*include[ \t]*<X11/")
+set(TAVELUNE_TEST_GLOBAL_SCOPE "^namespace[ \t]+[A-Za-z_]|Q_DECLARE_METATYPE|template[ \t]*<>|${TAVELUNE_TEST_MACROS}")
+
+# Whether the test file `src` holds what only global scope may (see above).
+function(tavelune_test_needs_global_scope out src)
+    set(${out} ON PARENT_SCOPE)
+    file(STRINGS "${src}" found REGEX "${TAVELUNE_TEST_GLOBAL_SCOPE}")
+    if(found)
+        return()
+    endif()
+    get_filename_component(folder "${src}" DIRECTORY)
+    file(STRINGS "${src}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" header "${line}")
+        if(EXISTS "${folder}/${header}")
+            file(STRINGS "${folder}/${header}" found REGEX "${TAVELUNE_TEST_MACROS}")
+            if(found)
+                return()
+            endif()
+        endif()
+    endforeach()
+    set(${out} OFF PARENT_SCOPE)
+endfunction()
 
 # tavelune_add_tests(<module> LIBS <libs...> [X11 <tst names needing a real X server>]
 #                    [SCALED <X11 tst names run once more at twice the pixel ratio>]
 #                    [WINDOW_MANAGER <tst names needing a window manager on it>]
 #                    [LOCKS <tst name>=<resource> ...] [NO_LEAK_CHECK <tst names>]
-#                    [GROUPS <group>=<tst name>,<tst name>... ...])
-# A group is one executable and one CTest test running several test classes
-# that share a fixture: it links and starts once. Its classes must not need
-# X11, a window manager, a lock or a leak-check exception of their own.
+#                    [ALONE <tst names>] [GROUPS <group>=<tst name>,<tst name>... ...])
+# Every tests/tst_*.cpp is one CTest test, <module>.<tst name>, run in a process
+# of its own. The files build into one executable, <module>_tests, in unity
+# batches. A file with a main() of its own, or named under ALONE (a test of
+# what its process loads, which the libraries the other tests link would
+# change), builds into an executable of its own, <module>_<tst name>.
+# A group is one CTest test, <module>.<group>, running several test classes
+# that share a fixture in one process. Its classes must not need X11, a window
+# manager, a lock or a leak-check exception of their own.
 function(tavelune_add_tests module)
     tavelune_add_tests_in(${module} "${CMAKE_CURRENT_SOURCE_DIR}" ${ARGN})
 endfunction()
 
-# One test executable of the folder `dir`, registered with CTest as <module>.<name>,
-# on the precompiled header `pch` (TestPch, or TestGroupPch for a group).
-function(tavelune_add_test_executable module dir name pch platform)
-    set(target "${module}_${name}")
+# A test executable of the folder `dir` on TestSupport's precompiled header.
+function(tavelune_add_test_executable target dir)
     add_executable(${target} ${ARGN})
-    target_compile_options(${target} PRIVATE ${TAVELUNE_WARNINGS})
+    target_compile_options(${target} PRIVATE ${TAVELUNE_WARNINGS} ${TAVELUNE_TEST_UNDEFINES})
     target_compile_definitions(${target} PRIVATE
-        TAVELUNE_FIXTURES="${dir}/tests/fixtures")
+        TAVELUNE_FIXTURES="${dir}/tests/fixtures" TAVELUNE_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
     target_link_libraries(${target} PRIVATE TestSupport ${T_LIBS})
-    target_compile_options(${target} PRIVATE ${TAVELUNE_TEST_UNDEFINES})
-    target_compile_definitions(${target} PRIVATE TAVELUNE_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-    target_precompile_headers(${target} REUSE_FROM ${pch})
-    # Each test includes its own moc output, so the target's moc unit is
-    # empty: loading the precompiled header there would cost seconds for nothing.
+    target_precompile_headers(${target} REUSE_FROM TestPch)
+    # Each test includes its own moc output, so the target's moc unit holds at
+    # most the tests' headers: loading the precompiled header there would cost
+    # seconds for nothing.
     set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
         TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    add_test(NAME "${module}.${name}"
-             COMMAND "${TAVELUNE_TEST_LAUNCHER}" $<TARGET_FILE:${target}>)
+endfunction()
+
+# The executable of a folder's test classes, compiled in unity batches.
+function(tavelune_add_test_bundle target dir)
+    set(sources ${ARGN})
+    tavelune_add_test_executable(${target} "${dir}" ${sources})
+    target_link_libraries(${target} PRIVATE TestGroupMain)
+    if(NOT TAVELUNE_UNITY)
+        return()
+    endif()
+    set(batched)
+    foreach(src IN LISTS sources)
+        tavelune_test_needs_global_scope(global "${src}")
+        if(global)
+            set_source_files_properties("${src}" TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        else()
+            list(APPEND batched "${src}")
+        endif()
+    endforeach()
+    set(includes "${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.h")
+    add_custom_command(OUTPUT "${target}_includes.stamp" BYPRODUCTS "${includes}"
+        COMMAND "${CMAKE_COMMAND}" "-DOUTPUT=${includes}" "-DSOURCES=${batched}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/TestIncludes.cmake"
+        COMMAND "${CMAKE_COMMAND}" -E touch "${target}_includes.stamp"
+        DEPENDS ${batched} "${PROJECT_SOURCE_DIR}/cmake/TestIncludes.cmake"
+        COMMENT "Listing the includes of ${target}" VERBATIM)
+    target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_includes.stamp")
+    set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON
+        UNITY_BUILD_BATCH_SIZE ${TAVELUNE_TEST_BATCH_SIZE}
+        UNITY_BUILD_UNIQUE_ID TAVELUNE_TEST_UNIT
+        UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"${includes}\"\nnamespace TAVELUNE_TEST_UNIT {"
+        UNITY_BUILD_CODE_AFTER_INCLUDE "}")
+    # The test class of a batch's file lives in that file's namespace.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# The CTest test <module>.<name> running the classes `classes` (a comma-separated
+# list) of `target`, with the properties its name is given in tavelune_add_tests.
+function(tavelune_register_test module name target classes)
+    set(platform offscreen)
+    if(name IN_LIST T_X11 OR name IN_LIST T_WINDOW_MANAGER)
+        set(platform xcb)
+    endif()
+    set(command "${TAVELUNE_TEST_LAUNCHER}" $<TARGET_FILE:${target}>)
+    if(NOT target STREQUAL "${module}_${name}")
+        list(APPEND command "${module}_${name}" "${classes}")
+    endif()
+    add_test(NAME "${module}.${name}" COMMAND ${command})
     set_tests_properties("${module}.${name}" PROPERTIES
         LABELS "${module}"
         TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=${platform};TAVELUNE_TEST_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR};XCTestConfigurationFilePath=ctest")
-    set(test_target ${target} PARENT_SCOPE)
+    if(name IN_LIST T_NO_LEAK_CHECK)
+        # Qt Multimedia keeps its decoder and loader objects past the end
+        # of main(); leak reports there name Qt's memory, not ours.
+        set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
+            "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1")
+    endif()
+    foreach(lock IN LISTS T_LOCKS)
+        string(REPLACE "=" ";" pair "${lock}")
+        list(GET pair 0 lockTest)
+        list(GET pair 1 lockName)
+        if(lockTest STREQUAL name)
+            set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK "${lockName}")
+        endif()
+    endforeach()
+    if(platform STREQUAL "xcb")
+        # libxkbcommon-x11 copies keymap names with strndup() from buffers
+        # that are not NUL-terminated, which strict string checks report.
+        set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
+            "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=0")
+        # Tests on the one X server take turns: a window of one would take
+        # the focus and the stacking order another test looks at.
+        set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK x-display)
+        if(name IN_LIST T_SCALED)
+            add_test(NAME "${module}.${name}.scale2" COMMAND ${command})
+            foreach(property LABELS TIMEOUT ENVIRONMENT RESOURCE_LOCK)
+                get_test_property("${module}.${name}" ${property} value)
+                set_property(TEST "${module}.${name}.scale2" PROPERTY ${property} "${value}")
+            endforeach()
+            set_property(TEST "${module}.${name}.scale2" APPEND PROPERTY ENVIRONMENT "QT_SCALE_FACTOR=2")
+        endif()
+    endif()
+    if(name IN_LIST T_WINDOW_MANAGER)
+        # The launcher runs openbox for this test alone: the other X tests
+        # place and grab their windows on a server without one.
+        set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT "TAVELUNE_WINDOW_MANAGER=1")
+    endif()
 endfunction()
 
 # The same for the tests/ folder below <dir>, for modules with tests in several folders.
 function(tavelune_add_tests_in module dir)
-    cmake_parse_arguments(T "" "" "LIBS;X11;SCALED;WINDOW_MANAGER;LOCKS;NO_LEAK_CHECK;GROUPS" ${ARGN})
+    cmake_parse_arguments(T "" "" "LIBS;X11;SCALED;WINDOW_MANAGER;LOCKS;NO_LEAK_CHECK;ALONE;GROUPS" ${ARGN})
     file(GLOB tests CONFIGURE_DEPENDS "${dir}/tests/tst_*.cpp")
     if(NOT tests)
         return()
     endif()
+    set(bundled)
+    foreach(src IN LISTS tests)
+        get_filename_component(name "${src}" NAME_WE)
+        file(STRINGS "${src}" mains REGEX "^QTEST_(GUILESS_|APPLESS_)?MAIN")
+        if(NOT mains OR name IN_LIST T_ALONE)
+            tavelune_add_test_executable(${module}_${name} "${dir}" "${src}")
+            if(mains)
+                target_link_libraries(${module}_${name} PRIVATE TestGroupMain)
+            endif()
+            tavelune_register_test(${module} ${name} ${module}_${name} "")
+        else()
+            list(APPEND bundled "${src}")
+        endif()
+    endforeach()
+    if(NOT bundled)
+        return()
+    endif()
+    tavelune_add_test_bundle(${module}_tests "${dir}" ${bundled})
+
     set(grouped)
     foreach(group IN LISTS T_GROUPS)
         string(REPLACE "=" ";" pair "${group}")
         list(GET pair 0 groupName)
         list(GET pair 1 members)
         string(REPLACE "," ";" members "${members}")
-        set(groupSources)
+        set(classes)
         foreach(member IN LISTS members)
-            if(EXISTS "${dir}/tests/${member}.cpp")
-                list(APPEND groupSources "${dir}/tests/${member}.cpp")
-                list(APPEND grouped "${member}")
+            if("${dir}/tests/${member}.cpp" IN_LIST bundled)
+                list(APPEND classes "${member}")
             endif()
         endforeach()
-        if(groupSources)
-            tavelune_add_test_executable(${module} "${dir}" ${groupName} TestGroupPch offscreen ${groupSources})
-            target_link_libraries(${test_target} PRIVATE TestGroupMain)
+        if(classes)
+            list(APPEND grouped ${classes})
+            string(REPLACE ";" "," classes "${classes}")
+            tavelune_register_test(${module} ${groupName} ${module}_tests "${classes}")
         endif()
     endforeach()
-
-    foreach(src IN LISTS tests)
+    foreach(src IN LISTS bundled)
         get_filename_component(name "${src}" NAME_WE)
-        if(name IN_LIST grouped)
-            continue()
-        endif()
-        set(platform offscreen)
-        if(name IN_LIST T_X11 OR name IN_LIST T_WINDOW_MANAGER)
-            set(platform xcb)
-        endif()
-        tavelune_add_test_executable(${module} "${dir}" ${name} TestPch ${platform} "${src}")
-        if(name IN_LIST T_NO_LEAK_CHECK)
-            # Qt Multimedia keeps its decoder and loader objects past the end
-            # of main(); leak reports there name Qt's memory, not ours.
-            set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
-                "ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1")
-        endif()
-        foreach(lock IN LISTS T_LOCKS)
-            string(REPLACE "=" ";" pair "${lock}")
-            list(GET pair 0 lockTest)
-            list(GET pair 1 lockName)
-            if(lockTest STREQUAL name)
-                set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK "${lockName}")
-            endif()
-        endforeach()
-        if(platform STREQUAL "xcb")
-            # libxkbcommon-x11 copies keymap names with strndup() from buffers
-            # that are not NUL-terminated, which strict string checks report.
-            set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT
-                "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=0")
-            # Tests on the one X server take turns: a window of one would take
-            # the focus and the stacking order another test looks at.
-            set_property(TEST "${module}.${name}" APPEND PROPERTY RESOURCE_LOCK x-display)
-            if(name IN_LIST T_SCALED)
-                add_test(NAME "${module}.${name}.scale2" COMMAND "${TAVELUNE_TEST_LAUNCHER}" $<TARGET_FILE:${test_target}>)
-                foreach(property LABELS TIMEOUT ENVIRONMENT RESOURCE_LOCK)
-                    get_test_property("${module}.${name}" ${property} value)
-                    set_property(TEST "${module}.${name}.scale2" PROPERTY ${property} "${value}")
-                endforeach()
-                set_property(TEST "${module}.${name}.scale2" APPEND PROPERTY ENVIRONMENT "QT_SCALE_FACTOR=2")
-            endif()
-        endif()
-        if(name IN_LIST T_WINDOW_MANAGER)
-            # The launcher runs openbox for this test alone: the other X tests
-            # place and grab their windows on a server without one.
-            set_property(TEST "${module}.${name}" APPEND PROPERTY ENVIRONMENT "TAVELUNE_WINDOW_MANAGER=1")
+        if(NOT name IN_LIST grouped)
+            tavelune_register_test(${module} ${name} ${module}_tests ${name})
         endif()
     endforeach()
 endfunction()

@@ -25,8 +25,8 @@ fi
 case "$flavour" in
     release) dir="$root/build/release"; opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
     # Line tables are enough for the sanitizers' reports and build a quarter
-    # faster. The libraries are shared so that the two hundred test executables
-    # map one copy of them, and gold links them three times as fast as ld.
+    # faster. The libraries are shared so that the test executables map one
+    # copy of them, and gold links them three times as fast as ld.
     test)    dir="$root/build/test"
              opts=(-DCMAKE_BUILD_TYPE=Debug -DTAVELUNE_SANITIZE=ON -DTAVELUNE_BENCH=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g1
                    -DTAVELUNE_SHARED_LIBS=ON -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold

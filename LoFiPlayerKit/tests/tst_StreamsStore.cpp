@@ -33,7 +33,7 @@ QByteArray current(const char *id, const char *videoId, int order)
         .toUtf8();
 }
 
-QStringList videoIds(const std::vector<Stream> &streams)
+QStringList videoIdsOf(const std::vector<Stream> &streams)
 {
     QStringList ids;
     for (const Stream &s : streams)
@@ -41,7 +41,7 @@ QStringList videoIds(const std::vector<Stream> &streams)
     return ids;
 }
 
-QList<qint64> orders(const std::vector<Stream> &streams)
+QList<qint64> ordersOf(const std::vector<Stream> &streams)
 {
     QList<qint64> list;
     for (const Stream &s : streams)
@@ -142,8 +142,8 @@ void tst_StreamsStore::storedLists()
     defaults().setData(StreamsStore::streamsKey, stored);
 
     const auto streams = StreamsStore::load();
-    QCOMPARE(::videoIds(streams), videoIds);
-    QCOMPARE(::orders(streams), orders);
+    QCOMPARE(videoIdsOf(streams), videoIds);
+    QCOMPARE(ordersOf(streams), orders);
     for (qsizetype i = 0; i < pinned.size(); ++i)
         QCOMPARE(streams[size_t(i)].pinned, pinned[i]);
 
@@ -167,8 +167,8 @@ void tst_StreamsStore::brokenRecordAmongGoodOnes()
     defaults().setData(StreamsStore::streamsKey, stored);
     QTest::ignoreMessage(QtCriticalMsg, "StreamsStore: dropped 1 undecodable stream record(s)");
     const auto streams = StreamsStore::load();
-    QCOMPARE(videoIds(streams), (QStringList { "aaaaaaaaaaa", "ccccccccccc" }));
-    QCOMPARE(orders(streams), (QList<qint64> { 0, 1 }));
+    QCOMPARE(videoIdsOf(streams), (QStringList { "aaaaaaaaaaa", "ccccccccccc" }));
+    QCOMPARE(ordersOf(streams), (QList<qint64> { 0, 1 }));
     QCOMPARE(streams[0].id, QUuid::fromString(QLatin1String(idA)));
     QVERIFY(streams[1].pinned);
     QCOMPARE(defaults().data(StreamsStore::backupKey), stored);
@@ -181,7 +181,7 @@ void tst_StreamsStore::invalidIdsAreDroppedNotRewritten()
         = "[" + current(idA, "aaaaaaaaaaa", 0) + "," + current(idB, "shortvideo", 1) + "]";
     defaults().setData(StreamsStore::streamsKey, stored);
     QTest::ignoreMessage(QtCriticalMsg, "StreamsStore: dropped 1 stream(s) with invalid videoId");
-    QCOMPARE(videoIds(StreamsStore::load()), QStringList { "aaaaaaaaaaa" });
+    QCOMPARE(videoIdsOf(StreamsStore::load()), QStringList { "aaaaaaaaaaa" });
     QCOMPARE(defaults().data(StreamsStore::streamsKey), stored);
 
     defaults().setString(StreamsStore::streamsKey, "a text, not data");

@@ -87,7 +87,7 @@ private:
     QByteArray m_body;
 };
 
-template <class T> Result<T> awaitResult(const typename Flow::Future<T>::Ptr &future)
+template <class T> Result<T> awaitWithTimeout(const typename Flow::Future<T>::Ptr &future)
 {
     [&] { QTRY_VERIFY_WITH_TIMEOUT(future->result().has_value(), 10'000); }();
     return future->result().value_or(std::unexpected(Error(u"timed out"_s, -1)));
@@ -120,7 +120,7 @@ void tst_GSheets::fetchReadsRowsWithEncodedAddress()
             callbackThread = QThread::currentThread();
             got->complete(std::move(r));
         });
-    QCOMPARE(awaitResult<GSheets::Rows>(got).value(), (GSheets::Rows { { u"a"_s, u"b"_s }, { u"c"_s } }));
+    QCOMPARE(awaitWithTimeout<GSheets::Rows>(got).value(), (GSheets::Rows { { u"a"_s, u"b"_s }, { u"c"_s } }));
     QVERIFY(callbackThread.load() != QThread::currentThread());
 
     QCOMPARE(server.requests.size(), 1);
@@ -130,7 +130,7 @@ void tst_GSheets::fetchReadsRowsWithEncodedAddress()
     QCOMPARE(seen.headers.value("x-goog-api-key"), "k&y=1");
 
     const auto future = sheets.fetch(u"s"_s, u"P"_s, u"A1"_s);
-    QCOMPARE(awaitResult<GSheets::Rows>(future).value().size(), 2);
+    QCOMPARE(awaitWithTimeout<GSheets::Rows>(future).value().size(), 2);
 }
 
 void tst_GSheets::fetchFailures_data()
@@ -161,7 +161,7 @@ void tst_GSheets::fetchFailures()
     LoopbackServer server;
     server.reply(status, body);
     GSheets sheets(u"key"_s, server.baseUrl());
-    const Result<GSheets::Rows> result = awaitResult<GSheets::Rows>(sheets.fetch(u"s"_s, u"P"_s, u"A1"_s));
+    const Result<GSheets::Rows> result = awaitWithTimeout<GSheets::Rows>(sheets.fetch(u"s"_s, u"P"_s, u"A1"_s));
     QVERIFY(!result);
     QCOMPARE(result.error().domain(), domain);
     QCOMPARE(result.error().code(), code);
@@ -188,7 +188,7 @@ void tst_GSheets::putSendsRangeAndChecksStatus()
     server.reply(status, R"({"updatedRange":"P!A1:B2"})");
     GSheets sheets(u"secret"_s, server.baseUrl());
     const GSheets::Rows rows { { u"1"_s, u"x\"y"_s }, {} };
-    const auto result = awaitResult<std::monostate>(sheets.put(u"s"_s, u"P"_s, u"A1:B2"_s, rows));
+    const auto result = awaitWithTimeout<std::monostate>(sheets.put(u"s"_s, u"P"_s, u"A1:B2"_s, rows));
     if (domain.isEmpty()) {
         QVERIFY(result);
     } else {
@@ -217,16 +217,16 @@ void tst_GSheets::transportAndAddressFailures()
     const QUrl unreachable(u"http://127.0.0.1:%1/v4/spreadsheets/"_s.arg(closed.serverPort()));
     closed.close();
     GSheets offline(u"key"_s, unreachable);
-    const auto fetched = awaitResult<GSheets::Rows>(offline.fetch(u"s"_s, u"P"_s, u"A1"_s));
+    const auto fetched = awaitWithTimeout<GSheets::Rows>(offline.fetch(u"s"_s, u"P"_s, u"A1"_s));
     QCOMPARE(fetched.error().domain(), u"QNetworkReply"_s);
     QCOMPARE(fetched.error().code(), qint64(QNetworkReply::ConnectionRefusedError));
-    QCOMPARE(awaitResult<std::monostate>(offline.put(u"s"_s, u"P"_s, u"A1"_s, {})).error().code(),
+    QCOMPARE(awaitWithTimeout<std::monostate>(offline.put(u"s"_s, u"P"_s, u"A1"_s, {})).error().code(),
         qint64(QNetworkReply::ConnectionRefusedError));
 
     GSheets badBase(u"key"_s, QUrl(u"not a url"_s));
-    const auto invalid = awaitResult<GSheets::Rows>(badBase.fetch(u"s"_s, u"P"_s, u"A1"_s));
+    const auto invalid = awaitWithTimeout<GSheets::Rows>(badBase.fetch(u"s"_s, u"P"_s, u"A1"_s));
     QCOMPARE(invalid.error(), Error(u"Invalid URL"_s, 0));
-    QCOMPARE(awaitResult<std::monostate>(badBase.put(u"s"_s, u"P"_s, u"A1"_s, {})).error(),
+    QCOMPARE(awaitWithTimeout<std::monostate>(badBase.put(u"s"_s, u"P"_s, u"A1"_s, {})).error(),
         Error(u"Invalid URL"_s, 0));
 }
 

@@ -149,7 +149,7 @@ void tst_StringConversions::descriptions()
 {
     QCOMPARE(Vodoziriru::asStr(QString("t")), QString("t"));
     QCOMPARE(Vodoziriru::asStr(42), QString("42"));
-    QCOMPARE(Vodoziriru::asStr(0.1), QString("0.1"));
+    QCOMPARE(Vodoziriru::asStr<double>(0.1), QString("0.1")); // not the time interval's asStr(double)
     QCOMPARE(Vodoziriru::asStr(true), QString("true"));
     QCOMPARE(Vodoziriru::asStr(QUrl("https://example.org/a")), QString("https://example.org/a"));
     QCOMPARE(Vodoziriru::asStr(QPoint(1, 2)), QString("QPoint(1,2)"));

@@ -79,7 +79,7 @@ MediaLoader::Result load(
     return spy.takeFirst().at(0).value<MediaLoader::Result>();
 }
 
-QString reason(const MediaLoader::Result &result)
+QString failureReason(const MediaLoader::Result &result)
 {
     const auto *failure = std::get_if<MediaLoader::Failure>(&result);
     return failure ? failure->reason : QString();
@@ -137,7 +137,7 @@ void tst_MediaLoader::picture()
     server.responses["/media/1.5/a.png"] = { ok(png().size()), png() };
     MediaLoader loader(server.base());
     const auto result = load(loader, server.url("1.5/a.png"));
-    QVERIFY2(std::holds_alternative<QImage>(result), qPrintable(reason(result)));
+    QVERIFY2(std::holds_alternative<QImage>(result), qPrintable(failureReason(result)));
     QCOMPARE(std::get<QImage>(result).size(), QSize(3, 2));
     QVERIFY(server.requests.value(0).contains("User-Agent: Tavelune/WhatsNew\r\n"));
 }
@@ -163,7 +163,7 @@ void tst_MediaLoader::imageCap()
     server.responses["/media/big.png"] = { announced ? ok(size) : QByteArray("HTTP/1.1 200 OK"), body };
     MediaLoader loader(server.base());
     const auto result = load(loader, server.url("big.png"));
-    QCOMPARE(::reason(result), reason);
+    QCOMPARE(failureReason(result), reason);
 }
 
 void tst_MediaLoader::statusCodes_data()
@@ -184,7 +184,7 @@ void tst_MediaLoader::statusCodes()
             + " X\r\nContent-Length: " + QByteArray::number(png().size()),
         png() };
     MediaLoader loader(server.base());
-    QCOMPARE(::reason(load(loader, server.url("a.png"))), reason);
+    QCOMPARE(failureReason(load(loader, server.url("a.png"))), reason);
 }
 
 void tst_MediaLoader::notAPicture()
@@ -192,8 +192,8 @@ void tst_MediaLoader::notAPicture()
     FakeMediaServer server;
     server.responses["/media/a.png"] = { ok(9), "GIF89a..." };
     MediaLoader loader(server.base());
-    QCOMPARE(reason(load(loader, server.url("a.png"))), "decode");
-    QCOMPARE(reason(load(loader, QUrl("https://evil.example/a.png"))), "refused");
+    QCOMPARE(failureReason(load(loader, server.url("a.png"))), "decode");
+    QCOMPARE(failureReason(load(loader, QUrl("https://evil.example/a.png"))), "refused");
 }
 
 void tst_MediaLoader::timesOut()
@@ -201,7 +201,7 @@ void tst_MediaLoader::timesOut()
     FakeMediaServer server; // knows no path: never answers
     MediaLoader loader(server.base());
     loader.setTimeoutMs(300);
-    const QString why = reason(load(loader, server.url("slow.png")));
+    const QString why = failureReason(load(loader, server.url("slow.png")));
     QVERIFY2(!why.isEmpty() && why != "no result", qPrintable(why));
 }
 
@@ -217,7 +217,7 @@ void tst_MediaLoader::redirects()
     MediaLoader inside(server.base());
     QVERIFY(std::holds_alternative<QImage>(load(inside, server.url("in.png"))));
     MediaLoader outside(server.base());
-    QCOMPARE(reason(load(outside, server.url("out.png"))), "refused");
+    QCOMPARE(failureReason(load(outside, server.url("out.png"))), "refused");
     for (const QByteArray &request : server.requests)
         QVERIFY(!request.contains("/elsewhere/"));
 }
@@ -235,7 +235,7 @@ void tst_MediaLoader::video()
     {
         MediaLoader loader(server.base());
         const auto result = load(loader, server.url("a.mp4"), ReleaseMedia::Kind::video);
-        QVERIFY2(std::holds_alternative<MediaLoader::VideoFile>(result), qPrintable(reason(result)));
+        QVERIFY2(std::holds_alternative<MediaLoader::VideoFile>(result), qPrintable(failureReason(result)));
         path = std::get<MediaLoader::VideoFile>(result).path;
         QFile file(path);
         QCOMPARE(
@@ -247,7 +247,7 @@ void tst_MediaLoader::video()
         QCOMPARE(folder.st_mode & 0777, mode_t(0700));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), mp4);
-        QCOMPARE(reason(load(loader, server.url("b.mp4"), ReleaseMedia::Kind::video)), "decode");
+        QCOMPARE(failureReason(load(loader, server.url("b.mp4"), ReleaseMedia::Kind::video)), "decode");
         QVERIFY(!QFile::exists(path)); // the next load lets the earlier film go
     }
     auto loader = std::make_unique<MediaLoader>(server.base());
