@@ -10,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QPushButton>
 
 namespace Tavelune {
@@ -68,8 +69,10 @@ void AppUpdater::present(const UpdateChecker::Outcome &outcome)
     case Kind::available: {
         box->setIcon(QMessageBox::Information);
         box->setText(MoreUI::localized(QStringLiteral("update_available_title")));
-        box->setInformativeText(
-            MoreUI::localized(QStringLiteral("update_available.%@.%@"), outcome.newest.displayVersion, current));
+        // The version and the error come from the feed and the network: text, never markup.
+        box->setInformativeText(Qt::convertFromPlainText(
+            MoreUI::localized(QStringLiteral("update_available.%@.%@"), outcome.newest.displayVersion, current),
+            Qt::WhiteSpaceNormal));
         if (outcome.newest.downloadPage.isValid()) {
             QPushButton *open = box->addButton(
                 MoreUI::localized(QStringLiteral("update_open_download_page")), QMessageBox::AcceptRole);
@@ -82,7 +85,7 @@ void AppUpdater::present(const UpdateChecker::Outcome &outcome)
     case Kind::failed:
         box->setIcon(QMessageBox::Warning);
         box->setText(MoreUI::localized(QStringLiteral("update_failed_title")));
-        box->setInformativeText(outcome.error);
+        box->setInformativeText(Qt::convertFromPlainText(outcome.error, Qt::WhiteSpaceNormal));
         break;
     }
     MoreUI::fitMessageBoxWidth(*box);

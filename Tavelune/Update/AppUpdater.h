@@ -25,12 +25,13 @@ public:
     void checkForUpdates();
 
     UpdateChecker &checker() { return m_checker; }
+    // Shows the answer for a check's outcome, closing the one before.
+    void present(const UpdateChecker::Outcome &outcome);
     // The answer shown for the last check, while it is open.
     QMessageBox *answer() const { return m_answer; }
 
 private:
     AppUpdater();
-    void present(const UpdateChecker::Outcome &outcome);
 
     UpdateChecker m_checker;
     QPointer<QMessageBox> m_answer;

@@ -5,6 +5,7 @@
 #include "Tavelune/Update/UpdateFeedDelegate.h"
 #include "Vodoziriru/System/Bundle.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -14,6 +15,7 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace Tavelune;
 using Kind = UpdateChecker::Outcome::Kind;
@@ -336,6 +338,37 @@ private slots:
         QVERIFY(QTest::qWaitFor([&updater] { return updater.answer() != nullptr; }));
         if (UpdateFeedDelegate::defaultFeedURLString().isEmpty())
             QCOMPARE(updater.answer()->text(), MoreUI::localized(QStringLiteral("update_not_configured")));
+        updater.answer()->close();
+    }
+
+    // The feed's version and the network's error show as they are written:
+    // markup in them is neither drawn nor a link to follow.
+    void answerShowsFeedTextAsText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("version") << int(Kind::available) << QStringLiteral("<a href=\"https://evil.example/\">9.0</a>");
+        QTest::newRow("error") << int(Kind::failed) << QStringLiteral("<b>Host</b> <img src=\"x.png\"> not found");
+    }
+
+    void answerShowsFeedTextAsText()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        UpdateChecker::Outcome outcome;
+        outcome.kind = Kind(kind);
+        if (outcome.kind == Kind::available)
+            outcome.newest.displayVersion = text;
+        else
+            outcome.error = text;
+        AppUpdater &updater = AppUpdater::shared();
+        updater.present(outcome);
+        QVERIFY(updater.answer());
+        const auto *info = updater.answer()->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(info);
+        QTextDocument shown;
+        shown.setHtml(info->text());
+        QVERIFY2(shown.toPlainText().contains(text), qPrintable(info->text()));
         updater.answer()->close();
     }
 };
