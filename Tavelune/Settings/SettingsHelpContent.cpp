@@ -59,7 +59,7 @@ SettingsHelpContent::SettingsHelpContent(const Texts &texts, QWidget *parent)
 
     if (texts.title) {
         m_heading = helpLabel(localized(*texts.title), SettingsFonts::headline(), Qt::PlainText, this);
-        m_heading->setAccessibleDescription(QStringLiteral("heading"));
+        m_heading->setAccessibleDescription(localized(QStringLiteral("prefs_help_heading_a11y")));
         layout->addWidget(m_heading);
         labels.push_back(m_heading);
     }
