@@ -104,9 +104,9 @@ set(TAVELUNE_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/run-test.sh")
 # what the executable's test files include is included once before, at global
 # scope (see TestIncludes.cmake), so a file sees more overloads of a name than
 # its own includes declare: call the one a test means by its full name.
-set(TAVELUNE_TEST_BATCH_SIZE 10)
+set(TAVELUNE_TEST_BATCH_SIZE 20)
 # What a test file may hold only at global scope, and so what keeps it out of
-# a batch: a named namespace of its own (specialisations for QTest or std,
+# a batch: a named namespace it opens (specialisations for QTest or std,
 # operators that argument lookup must find next to a type), specialisations of
 # other namespaces' templates (Q_DECLARE_METATYPE), macros of its own, and
 # X11's headers with their macros (None, Status, Bool...) that would reach the
@@ -114,7 +114,7 @@ set(TAVELUNE_TEST_BATCH_SIZE 10)
 # scope anyway; only their macros count. A file that gains one of these is seen
 # by the next configure.
 set(TAVELUNE_TEST_MACROS "^[ \t]*#[ \t]*define|#[ \t]*include[ \t]*<X11/")
-set(TAVELUNE_TEST_GLOBAL_SCOPE "^namespace[ \t]+[A-Za-z_]|Q_DECLARE_METATYPE|template[ \t]*<>|${TAVELUNE_TEST_MACROS}")
+set(TAVELUNE_TEST_GLOBAL_SCOPE "^namespace[ \t]+[A-Za-z_][A-Za-z0-9_:]*[ \t]*([{]|$)|Q_DECLARE_METATYPE|template[ \t]*<>|${TAVELUNE_TEST_MACROS}")
 
 # Whether the test file `src` holds what only global scope may (see above).
 function(tavelune_test_needs_global_scope out src)

@@ -27,8 +27,6 @@ struct SpinnerTimes
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::vector<SpinnerStep>)
-
 class tst_LoFiTransport : public QObject
 {
     Q_OBJECT

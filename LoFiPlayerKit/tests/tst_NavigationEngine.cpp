@@ -11,11 +11,6 @@ using Action = NavigationEngine::UserAction;
 using Strategy = NavigationEngine::Strategy;
 using Pool = std::vector<int>;
 
-Q_DECLARE_METATYPE(std::optional<int>)
-Q_DECLARE_METATYPE(std::vector<int>)
-Q_DECLARE_METATYPE(std::vector<Action>)
-Q_DECLARE_METATYPE(Strategy)
-
 namespace {
 
 // Hands out the given values in order and counts how many were taken.

@@ -7,7 +7,6 @@
 using namespace LoFiPlayerKit;
 
 using OptionalInt = std::optional<int>;
-Q_DECLARE_METATYPE(OptionalInt)
 
 class tst_PlayerVolume : public QObject
 {

@@ -13,8 +13,6 @@ using LoFiTest::PlayerControllerRig;
 using LoFiTest::videoA;
 using LoFiTest::videoB;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
 const QStringList seekKeys { "lofi_menu_back_15", "lofi_menu_forward_15" };

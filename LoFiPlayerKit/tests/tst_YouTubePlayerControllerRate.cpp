@@ -12,8 +12,6 @@ using RateFlash = YouTubePlayerController::RateFlash;
 
 using OptionalPosition = std::optional<PlaybackPosition>;
 using OptionalText = std::optional<QString>;
-Q_DECLARE_METATYPE(OptionalPosition)
-Q_DECLARE_METATYPE(OptionalText)
 
 class tst_YouTubePlayerControllerRate : public QObject
 {

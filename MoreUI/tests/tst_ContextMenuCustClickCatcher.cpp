@@ -37,8 +37,6 @@ ContextMenuCustContent oneRow()
 
 } // namespace
 
-Q_DECLARE_METATYPE(MoreUI::ContextMenuCustTrigger)
-
 class tst_ContextMenuCustClickCatcher : public QObject
 {
     Q_OBJECT

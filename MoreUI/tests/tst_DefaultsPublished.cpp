@@ -55,7 +55,6 @@ template <> struct MoreUI::RawRepresentable<Level>
 };
 
 using Fruits = std::vector<Fruit>;
-Q_DECLARE_METATYPE(Fruits)
 
 class tst_DefaultsPublished : public QObject
 {

@@ -9,7 +9,6 @@
 using namespace MoreUI;
 
 using Sides = std::vector<Side>;
-Q_DECLARE_METATYPE(Sides)
 
 namespace {
 

@@ -10,9 +10,6 @@ using namespace MoreUI;
 using Direction = SwipeEvent::SwipeDirection;
 using Compass = SwipeEvent::Compass;
 using Modifier = SwipeEvent::Modifier;
-Q_DECLARE_METATYPE(SwipeEvent::SwipeDirection)
-Q_DECLARE_METATYPE(SwipeEvent::Compass)
-Q_DECLARE_METATYPE(SwipeEvent::Modifier)
 
 namespace {
 

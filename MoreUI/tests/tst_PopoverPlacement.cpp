@@ -4,8 +4,6 @@
 
 using namespace MoreUI;
 
-Q_DECLARE_METATYPE(std::optional<Qt::Edge>)
-
 class tst_PopoverPlacement : public QObject
 {
     Q_OBJECT

@@ -37,8 +37,6 @@ struct Fixture
 
 } // namespace
 
-Q_DECLARE_METATYPE(MoreUI::SidebarSide)
-
 class tst_Sidebar : public QObject
 {
     Q_OBJECT

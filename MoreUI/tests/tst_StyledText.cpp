@@ -37,7 +37,6 @@ private slots:
 };
 
 using Styling = std::function<StyledText(const StyledText &)>;
-Q_DECLARE_METATYPE(Styling)
 
 void tst_StyledText::styling_data()
 {

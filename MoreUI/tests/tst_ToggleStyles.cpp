@@ -103,8 +103,6 @@ using StyleMaker = std::function<std::shared_ptr<ButtonStyle>()>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(StyleMaker)
-
 void tst_ToggleStyles::onlyTheControlToggles_data()
 {
     QTest::addColumn<StyleMaker>("style");

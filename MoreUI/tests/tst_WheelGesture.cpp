@@ -6,7 +6,6 @@
 using namespace MoreUI;
 
 using Step = WheelGesture::Step;
-Q_DECLARE_METATYPE(WheelGesture::Step)
 
 class tst_WheelGesture : public QObject
 {

@@ -8,7 +8,6 @@ using namespace MoreUI;
 
 using Vertical = WindowPosition::Vertical;
 using Horizontal = WindowPosition::Horizontal;
-Q_DECLARE_METATYPE(WindowPosition)
 
 class tst_WindowPosition : public QObject
 {

@@ -44,8 +44,6 @@ struct Fixture
 
 } // namespace
 
-Q_DECLARE_METATYPE(Vodoziriru::ScheduleType)
-
 class tst_Chron : public QObject
 {
     Q_OBJECT

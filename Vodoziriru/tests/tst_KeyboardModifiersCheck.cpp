@@ -6,7 +6,6 @@
 using namespace Vodoziriru;
 
 using Modifiers = QList<Qt::KeyboardModifiers>;
-Q_DECLARE_METATYPE(Modifiers)
 
 class tst_KeyboardModifiersCheck : public QObject
 {

@@ -300,7 +300,6 @@ void tst_Signal::filterWithReleasedContext()
 }
 
 enum class Limiter { debounce, sendLast, sendFirst, none };
-Q_DECLARE_METATYPE(Limiter)
 
 void tst_Signal::rateLimiters_data()
 {

@@ -9,10 +9,6 @@
 using namespace Tavelune;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(AnalyticsEvent)
-Q_DECLARE_METATYPE(AnalyticsSendLimit)
-Q_DECLARE_METATYPE(AnalyticsParameters)
-
 namespace {
 
 TimerSession session(const QString &day, SessionType type, SessionStatus status, qint64 planned,

@@ -10,8 +10,6 @@
 
 using namespace Tavelune;
 
-Q_DECLARE_METATYPE(Tavelune::AppIconLocation)
-
 namespace {
 
 // A presenter whose tray host and artwork the test decides, over a delegate

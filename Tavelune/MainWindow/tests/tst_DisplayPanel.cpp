@@ -17,8 +17,6 @@
 
 using namespace PanelTest;
 
-Q_DECLARE_METATYPE(QMarginsF)
-
 namespace {
 
 struct Panel

@@ -25,8 +25,6 @@
 
 using namespace TimerTest;
 
-Q_DECLARE_METATYPE(Tavelune::AppState)
-
 class tst_Footer : public QObject
 {
     Q_OBJECT

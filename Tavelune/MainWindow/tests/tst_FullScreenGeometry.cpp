@@ -4,8 +4,6 @@
 
 using namespace Tavelune;
 
-Q_DECLARE_METATYPE(std::vector<Tavelune::WindowInfo>)
-
 namespace {
 
 constexpr qint64 ownPid = 7;

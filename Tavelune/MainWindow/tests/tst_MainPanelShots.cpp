@@ -21,8 +21,6 @@
 
 using namespace PanelTest;
 
-Q_DECLARE_METATYPE(Tavelune::AppState)
-
 namespace {
 
 const QString portalBus = QStringLiteral("panel-shots-portal");

@@ -4,8 +4,6 @@
 
 using namespace PanelTest;
 
-Q_DECLARE_METATYPE(Tavelune::AppState)
-
 class tst_MainTimerView : public QObject
 {
     Q_OBJECT

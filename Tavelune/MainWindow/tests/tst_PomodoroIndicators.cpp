@@ -7,8 +7,6 @@
 
 using namespace PanelTest;
 
-Q_DECLARE_METATYPE(std::vector<Tavelune::Pomodoro>)
-
 class tst_PomodoroIndicators : public QObject
 {
     Q_OBJECT

@@ -17,8 +17,6 @@
 
 using namespace TimerTest;
 
-Q_DECLARE_METATYPE(Tavelune::BottomPanel)
-
 namespace {
 
 // Counts the wheel events that reach a widget.

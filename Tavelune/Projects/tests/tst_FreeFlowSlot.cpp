@@ -4,8 +4,6 @@
 
 using namespace Tavelune;
 
-Q_DECLARE_METATYPE(Tavelune::FreeFlowSlot)
-
 namespace Tavelune {
 char *toString(const FreeFlowSlot &slot)
 {

@@ -11,8 +11,6 @@
 using namespace Tavelune;
 using namespace StatsFixtures;
 
-Q_DECLARE_METATYPE(ProjectsTableView::DropProposal)
-
 class tst_ProjectsTable : public QObject
 {
     Q_OBJECT

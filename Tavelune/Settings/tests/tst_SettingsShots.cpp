@@ -15,8 +15,6 @@
 
 using namespace Tavelune;
 
-Q_DECLARE_METATYPE(SettingTab)
-
 // Each tab of the settings window on the X server, in the program's dark
 // palette and Qt's light one, in English and Russian, saved as images in
 // the build folder.

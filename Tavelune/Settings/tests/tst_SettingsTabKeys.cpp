@@ -16,8 +16,6 @@
 using namespace Tavelune;
 using namespace XTestKeys;
 
-Q_DECLARE_METATYPE(SettingTab)
-
 // The settings window's tab keys as the X server delivers them, wherever the
 // focus is: a focused control could take a key before the window's shortcuts.
 class tst_SettingsTabKeys : public QObject

@@ -22,8 +22,6 @@
 
 using namespace Tavelune;
 
-Q_DECLARE_METATYPE(AppIconLocation)
-
 class tst_SettingsTabs : public QObject
 {
     Q_OBJECT

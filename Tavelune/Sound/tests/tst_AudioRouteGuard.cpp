@@ -9,8 +9,6 @@ using namespace Qt::StringLiterals;
 using Pending = std::optional<AudioRoutePending>;
 using Action = AudioRouteRule::Action;
 using Outcome = AudioRouteRule::Outcome;
-Q_DECLARE_METATYPE(Pending)
-Q_DECLARE_METATYPE(Outcome)
 
 namespace {
 

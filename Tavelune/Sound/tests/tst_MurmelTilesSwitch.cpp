@@ -5,8 +5,6 @@
 using namespace Tavelune;
 using Outcome = MurmelTilesSwitch::Outcome;
 
-Q_DECLARE_METATYPE(Tavelune::MurmelTilesSwitch::Outcome)
-
 namespace {
 
 // "R.f" is rain on and fire off; the volume rides along unchanged.

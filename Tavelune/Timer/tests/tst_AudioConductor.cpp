@@ -10,11 +10,6 @@ using Sounds = AudioDecision::Sounds;
 using LoFi = LoFiAutomation::Action;
 using Outcome = MurmelTilesSwitch::Outcome;
 
-Q_DECLARE_METATYPE(Tavelune::AppState)
-Q_DECLARE_METATYPE(Tavelune::AudioEvent)
-Q_DECLARE_METATYPE(Tavelune::AudioFacts)
-Q_DECLARE_METATYPE(Tavelune::AudioDecision)
-
 namespace QTest {
 template <> char *toString(const Tavelune::AudioDecision &decision)
 {

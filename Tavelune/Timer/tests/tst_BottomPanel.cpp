@@ -2,12 +2,9 @@
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 
-
 #include <QTest>
 
 using namespace TimerTest;
-
-Q_DECLARE_METATYPE(Tavelune::BottomPanel)
 
 namespace {
 

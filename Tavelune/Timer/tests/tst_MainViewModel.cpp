@@ -12,11 +12,6 @@
 using namespace Tavelune;
 using namespace TimerTest;
 
-Q_DECLARE_METATYPE(Tavelune::AppState)
-Q_DECLARE_METATYPE(Tavelune::CountdownEnd)
-Q_DECLARE_METATYPE(Tavelune::SessionStopReason)
-Q_DECLARE_METATYPE(std::vector<Tavelune::Pomodoro>)
-
 namespace {
 
 QString shown(const CountDownTimer &timer)

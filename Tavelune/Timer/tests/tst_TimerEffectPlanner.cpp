@@ -7,10 +7,6 @@ using namespace Qt::StringLiterals;
 using E = TimerEffect;
 using L = TimerEffectList;
 
-Q_DECLARE_METATYPE(Tavelune::AppState)
-Q_DECLARE_METATYPE(Tavelune::TimerFacts)
-Q_DECLARE_METATYPE(Tavelune::TimerEffectList)
-
 namespace QTest {
 template <> char *toString(const Tavelune::TimerEffectList &effects)
 {
