@@ -88,6 +88,16 @@ class tst_StatsStoreFaults : public QObject
     QString dir() const { return m_tmp->path() + "/db"; }
     QString db() const { return dir() + "/sessions.json"; }
     std::shared_ptr<StatsStore> makeStore() { return StatsStore::make(dir(), m_clock.clock()); }
+    // Writes a database of a newer schema with three sessions, its bytes into
+    // `bytes`, whose snapshot cannot be written: a folder takes its name.
+    bool writeNewerWithSnapshotNameTaken(QByteArray &bytes)
+    {
+        StatsFile newer = fileWith(3);
+        newer.schemaVersion = 2;
+        bytes = *newer.encode();
+        write(db(), bytes);
+        return QDir().mkpath(dir() + "/backups/sessions-before-lenient-drop-schema2.json/taken");
+    }
 
 private slots:
     void init();
@@ -381,11 +391,8 @@ void tst_StatsStoreFaults::unsyncedQuarantineCopyCounts()
 
 void tst_StatsStoreFaults::unsyncedKeptDatabaseIsReported()
 {
-    StatsFile newer = fileWith(3);
-    newer.schemaVersion = 2;
-    const QByteArray newerBytes = *newer.encode();
-    write(db(), newerBytes);
-    QVERIFY(QDir().mkpath(dir() + "/backups/sessions-before-lenient-drop-schema2.json/taken"));
+    QByteArray newerBytes;
+    QVERIFY(writeNewerWithSnapshotNameTaken(newerBytes));
     auto store = makeStore();
     {
         // The second name's calls: the link, then the folder's open and fsync.
@@ -525,11 +532,8 @@ void tst_StatsStoreFaults::unsyncedQuarantineIsReportedAndNotCopied()
 // the file itself gets a second name in the backups before any save replaces it.
 void tst_StatsStoreFaults::lenientSnapshotThatCannotBeWrittenKeepsTheFile()
 {
-    StatsFile newer = fileWith(3);
-    newer.schemaVersion = 2;
-    const QByteArray newerBytes = *newer.encode();
-    write(db(), newerBytes);
-    QVERIFY(QDir().mkpath(dir() + "/backups/sessions-before-lenient-drop-schema2.json/taken"));
+    QByteArray newerBytes;
+    QVERIFY(writeNewerWithSnapshotNameTaken(newerBytes));
     auto store = makeStore();
     QTest::ignoreMessage(
         QtCriticalMsg, QRegularExpression("^не удалось сохранить sessions-before-lenient-drop-schema2: .+"));
