@@ -1,14 +1,14 @@
 #include "Tavelune/AudioDevice/MixerOutput.h"
 
-#include "Tavelune/AudioDevice/MixDevice.h"
 #include "Tavelune/AudioDevice/SoundServer.h"
 #include "Tavelune/Sound/MixStream.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QLoggingCategory>
-#include <QMediaDevices>
+
+#include <pulse/pulseaudio.h>
+#include <pulse/thread-mainloop.h>
+
+#include <algorithm>
 
 namespace Tavelune {
 
@@ -16,14 +16,28 @@ Q_LOGGING_CATEGORY(lcMixer, "tavelune.sound")
 
 namespace {
 
-QAudioFormat mixFormat(int sampleRate, QAudioFormat::SampleFormat sampleFormat)
+constexpr size_t frameBytes = 2 * sizeof(float);
+
+class Locked
 {
-    QAudioFormat format;
-    format.setSampleRate(sampleRate);
-    format.setChannelCount(2);
-    format.setChannelConfig(QAudioFormat::ChannelConfigStereo);
-    format.setSampleFormat(sampleFormat);
-    return format;
+public:
+    explicit Locked(pa_threaded_mainloop *loop)
+        : m_loop(loop)
+    {
+        pa_threaded_mainloop_lock(m_loop);
+    }
+    ~Locked() { pa_threaded_mainloop_unlock(m_loop); }
+    Locked(const Locked &) = delete;
+    Locked &operator=(const Locked &) = delete;
+
+private:
+    pa_threaded_mainloop *m_loop;
+};
+
+void drop(pa_operation *operation)
+{
+    if (operation)
+        pa_operation_unref(operation);
 }
 
 } // namespace
@@ -31,124 +45,249 @@ QAudioFormat mixFormat(int sampleRate, QAudioFormat::SampleFormat sampleFormat)
 MixerOutput::MixerOutput(MixStream &stream, int sampleRate)
     : m_stream(stream)
     , m_sampleRate(sampleRate)
+    , m_retry({ [this] {
+                   if (m_wanted)
+                       attempt();
+               },
+          [this](std::chrono::milliseconds delay) { armRetry(delay); }, [this] { disarmRetry(); },
+          [] { qCDebug(lcMixer) << "no sound server; ambient sound stays silent until one runs"; } })
 {
-    m_thread.setObjectName(QStringLiteral("ambient-mix"));
-    moveToThread(&m_thread);
-    m_thread.start(QThread::TimeCriticalPriority);
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop)
+        return;
+    pa_threaded_mainloop_set_name(m_loop, "ambient-mix");
+    if (pa_threaded_mainloop_start(m_loop) < 0) {
+        pa_threaded_mainloop_free(m_loop);
+        m_loop = nullptr;
+    }
 }
 
 MixerOutput::~MixerOutput()
 {
-    QMetaObject::invokeMethod(
-        this, [this] { close(); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
-}
-
-void MixerOutput::post(void (MixerOutput::*work)())
-{
-    QMetaObject::invokeMethod(
-        this, [this, work] { (this->*work)(); }, Qt::QueuedConnection);
+    if (!m_loop)
+        return;
+    {
+        const Locked locked(m_loop);
+        m_wanted = false;
+        disarmRetry();
+        close();
+    }
+    pa_threaded_mainloop_stop(m_loop);
+    pa_threaded_mainloop_free(m_loop);
 }
 
 void MixerOutput::resume()
 {
-    post(&MixerOutput::open);
+    if (!m_loop)
+        return;
+    const Locked locked(m_loop);
+    m_wanted = true;
+    if (m_context) { // connected, or on its way
+        cork(false);
+        return;
+    }
+    if (!m_retry.isPending()) {
+        attempt();
+        return;
+    }
+    // A play makes the pending retry now, at most once a second.
+    if (!m_lastAttempt || std::chrono::steady_clock::now() - *m_lastAttempt >= playRetryInterval)
+        m_retry.tryNow();
 }
 
 void MixerOutput::suspend()
 {
-    post(&MixerOutput::pauseSink);
-}
-
-void MixerOutput::pauseSink()
-{
-    if (m_sink && m_sink->state() != QAudio::SuspendedState)
-        m_sink->suspend();
+    if (!m_loop)
+        return;
+    const Locked locked(m_loop);
+    m_wanted = false;
+    cork(true);
 }
 
 void MixerOutput::rebuild()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            close();
-            m_lastAttempt.reset(); // a new default device is worth a try at once
-            open();
-        },
-        Qt::QueuedConnection);
+    if (!m_loop)
+        return;
+    const Locked locked(m_loop);
+    close();
+    if (!m_wanted)
+        return;
+    if (m_retry.isPending())
+        m_retry.tryNow();
+    else
+        attempt();
 }
 
-void MixerOutput::open()
+void MixerOutput::attempt()
 {
-    if (m_sink) {
-        if (m_sink->state() == QAudio::SuspendedState)
-            m_sink->resume();
-        return;
-    }
-    // Without a sound server the output stays closed; a later resume tries
-    // again, at most once a second, and takes a server that has come up.
-    const auto now = std::chrono::steady_clock::now();
-    if (m_lastAttempt && now - *m_lastAttempt < retryInterval)
-        return;
-    m_lastAttempt = now;
+    m_lastAttempt = std::chrono::steady_clock::now();
     ++m_openAttempts;
-    if (!soundServerReached()) {
-        if (!m_toldNoServer)
-            qCDebug(lcMixer) << "no sound server; ambient sound stays silent until one runs";
-        m_toldNoServer = true;
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Tavelune");
+    if (!m_context) {
+        m_retry.failed();
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    const bool int16
-        = !device.isNull() && !device.isFormatSupported(mixFormat(m_sampleRate, QAudioFormat::Float));
-    m_sink = new QAudioSink(
-        device, mixFormat(m_sampleRate, int16 ? QAudioFormat::Int16 : QAudioFormat::Float), this);
-    m_device = new MixDevice(m_stream, m_sampleRate, int16, m_renderedFrames, this);
-    m_device->open(QIODevice::ReadOnly);
-    connect(m_sink, &QAudioSink::stateChanged, this, &MixerOutput::stateChanged);
-    m_sink->start(m_device);
-    if (m_sink->error() == QAudio::OpenError) {
-        qCDebug(lcMixer) << "no audio output; ambient sound stays silent";
-        close();
+    pa_context_set_state_callback(m_context, &MixerOutput::contextChanged, this);
+    // Where the system starts a server for its first client, this may start one.
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+        lost();
+}
+
+void MixerOutput::contextChanged(pa_context *context, void *self)
+{
+    auto *output = static_cast<MixerOutput *>(self);
+    switch (pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+        output->openStream();
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        output->lost();
+        break;
+    default:
+        break;
+    }
+}
+
+void MixerOutput::openStream()
+{
+    const pa_sample_spec spec { PA_SAMPLE_FLOAT32NE, uint32_t(m_sampleRate), 2 };
+    m_sink = pa_stream_new(m_context, "Ambient sound", &spec, nullptr);
+    if (!m_sink) {
+        lost();
         return;
     }
-    m_int16Samples = int16;
-    m_open = true;
+    pa_stream_set_state_callback(m_sink, &MixerOutput::streamChanged, this);
+    pa_stream_set_write_callback(m_sink, &MixerOutput::writable, this);
+    pa_stream_set_underflow_callback(m_sink, &MixerOutput::underflow, this);
+    pa_buffer_attr buffer;
+    buffer.maxlength = uint32_t(-1);
+    buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(latency.count()) * PA_USEC_PER_MSEC, &spec));
+    buffer.prebuf = uint32_t(-1);
+    buffer.minreq = uint32_t(-1);
+    buffer.fragsize = uint32_t(-1);
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | (m_wanted ? 0 : PA_STREAM_START_CORKED));
+    if (pa_stream_connect_playback(m_sink, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+        lost();
+}
+
+void MixerOutput::streamChanged(pa_stream *stream, void *self)
+{
+    auto *output = static_cast<MixerOutput *>(self);
+    switch (pa_stream_get_state(stream)) {
+    case PA_STREAM_READY:
+        output->m_open = true;
+        output->m_played = true;
+        output->m_retry.connected();
+        output->cork(!output->m_wanted);
+        break;
+    case PA_STREAM_FAILED:
+    case PA_STREAM_TERMINATED:
+        output->lost();
+        break;
+    default:
+        break;
+    }
+}
+
+void MixerOutput::writable(pa_stream *stream, size_t bytes, void *self)
+{
+    auto *output = static_cast<MixerOutput *>(self);
+    while (bytes >= frameBytes) {
+        void *data = nullptr;
+        size_t size = bytes;
+        if (pa_stream_begin_write(stream, &data, &size) < 0 || !data)
+            return;
+        size = std::min(size, bytes) / frameBytes * frameBytes;
+        if (size == 0) {
+            pa_stream_cancel_write(stream);
+            return;
+        }
+        const int frames = int(size / frameBytes);
+        output->m_stream.render(static_cast<float *>(data), frames);
+        output->m_renderedFrames.fetch_add(frames, std::memory_order_relaxed);
+        if (pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        bytes -= size;
+    }
+}
+
+void MixerOutput::underflow(pa_stream *, void *self)
+{
+    ++static_cast<MixerOutput *>(self)->m_underruns;
+}
+
+// The stream or the connection failed, or could not be made.
+void MixerOutput::lost()
+{
+    const bool played = std::exchange(m_played, false);
+    if (played)
+        qCDebug(lcMixer) << "audio output failed, reopening:" << pa_strerror(pa_context_errno(m_context));
+    soundServerLost();
+    close();
+    if (!m_wanted)
+        return; // a later resume opens it
+    if (played)
+        attempt();
+    else
+        m_retry.failed();
 }
 
 void MixerOutput::close()
 {
-    if (!m_sink)
-        return;
-    m_sink->disconnect(this);
-    m_sink->stop();
-    delete m_sink;
-    delete m_device;
-    m_sink = nullptr;
-    m_device = nullptr;
     m_open = false;
+    if (m_sink) {
+        pa_stream_set_state_callback(m_sink, nullptr, nullptr);
+        pa_stream_set_write_callback(m_sink, nullptr, nullptr);
+        pa_stream_set_underflow_callback(m_sink, nullptr, nullptr);
+        pa_stream_disconnect(m_sink);
+        pa_stream_unref(m_sink);
+        m_sink = nullptr;
+    }
+    if (m_context) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+    }
 }
 
-void MixerOutput::stateChanged(QAudio::State state)
+void MixerOutput::cork(bool corked)
 {
-    const QAudio::Error error = m_sink->error();
-    if (state == QAudio::IdleState && error == QAudio::UnderrunError)
-        ++m_underruns;
-    // A device that cannot be opened stays closed; one that fails later is reopened.
-    const bool failed = error != QAudio::NoError && error != QAudio::OpenError;
-    if (state == QAudio::StoppedState && failed && m_stream.anyPlaying()) {
-        qCDebug(lcMixer) << "audio output failed, reopening:" << error;
-        QMetaObject::invokeMethod(
-            this, [this] { rebuild(); }, Qt::QueuedConnection);
-    }
+    if (m_sink && pa_stream_get_state(m_sink) == PA_STREAM_READY
+        && bool(pa_stream_is_corked(m_sink)) != corked)
+        drop(pa_stream_cork(m_sink, corked ? 1 : 0, nullptr, nullptr));
+}
+
+void MixerOutput::armRetry(std::chrono::milliseconds delay)
+{
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
+    struct timeval when;
+    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(delay.count()) * PA_USEC_PER_MSEC);
+    m_retryEvent = api->time_new(api, &when, &MixerOutput::retryDue, this);
+}
+
+void MixerOutput::disarmRetry()
+{
+    if (!m_retryEvent)
+        return;
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
+    api->time_free(m_retryEvent);
+    m_retryEvent = nullptr;
+}
+
+void MixerOutput::retryDue(pa_mainloop_api *api, pa_time_event *event, const struct timeval *, void *self)
+{
+    auto *output = static_cast<MixerOutput *>(self);
+    api->time_free(event);
+    output->m_retryEvent = nullptr;
+    output->m_retry.due();
 }
 
 MixSink::Status MixerOutput::status() const
 {
     Status status;
     status.open = m_open;
-    status.int16Samples = m_int16Samples;
     status.underruns = m_underruns;
     status.renderedFrames = m_renderedFrames;
     status.openAttempts = m_openAttempts;

@@ -1,32 +1,38 @@
 #pragma once
 
+#include "Tavelune/AudioDevice/ServerRetry.h"
 #include "Tavelune/Sound/AudioOutputs.h"
-
-#include <QAudio>
-#include <QObject>
-#include <QThread>
 
 #include <atomic>
 #include <chrono>
 #include <optional>
 
-class QAudioSink;
+struct pa_context;
+struct pa_mainloop_api;
+struct pa_stream;
+struct pa_threaded_mainloop;
+struct pa_time_event;
+struct timeval;
 
 namespace Tavelune {
 
-class MixDevice;
 class MixStream;
 
-// The audio sink the mix plays through, on a thread of its own: stereo float
-// samples, 16-bit when the device refuses float, pulled from a MixDevice. A
-// sink that fails while a source plays is made anew; one that could not be
-// opened is tried again by a later resume.
-class MixerOutput final : public QObject, public MixSink
+// The mix as a playback stream of the sound server: stereo float samples,
+// rendered on the client library's mainloop thread as the server asks for
+// them. The stream goes to the server's default sink and is corked while
+// suspended. The connection is the output's own, so that it is made again
+// whenever the server is back: a stream that fails (the server went away)
+// is reopened at once while the mix is to play, and then as the server retry
+// paces it; a play tries at once too, at most once a second, and a new
+// default device at once.
+class MixerOutput final : public MixSink
 {
-    Q_OBJECT
 public:
     MixerOutput(MixStream &stream, int sampleRate);
     ~MixerOutput() override;
+    MixerOutput(const MixerOutput &) = delete;
+    MixerOutput &operator=(const MixerOutput &) = delete;
 
     void resume() override;
     void suspend() override;
@@ -34,26 +40,38 @@ public:
     Status status() const override;
 
 private:
-    void open();
+    // Under the mainloop's lock.
+    void attempt();
+    void openStream();
+    void lost();
     void close();
-    void pauseSink();
-    void stateChanged(QAudio::State state);
-    void post(void (MixerOutput::*work)());
+    void cork(bool corked);
+    void armRetry(std::chrono::milliseconds delay);
+    void disarmRetry();
+    static void contextChanged(pa_context *context, void *self);
+    static void streamChanged(pa_stream *stream, void *self);
+    static void writable(pa_stream *stream, size_t bytes, void *self);
+    static void underflow(pa_stream *stream, void *self);
+    static void retryDue(pa_mainloop_api *api, pa_time_event *event, const struct timeval *when, void *self);
 
-    static constexpr std::chrono::seconds retryInterval { 1 };
+    static constexpr std::chrono::seconds playRetryInterval { 1 };
+    static constexpr std::chrono::milliseconds latency { 200 };
 
     MixStream &m_stream;
     const int m_sampleRate;
-    QThread m_thread;
-    QAudioSink *m_sink = nullptr; // output thread
-    MixDevice *m_device = nullptr; // output thread
+    pa_threaded_mainloop *m_loop = nullptr;
+    // The rest but the atomics is under the mainloop's lock.
+    pa_context *m_context = nullptr; // connecting or connected
+    pa_stream *m_sink = nullptr;
+    pa_time_event *m_retryEvent = nullptr;
+    ServerRetry m_retry;
+    bool m_wanted = false; // resumed and not suspended since
+    bool m_played = false; // the stream was ready: its failure is told
+    std::optional<std::chrono::steady_clock::time_point> m_lastAttempt;
     std::atomic<bool> m_open { false };
-    std::atomic<bool> m_int16Samples { false };
     std::atomic<qint64> m_renderedFrames { 0 };
     std::atomic<int> m_underruns { 0 };
     std::atomic<int> m_openAttempts { 0 };
-    std::optional<std::chrono::steady_clock::time_point> m_lastAttempt; // output thread
-    bool m_toldNoServer = false; // output thread
 };
 
 } // namespace Tavelune

@@ -1,6 +1,9 @@
 #include "Tavelune/AudioDevice/PulseDeviceSource.h"
 
+#include "Tavelune/AudioDevice/SoundServer.h"
+
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <pulse/pulseaudio.h>
@@ -9,6 +12,8 @@
 namespace Tavelune {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDeviceSource, "tavelune.sound.route")
 
 constexpr char clientName[] = "Tavelune";
 
@@ -58,8 +63,13 @@ struct BlockingRead
 } // namespace
 
 PulseDeviceSource::PulseDeviceSource()
-    : m_retry({ [this] { connectContext(); }, [this](std::chrono::milliseconds delay) { armRetry(delay); },
-        [this] { disarmRetry(); } })
+    : m_retry(
+        { [this] { connectContext(); }, [this](std::chrono::milliseconds delay) { armRetry(delay); },
+            [this] { disarmRetry(); },
+            [] {
+                qCInfo(lcDeviceSource)
+                    << "no sound server; trying again now and then, and whenever a sound is to play";
+            } })
 { }
 
 PulseDeviceSource::~PulseDeviceSource()
@@ -170,7 +180,9 @@ void PulseDeviceSource::connectContext()
 
 void PulseDeviceSource::lost()
 {
-    // No server, or it went away: the default is none until it is back.
+    // No server, or it went away: the default is none until it is back, and
+    // the players ask for the server afresh before they use it.
+    soundServerLost();
     if (!m_toldNone)
         post(AudioRouteDevice::none());
     m_retry.failed();

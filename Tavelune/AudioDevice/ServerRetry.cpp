@@ -1,12 +1,9 @@
 #include "Tavelune/AudioDevice/ServerRetry.h"
 
-#include <QLoggingCategory>
-
 #include <algorithm>
+#include <utility>
 
 namespace Tavelune {
-
-Q_LOGGING_CATEGORY(lcServerRetry, "tavelune.sound.route")
 
 ServerRetry::ServerRetry(Environment environment)
     : m_env(std::move(environment))
@@ -17,11 +14,14 @@ void ServerRetry::failed()
     m_connected = false;
     if (m_pending)
         return;
-    if (!m_told)
-        qCInfo(lcServerRetry)
-            << "no sound server; trying again now and then, and whenever a sound is to play";
+    if (!m_told && m_env.outage)
+        m_env.outage();
     m_told = true;
     m_pending = true;
+    if (std::exchange(m_appeared, false)) {
+        m_env.arm(listenPause);
+        return;
+    }
     m_env.arm(m_pause);
     m_pause = std::min(m_pause * 2, longestPause);
 }
@@ -33,6 +33,7 @@ void ServerRetry::connected()
     m_pending = false;
     m_connected = true;
     m_told = false;
+    m_appeared = false;
     m_pause = firstPause;
 }
 
@@ -49,6 +50,7 @@ void ServerRetry::appeared()
     if (!m_pending)
         return;
     m_pause = firstPause;
+    m_appeared = true;
     tryNow();
 }
 

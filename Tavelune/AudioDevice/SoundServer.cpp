@@ -55,4 +55,9 @@ bool soundServerReached()
     return true;
 }
 
+void soundServerLost()
+{
+    reached.store(false);
+}
+
 } // namespace Tavelune

@@ -30,16 +30,15 @@ public:
 };
 
 // The audio device stream of the ambient mix, on a thread of its own. With no
-// output device it stays closed and the mix is silent until a later resume
-// finds one. Its operations may be
-// called from any thread but its own; they run there in order.
+// output device it stays closed and the mix is silent until a later resume,
+// or a retry of its own while it is to play, finds one. Its operations may be
+// called from any thread but its own.
 class MixSink
 {
 public:
     struct Status
     {
         bool open = false; // an output device took the stream
-        bool int16Samples = false; // the device refused float samples
         qint64 renderedFrames = 0; // handed to the device so far
         int underruns = 0;
         int openAttempts = 0; // tries to open the stream while it was closed

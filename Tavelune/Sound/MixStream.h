@@ -13,7 +13,7 @@ public:
 
     virtual void render(float *interleaved, int frames) noexcept = 0;
     virtual void render(qint16 *interleaved, int frames) noexcept = 0;
-    // Whether any source is still playing: a failed output is reopened only then.
+    // Whether any source is still playing.
     virtual bool anyPlaying() const = 0;
 };
 

@@ -32,18 +32,6 @@ struct Clock
     void disarm() { armed.clear(); }
 };
 
-// The log lines of the retries' category.
-QStringList routeLines;
-QtMessageHandler previousHandler = nullptr;
-
-void keepRouteLine(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (context.category && qstrcmp(context.category, "tavelune.sound.route") == 0)
-        routeLines << text;
-    else
-        previousHandler(type, context, text);
-}
-
 // A retry whose every attempt fails twice, at once and a moment later, as a
 // client library reports a refused connection and then its failed state.
 struct Rig
@@ -59,7 +47,8 @@ struct Rig
                                                                             retry->failed();
                                                                             ++lateReports;
                                                                         },
-            [this](std::chrono::milliseconds delay) { clock.arm(delay); }, [this] { clock.disarm(); } });
+            [this](std::chrono::milliseconds delay) { clock.arm(delay); }, [this] { clock.disarm(); },
+            [this] { ++outages; } });
     }
 
     // Delivers the late reports, then moves the clock to the next due retry
@@ -82,6 +71,7 @@ struct Rig
     std::unique_ptr<ServerRetry> retry;
     std::vector<std::chrono::milliseconds> attempts;
     int lateReports = 0;
+    int outages = 0; // told to the log
     bool serverUp = false;
 };
 
@@ -91,8 +81,6 @@ class tst_ServerRetry : public QObject
 {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void oneRetryAtATimeWithGrowingPauses();
     void aPlayTriesAtOnceAndKeepsThePause();
     void aServerResetsThePauseAndTheLog();
@@ -100,18 +88,6 @@ private slots:
     void socketOfTheEnvironment_data();
     void socketOfTheEnvironment();
 };
-
-void tst_ServerRetry::init()
-{
-    routeLines.clear();
-    previousHandler = qInstallMessageHandler(keepRouteLine);
-    QLoggingCategory::setFilterRules(QStringLiteral("tavelune.sound.route.info=true"));
-}
-
-void tst_ServerRetry::cleanup()
-{
-    qInstallMessageHandler(previousHandler);
-}
 
 void tst_ServerRetry::oneRetryAtATimeWithGrowingPauses()
 {
@@ -125,7 +101,7 @@ void tst_ServerRetry::oneRetryAtATimeWithGrowingPauses()
     const std::vector<std::chrono::milliseconds> expected { 2s, 6s, 14s, 30s, 62s, 122s, 182s, 242s, 302s,
         362s, 422s, 482s, 542s };
     QCOMPARE(rig.attempts, expected);
-    QCOMPARE(routeLines.size(), 1);
+    QCOMPARE(rig.outages, 1);
     QVERIFY(rig.retry->isPending());
 }
 
@@ -142,12 +118,14 @@ void tst_ServerRetry::aPlayTriesAtOnceAndKeepsThePause()
     QCOMPARE(rig.clock.armed.begin()->first, 20s + 32s); // the pause goes on growing
     QCOMPARE(rig.attempts.size(), size_t(4));
 
-    // A socket that appears is tried at once, and again after the shortest pause.
+    // A socket that appears is tried at once, again as soon as the server
+    // may listen on it, and then with the pause grown from the shortest.
     rig.retry->appeared();
-    QCOMPARE(rig.attempts.back(), 21s);
-    rig.runUntil(23s);
-    QCOMPARE(rig.attempts.back(), 23s);
-    QCOMPARE(routeLines.size(), 1);
+    rig.runUntil(30s);
+    const std::vector<std::chrono::milliseconds> afterAppearing(rig.attempts.begin() + 4, rig.attempts.end());
+    QCOMPARE(afterAppearing, (std::vector<std::chrono::milliseconds> { 21s, 21250ms, 23250ms, 27250ms }));
+    QCOMPARE(rig.clock.mostArmed, 1);
+    QCOMPARE(rig.outages, 1);
 }
 
 void tst_ServerRetry::aServerResetsThePauseAndTheLog()
@@ -168,7 +146,7 @@ void tst_ServerRetry::aServerResetsThePauseAndTheLog()
     rig.runUntil(210s);
     QCOMPARE(rig.attempts.size(), attempts + 2); // at 202 and 206 s
     QCOMPARE(rig.attempts.back(), 206s);
-    QCOMPARE(routeLines.size(), 2);
+    QCOMPARE(rig.outages, 2);
 }
 
 void tst_ServerRetry::theSocketWatchHearsTheServerCome()

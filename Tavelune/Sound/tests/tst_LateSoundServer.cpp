@@ -14,8 +14,10 @@ using namespace Tavelune;
 
 // A program started before the sound server (an autostart at login): the
 // first plays find no server; once one runs, a later play is heard on it.
-// The test runs a server of its own on a socket of its own, so nothing of the
-// multimedia stack in this process has ever seen a server before.
+// A server that goes away while the mix plays is tried again at a growing
+// pause, and the mix plays on the next one. The test runs a server of its
+// own on a socket of its own, so nothing of the multimedia stack in this
+// process has ever seen a server before.
 class tst_LateSoundServer : public QObject
 {
     Q_OBJECT
@@ -23,9 +25,11 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void soundComesBackWithTheServer();
+    void soundComesBackAfterTheServerWentAway();
 
 private:
     void startServer();
+    void stopServer();
     int sinkInputs();
 
     QTemporaryDir m_dir;
@@ -55,6 +59,12 @@ void tst_LateSoundServer::startServer()
 {
     TestSupport::startPrivateSoundServer(m_server, m_dir.path(), m_socket);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_socket), 10'000);
+}
+
+void tst_LateSoundServer::stopServer()
+{
+    QCOMPARE(QProcess::execute(QStringLiteral("pactl"), { QStringLiteral("exit") }), 0);
+    QVERIFY(m_server.waitForFinished(10'000));
 }
 
 int tst_LateSoundServer::sinkInputs()
@@ -88,6 +98,36 @@ void tst_LateSoundServer::soundComesBackWithTheServer()
     QTRY_VERIFY_WITH_TIMEOUT(sinkInputs() >= 1, 10'000);
     voice->stop();
     QVERIFY(!mixer.isRunning());
+}
+
+void tst_LateSoundServer::soundComesBackAfterTheServerWentAway()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        startServer();
+    AmbientMixer mixer;
+    MurmelSynth synth(mixer);
+    const auto voice = synth.voice(Murmel::brownNoise);
+    voice->setVolume(0.5f);
+    voice->play();
+    QTRY_VERIFY_WITH_TIMEOUT(mixer.outputStatus().open, 15'000);
+
+    stopServer();
+    QTRY_VERIFY_WITH_TIMEOUT(!mixer.outputStatus().open, 10'000);
+    // Reopened at once, then after 2 s, then after 4 s more: never more often,
+    // however slow the machine.
+    const int attempts = mixer.outputStatus().openAttempts;
+    QTest::qWait(5'000);
+    QVERIFY2(mixer.outputStatus().openAttempts - attempts <= 2,
+        qPrintable(QString::number(mixer.outputStatus().openAttempts - attempts)));
+
+    startServer();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(mixer.outputStatus().open, 10'000);
+    const qint64 startFrames = mixer.outputStatus().renderedFrames;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        mixer.outputStatus().renderedFrames >= startFrames + AmbientMixer::sampleRate / 2, 15'000);
+    voice->stop();
 }
 
 QTEST_GUILESS_MAIN(tst_LateSoundServer)
