@@ -348,10 +348,13 @@ void LoFiPlayerView::react(const Seen &was, const Seen &now, bool initial)
     if (was.isPlaying != now.isPlaying && now.isPlaying && c.autoSkipStreak() != 0)
         c.autoSkipStreak = 0;
     if (was.isConnected != now.isConnected) {
-        if (now.isConnected)
+        if (now.isConnected) {
             c.applyIntent();
-        else if (m_transport && m_transport->onPlaybackTrouble)
-            m_transport->onPlaybackTrouble(PlaybackTrouble::offline());
+        } else {
+            c.connectionLost();
+            if (m_transport && m_transport->onPlaybackTrouble)
+                m_transport->onPlaybackTrouble(PlaybackTrouble::offline());
+        }
     }
     if (!was.youtubeUnreachable && now.youtubeUnreachable && m_transport && m_transport->onPlaybackTrouble)
         m_transport->onPlaybackTrouble(PlaybackTrouble::youtubeUnreachable());

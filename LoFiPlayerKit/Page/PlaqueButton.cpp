@@ -1,6 +1,7 @@
 #include "LoFiPlayerKit/Page/PlaqueButton.h"
 
 #include "LoFiPlayerKit/FormStyle.h"
+#include "MoreUI/Helpers/FocusRingOverlay.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QPainter>
@@ -29,9 +30,10 @@ PlaqueButton::PlaqueButton(QString title, QString systemImage, std::function<voi
 {
     setText(m_title);
     setAccessibleName(m_title);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
+    MoreUI::setFocusRingRadius(*this, height() / 2.0);
     connect(&m_press, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::pressed, this,
         [this] { m_press.animateTo(1, MoreUI::Animation::easeOut(0.08)); });

@@ -10,7 +10,9 @@ namespace LoFiPlayerKit {
 
 // The capsule button of the trouble plaques: a symbol and a title shown as
 // given, brighter while the pointer is over it, dimmed to 0.7 and shrunk to
-// 0.96 while pressed. Main thread.
+// 0.96 while pressed. Tab reaches it, Space presses it (and Return, where
+// the window's keyboard controls are attached), and the title names it.
+// Main thread.
 class PlaqueButton final : public QAbstractButton
 {
     Q_OBJECT

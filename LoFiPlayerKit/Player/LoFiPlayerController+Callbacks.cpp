@@ -138,8 +138,10 @@ void LoFiPlayerController::playStream(const Stream &stream)
     if (m_transport && m_transport->onUserPlayPause)
         m_transport->onUserPlayPause(true, QStringLiteral("playlist"));
     selectTrack(index, true);
-    setIntendedPlaying(true);
-    setTransportPlaying(true);
+    if (!m_playbackHeld) {
+        setIntendedPlaying(true);
+        setTransportPlaying(true);
+    }
     activatePageIfNeeded();
 }
 

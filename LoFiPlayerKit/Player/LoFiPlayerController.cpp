@@ -139,6 +139,7 @@ void LoFiPlayerController::activate()
     m_environment.warmRowThumbnails(videoIds);
     updateFavoriteFlag();
 
+    m_playbackHeld = false;
     setIntendedPlaying(false);
     setTransportPlaying(false);
     if (currentStreamId() && !currentVideoId())
@@ -182,8 +183,10 @@ void LoFiPlayerController::selectTrack(int index, bool autoplay)
 
 void LoFiPlayerController::loadVideo(const QString &videoId, bool autoplay)
 {
-    setIntendedPlaying(autoplay);
-    setTransportPlaying(autoplay);
+    // A video the player cannot start now is only shown; its start waits.
+    const bool start = autoplay && canStartPlayback();
+    setIntendedPlaying(start);
+    setTransportPlaying(start);
     wasPlayingBeforeError = autoplay;
     suppressIsPlayingMirror = true;
     QPointer<LoFiPlayerController> self(this);
@@ -196,7 +199,9 @@ void LoFiPlayerController::loadVideo(const QString &videoId, bool autoplay)
     currentVideoId = videoId;
     if (autoplay)
         m_hasPlayedThisSession = true;
-    m_player->load(videoId, autoplay);
+    m_player->load(videoId, start);
+    if (autoplay && !canStartPlayback())
+        holdPlayback();
 }
 
 void LoFiPlayerController::reconcileSelection()
@@ -252,13 +257,38 @@ void LoFiPlayerController::setPlaying(bool playing, const QString &source)
 void LoFiPlayerController::startPlayback()
 {
     m_hasPlayedThisSession = true;
-    m_player->play();
+    if (canStartPlayback())
+        m_player->play();
+    // Trying may have shown that the web engine cannot run here.
+    if (!canStartPlayback()) {
+        holdPlayback();
+        return;
+    }
     setIntendedPlaying(true);
     setTransportPlaying(true);
 }
 
+bool LoFiPlayerController::canStartPlayback() const
+{
+    return m_network->isConnected() && !m_player->cannotRunAsRoot();
+}
+
+void LoFiPlayerController::holdPlayback()
+{
+    pausePlayback();
+    m_player->deferredAutoplay = false;
+    m_playbackHeld = true;
+}
+
+void LoFiPlayerController::connectionLost()
+{
+    if (intendedPlaying() && !m_player->hasSound())
+        holdPlayback();
+}
+
 void LoFiPlayerController::pausePlayback()
 {
+    m_playbackHeld = false;
     m_autoSkipWork.reset();
     m_player->pendingPlayAfterReady = false;
     m_player->closeStaleStopWindow();
@@ -270,6 +300,11 @@ void LoFiPlayerController::pausePlayback()
 
 void LoFiPlayerController::applyIntent()
 {
+    if (m_playbackHeld && canStartPlayback()) {
+        m_playbackHeld = false;
+        setIntendedPlaying(true);
+        setTransportPlaying(true);
+    }
     if (!m_player->isReady() && m_player->currentVideoId()) {
         if (m_player->webView())
             m_player->loadPage(*m_player->currentVideoId(), intendedPlaying(), 0);

@@ -37,7 +37,9 @@ class YouTubePlayerController;
 //
 // Failed videos are skipped by themselves within limits, the intent comes
 // back when the network does, and a web view idle for ten minutes is released
-// and built again on the next play.
+// and built again on the next play. A start asked for while the player cannot
+// play (offline, or a web engine that does not run for this user) shows as
+// paused and is held until the network comes back.
 //
 // The value fields notify only on a change. Writing currentIndex, streams,
 // currentStreamId or intendedPlaying runs its reaction on every write, also of
@@ -129,9 +131,20 @@ public:
     void handleCurrentIndexChange(int index);
     // A user play or pause, reported to the transport with its source.
     void setPlaying(bool playing, const QString &source);
+    // Plays, or holds the start while the player cannot play.
     void startPlayback();
     void pausePlayback();
-    // Brings the page in line with the intent, reloading a page that is not ready.
+    // Online, and with a web engine that runs for this user.
+    bool canStartPlayback() const;
+    // A start the player cannot make now: shown as paused, with nothing
+    // loading, until applyIntent() finds the player able to play; a pause
+    // drops it.
+    void holdPlayback();
+    bool playbackHeld() const { return m_playbackHeld; }
+    // The network went away: a start that has not sounded yet is held.
+    void connectionLost();
+    // Brings the page in line with the intent, reloading a page that is not
+    // ready; a held start goes ahead first, as a press of play.
     void applyIntent();
     void mirrorPageIsPlaying(bool playing);
     bool next(bool userInitiated);
@@ -207,6 +220,7 @@ private:
     bool m_intentClearedByMirror = false;
     bool m_isMirrorWriting = false;
     bool m_hasPlayedThisSession = false;
+    bool m_playbackHeld = false;
 
     LoFiClock::Ticket m_mirrorSettleWork;
     LoFiClock::Ticket m_autoSkipWork;

@@ -47,8 +47,10 @@ public:
     // Shows `html` as a document of `origin` (its base address), replacing
     // the page shown so far.
     virtual void loadPage(const QString &html, const QUrl &origin) = 0;
-    // Runs a script in the page's own world, without waiting. The completion,
-    // when given, runs later on the main thread, never after the host is gone.
+    // Runs a script in the page's own world, without waiting for it; a script
+    // sent before the document loadPage() shows has run its own scripts runs
+    // once it has, so the page's functions are defined. The completion, when
+    // given, runs later on the main thread, never after the host is gone.
     virtual void evaluate(const QString &script, Completion completion = {}) = 0;
     // A hidden view's page is throttled and its media may pause: hide only
     // while nothing is to be heard. To take a playing view out of sight, clip

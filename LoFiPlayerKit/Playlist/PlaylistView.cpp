@@ -610,6 +610,13 @@ void PlaylistView::scrollToCurrent()
     if (!m_currentId || current == m_shownOrder.end() || current == m_shownOrder.begin())
         return;
     layoutRows();
+    // A current row in sight with the list at its top leaves the list there,
+    // the first streams with it; one further down comes second from the top.
+    PlaylistRow *currentRow = m_rows[*current];
+    if (currentRow && currentRow->geometry().bottom() < m_scroll->viewport()->height()) {
+        m_scroll->verticalScrollBar()->setValue(0);
+        return;
+    }
     if (PlaylistRow *above = m_rows[*(current - 1)])
         m_scroll->verticalScrollBar()->setValue(above->y());
 }

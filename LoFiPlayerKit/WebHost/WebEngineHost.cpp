@@ -15,28 +15,37 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace LoFiPlayerKit {
 
 namespace {
 
 // Queues what the document posts until the channel is up, then hands each
 // message to the sink. Only messages the document sent to itself from its
-// own origin count: a frame's messages name the frame as their source.
+// own origin count: a frame's messages name the frame as their source. Once
+// the document is parsed, and so its scripts have run, the sink is told.
 constexpr char relayTemplate[] = R"JS(
 (function () {
   var origin = %1[0];
   var queued = [];
+  var loaded = false;
   var sink = null;
   new QWebChannel(qt.webChannelTransport, function (channel) {
     sink = channel.objects.yt;
     queued.forEach(function (message) { sink.post(message); });
     queued = [];
+    if (loaded) sink.documentLoaded();
   });
   window.addEventListener('message', function (event) {
     if (event.source !== window || event.origin !== origin) return;
     var message = event.data;
     if (!message || typeof message !== 'object' || typeof message.type !== 'string') return;
     if (sink) sink.post(message); else queued.push(message);
+  });
+  document.addEventListener('DOMContentLoaded', function () {
+    loaded = true;
+    if (sink) sink.documentLoaded();
   });
 })();
 )JS";
@@ -73,7 +82,7 @@ WebEngineHost::WebEngineHost(const WebHostSettings &settings, WebHostCallbacks c
                                                   if (m_callbacks.message)
                                                       m_callbacks.message(message, m_page->url());
                                               },
-                                              m_page)),
+                                              [this] { documentLoaded(); }, m_page)),
       m_view(new QWebEngineView), m_completions(new QObject)
 {
     m_profile->setUrlRequestInterceptor(new EmbedRequestInterceptor(settings.embed, settings.origin, m_profile));
@@ -107,10 +116,29 @@ WebEngineHost::~WebEngineHost()
 
 void WebEngineHost::loadPage(const QString &html, const QUrl &origin)
 {
+    m_documentLoaded = false;
     m_page->showHtml(html, origin);
 }
 
 void WebEngineHost::evaluate(const QString &script, Completion completion)
+{
+    // Until then the page's functions are not defined yet: the script would
+    // fail, or run in the document being replaced.
+    if (!m_documentLoaded) {
+        m_waiting.push_back({ script, std::move(completion) });
+        return;
+    }
+    run(script, std::move(completion));
+}
+
+void WebEngineHost::documentLoaded()
+{
+    m_documentLoaded = true;
+    for (auto &[script, completion] : std::exchange(m_waiting, {}))
+        run(script, std::move(completion));
+}
+
+void WebEngineHost::run(const QString &script, Completion completion)
 {
     QPointer<QObject> alive = m_completions;
     m_page->runJavaScript(script, QWebEngineScript::MainWorld, [alive, completion](const QVariant &result) {
@@ -146,6 +174,7 @@ void WebEngineHost::tearDown()
     m_callbacks = {};
     m_page->detach();
     m_sink->detach();
+    m_waiting.clear();
     delete m_completions;
     m_page->triggerAction(QWebEnginePage::Stop);
     if (m_view) {

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <vector>
+
 class QWebChannel;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -18,7 +20,8 @@ class PlayerWebPage;
 // the page's own document can reach. The bridge lives in a script world of
 // its own in the main frame, which neither the page's scripts nor any frame
 // can touch; it relays the messages the document posts to itself, from its
-// own origin, and passes them on with the page's address.
+// own origin, and passes them on with the page's address. Commands wait for
+// the document that loadPage() shows to have run its scripts.
 class WebEngineHost final : public WebHost
 {
 public:
@@ -34,6 +37,15 @@ public:
     QWidget *widget() override;
 
 private:
+    struct Waiting
+    {
+        QString script;
+        Completion completion;
+    };
+
+    void documentLoaded();
+    void run(const QString &script, Completion completion);
+
     WebHostCallbacks m_callbacks;
     QWebEngineProfile *m_profile; // deleted last: its page needs it to the end
     PlayerWebPage *m_page;
@@ -41,6 +53,8 @@ private:
     BridgeSink *m_sink;
     QPointer<QWebEngineView> m_view; // its parent may delete it first
     QPointer<QObject> m_completions; // gone once torn down: answers that come later are dropped
+    bool m_documentLoaded = false;
+    std::vector<Waiting> m_waiting; // commands sent before the document had loaded, in order
 };
 
 } // namespace LoFiPlayerKit

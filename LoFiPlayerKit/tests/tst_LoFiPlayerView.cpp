@@ -49,6 +49,9 @@ struct PageRig : LoFiPlayerControllerRig
     double controllerVolume() const { return controller->volumeProvider(); }
 };
 
+// Why the player cannot play when play is pressed.
+enum class Blocked { offline, unreachable, rootUser, lostWhileLoading };
+
 void useStored(const QString &key, const QVariant &value)
 {
     if (value.isValid())
@@ -68,6 +71,8 @@ private slots:
     void storedVolumeAndFilter();
     void changeHandlers();
     void networkReports();
+    void playWaitsWhileThePlayerCannotPlay_data();
+    void playWaitsWhileThePlayerCannotPlay();
     void popoversExclusive();
     void keys();
     void spaceTakenFromTheMenus();
@@ -170,6 +175,94 @@ void tst_LoFiPlayerView::networkReports()
     rig.library->answerProbes(true);
     QVERIFY(!rig.controller->network().youtubeUnreachable());
     QCOMPARE(rig.troubles.size(), size_t(2));
+}
+
+void tst_LoFiPlayerView::playWaitsWhileThePlayerCannotPlay_data()
+{
+    QTest::addColumn<Blocked>("blocked");
+    QTest::newRow("offline") << Blocked::offline;
+    QTest::newRow("service unreachable") << Blocked::unreachable;
+    QTest::newRow("web engine refuses root") << Blocked::rootUser;
+    QTest::newRow("network lost while the page loads") << Blocked::lostWhileLoading;
+}
+
+// The card says the player cannot play: a press of play shows the play symbol
+// and no spinner, builds and keeps nothing busy, and the start goes ahead when
+// the network is back (by Retry or by itself).
+void tst_LoFiPlayerView::playWaitsWhileThePlayerCannotPlay()
+{
+    QFETCH(Blocked, blocked);
+    PageRig rig;
+    rig.page->show();
+    rig.transport->setPageVisible(true);
+    ControlButton &play = rig.page->controls().playButton();
+    switch (blocked) {
+    case Blocked::offline:
+        rig.library->path(false);
+        break;
+    case Blocked::unreachable:
+        for (int i = 0; i < 3; ++i) {
+            rig.clock->advance(400s);
+            rig.library->answerProbes(false);
+        }
+        break;
+    case Blocked::rootUser:
+        rig.player().cannotRunAsRoot = true;
+        break;
+    case Blocked::lostWhileLoading:
+        break;
+    }
+    QTest::mouseClick(&play, Qt::LeftButton);
+    if (blocked == Blocked::lostWhileLoading) {
+        rig.clock->advance(1s); // the page never gets ready: the spinner shows
+        QVERIFY(rig.transport->isSpinnerShown());
+        QVERIFY(rig.player().pendingPlayAfterReady());
+        rig.library->path(false);
+    }
+    QVERIFY(!rig.page->plaque().isHidden());
+    QVERIFY(rig.controller->playbackHeld());
+    QVERIFY(!rig.controller->intendedPlaying());
+    QVERIFY(!rig.transport->isPlaying());
+    rig.clock->advance(2s);
+    QVERIFY(!rig.transport->isSpinnerShown());
+    QVERIFY(!rig.transport->isLoading());
+    QVERIFY(!play.showsSpinner());
+    QCOMPARE(play.systemName(), "play.fill");
+    QVERIFY(!rig.controller->isBusy());
+    if (blocked == Blocked::lostWhileLoading) {
+        // The page that never loaded is released after the idle time, as any idle one.
+        QVERIFY(!rig.player().pendingPlayAfterReady());
+        QVERIFY(rig.controller->idleReleasePending());
+        rig.clock->advance(600s);
+        QVERIFY(!rig.player().webView());
+    } else {
+        QVERIFY(rig.hosts->empty()); // no web engine started for nothing
+    }
+
+    switch (blocked) {
+    case Blocked::offline:
+    case Blocked::lostWhileLoading:
+        rig.library->path(true);
+        break;
+    case Blocked::unreachable:
+        QTest::mouseClick(rig.page->plaque().buttons().first(), Qt::LeftButton);
+        break;
+    case Blocked::rootUser:
+        rig.library->answerProbes(true);
+        QVERIFY(rig.controller->network().isConnected());
+        QVERIFY(rig.controller->playbackHeld()); // still no web engine: nothing starts
+        QVERIFY(!rig.transport->isPlaying());
+        return;
+    }
+    rig.library->answerProbes(true);
+    QVERIFY(rig.page->plaque().isHidden());
+    QVERIFY(!rig.controller->playbackHeld());
+    QVERIFY(rig.controller->intendedPlaying());
+    QVERIFY(rig.transport->isPlaying());
+    QVERIFY(rig.player().webView());
+    QVERIFY(rig.player().pendingPlayAfterReady());
+    rig.ready();
+    QVERIFY(rig.scripts().contains("ytPlay()"));
 }
 
 void tst_LoFiPlayerView::popoversExclusive()

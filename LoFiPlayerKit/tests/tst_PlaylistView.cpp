@@ -53,7 +53,8 @@ private slots:
     void rowsShowSubtitlesAndCurrent();
     void deleteOffersUndoAsPlainText();
     void editFormSavesThroughTheList();
-    void scrollsTheCurrentRowSecond();
+    void scrollsToTheCurrentRow_data();
+    void scrollsToTheCurrentRow();
 
 private:
     std::shared_ptr<LoFiTest::FakeLoFiClock> m_clock = std::make_shared<LoFiTest::FakeLoFiClock>();
@@ -330,13 +331,30 @@ void tst_PlaylistView::editFormSavesThroughTheList()
     QVERIFY(!view.editForm());
 }
 
-void tst_PlaylistView::scrollsTheCurrentRowSecond()
+void tst_PlaylistView::scrollsToTheCurrentRow_data()
 {
+    QTest::addColumn<char>("current");
+    QTest::addColumn<char>("atTop"); // the stream whose row is at the top; 0: the list's own top
+    QTest::newRow("first") << 'A' << '\0';
+    QTest::newRow("third, in sight from the top") << 'C' << '\0';
+    QTest::newRow("eighth, out of sight") << 'H' << 'G';
+}
+
+// The current row comes into sight, second from the top, only when the list
+// would not show it from its top: the first streams stay in sight where they can.
+void tst_PlaylistView::scrollsToTheCurrentRow()
+{
+    QFETCH(char, current);
+    QFETCH(char, atTop);
     ListOwner owner { streamsOf("ABCDEFGHIJKLMNOPQRST") };
     PlaylistView view(owner.binding(), {}, m_clock);
-    view.setPlayer(idOf('H'), false, {});
+    view.setPlayer(idOf(current), false, {});
     view.show();
-    QTRY_COMPARE(view.listArea()->verticalScrollBar()->value(), view.row(idOf('G'))->y());
+    QCoreApplication::processEvents(); // the scroll waits for the next turn of the event loop
+    QScrollBar *scroll = view.listArea()->verticalScrollBar();
+    QCOMPARE(scroll->value(), atTop ? view.row(idOf(atTop))->y() : 0);
+    const QRect shown = view.row(idOf(current))->geometry().translated(0, -scroll->value());
+    QVERIFY(view.listArea()->viewport()->rect().contains(shown));
     view.searchField()->clearFocus();
     m_clock->advance(PlaylistView::focusDelay);
     QTRY_VERIFY(view.searchField()->hasFocus());

@@ -3,9 +3,13 @@
 #include "LoFiPlayerKit/Page/PlaqueButton.h"
 #include "LoFiPlayerKit/Page/TroublePlaque.h"
 #include "LoFiPlayerKit/Player/WebHostLoader.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QEnterEvent>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -53,6 +57,7 @@ private slots:
     void webEngineRefusesRoot_data();
     void webEngineRefusesRoot();
     void actions();
+    void buttonsByKeys();
     void cardKeepsTheVideoFrame_data();
     void cardKeepsTheVideoFrame();
     void buttonLook();
@@ -206,6 +211,52 @@ void tst_TroublePlaque::actions()
     QCOMPARE(rig.library->opened.front().query(), "v=" + before);
     QTest::mouseClick(plaque.buttons().at(0), Qt::LeftButton);
     QVERIFY(rig.controller->currentVideoId().value_or(QString()) != before);
+}
+
+// Tab reaches the card's buttons, Space and Return press them, and a screen
+// reader hears each as a button with its title.
+void tst_TroublePlaque::buttonsByKeys()
+{
+    LoFiPlayerControllerRig rig(makeStreams({ videoA, videoB, videoC }));
+    rig.activateWithPage();
+    QWidget window;
+    MoreUI::KeyboardControls::attach(window);
+    auto *before = new QPushButton(QStringLiteral("before"), &window);
+    auto *plaque = new TroublePlaque(*rig.controller, &window);
+    plaque->setGeometry(0, 30, 392, 221);
+    window.resize(392, 251);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+
+    rig.library->path(false);
+    PlaqueButton *retry = plaque->buttons().first();
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), retry);
+    const quint64 generation = rig.controller->network().probeGeneration();
+    QTest::keyClick(retry, Qt::Key_Space);
+    QCOMPARE(rig.controller->network().probeGeneration(), generation + 1);
+    QTest::keyClick(retry, Qt::Key_Return);
+    QCOMPARE(rig.controller->network().probeGeneration(), generation + 2);
+
+    rig.library->path(true);
+    rig.library->answerProbes(true);
+    rig.player().lastError = 150;
+    const QList<PlaqueButton *> row = plaque->buttons();
+    before->setFocus(Qt::TabFocusReason);
+    for (PlaqueButton *button : row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(reader->role(), QAccessible::Button);
+        QCOMPARE(reader->text(QAccessible::Name), button->title());
+    }
+    QTest::keyClick(row.last(), Qt::Key_Return);
+    QCOMPARE(rig.library->opened.size(), size_t(1));
+    const QString before150 = rig.controller->currentVideoId().value_or(QString());
+    QTest::keyClick(row.first(), Qt::Key_Space);
+    QVERIFY(rig.controller->currentVideoId().value_or(QString()) != before150);
 }
 
 void tst_TroublePlaque::cardKeepsTheVideoFrame_data()

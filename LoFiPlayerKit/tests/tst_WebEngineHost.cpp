@@ -21,6 +21,7 @@ private slots:
     void cleanup();
     void pageLoadsAndItsMessagesReachThePlayer();
     void commandsAnswerOnlyOnceReady();
+    void commandsWaitForThePageScript();
     void rateIsAlwaysEchoedAndHoverUnlocksThePlayer();
     void framesCannotPostToTheBridge();
     void forbiddenNavigationsAreBlockedAndLogged();
@@ -110,6 +111,37 @@ void tst_WebEngineHost::commandsAnswerOnlyOnceReady()
     QTRY_VERIFY(std::any_of(m_bench->messages.begin(), m_bench->messages.end(), [](const auto &message) {
         return message.type == Type::state && message.state == 5 && message.currentVideo == "ydPWIQ-B1y_";
     }));
+}
+
+// A command sent before the page's script has run, also before any page, or
+// while the player script cannot be had, waits for the page's functions.
+void tst_WebEngineHost::commandsWaitForThePageScript()
+{
+    QStringList answers;
+    const auto ask = [&] {
+        m_bench->host->evaluate(QStringLiteral("typeof lofiSetNowPlaying"),
+                                [&answers](const QVariant &result) { answers << result.toString(); });
+    };
+    ask();
+    m_service->http().setHolding(true, QStringLiteral("/iframe_api"));
+    m_bench->loadPlayerPage("dQw4w9WgXcQ");
+    ask();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->http().heldCount(), 1, 20000);
+    QCoreApplication::processEvents();
+    QVERIFY(answers.isEmpty());
+    m_service->http().setHolding(false);
+    m_service->http().releaseHeld();
+    QTRY_COMPARE_WITH_TIMEOUT(answers, (QStringList { "function", "function" }), 20000);
+
+    // The next page's player script is missing, as offline: its functions still come first.
+    m_service->http().setHandler([](const TestSupport::HttpStub::Request &) {
+        return TestSupport::HttpStub::Reply { 404, {}, "text/plain" };
+    });
+    m_bench->loadPlayerPage("ydPWIQ-B1y_");
+    ask();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 3, 20000);
+    QCOMPARE(answers.last(), "function");
+    QCOMPARE(m_bench->evaluate("curVid"), QVariant("ydPWIQ-B1y_"));
 }
 
 void tst_WebEngineHost::rateIsAlwaysEchoedAndHoverUnlocksThePlayer()

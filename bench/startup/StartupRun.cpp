@@ -5,7 +5,10 @@
 // on screen: the CPU time and context switches of all threads, the threads
 // born and ended in the window, and the resident and anonymous memory at its
 // end; then the program's ratios to the bare window. The bare window counts
-// down with a 10 Hz timer too (bench/startup/BareWindow.cpp).
+// down with a 10 Hz timer too (bench/startup/BareWindow.cpp). One more phase
+// presses play (Space) on the default start, where the machine is offline,
+// and counts the program with its child processes (the web engine's) for
+// 30 s, against the bare window left idle as long.
 //
 // The program runs as a returning user (so that it shows the main panel at
 // once instead of the first-run introduction), who keeps the panel on screen
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -146,22 +150,58 @@ bool hasDefaultRoute()
     return false;
 }
 
+// The process's children, their children and so on, from every process's
+// parent in /proc.
+QList<qint64> descendants(qint64 pid)
+{
+    std::multimap<qint64, qint64> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numeric = false;
+        const qint64 child = entry.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children.emplace(fields[1].toLongLong(), child);
+    }
+    QList<qint64> found;
+    QList<qint64> pending { pid };
+    while (!pending.isEmpty()) {
+        const auto [first, last] = children.equal_range(pending.takeFirst());
+        for (auto it = first; it != last; ++it) {
+            found << it->second;
+            pending << it->second;
+        }
+    }
+    return found;
+}
+
 struct Cost
 {
     double cpuMs = 0;
     qint64 switches = 0; // every thread that lived in the window
     qint64 mainSwitches = 0;
+    // Of the figures above, the child processes' share, and how many lived in the window.
+    double childCpuMs = 0;
+    qint64 childSwitches = 0;
+    int children = 0;
     int born = 0;
     int ended = 0;
     Resident memory; // at the window's end
     QStringList busyThreads; // "name:switches" of each thread that switched
 };
 
-// The cost of a process over `seconds`. Run time and context switches are
-// counted per thread, sampled every 100 ms, so that threads that start or end
-// inside the window count too: a thread that starts counts from 0, one that
-// ends counts up to its last sample.
-Cost measure(qint64 pid, double seconds)
+// The cost of a process over `seconds`, with its child processes when asked.
+// Run time and context switches are counted per thread, sampled every 100 ms,
+// so that threads and processes that start or end inside the window count
+// too: a thread that starts counts from 0, one that ends counts up to its last
+// sample.
+Cost measure(qint64 pid, double seconds, bool withChildren = false)
 {
     struct Counts
     {
@@ -174,15 +214,27 @@ Cost measure(qint64 pid, double seconds)
         QString name;
         bool born = false;
     };
-    const QString taskDir = QStringLiteral("/proc/%1/task").arg(pid);
-    const auto tasks = [&] { return QDir(taskDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
-    const auto read = [pid](const QString &task) {
-        return Counts { taskSwitches(pid, task), taskRuntimeNs(pid, task) };
+    // A task is named "process/thread".
+    const auto tasks = [pid, withChildren] {
+        QStringList names;
+        const QList<qint64> processes = QList<qint64> { pid } + (withChildren ? descendants(pid) : QList<qint64>());
+        for (const qint64 process : processes) {
+            for (const QString &thread : QDir(QStringLiteral("/proc/%1/task").arg(process))
+                                             .entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                names << QStringLiteral("%1/%2").arg(process).arg(thread);
+        }
+        return names;
     };
+    const auto processOf = [](const QString &task) { return task.section(QLatin1Char('/'), 0, 0).toLongLong(); };
+    const auto threadOf = [](const QString &task) { return task.section(QLatin1Char('/'), 1); };
+    const auto read = [&](const QString &task) {
+        return Counts { taskSwitches(processOf(task), threadOf(task)), taskRuntimeNs(processOf(task), threadOf(task)) };
+    };
+    const auto nameOf = [&](const QString &task) { return taskName(processOf(task), threadOf(task)); };
     std::map<QString, Seen> seen;
     for (const QString &task : tasks()) {
         const Counts now = read(task);
-        seen[task] = { now, now, taskName(pid, task), false };
+        seen[task] = { now, now, nameOf(task), false };
     }
     const qint64 end = monotonicNs() + qint64(seconds * 1e9);
     QStringList alive;
@@ -191,7 +243,7 @@ Cost measure(qint64 pid, double seconds)
         alive = tasks();
         for (const QString &task : alive) {
             const Counts now = read(task);
-            auto [it, added] = seen.try_emplace(task, Seen { Counts {}, now, taskName(pid, task), true });
+            auto [it, added] = seen.try_emplace(task, Seen { Counts {}, now, nameOf(task), true });
             // A thread that ended between listing and reading reads as zeros.
             if (!added && now.switches > 0)
                 it->second.last = now;
@@ -199,17 +251,25 @@ Cost measure(qint64 pid, double seconds)
     }
     Cost cost;
     cost.memory = resident(pid);
+    QSet<qint64> children;
     for (const auto &[task, counts] : seen) {
         const qint64 delta = counts.last.switches - counts.first.switches;
+        const double cpuMs = double(counts.last.runtimeNs - counts.first.runtimeNs) / 1e6;
         cost.switches += delta;
-        cost.cpuMs += double(counts.last.runtimeNs - counts.first.runtimeNs) / 1e6;
+        cost.cpuMs += cpuMs;
         cost.born += counts.born;
         cost.ended += !alive.contains(task);
-        if (task == QString::number(pid))
+        if (task == QStringLiteral("%1/%1").arg(pid))
             cost.mainSwitches = delta;
+        if (processOf(task) != pid) {
+            children.insert(processOf(task));
+            cost.childCpuMs += cpuMs;
+            cost.childSwitches += delta;
+        }
         if (delta > 0)
             cost.busyThreads << QStringLiteral("%1:%2").arg(counts.name).arg(delta);
     }
+    cost.children = int(children.size());
     return cost;
 }
 
@@ -234,6 +294,7 @@ struct Record
     QString program;
     QByteArray defaults; // the program's stored defaults; none for the bare window
     bool startupRounds = false; // timed from exec to first paint too
+    bool playPhase = false; // play pressed, counted with the child processes against the bare window's idle
 };
 
 struct Started
@@ -371,12 +432,14 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-enum Phase { shownIdle, hiddenIdle, countdown, phaseCount };
-const char *const phaseNames[phaseCount] = { "shown and idle", "hidden and idle", "counting down on screen" };
+enum Phase { shownIdle, hiddenIdle, countdown, playPressed, phaseCount };
+const char *const phaseNames[phaseCount] = { "shown and idle", "hidden and idle", "counting down on screen",
+    "play pressed on the default start, offline (with child processes)" };
 
 struct PhaseFigures
 {
-    std::vector<double> cpu, switches, mainSwitches, born, ended, rss, anonymous;
+    std::vector<double> cpu, switches, mainSwitches, born, ended, rss, anonymous, childCpu, childSwitches,
+        children;
     QStringList busyThreads; // of the last round
 
     void add(const Cost &cost)
@@ -388,6 +451,9 @@ struct PhaseFigures
         ended.push_back(cost.ended);
         rss.push_back(cost.memory.rss);
         anonymous.push_back(cost.memory.anonymous);
+        childCpu.push_back(cost.childCpuMs);
+        childSwitches.push_back(double(cost.childSwitches));
+        children.push_back(cost.children);
         busyThreads = cost.busyThreads;
     }
 };
@@ -424,6 +490,17 @@ void phaseRound(const Record &record, Figures &f)
     sleepSeconds(1);
     f.phase[hiddenIdle].add(measure(hidden.pid(), phaseSeconds));
     stop(hidden);
+
+    if (!record.playPhase)
+        return;
+    // As the other phases do, 3 s after the start: the music page may not yet
+    // know that the machine is offline.
+    Started played = start(record);
+    sleepUntilAfterStart(played, 3);
+    key(shownWindow(played.pid()), QStringLiteral("space"));
+    sleepSeconds(1);
+    f.phase[playPressed].add(measure(played.pid(), phaseSeconds, true));
+    stop(played);
 }
 
 QString ratioText(double value, double bare)
@@ -447,6 +524,8 @@ void report(QTextStream &out, const Record &record, const Figures &g)
                .arg(median(g.rss30), 0, 'f', 1);
     for (int phase = 0; phase < phaseCount; ++phase) {
         const PhaseFigures &p = g.phase[phase];
+        if (p.cpu.empty())
+            continue;
         out << QStringLiteral("  %1, %2 s (medians): CPU %3 ms; context switches all threads %4, main thread %5; "
                               "threads born %6, ended %7; at the end RSS %8 MiB, anonymous %9 MiB\n")
                    .arg(QLatin1String(phaseNames[phase]))
@@ -458,6 +537,12 @@ void report(QTextStream &out, const Record &record, const Figures &g)
                    .arg(median(p.ended), 0, 'f', 0)
                    .arg(median(p.rss), 0, 'f', 1)
                    .arg(median(p.anonymous), 0, 'f', 1);
+        if (phase == playPressed)
+            out << QStringLiteral("    of which child processes (medians): CPU %1 ms, context switches %2, "
+                                  "processes %3\n")
+                       .arg(median(p.childCpu), 0, 'f', 1)
+                       .arg(median(p.childSwitches), 0, 'f', 0)
+                       .arg(median(p.children), 0, 'f', 0);
         if (!p.busyThreads.isEmpty())
             out << QStringLiteral("    switches by thread, last round: %1\n").arg(p.busyThreads.join(QLatin1Char(' ')));
     }
@@ -474,8 +559,12 @@ void reportRatios(QTextStream &out, const Record &record, const Figures &g, cons
     out << QStringLiteral(" PSS after 3 s %1, after 30 s %2; RSS after 3 s %3, after 30 s %4\n")
                .arg(ratio(&Figures::pss3), ratio(&Figures::pss30), ratio(&Figures::rss3), ratio(&Figures::rss30));
     for (int phase = 0; phase < phaseCount; ++phase) {
+        if (g.phase[phase].cpu.empty())
+            continue;
+        // Play pressed is held against the bare window's idle.
+        const Phase against = phase == playPressed ? shownIdle : Phase(phase);
         const auto of = [&](const std::vector<double> PhaseFigures::*list) {
-            return ratioText(median(g.phase[phase].*list), median(bare.phase[phase].*list));
+            return ratioText(median(g.phase[phase].*list), median(bare.phase[against].*list));
         };
         out << QStringLiteral("  %1: CPU %2, context switches %3, RSS at the end %4\n")
                    .arg(QLatin1String(phaseNames[phase]), of(&PhaseFigures::cpu), of(&PhaseFigures::switches),
@@ -492,7 +581,7 @@ int main(int argc, char **argv)
     const QString program = QStringLiteral(TAVELUNE_PROGRAM);
     const std::vector<Record> all = {
         { "bare", "bare window", QStringLiteral(BARE_WINDOW), {}, true },
-        { "music", "tavelune, default start (nothing stored: music page)", program, returningUser({}), true },
+        { "music", "tavelune, default start (nothing stored: music page)", program, returningUser({}), true, true },
         { "stats", "tavelune, statistics page stored", program, returningUser(QStringLiteral("stats")) },
         { "sound", "tavelune, sound page stored", program, returningUser(QStringLiteral("murmel")) },
         { "none", "tavelune, no page stored", program, returningUser(QStringLiteral("none")) },
