@@ -80,23 +80,27 @@ bool StatsStore::writeBackupSnapshot(const QString &name)
 bool StatsStore::writeRawSnapshot(const QByteArray &bytes, const QString &name)
 {
     bool kept = false;
-    const auto ran = m_io->sync([&] {
-        const QString path = backupsPath() + u'/' + name + QStringLiteral(".json");
-        Vodoziriru::Result<void> result = StatsFileIO::createDirectory(backupsPath());
-        const bool attempted = result.has_value();
-        if (attempted)
-            result = StatsFileIO::writeWithoutOverwriting(path, bytes);
-        // A snapshot of that name from an earlier launch may hold these bytes
-        // already; or this one stands whole but its folder was not synced.
-        kept = result.has_value() || readBackup(path) == bytes;
-        if (!kept)
-            qCCritical(lcStats).noquote() << QStringLiteral("не удалось сохранить %1: %2")
-                                                 .arg(name, result.error().localizedDescription());
-        else if (attempted && !result && result.error().code() != EEXIST)
-            qCCritical(lcStats).noquote() << QStringLiteral("%1 сохранён, но папка не записана на диск: %2")
-                                                 .arg(name, result.error().localizedDescription());
-    });
+    const auto ran = m_io->sync([&] { kept = storeRawSnapshot(bytes, name); });
     return ran && kept;
+}
+
+bool StatsStore::storeRawSnapshot(const QByteArray &bytes, const QString &name)
+{
+    const QString path = backupsPath() + u'/' + name + QStringLiteral(".json");
+    Vodoziriru::Result<void> result = StatsFileIO::createDirectory(backupsPath());
+    const bool attempted = result.has_value();
+    if (attempted)
+        result = StatsFileIO::writeWithoutOverwriting(path, bytes);
+    // A snapshot of that name from an earlier launch may hold these bytes
+    // already; or this one stands whole but its folder was not synced.
+    const bool kept = result.has_value() || readBackup(path) == bytes;
+    if (!kept)
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("не удалось сохранить %1: %2").arg(name, result.error().localizedDescription());
+    else if (attempted && !result && result.error().code() != EEXIST)
+        qCCritical(lcStats).noquote() << QStringLiteral("%1 сохранён, но папка не записана на диск: %2")
+                                             .arg(name, result.error().localizedDescription());
+    return kept;
 }
 
 void StatsStore::pruneBackups()
