@@ -157,6 +157,12 @@ public:
     bool makeDailyBackupIfNeeded();
     bool writeSnapshot(const QByteArray &bytes, const QString &name, bool compress);
     void pruneBackups();
+    // Keeps the newest quarantined copies of the database beside it, as many
+    // as before-shrink snapshots are kept.
+    void pruneQuarantinedCopies();
+
+    // How many before-shrink snapshots and quarantined copies are kept.
+    static constexpr int newestCopiesKept = 3;
 
     // Tombstones in the order a save writes them: by deletion time, then identifier text.
     static void sortTombstones(QList<SessionTombstone> &tombstones);

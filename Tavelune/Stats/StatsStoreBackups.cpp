@@ -6,11 +6,26 @@
 #include "Tavelune/Stats/StatsLog.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 
 namespace Tavelune {
+
+namespace {
+
+// Removes every copy but the newest few; each copy goes with the key that
+// orders it, a larger key being newer. Errors are ignored.
+template <class Key> void removeAllButNewest(QDir &dir, std::vector<std::pair<Key, QString>> copies)
+{
+    std::stable_sort(
+        copies.begin(), copies.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (size_t i = StatsStore::newestCopiesKept; i < copies.size(); ++i)
+        dir.remove(copies[i].second);
+}
+
+} // namespace
 
 bool StatsStore::makeDailyBackupIfNeeded()
 {
@@ -149,10 +164,24 @@ void StatsStore::pruneBackups()
         if (!retained.contains(name))
             dir.remove(name);
 
-    std::stable_sort(
-        shrink.begin(), shrink.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    for (size_t i = 3; i < shrink.size(); ++i)
-        dir.remove(shrink[i].second);
+    removeAllButNewest(dir, std::move(shrink));
+}
+
+void StatsStore::pruneQuarantinedCopies()
+{
+    // "sessions-corrupt-" seconds [ "-" counter ] ".json"; other names stay.
+    static const QRegularExpression form(
+        QStringLiteral("^sessions-corrupt-(\\d{1,18})(?:-(\\d{1,9}))?\\.json$"));
+    QDir dir(m_dir);
+    const QStringList names = dir.entryList({ QStringLiteral("sessions-corrupt-*") },
+        QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
+    std::vector<std::pair<std::pair<qint64, qint64>, QString>> copies;
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = form.match(name);
+        if (match.hasMatch())
+            copies.push_back({ { match.captured(1).toLongLong(), match.captured(2).toLongLong() }, name });
+    }
+    removeAllButNewest(dir, std::move(copies));
 }
 
 } // namespace Tavelune

@@ -51,6 +51,7 @@ void StatsStore::performSave(const StatsFile &file, const std::function<void(con
     }
     m_lastWrittenSessionCount = qint64(written->sessions.size());
     pruneBackups();
+    pruneQuarantinedCopies();
     if (completion && !(*written == file)) {
         Platform::DispatchQueue::main()->async(
             [completion, result = std::make_shared<StatsFile>(std::move(*written))] { completion(*result); });

@@ -138,6 +138,7 @@ private slots:
     void contentNotTakenWholeIsKeptOnce();
     void readablePartOfADamagedDatabaseIsMergedIn_data();
     void readablePartOfADamagedDatabaseIsMergedIn();
+    void oldQuarantinedCopiesArePruned();
     void damagedDatabaseThatCannotBeKeptFailsTheSave();
     void restoreTakesRegularFilesOnly();
     void missingDatabaseBesideBackupsIsRestored();
@@ -570,6 +571,22 @@ void tst_StatsStoreFaults::readablePartOfADamagedDatabaseIsMergedIn()
     }
     QCOMPARE(quarantinedCopies(dir()), QStringList { quarantined });
     QCOMPARE(read(dir() + u'/' + quarantined), damagedBytes);
+}
+
+// A save keeps the newest quarantined copies, as many as before-shrink
+// snapshots, and leaves names of another form alone.
+void tst_StatsStoreFaults::oldQuarantinedCopiesArePruned()
+{
+    for (const char *name : { "100", "200", "200-1", "300", "50-7", "notes" })
+        write(dir() + "/sessions-corrupt-" + name + ".json", "x");
+    write(db(), *fileWith(1).encode());
+    auto store = makeStore();
+    store->load();
+    store->save(fileWith(1));
+    drain(*store);
+    QCOMPARE(quarantinedCopies(dir()),
+        (QStringList { "sessions-corrupt-200-1.json", "sessions-corrupt-200.json",
+            "sessions-corrupt-300.json", "sessions-corrupt-notes.json" }));
 }
 
 void tst_StatsStoreFaults::damagedDatabaseThatCannotBeKeptFailsTheSave()
