@@ -2,8 +2,9 @@
 // QJsonDocument parse of the same bytes; save (merge under the lock, atomic
 // durable write) of a loaded store beside a bare serialize with the same
 // durable write; the daily backup on its own; the main thread's share of
-// finishing a session, with what the save posts back; and how load time and
-// peak memory grow with the number of sessions.
+// finishing a session, with what the save posts back; how load time and peak
+// memory grow with the number of sessions; and the peak of loading a damaged
+// file.
 #include "Platform/DispatchQueue.h"
 #include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Stats/StatsCalendar.h"
@@ -11,6 +12,7 @@
 #include "bench/StatsBenchDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -216,6 +218,35 @@ void BM_LoadGrowth(benchmark::State &state)
     state.counters["file MiB"] = double(fx.bytes.size()) / (1 << 20);
 }
 
+// A damaged "sessions.json" of the given MiB, as a disk can leave one after a
+// power cut: zero bytes where the text was. The peak of one load, over the
+// file's size: the bytes read are decoded where they lie, so it stays near 1.
+void BM_LoadDamagedPeak(benchmark::State &state)
+{
+    const qsizetype mib = qsizetype(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir tmp;
+        const QString dir = tmp.path() + QStringLiteral("/db");
+        QDir().mkpath(dir);
+        QFile f(dir + QStringLiteral("/sessions.json"));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(mib << 20, '\0'));
+        f.close();
+        resetPeakMemory();
+        const qint64 residentBefore = procFigure("/proc/self/status", "VmRSS:");
+        state.ResumeTiming();
+        {
+            auto store = StatsStore::make(dir);
+            benchmark::DoNotOptimize(store->load());
+        }
+        state.PauseTiming();
+        state.counters["peak / file"]
+            = double(procFigure("/proc/self/status", "VmHWM:") - residentBefore) / 1024 / double(mib);
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
@@ -224,6 +255,7 @@ BENCHMARK(BM_BareSerializeAndWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DailyBackup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinishSession)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_LoadDamagedPeak)->Unit(benchmark::kMillisecond)->Arg(256)->Iterations(1);
 BENCHMARK(BM_LoadGrowth)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(300'000);
 
 int main(int argc, char **argv)

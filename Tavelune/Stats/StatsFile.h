@@ -28,6 +28,13 @@ struct StatsFile
     QList<SessionTombstone> tombstones;
     // Records the decoding that produced this value dropped; never written.
     qint64 droppedRecords = 0;
+    // Top-level values the decoding left out: a list that is not an array, a
+    // schema version that is not a whole number, a key it does not know, and
+    // the earlier value of a key written twice. Never written.
+    qint64 skippedValues = 0;
+
+    // Whether the decoding took everything the text held.
+    bool takenWhole() const { return droppedRecords <= 0 && skippedValues <= 0; }
 
     // Identifier -> earliest deletion, in whole seconds.
     using TombstoneIndex = QHash<QUuid, QDateTime>;
@@ -56,6 +63,10 @@ struct StatsFile
     // its top level is not an object; unreadable or implausible records are
     // dropped and counted.
     static Vodoziriru::Result<StatsFile> decode(const QByteArray &json);
+    // What the lenient decoding reads before the text stops being JSON (a file
+    // cut short, or one with zero bytes after it): the whole records met up to
+    // there. Nothing when the text does not start an object.
+    static StatsFile salvage(const QByteArray &json);
     // What decoding the encoded form of this value gives: dates cut to whole
     // seconds, implausible sessions dropped, projects normalised and de-duplicated.
     StatsFile asReadBack() const;
@@ -84,7 +95,7 @@ struct StatsFile
 
     RestorePlan makeRestorePlan(const StatsFile &backup, const QDateTime &now) const;
 
-    // Schema version and the three lists element by element; droppedRecords is left out.
+    // Schema version and the three lists element by element; the two counts are left out.
     friend bool operator==(const StatsFile &a, const StatsFile &b);
 };
 

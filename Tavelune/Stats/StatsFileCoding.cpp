@@ -28,15 +28,16 @@ StatsProject normalized(StatsProject p)
 
 // Reads the list under one top-level key: each element that decodes and that
 // `keep` accepts (it may also adjust the record); nothing at all when the value
-// is not an array. `read` counts the elements seen. A key written twice counts
-// with its last value, as in a parsed document.
+// is not an array, which counts as a skipped value. `read` counts the elements
+// seen. A key written twice counts with its last value, as in a parsed document.
 template <class T, class Read, class Keep>
-void readLenientArray(
-    Vodoziriru::JsonPullReader &reader, qsizetype &read, QList<T> &into, Read readOne, Keep keep)
+void readLenientArray(Vodoziriru::JsonPullReader &reader, qsizetype &read, QList<T> &into, qint64 &skipped,
+    Read readOne, Keep keep)
 {
     into.clear();
     read = 0;
     if (reader.peek() != Vodoziriru::JsonPullReader::Type::array) {
+        ++skipped;
         reader.skipValue();
         return;
     }
@@ -49,48 +50,57 @@ void readLenientArray(
     }
 }
 
-} // namespace
-
-Result<StatsFile> StatsFile::decode(const QByteArray &json)
+bool startsAnObject(const QByteArray &json)
 {
-    using Vodoziriru::JsonPullReader;
     const auto first = std::find_if(
         json.begin(), json.end(), [](char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'; });
-    if (first == json.end() || *first != '{') {
-        // Not an object: fails either way; the parser tells text that is not
-        // JSON from JSON of another type.
-        Result<QJsonValue> parsed = Vodoziriru::parseJson(json);
-        if (!parsed)
-            return std::unexpected(std::move(parsed.error()));
-        return std::unexpected(
-            Vodoziriru::typeMismatchError(Vodoziriru::jsonTypeName<QJsonObject>(), *parsed));
-    }
+    return first != json.end() && *first == '{';
+}
 
+// The lenient reading of a text that starts an object, as far as the text
+// allows; `reader` tells afterwards whether it was JSON to its end.
+StatsFile decodeObject(Vodoziriru::JsonPullReader &reader)
+{
+    using Vodoziriru::JsonPullReader;
     StatsFile file;
     qsizetype sessionsRead = 0, projectsRead = 0, tombstonesRead = 0;
     SessionTexts texts;
-    JsonPullReader reader(json);
+    enum Known : unsigned { sessionsKey = 1, projectsKey = 2, tombstonesKey = 4, versionKey = 8 };
+    unsigned seen = 0;
+    // A repeated key replaces what its earlier value gave.
+    auto meet = [&](Known key) {
+        if (seen & key)
+            ++file.skippedValues;
+        seen |= key;
+    };
     reader.enterObject();
     JsonPullReader::String key;
     while (reader.nextMember(key)) {
         using namespace Qt::StringLiterals;
         const QLatin1StringView name = key.ascii().value_or(QLatin1StringView());
         if (name == "sessions"_L1) {
+            meet(sessionsKey);
             readLenientArray(
-                reader, sessionsRead, file.sessions, [&](TimerSession &s) { return read(reader, s, texts); },
+                reader, sessionsRead, file.sessions, file.skippedValues,
+                [&](TimerSession &s) { return read(reader, s, texts); },
                 [](const TimerSession &s) { return s.isSane(); });
         } else if (name == "projects"_L1) {
+            meet(projectsKey);
             readLenientArray(
-                reader, projectsRead, file.projects, [&](StatsProject &p) { return read(reader, p); },
+                reader, projectsRead, file.projects, file.skippedValues,
+                [&](StatsProject &p) { return read(reader, p); },
                 [](StatsProject &p) {
                     p = normalized(std::move(p));
                     return true;
                 });
         } else if (name == "tombstones"_L1) {
+            meet(tombstonesKey);
             readLenientArray(
-                reader, tombstonesRead, file.tombstones, [&](SessionTombstone &t) { return read(reader, t); },
+                reader, tombstonesRead, file.tombstones, file.skippedValues,
+                [&](SessionTombstone &t) { return read(reader, t); },
                 [](const SessionTombstone &) { return true; });
         } else if (name == "schemaVersion"_L1) {
+            meet(versionKey);
             JsonPullReader::Number version;
             std::optional<qint64> whole;
             if (reader.peek() == JsonPullReader::Type::number) {
@@ -99,20 +109,49 @@ Result<StatsFile> StatsFile::decode(const QByteArray &json)
             } else {
                 reader.skipValue();
             }
+            if (!whole)
+                ++file.skippedValues;
             file.schemaVersion = whole.value_or(1);
         } else {
+            ++file.skippedValues;
             reader.skipValue();
         }
     }
-    if (Result<void> read = reader.finish(); !read)
-        return std::unexpected(std::move(read.error()));
 
     const qsizetype projectsKept = qsizetype(file.projects.size());
-    if (auto unique = dedupeProjects(file.projects))
+    if (auto unique = StatsFile::dedupeProjects(file.projects))
         file.projects = std::move(*unique);
     file.droppedRecords = (sessionsRead - qsizetype(file.sessions.size())) + (projectsRead - projectsKept)
         + (tombstonesRead - qsizetype(file.tombstones.size()));
     return file;
+}
+
+} // namespace
+
+Result<StatsFile> StatsFile::decode(const QByteArray &json)
+{
+    if (!startsAnObject(json)) {
+        // Not an object: fails either way; the parser tells text that is not
+        // JSON from JSON of another type.
+        Result<QJsonValue> parsed = Vodoziriru::parseJson(json);
+        if (!parsed)
+            return std::unexpected(std::move(parsed.error()));
+        return std::unexpected(
+            Vodoziriru::typeMismatchError(Vodoziriru::jsonTypeName<QJsonObject>(), *parsed));
+    }
+    Vodoziriru::JsonPullReader reader(json);
+    StatsFile file = decodeObject(reader);
+    if (Result<void> read = reader.finish(); !read)
+        return std::unexpected(std::move(read.error()));
+    return file;
+}
+
+StatsFile StatsFile::salvage(const QByteArray &json)
+{
+    if (!startsAnObject(json))
+        return {};
+    Vodoziriru::JsonPullReader reader(json);
+    return decodeObject(reader);
 }
 
 StatsFile StatsFile::asReadBack() const

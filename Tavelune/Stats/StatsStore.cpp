@@ -43,7 +43,7 @@ struct PrefetchRegistry
 StatsStore::RawDatabase readAndDecode(const QString &path)
 {
     StatsStore::RawDatabase raw;
-    auto bytes = StatsFileIO::readAll(path, StatsStore::maxDatabaseBytes);
+    auto bytes = StatsFileIO::readAll(path, StatsStore::maxDatabaseBytes, &raw.signature);
     if (!bytes) {
         raw.readError = int(bytes.error().code());
         return raw;

@@ -50,6 +50,7 @@ public:
         std::optional<QByteArray> data;
         std::optional<StatsFile> file;
         int readError = 0;
+        StatsFileIO::FileSignature signature; // of the file the bytes came from
     };
 
     // What a restore from the backups found and did.
@@ -156,6 +157,12 @@ public:
     bool makeDailyBackupIfNeeded();
     bool writeSnapshot(const QByteArray &bytes, const QString &name, bool compress);
     void pruneBackups();
+    // Keeps the newest quarantined copies of the database beside it, as many
+    // as before-shrink snapshots are kept.
+    void pruneQuarantinedCopies();
+
+    // How many before-shrink snapshots and quarantined copies are kept.
+    static constexpr int newestCopiesKept = 3;
 
     // Tombstones in the order a save writes them: by deletion time, then identifier text.
     static void sortTombstones(QList<SessionTombstone> &tombstones);
@@ -170,6 +177,15 @@ private:
     // regular file, aside before a save replaces it; gives the newest backup
     // that decodes, if any, or fails when the entry could not be kept.
     Vodoziriru::Result<std::optional<StatsFile>> quarantineBeforeSave(const RawDatabase &raw);
+    // Keeps the bytes of a "sessions.json" that decoded only in part before a
+    // save replaces it, unless the load kept that very file already.
+    Vodoziriru::Result<void> keepPartlyReadBeforeSave(
+        const QByteArray &bytes, const StatsFile &disk, const StatsFileIO::FileSignature &signature);
+    // The name under which the bytes of a decoded file are kept in the
+    // backups: nothing when it was taken whole in a supported schema.
+    std::optional<QString> lenientSnapshotName(const StatsFile &file) const;
+    // Merges what the damaged bytes still hold into the restored history.
+    static StatsFile withSalvage(const RawDatabase &raw, StatsFile restored);
     void snapshotBeforeShrink(qint64 newSessionCount);
     RawDatabase readDatabase() const;
     StatsFile quarantineAndRestore(const RawDatabase &raw);
@@ -181,7 +197,10 @@ private:
         StatsFile file;
     };
     std::optional<DecodedBackup> newestDecodableBackup(const QStringList &candidates);
-    void keepDatabaseAs(const QString &name);
+    // On io(): stores the bytes as backups/<name>.json, never over another file.
+    bool storeRawSnapshot(const QByteArray &bytes, const QString &name);
+    // Gives the database a second name in the backups; true when it has one.
+    bool keepDatabaseAs(const QString &name, QLatin1StringView stage);
     bool hasBackupsOrQuarantinedCopies() const;
     bool backupHoldsADatabase(const QString &path);
     void removeLeftovers() const;
@@ -201,6 +220,8 @@ private:
     // back its own bytes; used only while the file on disk is still that version.
     StatsFileIO::FileSignature m_writtenSignature;
     std::shared_ptr<const StatsFile> m_written;
+    // The database whose bytes the load kept aside because it decoded only in part.
+    StatsFileIO::FileSignature m_keptSignature;
 };
 
 } // namespace Tavelune

@@ -6,11 +6,26 @@
 #include "Tavelune/Stats/StatsLog.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 
 namespace Tavelune {
+
+namespace {
+
+// Removes every copy but the newest few; each copy goes with the key that
+// orders it, a larger key being newer. Errors are ignored.
+template <class Key> void removeAllButNewest(QDir &dir, std::vector<std::pair<Key, QString>> copies)
+{
+    std::stable_sort(
+        copies.begin(), copies.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (size_t i = StatsStore::newestCopiesKept; i < copies.size(); ++i)
+        dir.remove(copies[i].second);
+}
+
+} // namespace
 
 bool StatsStore::makeDailyBackupIfNeeded()
 {
@@ -80,23 +95,27 @@ bool StatsStore::writeBackupSnapshot(const QString &name)
 bool StatsStore::writeRawSnapshot(const QByteArray &bytes, const QString &name)
 {
     bool kept = false;
-    const auto ran = m_io->sync([&] {
-        const QString path = backupsPath() + u'/' + name + QStringLiteral(".json");
-        Vodoziriru::Result<void> result = StatsFileIO::createDirectory(backupsPath());
-        const bool attempted = result.has_value();
-        if (attempted)
-            result = StatsFileIO::writeWithoutOverwriting(path, bytes);
-        // A snapshot of that name from an earlier launch may hold these bytes
-        // already; or this one stands whole but its folder was not synced.
-        kept = result.has_value() || readBackup(path) == bytes;
-        if (!kept)
-            qCCritical(lcStats).noquote() << QStringLiteral("не удалось сохранить %1: %2")
-                                                 .arg(name, result.error().localizedDescription());
-        else if (attempted && !result && result.error().code() != EEXIST)
-            qCCritical(lcStats).noquote() << QStringLiteral("%1 сохранён, но папка не записана на диск: %2")
-                                                 .arg(name, result.error().localizedDescription());
-    });
+    const auto ran = m_io->sync([&] { kept = storeRawSnapshot(bytes, name); });
     return ran && kept;
+}
+
+bool StatsStore::storeRawSnapshot(const QByteArray &bytes, const QString &name)
+{
+    const QString path = backupsPath() + u'/' + name + QStringLiteral(".json");
+    Vodoziriru::Result<void> result = StatsFileIO::createDirectory(backupsPath());
+    const bool attempted = result.has_value();
+    if (attempted)
+        result = StatsFileIO::writeWithoutOverwriting(path, bytes);
+    // A snapshot of that name from an earlier launch may hold these bytes
+    // already; or this one stands whole but its folder was not synced.
+    const bool kept = result.has_value() || readBackup(path) == bytes;
+    if (!kept)
+        qCCritical(lcStats).noquote()
+            << QStringLiteral("не удалось сохранить %1: %2").arg(name, result.error().localizedDescription());
+    else if (attempted && !result && result.error().code() != EEXIST)
+        qCCritical(lcStats).noquote() << QStringLiteral("%1 сохранён, но папка не записана на диск: %2")
+                                             .arg(name, result.error().localizedDescription());
+    return kept;
 }
 
 void StatsStore::pruneBackups()
@@ -145,10 +164,24 @@ void StatsStore::pruneBackups()
         if (!retained.contains(name))
             dir.remove(name);
 
-    std::stable_sort(
-        shrink.begin(), shrink.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    for (size_t i = 3; i < shrink.size(); ++i)
-        dir.remove(shrink[i].second);
+    removeAllButNewest(dir, std::move(shrink));
+}
+
+void StatsStore::pruneQuarantinedCopies()
+{
+    // "sessions-corrupt-" seconds [ "-" counter ] ".json"; other names stay.
+    static const QRegularExpression form(
+        QStringLiteral("^sessions-corrupt-(\\d{1,18})(?:-(\\d{1,9}))?\\.json$"));
+    QDir dir(m_dir);
+    const QStringList names = dir.entryList({ QStringLiteral("sessions-corrupt-*") },
+        QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted);
+    std::vector<std::pair<std::pair<qint64, qint64>, QString>> copies;
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = form.match(name);
+        if (match.hasMatch())
+            copies.push_back({ { match.captured(1).toLongLong(), match.captured(2).toLongLong() }, name });
+    }
+    removeAllButNewest(dir, std::move(copies));
 }
 
 } // namespace Tavelune

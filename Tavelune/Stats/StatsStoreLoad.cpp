@@ -57,25 +57,56 @@ StatsFile StatsStore::load()
     StatsFile file = std::move(*raw.file);
     m_lastWrittenSessionCount = qint64(file.sessions.size());
     m_droppedRecordsAtLoad = file.droppedRecords;
-    if (file.droppedRecords <= 0 && file.schemaVersion < 2)
+    const std::optional<QString> name = lenientSnapshotName(file);
+    if (!name)
         return file;
+    const QString skipped = file.skippedValues > 0
+        ? QStringLiteral(", пропущено значений %1").arg(file.skippedValues)
+        : QString();
     qCCritical(lcStats).noquote() << QStringLiteral(
-        "sessions.json прочитан не полностью: отброшено записей %1, схема файла %2 "
-        "при поддерживаемой %3")
+        "sessions.json прочитан не полностью: отброшено записей %1%2, схема файла %3 "
+        "при поддерживаемой %4")
                                          .arg(file.droppedRecords)
+                                         .arg(skipped)
                                          .arg(file.schemaVersion)
                                          .arg(supportedSchemaVersion);
     DiagLog::shared().log(QStringLiteral("stats"),
-        QStringLiteral("load: dropped=%1 fileSchema=%2 supported=%3")
+        QStringLiteral("load: dropped=%1%2 fileSchema=%3 supported=%4")
             .arg(file.droppedRecords)
+            .arg(file.skippedValues > 0 ? QStringLiteral(" skipped=%1").arg(file.skippedValues) : QString())
             .arg(file.schemaVersion)
             .arg(supportedSchemaVersion));
-    const QString name = file.droppedRecords > 0
-        ? QStringLiteral("sessions-before-lenient-drop-%1").arg(nowSeconds())
-        : QStringLiteral("sessions-before-lenient-drop-schema%1").arg(file.schemaVersion);
-    if (!writeRawSnapshot(*raw.data, name))
-        keepDatabaseAs(name);
+    // The first save would read the file again: what is kept here is not kept twice.
+    if (writeRawSnapshot(*raw.data, *name))
+        m_keptSignature = raw.signature;
+    else if (keepDatabaseAs(*name, QLatin1StringView("load")))
+        m_keptSignature = StatsFileIO::signatureOf(databasePath());
     return file;
+}
+
+std::optional<QString> StatsStore::lenientSnapshotName(const StatsFile &file) const
+{
+    if (!file.takenWhole())
+        return QStringLiteral("sessions-before-lenient-drop-%1").arg(nowSeconds());
+    if (file.schemaVersion > supportedSchemaVersion)
+        return QStringLiteral("sessions-before-lenient-drop-schema%1").arg(file.schemaVersion);
+    return std::nullopt;
+}
+
+StatsFile StatsStore::withSalvage(const RawDatabase &raw, StatsFile restored)
+{
+    if (!raw.data)
+        return restored;
+    StatsFile salvaged = StatsFile::salvage(*raw.data);
+    if (salvaged.sessions.isEmpty() && salvaged.projects.isEmpty() && salvaged.tombstones.isEmpty())
+        return restored;
+    qCInfo(lcStats).noquote() << QStringLiteral(
+        "из повреждённого sessions.json взято записей: сессий %1, проектов %2, удалений %3")
+                                     .arg(salvaged.sessions.size())
+                                     .arg(salvaged.projects.size())
+                                     .arg(salvaged.tombstones.size());
+    // The damaged file is the newer of the two: it wins a tie.
+    return salvaged.merged(restored);
 }
 
 StatsFile StatsStore::quarantineAndRestore(const RawDatabase &raw)
@@ -97,11 +128,28 @@ StatsFile StatsStore::quarantineAndRestore(const RawDatabase &raw)
     DiagLog::shared().log(QStringLiteral("stats"),
         QStringLiteral("sessions.json unreadable, quarantined \u2192 %1").arg(*name));
     RestoreOutcome restored = restoreNewestDecodableSnapshot();
-    // With nothing to restore the damaged entry leaves its name, so that the
-    // next save writes a database there; its bytes are safe under the new name.
-    if (restored.kind == RestoreOutcome::Kind::nothingDecodable && stillAtItsName)
+    StatsFile file = withSalvage(raw, restored.file);
+    bool placed = restored.kind == RestoreOutcome::Kind::written;
+    if (!(file == restored.file)) {
+        // The sessions the damaged file still holds go back in with the backup's.
+        auto bytes = file.encode();
+        Vodoziriru::Result<void> written = bytes ? StatsFileIO::createDirectory(m_dir)
+                                                 : Vodoziriru::Result<void>(std::unexpected(bytes.error()));
+        if (written)
+            written = StatsFileIO::writeAtomically(databasePath(), *bytes);
+        if (written) {
+            placed = true;
+            m_lastWrittenSessionCount = qint64(file.sessions.size());
+        } else {
+            qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2")
+                                                 .arg(databasePath(), written.error().localizedDescription());
+        }
+    }
+    // With nothing put in its place the damaged entry leaves its name, so that
+    // the next save writes a database there; its bytes are safe under the new name.
+    if (!placed && restored.kind == RestoreOutcome::Kind::nothingDecodable && stillAtItsName)
         ::unlink(QFile::encodeName(databasePath()).constData());
-    return std::move(restored.file);
+    return file;
 }
 
 std::optional<QString> StatsStore::keepAside(const RawDatabase &raw, bool &stillAtItsName)
@@ -158,7 +206,7 @@ std::optional<QString> StatsStore::keepAside(const RawDatabase &raw, bool &still
     return std::nullopt;
 }
 
-void StatsStore::keepDatabaseAs(const QString &name)
+bool StatsStore::keepDatabaseAs(const QString &name, QLatin1StringView stage)
 {
     // The next save replaces the file with what was decoded from it: its bytes
     // get a second name in the backups, which takes no room on the disk.
@@ -173,9 +221,9 @@ void StatsStore::keepDatabaseAs(const QString &name)
             qCCritical(lcStats).noquote()
                 << QStringLiteral("sessions.json сохранён как backups/%1, но папка не записана на диск: %2")
                        .arg(kept, linked.error().description());
-            DiagLog::shared().log(
-                QStringLiteral("stats"), QStringLiteral("load: kept as %1, folder not synced").arg(kept));
-            return;
+            DiagLog::shared().log(QStringLiteral("stats"),
+                QStringLiteral("%1: kept as %2, folder not synced").arg(stage, kept));
+            return true;
         }
         if (linked || linked.error().code != EEXIST) {
             if (linked)
@@ -185,11 +233,12 @@ void StatsStore::keepDatabaseAs(const QString &name)
                 qCCritical(lcStats).noquote() << QStringLiteral("sessions.json не сохранён до записи: %1")
                                                      .arg(linked.error().description());
             DiagLog::shared().log(QStringLiteral("stats"),
-                linked ? QStringLiteral("load: kept as %1").arg(kept)
-                       : QStringLiteral("load: bytes not kept"));
-            return;
+                linked ? QStringLiteral("%1: kept as %2").arg(stage, kept)
+                       : QStringLiteral("%1: bytes not kept").arg(stage));
+            return linked.has_value();
         }
     }
+    return false;
 }
 
 bool StatsStore::hasBackupsOrQuarantinedCopies() const

@@ -51,6 +51,7 @@ void StatsStore::performSave(const StatsFile &file, const std::function<void(con
     }
     m_lastWrittenSessionCount = qint64(written->sessions.size());
     pruneBackups();
+    pruneQuarantinedCopies();
     if (completion && !(*written == file)) {
         Platform::DispatchQueue::main()->async(
             [completion, result = std::make_shared<StatsFile>(std::move(*written))] { completion(*result); });
@@ -104,8 +105,11 @@ Vodoziriru::Result<StatsFile> StatsStore::mergeAndWrite(const StatsFile &file)
     const StatsFileIO::FileSignature onDisk = StatsFileIO::signatureOf(path);
     if (m_written && onDisk.isValid() && onDisk == m_writtenSignature) {
         result = file.merged(*m_written);
-    } else if (auto bytes = StatsFileIO::readAll(path, maxDatabaseBytes)) {
+    } else if (StatsFileIO::FileSignature read;
+               auto bytes = StatsFileIO::readAll(path, maxDatabaseBytes, &read)) {
         if (auto disk = StatsFile::decode(*bytes)) {
+            if (auto kept = keepPartlyReadBeforeSave(*bytes, *disk, read); !kept)
+                return std::unexpected(std::move(kept.error()));
             result = file.merged(*disk);
         } else {
             auto rescued = quarantineBeforeSave({ *bytes, std::nullopt, 0 });
@@ -161,12 +165,38 @@ Vodoziriru::Result<std::optional<StatsFile>> StatsStore::quarantineBeforeSave(co
     DiagLog::shared().log(QStringLiteral("stats"),
         QStringLiteral("sessions.json unreadable at save, quarantined \u2192 %1").arg(*name));
     std::optional<DecodedBackup> backup = newestDecodableBackup(listBackups());
-    if (!backup)
+    if (backup)
+        qCInfo(lcStats).noquote() << QStringLiteral("запись сливается со снимком %1, записей %2")
+                                         .arg(backup->name)
+                                         .arg(backup->file.sessions.size());
+    StatsFile rescued = withSalvage(raw, backup ? std::move(backup->file) : StatsFile());
+    if (!backup && rescued == StatsFile())
         return std::optional<StatsFile>();
-    qCInfo(lcStats).noquote() << QStringLiteral("запись сливается со снимком %1, записей %2")
-                                     .arg(backup->name)
-                                     .arg(backup->file.sessions.size());
-    return std::optional<StatsFile>(std::move(backup->file));
+    return std::optional<StatsFile>(std::move(rescued));
+}
+
+Vodoziriru::Result<void> StatsStore::keepPartlyReadBeforeSave(
+    const QByteArray &bytes, const StatsFile &disk, const StatsFileIO::FileSignature &signature)
+{
+    const std::optional<QString> name = lenientSnapshotName(disk);
+    if (!name || signature == m_keptSignature)
+        return {};
+    qCCritical(lcStats).noquote() << QStringLiteral(
+        "sessions.json перед записью прочитан не полностью: отброшено записей %1, "
+        "пропущено значений %2, схема файла %3; файл сохраняется в backups")
+                                         .arg(disk.droppedRecords)
+                                         .arg(disk.skippedValues)
+                                         .arg(disk.schemaVersion);
+    DiagLog::shared().log(QStringLiteral("stats"),
+        QStringLiteral("save: dropped=%1 skipped=%2 fileSchema=%3")
+            .arg(disk.droppedRecords)
+            .arg(disk.skippedValues)
+            .arg(disk.schemaVersion));
+    if (storeRawSnapshot(bytes, *name) || keepDatabaseAs(*name, QLatin1StringView("save")))
+        return {};
+    // What the file holds beyond the decoded part would be lost.
+    return std::unexpected(
+        Vodoziriru::Error::make(EIO, QStringLiteral("sessions.json: read in part and not kept aside")));
 }
 
 void StatsStore::snapshotBeforeShrink(qint64 newSessionCount)

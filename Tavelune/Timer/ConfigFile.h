@@ -81,8 +81,8 @@ struct ConfigFile
     // for the whole process; its content signal replays the current record.
     static std::shared_ptr<Vodoziriru::Flow::Document<ConfigFile>> document();
     static std::shared_ptr<Vodoziriru::Flow::Document<ConfigFile>> makeDocument();
-    // The read of the document's IO: on failure a stored text that is not empty is
-    // copied, unchanged, under corruptCopyKey().
+    // The read of the document's IO: on failure a stored text that is not empty,
+    // or a stored value of another kind, is copied, unchanged, under corruptCopyKey().
     static Vodoziriru::Flow::IO<ConfigFile> readKeepingCorruptCopy(
         Vodoziriru::Flow::IO<ConfigFile> io, Platform::UserDefaults &defaults);
 

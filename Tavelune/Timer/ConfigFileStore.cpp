@@ -32,8 +32,15 @@ IO<ConfigFile> ConfigFile::readKeepingCorruptCopy(IO<ConfigFile> io, Platform::U
         if (result)
             return result;
         const std::optional<QString> text = defaults->string(defaultsKey());
-        if (text && !text->isEmpty())
-            defaults->setString(corruptCopyKey(), *text);
+        if (text) {
+            if (!text->isEmpty())
+                defaults->setString(corruptCopyKey(), *text);
+        } else if (const QVariant stored = defaults->object(defaultsKey());
+                   stored.isValid() && !stored.isNull()) {
+            // A value that is no text (a record written in as an object by
+            // hand) is kept as it is.
+            defaults->set(corruptCopyKey(), stored);
+        }
         return result;
     };
     return io;

@@ -2,6 +2,7 @@
 
 #include "Vodoziriru/Extensions/ISO8601DateFormatter.h"
 #include "Vodoziriru/Extensions/JavaScriptISO8601DateFormatter.h"
+#include "Vodoziriru/Extensions/JsonPullReader.h"
 
 #include <QJsonDocument>
 
@@ -412,37 +413,59 @@ static bool isJsonSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The one value of a text that holds no object or array, read in place: a
+// copy of a large text that is not JSON would cost its size again. A read
+// that fails stops the reader, and finish() reports it.
+static Result<QJsonValue> parseLoneValue(const QByteArray &data)
+{
+    JsonPullReader reader(data, JsonPullReader::Outermost::anyValue);
+    QJsonValue value;
+    switch (reader.peek().value_or(JsonPullReader::Type::object)) {
+    case JsonPullReader::Type::null:
+        if (reader.readNull())
+            value = QJsonValue(QJsonValue::Null);
+        break;
+    case JsonPullReader::Type::boolean: {
+        bool flag = false;
+        if (reader.readBool(flag))
+            value = flag;
+        break;
+    }
+    case JsonPullReader::Type::number: {
+        JsonPullReader::Number number;
+        if (reader.readNumber(number))
+            value = number.integer ? QJsonValue(*number.integer) : QJsonValue(number.value);
+        break;
+    }
+    case JsonPullReader::Type::string: {
+        JsonPullReader::String text;
+        if (reader.readString(text))
+            value = text.toString();
+        break;
+    }
+    case JsonPullReader::Type::object: // no value starts there
+    case JsonPullReader::Type::array:
+        break;
+    }
+    if (Result<void> finished = reader.finish(); !finished)
+        return std::unexpected(std::move(finished.error()));
+    return value;
+}
+
 Result<QJsonValue> parseJson(const QByteArray &data)
 {
     qsizetype first = 0;
     while (first < data.size() && isJsonSpace(data[first]))
         ++first;
     const bool container = first < data.size() && (data[first] == '{' || data[first] == '[');
+    if (!container)
+        return parseLoneValue(data);
 
     QJsonParseError error;
-    QJsonValue value;
-    if (container) {
-        const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-        if (error.error == QJsonParseError::NoError)
-            value = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    } else {
-        // The document reader takes only an object or an array at the top; a
-        // lone value is read as the one element of an array around it.
-        QByteArray wrapped;
-        wrapped.reserve(data.size() + 2);
-        wrapped.append('[').append(data).append(']');
-        const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
-        if (error.error == QJsonParseError::NoError) {
-            if (document.array().size() == 1)
-                value = document.array().first();
-            else
-                error.error = QJsonParseError::IllegalValue;
-        }
-        error.offset = std::max(0, error.offset - 1);
-    }
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError)
         return std::unexpected(jsonSyntaxError(error));
-    return value;
+    return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
 }
 
 } // namespace Vodoziriru

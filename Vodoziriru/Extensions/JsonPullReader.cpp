@@ -106,10 +106,11 @@ std::optional<qint64> JsonPullReader::Number::exactInteger() const
     return qint64(value);
 }
 
-JsonPullReader::JsonPullReader(QByteArrayView text)
+JsonPullReader::JsonPullReader(QByteArrayView text, Outermost outermost)
     : m_begin(text.data())
     , m_at(text.data())
     , m_end(text.data() + text.size())
+    , m_anyValueOutermost(outermost == Outermost::anyValue)
 { }
 
 bool JsonPullReader::fail(QJsonParseError::ParseError error)
@@ -144,7 +145,7 @@ std::optional<JsonPullReader::Type> JsonPullReader::peek()
     default:
         break;
     }
-    if (m_depth == 0) {
+    if (atContainerOnlyLevel()) {
         // As for a document, the outermost value is an object or an array.
         fail(QJsonParseError::IllegalValue);
         return std::nullopt;
@@ -244,7 +245,7 @@ bool JsonPullReader::readString(String &out)
     if (failed())
         return false;
     skipSpace();
-    if (m_depth == 0 || m_at == m_end || *m_at != '"')
+    if (atContainerOnlyLevel() || m_at == m_end || *m_at != '"')
         return fail(QJsonParseError::IllegalValue);
     return scanString(out);
 }
@@ -385,7 +386,7 @@ bool JsonPullReader::readNumber(Number &out)
     if (failed())
         return false;
     skipSpace();
-    if (m_depth == 0)
+    if (atContainerOnlyLevel())
         return fail(QJsonParseError::IllegalValue);
     // The forms the document reader scans: a sign, then "0" or digits, then an
     // optional fraction and exponent whose digits may be missing; the
@@ -441,7 +442,7 @@ bool JsonPullReader::literal(QLatin1StringView word)
     if (failed())
         return false;
     skipSpace();
-    if (m_depth == 0 || m_end - m_at < word.size() || QLatin1StringView(m_at, word.size()) != word)
+    if (atContainerOnlyLevel() || m_end - m_at < word.size() || QLatin1StringView(m_at, word.size()) != word)
         return fail(QJsonParseError::IllegalValue);
     m_at += word.size();
     return true;

@@ -17,7 +17,8 @@ namespace Vodoziriru {
 // straight from the bytes instead of from a parsed document. It accepts exactly
 // the texts QJsonDocument accepts: its number forms (".5", "1."), an unknown
 // escape read as the escaped byte, any control character inside a string,
-// nesting to 1024 levels, and an object or array as the outermost value.
+// nesting to 1024 levels, and an object or array as the outermost value
+// (or, when asked, a lone value of any type, as in a JSON fragment such as 5).
 // Repeated keys are all reported; a document keeps the last, and callers that
 // want the same let each one overwrite the earlier.
 //
@@ -59,7 +60,9 @@ public:
         std::optional<qint64> exactInteger() const;
     };
 
-    explicit JsonPullReader(QByteArrayView text);
+    enum class Outermost { container, anyValue };
+
+    explicit JsonPullReader(QByteArrayView text, Outermost outermost = Outermost::container);
 
     // The type of the next value; nothing when no value starts there (the reader fails).
     std::optional<Type> peek();
@@ -94,12 +97,15 @@ private:
     bool enter(char opening);
     bool next(char closing);
     bool literal(QLatin1StringView word);
+    // True where only an object or an array may start.
+    bool atContainerOnlyLevel() const { return m_depth == 0 && !m_anyValueOutermost; }
 
     const char *m_begin;
     const char *m_at;
     const char *m_end;
     int m_depth = 0;
     bool m_first = false; // right after an opening bracket
+    bool m_anyValueOutermost = false;
     QJsonParseError::ParseError m_error = QJsonParseError::NoError;
     qsizetype m_errorOffset = 0;
     std::u16string m_decoded;

@@ -2,6 +2,7 @@
 #include "Vodoziriru/Extensions/KeyedDecoder.h"
 #include "Vodoziriru/Extensions/KeyedEncoder.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include <cmath>
@@ -628,6 +629,19 @@ void tst_JsonCoding::parsing_data()
     QTest::newRow("unclosed") << "{\"a\":1"_ba << false;
     QTest::newRow("trailing garbage") << "[1] x"_ba << false;
     QTest::newRow("bare word") << "nope"_ba << false;
+    // Fragments read as the one element of an array around them.
+    QTest::newRow("true") << "\ttrue\r\n"_ba << true;
+    QTest::newRow("cut literal") << "fals"_ba << false;
+    QTest::newRow("negative zero") << "-0"_ba << true;
+    QTest::newRow("big integer") << "9007199254740993"_ba << true;
+    QTest::newRow("fraction") << "1.5e3"_ba << true;
+    QTest::newRow("number forms of the document") << ".5"_ba << true;
+    QTest::newRow("out of range") << "1e400"_ba << false;
+    QTest::newRow("escapes") << R"("\u00e9\/\n")"_ba << true;
+    QTest::newRow("unclosed string") << "\"abc"_ba << false;
+    QTest::newRow("bad UTF-8") << "\"\xC3\x28\""_ba << false;
+    QTest::newRow("number then nul") << QByteArray("5\0", 2) << false;
+    QTest::newRow("zero bytes") << QByteArray(1 << 20, '\0') << false;
 }
 
 void tst_JsonCoding::parsing()
@@ -640,7 +654,15 @@ void tst_JsonCoding::parsing()
     if (!valid) {
         QCOMPARE(decodingErrorKind(value.error()), DecodingErrorKind::dataCorrupted);
         QCOMPARE(value.error().localizedDescription(), u"The given data was not valid JSON."_s);
+        return;
     }
+    const QByteArray trimmed = text.trimmed();
+    if (trimmed.startsWith('{') || trimmed.startsWith('['))
+        return;
+    const QJsonArray wrapped = QJsonDocument::fromJson("[" + text + "]").array();
+    QCOMPARE(wrapped.size(), 1);
+    QCOMPARE(value->toVariant(), wrapped.first().toVariant());
+    QCOMPARE(value->toVariant().metaType(), wrapped.first().toVariant().metaType());
 }
 
 void tst_JsonCoding::nestedScopes()

@@ -6,6 +6,9 @@
 #include "Tavelune/Stats/RawDeflate.h"
 #include "Tavelune/Stats/StatsStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +79,25 @@ QStringList quarantinedCopies(const QString &dir)
     return QDir(dir).entryList({ "sessions-corrupt-*" }, QDir::AllEntries | QDir::System, QDir::Name);
 }
 
+QStringList lenientCopies(const QString &dir)
+{
+    return QDir(dir + "/backups").entryList({ "sessions-before-lenient-drop-*" }, QDir::Files, QDir::Name);
+}
+
+// The text of a database, changed as a hand edit or another program might.
+QByteArray edited(const Tavelune::StatsFile &file, const std::function<void(QJsonObject &)> &change)
+{
+    QJsonObject object = QJsonDocument::fromJson(*file.encode()).object();
+    change(object);
+    return QJsonDocument(object).toJson();
+}
+
+QByteArray sessionsArray(const Tavelune::StatsFile &file)
+{
+    return QJsonDocument(QJsonDocument::fromJson(*file.encode()).object().value("sessions").toArray())
+        .toJson();
+}
+
 } // namespace
 
 // What stands at the store's paths, and what the system calls of its writes
@@ -112,6 +134,11 @@ private slots:
     void unsyncedQuarantineCopyCounts();
     void unsyncedKeptDatabaseIsReported();
     void damagedDatabaseAtSaveIsKeptAside();
+    void contentNotTakenWholeIsKeptOnce_data();
+    void contentNotTakenWholeIsKeptOnce();
+    void readablePartOfADamagedDatabaseIsMergedIn_data();
+    void readablePartOfADamagedDatabaseIsMergedIn();
+    void oldQuarantinedCopiesArePruned();
     void damagedDatabaseThatCannotBeKeptFailsTheSave();
     void restoreTakesRegularFilesOnly();
     void missingDatabaseBesideBackupsIsRestored();
@@ -423,7 +450,8 @@ void tst_StatsStoreFaults::damagedDatabaseAtSaveIsKeptAside()
     QCOMPARE(read(dir() + u'/' + quarantined), half);
     QCOMPARE(idsIn(read(db())), ids({ { 1, 8 }, { 20, 23 } }));
 
-    // Without a good backup the copy in memory is written, the bytes still kept.
+    // Without a good backup the copy in memory is written with the sessions
+    // read whole from the damaged bytes, which are still kept.
     QVERIFY(QDir(dir() + "/backups").removeRecursively());
     write(db(), half);
     QTest::ignoreMessage(QtCriticalMsg,
@@ -433,7 +461,132 @@ void tst_StatsStoreFaults::damagedDatabaseAtSaveIsKeptAside()
     drain(*store);
     QVERIFY(store->lastDatabaseWriteSucceeded());
     QCOMPARE(read(dir() + "/sessions-corrupt-1709632800-1.json"), half);
-    QCOMPARE(idsIn(read(db())), ids({ { 30, 31 } }));
+    QCOMPARE(idsIn(read(db())), ids({ { 1, 3 }, { 30, 31 } }));
+}
+
+void tst_StatsStoreFaults::contentNotTakenWholeIsKeptOnce_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QList<QUuid>>("written"); // what the save leaves, with sessions 1 and 2 in memory
+    const StatsFile three = fileWith(3);
+    QTest::newRow("a list that is no array")
+        << QByteArray(R"({"sessions": 5, "version": 2})") << true << ids({ { 1, 2 } });
+    QTest::newRow("a key of no database")
+        << edited(three, [](QJsonObject &o) { o.insert("notes", "mine"); }) << true << ids({ { 1, 3 } });
+    QTest::newRow("schema version as text")
+        << edited(three, [](QJsonObject &o) { o.insert("schemaVersion", "1"); }) << true << ids({ { 1, 3 } });
+    QTest::newRow("sessions given twice")
+        << "{\"sessions\": " + sessionsArray(fileWith(1, 7)) + ", \"sessions\": " + sessionsArray(three) + "}"
+        << true << ids({ { 1, 3 } });
+    QTest::newRow("a record dropped") << edited(three, [](QJsonObject &o) {
+        QJsonArray sessions = o.value("sessions").toArray();
+        sessions.append(5);
+        o.insert("sessions", sessions);
+    }) << true << ids({ { 1, 3 } });
+    // Taken whole: an older writer's file without the later lists, and the store's own.
+    QTest::newRow("sessions alone") << edited(three, [](QJsonObject &o) {
+        o.remove("projects");
+        o.remove("tombstones");
+        o.remove("schemaVersion");
+    }) << false << ids({ { 1, 3 } });
+    QTest::newRow("as the store writes it") << *three.encode() << false << ids({ { 1, 3 } });
+}
+
+// Content the reader could not take whole is kept in the backups before the
+// first write replaces it: once, whether it was there at launch or put there
+// while the program runs; a file taken whole is never copied.
+void tst_StatsStoreFaults::contentNotTakenWholeIsKeptOnce()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, kept);
+    QFETCH(QList<QUuid>, written);
+    for (const bool atLaunch : { true, false }) {
+        init();
+        const char *const when = atLaunch ? "at launch" : "while running";
+        auto store = makeStore();
+        if (atLaunch) {
+            write(db(), text);
+            store->load();
+        } else {
+            store->load();
+            store->save(fileWith(2));
+            drain(*store);
+            write(db(), text);
+        }
+        m_clock.advance(60'000);
+        store->save(fileWith(2));
+        drain(*store);
+        m_clock.advance(60'000);
+        store->save(fileWith(2));
+        drain(*store);
+        QVERIFY2(store->lastDatabaseWriteSucceeded(), when);
+        QCOMPARE(idsIn(read(db())), written);
+        const QStringList copies = lenientCopies(dir());
+        QVERIFY2(copies.size() == (kept ? 1 : 0), qPrintable(copies.join(u' ') + u' ' + when));
+        if (kept)
+            QCOMPARE(read(dir() + "/backups/" + copies.first()), text);
+    }
+}
+
+void tst_StatsStoreFaults::readablePartOfADamagedDatabaseIsMergedIn_data()
+{
+    QTest::addColumn<bool>("atLaunch");
+    QTest::newRow("at launch") << true;
+    QTest::newRow("at save") << false;
+}
+
+// A whole database followed by zero bytes, as a power cut can leave it: the
+// sessions it holds are merged with the newest backup's, a deletion it records
+// included, and the damaged file is still kept aside.
+void tst_StatsStoreFaults::readablePartOfADamagedDatabaseIsMergedIn()
+{
+    QFETCH(bool, atLaunch);
+    write(dir() + "/backups/sessions-2024-03-04.json.z", *RawDeflate::compress(*fileWith(5).encode()));
+    StatsFile newer = fileWith(9).merged({});
+    newer.tombstones.push_back(grave(2, "2024-03-05T09:00:00Z"));
+    newer = newer.merged({});
+    const QByteArray damagedBytes = *newer.encode() + QByteArray(4096, '\0');
+    const QList<QUuid> expected = ids({ { 1, 1 }, { 3, 9 } });
+
+    auto store = makeStore();
+    if (atLaunch) {
+        write(db(), damagedBytes);
+        QTest::ignoreMessage(
+            QtInfoMsg, "из повреждённого sessions.json взято записей: сессий 8, проектов 0, удалений 1");
+        QList<QUuid> loaded;
+        for (const auto &s : store->load().sessions)
+            loaded.append(s.id);
+        std::sort(loaded.begin(), loaded.end());
+        QCOMPARE(loaded, expected);
+        QCOMPARE(idsIn(read(db())), expected);
+        QCOMPARE(store->lastWrittenSessionCount(), 8);
+    } else {
+        store->load();
+        write(db(), damagedBytes);
+        store->save(fileWith(1, 20));
+        drain(*store);
+        QVERIFY(store->lastDatabaseWriteSucceeded());
+        QCOMPARE(idsIn(read(db())), ids({ { 1, 1 }, { 3, 9 }, { 20, 20 } }));
+    }
+    QCOMPARE(quarantinedCopies(dir()), QStringList { quarantined });
+    QCOMPARE(read(dir() + u'/' + quarantined), damagedBytes);
+}
+
+// A save keeps the newest quarantined copies, as many as before-shrink
+// snapshots, and leaves names of another form alone.
+void tst_StatsStoreFaults::oldQuarantinedCopiesArePruned()
+{
+    for (const char *name : { "100", "200", "200-1", "300", "50-7", "notes" })
+        write(dir() + "/sessions-corrupt-" + name + ".json", "x");
+    write(db(), *fileWith(1).encode());
+    auto store = makeStore();
+    store->load();
+    store->save(fileWith(1));
+    drain(*store);
+    QCOMPARE(quarantinedCopies(dir()),
+        (QStringList { "sessions-corrupt-200-1.json", "sessions-corrupt-200.json",
+            "sessions-corrupt-300.json", "sessions-corrupt-notes.json" }));
 }
 
 void tst_StatsStoreFaults::damagedDatabaseThatCannotBeKeptFailsTheSave()

@@ -2,7 +2,10 @@
 
 #include "Vodoziriru/Flow/IOMakers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -30,6 +33,7 @@ private slots:
     void initTestCase();
     void storedTextOnFirstRead_data();
     void storedTextOnFirstRead();
+    void recordWrittenInAsAnObjectIsKeptInTheFile();
     void sharedDocument();
     void fieldWritesFromTwoThreadsAllSurvive();
 };
@@ -41,27 +45,30 @@ void tst_ConfigFileStore::initTestCase()
 
 void tst_ConfigFileStore::storedTextOnFirstRead_data()
 {
-    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<QVariant>("stored");
     QTest::addColumn<bool>("readsBack");
-    QTest::addColumn<std::optional<QString>>("copy");
-    QTest::newRow("no record") << std::optional<QString>() << false << std::optional<QString>();
-    QTest::newRow("not JSON") << std::optional<QString>("{oops") << false << std::optional<QString>("{oops");
-    QTest::newRow("wrong kind in a field") << std::optional<QString>(R"({"firstRun":"no"})") << false
-                                           << std::optional<QString>(R"({"firstRun":"no"})");
-    QTest::newRow("empty") << std::optional<QString>("") << false << std::optional<QString>();
-    QTest::newRow("unknown page") << std::optional<QString>(
-        R"({"bottomPanelPage":"x","timerDurationWork":40})")
-                                  << true << std::optional<QString>();
+    QTest::addColumn<QVariant>("copy");
+    QTest::newRow("no record") << QVariant() << false << QVariant();
+    QTest::newRow("not JSON") << QVariant("{oops") << false << QVariant("{oops");
+    QTest::newRow("wrong kind in a field")
+        << QVariant(R"({"firstRun":"no"})") << false << QVariant(R"({"firstRun":"no"})");
+    QTest::newRow("empty") << QVariant("") << false << QVariant();
+    QTest::newRow("unknown page") << QVariant(R"({"bottomPanelPage":"x","timerDurationWork":40})") << true
+                                  << QVariant();
+    // The record written into the defaults file as an object, not as its text.
+    const QVariantMap object { { "timerDurationWork", 50 } };
+    QTest::newRow("an object, not a text") << QVariant(object) << false << QVariant(object);
+    QTest::newRow("a list, not a text")
+        << QVariant(QVariantList { 1 }) << false << QVariant(QVariantList { 1 });
 }
 
 void tst_ConfigFileStore::storedTextOnFirstRead()
 {
-    QFETCH(std::optional<QString>, stored);
+    QFETCH(QVariant, stored);
     QFETCH(bool, readsBack);
-    QFETCH(std::optional<QString>, copy);
+    QFETCH(QVariant, copy);
     Platform::UserDefaults &defaults = Platform::UserDefaults::suite(QTest::currentDataTag());
-    if (stored)
-        defaults.setString(ConfigFile::defaultsKey(), *stored);
+    defaults.set(ConfigFile::defaultsKey(), stored);
 
     auto document = documentOver(defaults);
     const ConfigFile content = document->content();
@@ -71,8 +78,8 @@ void tst_ConfigFileStore::storedTextOnFirstRead()
     } else {
         QCOMPARE(content, ConfigFile());
     }
-    QCOMPARE(defaults.string(ConfigFile::corruptCopyKey()), copy);
-    QCOMPARE(defaults.string(ConfigFile::defaultsKey()), stored); // nothing written before a change
+    QCOMPARE(defaults.object(ConfigFile::corruptCopyKey()), copy);
+    QCOMPARE(defaults.object(ConfigFile::defaultsKey()), stored); // nothing written before a change
 
     ConfigFile changed = content;
     changed.timerDurationBreak = 9;
@@ -81,7 +88,35 @@ void tst_ConfigFileStore::storedTextOnFirstRead()
     const auto text = defaults.string(ConfigFile::defaultsKey());
     QVERIFY(text);
     QCOMPARE(Vodoziriru::decodeJson<ConfigFile>(text->toUtf8()).value(), changed);
-    QCOMPARE(defaults.string(ConfigFile::corruptCopyKey()), copy); // the copy stays
+    QCOMPARE(defaults.object(ConfigFile::corruptCopyKey()), copy); // the copy stays
+}
+
+// A hand edit of the defaults file that gives the record as an object: the
+// first save replaces it, and the file keeps it under the copy's key.
+void tst_ConfigFileStore::recordWrittenInAsAnObjectIsKeptInTheFile()
+{
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tavelune";
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(folder + "/hand-edited.json");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"appConfig": {"timerDurationWork": 50}})");
+    file.close();
+    Platform::UserDefaults &defaults = Platform::UserDefaults::suite("hand-edited");
+
+    auto document = documentOver(defaults);
+    QCOMPARE(document->content(), ConfigFile());
+    ConfigFile changed = document->content();
+    changed.timerDurationBreak = 9;
+    document->setContent(changed);
+    QVERIFY(document->flush());
+    QVERIFY(defaults.synchronize());
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(
+        stored.value(ConfigFile::corruptCopyKey()).toObject(), QJsonObject({ { "timerDurationWork", 50 } }));
+    QVERIFY(stored.value(ConfigFile::defaultsKey()).isString());
 }
 
 void tst_ConfigFileStore::sharedDocument()
