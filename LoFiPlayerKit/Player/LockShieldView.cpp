@@ -1,5 +1,7 @@
 #include "LoFiPlayerKit/Player/LockShieldView.h"
 
+#include "MoreUI/Helpers/MenuPopup.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -41,7 +43,7 @@ void LockShieldView::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
     if (QMenu *menu = menuForClick())
-        menu->popup(event->globalPos());
+        MoreUI::popupMenu(*menu, event->globalPos(), MoreUI::menuOpening(*event));
 }
 
 } // namespace LoFiPlayerKit

@@ -3,6 +3,7 @@
 #include "LoFiPlayerKit/FormStyle.h"
 #include "LoFiPlayerKit/Page/ControlButton.h"
 #include "LoFiPlayerKit/YouTubeThumbView.h"
+#include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -368,7 +369,8 @@ QMenu *PlaylistRow::makeMenu()
 
 void PlaylistRow::contextMenuEvent(QContextMenuEvent *event)
 {
-    makeMenu()->popup(event->globalPos());
+    // By keys the event comes from the row's focused button, inside the row.
+    MoreUI::popupMenu(*makeMenu(), event->globalPos(), MoreUI::menuOpening(*event));
 }
 
 } // namespace LoFiPlayerKit

@@ -104,7 +104,17 @@ void PopoverWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_anchor)
         m_focusBefore = m_anchor->window()->focusWidget();
+    m_byKeys = m_anchor && m_focusBefore == m_anchor;
+    qApp->installEventFilter(this);
     QTimer::singleShot(0, this, &PopoverWindow::focusFirstField);
+}
+
+bool PopoverWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this)
+        m_byKeys = true;
+    return false;
 }
 
 void PopoverWindow::focusFirstField()
@@ -120,12 +130,14 @@ void PopoverWindow::focusFirstField()
 void PopoverWindow::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    qApp->removeEventFilter(this);
     if (m_anchor) {
         QWidget *window = m_anchor->window();
         window->activateWindow();
-        // The focus goes back to what opened the popover where it can take
-        // it, else to where it was.
-        QWidget *back = m_anchor->focusPolicy() != Qt::NoFocus && m_anchor->isEnabled()
+        // After keys the focus goes back to what opened the popover where it
+        // can take it; after the pointer alone, to where it was, so that a
+        // click leaves no control marked as focused.
+        QWidget *back = m_byKeys && m_anchor->focusPolicy() != Qt::NoFocus && m_anchor->isEnabled()
             ? m_anchor.data()
             : m_focusBefore.data();
         if (back && back->window() == window)

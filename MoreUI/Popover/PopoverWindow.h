@@ -10,9 +10,10 @@ namespace MoreUI {
 // A popover: a popup beside an anchor widget, with an arrow on one edge
 // pointing at it, sized from its content's size hint. It closes on a click
 // outside it and on Escape; one turn of the event loop after it shows, the
-// first field of its content takes the focus, and when it closes the focus
-// goes back to the anchor (to where it was in the anchor's window when the
-// anchor takes no focus). The anchor is its parent, so it goes
+// first field of its content takes the focus. When it closes, the focus goes
+// back to the anchor when the popover was opened from the focused anchor or
+// used by keys (and the anchor takes the focus); otherwise, as after a click,
+// to where it was in the anchor's window. The anchor is its parent, so it goes
 // with the anchor (and is the transient parent the compositor places it
 // by where windows cannot place themselves).
 class PopoverWindow final : public QWidget
@@ -48,6 +49,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPainterPath outline() const;
@@ -58,6 +60,7 @@ private:
     QPointer<QWidget> m_focusBefore;
     PopoverPlacement m_placement { {}, Qt::TopEdge, 0 };
     bool m_tinted = false;
+    bool m_byKeys = false; // opened from the focused anchor, or a key pressed in it
 };
 
 } // namespace MoreUI

@@ -14,6 +14,7 @@
 #include "Tavelune/Timer/MainViewModel.h"
 
 #include "MoreUI/Helpers/AccessibleNotice.h"
+#include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
@@ -98,6 +99,7 @@ DisplayPanel::DisplayPanel(MainViewModel &wndModel, CountDownTimer &model, Sourc
     , m_smallTimer(new SmallTimerView(wndModel, model, *m_sources.stats, m_sources.now, this))
     , m_digitsDrag(new HeaderDragArea(QStringLiteral("digits"), this))
     , m_clockDrag(new HeaderDragArea(QStringLiteral("clock"), this))
+    , m_announcer(*this)
 {
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(displayPanelFactory);
@@ -150,6 +152,9 @@ void DisplayPanel::tellAccessibleSummary()
     m_told = { state, breakMode, std::move(summary), now };
     QAccessibleEvent event(this, QAccessible::NameChanged);
     MoreUI::tellAccessibility(event);
+    // The end of a period comes without a focus change: it is spoken.
+    if (newState && state == AppState::timeExpired)
+        m_announcer.announce(MoreUI::localized(stateWordsKey(state, breakMode)));
 }
 
 DisplayPanel::~DisplayPanel() = default;
@@ -214,7 +219,7 @@ void DisplayPanel::contextMenuEvent(QContextMenuEvent *event)
         event->ignore();
         return;
     }
-    menu->exec(event->globalPos());
+    MoreUI::execMenu(*menu, event->globalPos(), MoreUI::menuOpening(*event));
 }
 
 std::unique_ptr<QMenu> DisplayPanel::makeDurationsMenu()

@@ -4,6 +4,8 @@
 #include "Tavelune/Timer/AppState.h"
 #include "Tavelune/Timer/CountDownTimer.h"
 
+#include "MoreUI/Helpers/AccessibleAnnouncer.h"
+
 #include <QWidget>
 
 #include <array>
@@ -67,6 +69,8 @@ public:
     MainTimerView &timerView() const { return *m_timer; }
     ClockView &clockView() const { return *m_clock; }
     SmallTimerView &smallTimerView() const { return *m_smallTimer; }
+    // Says that a focus or break is over, as it ends.
+    const MoreUI::AccessibleAnnouncer &announcer() const { return m_announcer; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -88,6 +92,7 @@ private:
     SmallTimerView *m_smallTimer;
     HeaderDragArea *m_digitsDrag;
     HeaderDragArea *m_clockDrag;
+    MoreUI::AccessibleAnnouncer m_announcer;
     // What assistive technologies were last told, and when.
     struct Told
     {

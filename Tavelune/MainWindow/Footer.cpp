@@ -11,9 +11,12 @@
 
 #include "MoreUI/Painting/SymbolIcons.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+
+#include <limits>
 
 namespace Tavelune {
 
@@ -78,10 +81,17 @@ Footer::Footer(MainViewModel &model, QWidget *parent)
     layout->addWidget(m_switcherBar);
 
     connect(&model, &MainViewModel::objectWillChange, this, &Footer::refresh);
+    connect(qApp, &QApplication::focusChanged, this, &Footer::keepFocus);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, &Footer::applyColours);
     applyColours();
     m_shownState = model.appState();
     m_parts[int(m_shownState)]->show();
+}
+
+Footer::~Footer()
+{
+    // Closing a window as its QWidget part goes changes the focus: no Footer is left to hear it.
+    disconnect(qApp, &QApplication::focusChanged, this, &Footer::keepFocus);
 }
 
 void Footer::refresh()
@@ -89,9 +99,53 @@ void Footer::refresh()
     const AppState state = m_model.appState();
     if (state == m_shownState)
         return;
-    m_parts[int(m_shownState)]->hide();
+    QWidget *leaving = m_parts[int(m_shownState)];
+    QWidget *focus = QApplication::focusWidget();
     m_shownState = state;
     m_parts[int(state)]->show();
+    // The focus moves on before its part hides, so that it lands nowhere else first.
+    if (focus && leaving->isAncestorOf(focus) && m_focusFallback && m_focusFallback->isVisible()
+        && m_focusFallback->isEnabled())
+        m_focusFallback->setFocus(Qt::OtherFocusReason);
+    leaving->hide();
+}
+
+void Footer::keepFocus(QWidget *old, QWidget *now)
+{
+    // Only a control of the strip that lost the focus by going out of use,
+    // in a window still on screen; Qt has passed the focus on along the chain.
+    if (!old || !isAncestorOf(old) || !window()->isVisible() || (old->isVisible() && old->isEnabled()))
+        return;
+    QWidget *heir = focusHeir(*old);
+    if (heir && heir != now)
+        heir->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *Footer::focusHeir(const QWidget &lost) const
+{
+    QWidget *part = m_switcherBar->isAncestorOf(&lost) ? static_cast<QWidget *>(m_switcherBar) : nullptr;
+    for (QWidget *each : m_parts) {
+        if (each->isAncestorOf(&lost))
+            part = each;
+    }
+    const auto usable = [](const QWidget *w) {
+        return w && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+    };
+    QWidget *nearest = nullptr;
+    if (part) {
+        const QPoint from = lost.mapTo(this, lost.rect().center());
+        int best = std::numeric_limits<int>::max();
+        for (QWidget *candidate : part->findChildren<QWidget *>()) {
+            const int distance = (candidate->mapTo(this, candidate->rect().center()) - from).manhattanLength();
+            if (candidate != &lost && usable(candidate) && distance < best) {
+                best = distance;
+                nearest = candidate;
+            }
+        }
+    }
+    if (nearest)
+        return nearest;
+    return usable(m_focusFallback) ? m_focusFallback.data() : nullptr;
 }
 
 void Footer::applyColours()

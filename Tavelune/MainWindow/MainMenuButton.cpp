@@ -60,7 +60,7 @@ void MainMenuButton::openMenu()
     m_menu = menu;
     refreshStrength();
     // Its top-left corner 4 points below the button's bottom-left corner.
-    menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+    MoreUI::popupMenu(*menu, mapToGlobal(QPoint(0, height() + 4)), m_pressOrigin.opening());
 }
 
 void MainMenuButton::refreshStrength()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Painting/AnimatedValue.h"
 
 #include <QAbstractButton>
@@ -39,6 +40,7 @@ private:
     MoreUI::AnimatedValue m_strength;
     bool m_hovered = false;
     QPointer<QMenu> m_menu;
+    MoreUI::PressOrigin m_pressOrigin { *this };
 };
 
 } // namespace Tavelune

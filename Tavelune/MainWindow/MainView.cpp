@@ -134,6 +134,8 @@ MainView::MainView(MainViewModel &model, Routing routing, DisplayPanel::Sources 
     // Space is the timer's until the user moves to a control.
     m_display->setFocusPolicy(Qt::TabFocus);
     chainTabOrder({ m_display, m_header, m_gear, m_footer->switcherBar(), m_startPause, m_footer, m_pager });
+    // A footer control that goes away while it has the focus hands it to Start/Pause.
+    m_footer->setFocusFallback(m_startPause);
 
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, &MainView::applyColours);
     applyColours();

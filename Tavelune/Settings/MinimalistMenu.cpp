@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/MinimalistMenu.h"
 
 #include "MoreUI/Helpers/AccessibleValueText.h"
+#include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QMenu>
@@ -36,7 +37,7 @@ void MinimalistMenu::openMenu()
 {
     m_menu->clear();
     m_content(*m_menu);
-    m_menu->popup(mapToGlobal(QPoint(0, height())));
+    MoreUI::popupMenu(*m_menu, mapToGlobal(QPoint(0, height())), m_pressOrigin.opening());
 }
 
 QSize MinimalistMenu::sizeHint() const

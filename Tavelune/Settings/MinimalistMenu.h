@@ -2,6 +2,8 @@
 
 #include "Tavelune/Settings/MinimalistMenuMetrics.h"
 
+#include "MoreUI/Helpers/MenuPopup.h"
+
 #include <QAbstractButton>
 
 #include <functional>
@@ -55,6 +57,7 @@ private:
     QMenu *m_menu;
     QString m_accessibleLabel;
     bool m_hovered = false;
+    MoreUI::PressOrigin m_pressOrigin { *this };
 };
 
 // A checkable menu item that calls `action` whenever it is chosen, also when

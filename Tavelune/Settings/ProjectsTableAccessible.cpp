@@ -86,7 +86,7 @@ public:
         if (name == actionText("project_rename"))
             controller()->beginEditing(m_id);
         else if (name == actionText("prefs_projects_color"))
-            view()->pressColorButton(row());
+            view()->pressColorButton(row(), MoreUI::MenuOpening::keys);
         else if (name == actionText("a11y_move_up"))
             controller()->moveProject(m_id, -1);
         else if (name == actionText("a11y_move_down"))

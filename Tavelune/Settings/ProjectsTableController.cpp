@@ -41,9 +41,9 @@ ProjectsTableController::ProjectsTableController(ProjectsModel &projects, QObjec
         if (self && self->selectedRow() >= 0)
             self->beginEditing(self->selectedRow());
     };
-    m_view->onColorButton = [self](int row, const QPoint &at) {
+    m_view->onColorButton = [self](int row, const QPoint &at, MoreUI::MenuOpening opening) {
         if (self)
-            self->openColorMenu(row, at);
+            self->openColorMenu(row, at, opening);
     };
     m_view->draggedProjectId = [self](const QMimeData *mime, const QObject *source) {
         return self ? self->draggedProjectId(mime, source) : std::nullopt;
@@ -217,7 +217,8 @@ void ProjectsTableController::moveProject(const QUuid &id, int by)
     m_projects.applyOrder(order);
 }
 
-ProjectColorMenu *ProjectsTableController::openColorMenu(int row, const QPoint &globalPos)
+ProjectColorMenu *ProjectsTableController::openColorMenu(
+    int row, const QPoint &globalPos, MoreUI::MenuOpening opening)
 {
     if (row < 0 || row >= rows().size())
         return nullptr;
@@ -233,7 +234,7 @@ ProjectColorMenu *ProjectsTableController::openColorMenu(int row, const QPoint &
         },
         m_view);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(globalPos);
+    MoreUI::popupMenu(*menu, globalPos, opening);
     return menu;
 }
 

@@ -66,7 +66,8 @@ public:
     void resignCellEditing();
     void refocusTableSoon();
     // The colour menu of a row, open at `globalPos`; none for a row out of range.
-    ProjectColorMenu *openColorMenu(int row, const QPoint &globalPos);
+    ProjectColorMenu *openColorMenu(
+        int row, const QPoint &globalPos, MoreUI::MenuOpening opening = MoreUI::MenuOpening::pointer);
 
     // Moves an active project one place up (-1) or down (+1) among the
     // active projects; nothing at either end.

@@ -94,14 +94,14 @@ void ProjectsTableView::mousePressEvent(QMouseEvent *event)
     index = indexAt(pos);
     if (onDot && index.isValid()
         && ProjectTableCellDelegate::colorButtonRect(visualRect(index)).contains(pos)) {
-        pressColorButton(index.row());
+        pressColorButton(index.row(), MoreUI::MenuOpening::pointer);
         event->accept();
         return;
     }
     QListView::mousePressEvent(event);
 }
 
-void ProjectsTableView::pressColorButton(int row)
+void ProjectsTableView::pressColorButton(int row, MoreUI::MenuOpening opening)
 {
     const QModelIndex index = model() ? model()->index(row, 0) : QModelIndex();
     if (!index.isValid())
@@ -110,7 +110,7 @@ void ProjectsTableView::pressColorButton(int row)
     scrollTo(index);
     const QRect dot = ProjectTableCellDelegate::colorButtonRect(visualRect(index));
     if (onColorButton)
-        onColorButton(row, viewport()->mapToGlobal(dot.bottomLeft()));
+        onColorButton(row, viewport()->mapToGlobal(dot.bottomLeft()), opening);
 }
 
 void ProjectsTableView::contextMenuEvent(QContextMenuEvent *event)
@@ -119,7 +119,7 @@ void ProjectsTableView::contextMenuEvent(QContextMenuEvent *event)
         QListView::contextMenuEvent(event);
         return;
     }
-    pressColorButton(currentIndex().row());
+    pressColorButton(currentIndex().row(), MoreUI::MenuOpening::keys);
     event->accept();
 }
 

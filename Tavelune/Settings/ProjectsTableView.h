@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MoreUI/Helpers/MenuPopup.h"
+
 #include <QListView>
 #include <QPointer>
 #include <QUuid>
@@ -31,8 +33,9 @@ public:
 
     std::function<void()> onDeleteKey;
     std::function<void()> onReturnKey;
-    // The row whose colour dot was pressed and the screen point below the dot.
-    std::function<void(int row, const QPoint &globalBelowDot)> onColorButton;
+    // The row whose colour dot was pressed, the screen point below the dot
+    // and whether the pointer or the keys pressed it.
+    std::function<void(int row, const QPoint &globalBelowDot, MoreUI::MenuOpening opening)> onColorButton;
     // The dragged project of a drag from this view, none for any other drag.
     std::function<std::optional<QUuid>(const QMimeData *, const QObject *source)> draggedProjectId;
     // The row a proposed drop goes to.
@@ -46,7 +49,7 @@ public:
     void setController(ProjectsTableController *controller);
 
     // Opens the colour menu of `row` below its dot, as a press on the dot does.
-    void pressColorButton(int row);
+    void pressColorButton(int row, MoreUI::MenuOpening opening);
 
     // The drop the pointer at `pos` (viewport coordinates) proposes.
     DropProposal dropProposal(const QPoint &pos) const;

@@ -110,7 +110,7 @@ void ProjectPicker::openMenu()
     QMenu *menu = makeMenu();
     connect(menu, &QMenu::aboutToHide, this, [this] { setDown(false); });
     m_menu = menu;
-    menu->popup(mapToGlobal(QPoint(0, height())));
+    MoreUI::popupMenu(*menu, mapToGlobal(QPoint(0, height())), m_pressOrigin.opening());
 }
 
 QMenu *ProjectPicker::makeMenu()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Painting/AnimatedValue.h"
 #include "MoreUI/Popover/PopoverWindow.h"
 
@@ -64,6 +65,7 @@ private:
     MoreUI::AnimatedValue m_background;
     QPointer<MoreUI::PopoverWindow> m_createPopover;
     QPointer<QMenu> m_menu;
+    MoreUI::PressOrigin m_pressOrigin { *this };
 };
 
 } // namespace Tavelune

@@ -6,6 +6,7 @@
 #include "MoreUI/Helpers/KeyboardControls.h"
 
 #include <QAccessible>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -118,11 +119,15 @@ void StatsElementKeys::refresh()
 bool StatsElementKeys::eventFilter(QObject *, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        moveTo(selectedOrFirst(), false);
+    case QEvent::FocusIn: {
+        // Back from a menu or a window that a part opened, the focus is on that part again.
+        const Qt::FocusReason reason = static_cast<QFocusEvent &>(*event).reason();
+        const bool back = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+        moveTo(back && m_current >= 0 && m_current < m_parts.count() ? m_current : selectedOrFirst(), false);
         // Qt marks the window as moved about by keys only after the focus went in.
         QMetaObject::invokeMethod(this, &StatsElementKeys::refresh, Qt::QueuedConnection);
         break;
+    }
     case QEvent::FocusOut:
         refresh();
         break;

@@ -6,6 +6,7 @@
 #include "Tavelune/StatsPanel/StatsElementKeys.h"
 #include "Tavelune/StatsPanel/StatsPanelViewModel.h"
 
+#include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Styles/DestructiveMenuStyle.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tavelune {
@@ -28,7 +30,7 @@ StatsLedgerList::StatsLedgerList(StatsPanelViewModel &model, ProjectsModel &proj
     , m_projects(projects)
 {
     StatsAccessibleElements::installFactory();
-    new StatsElementKeys(*this, *this);
+    m_keys = new StatsElementKeys(*this, *this);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
@@ -169,7 +171,8 @@ void StatsLedgerList::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() == Qt::LeftButton && m_hovered == m_rows.at(*index).session.id
         && actionsButtonRect(*index).contains(event->position())) {
-        openMenu(*index, mapToGlobal(actionsButtonRect(*index).bottomLeft().toPoint()));
+        openMenu(*index, mapToGlobal(actionsButtonRect(*index).bottomLeft().toPoint()),
+            MoreUI::MenuOpening::pointer);
         return;
     }
     event->accept();
@@ -177,18 +180,30 @@ void StatsLedgerList::mousePressEvent(QMouseEvent *event)
 
 void StatsLedgerList::contextMenuEvent(QContextMenuEvent *event)
 {
-    const std::optional<int> index = rowAt(event->pos());
+    // By keys the menu is the focused row's, beside that row: the event's
+    // point is only the middle of the list.
+    const MoreUI::MenuOpening opening = MoreUI::menuOpening(*event);
+    const bool byKeys = opening == MoreUI::MenuOpening::keys;
+    const std::optional<int> index = byKeys ? focusedRow() : rowAt(event->pos());
     if (!index || m_rows.at(*index).live) {
         event->ignore(); // the page's blocks menu takes it
         return;
     }
-    openMenu(*index, event->globalPos());
+    openMenu(*index,
+        byKeys ? mapToGlobal(actionsButtonRect(*index).bottomLeft().toPoint()) : event->globalPos(), opening);
 }
 
-void StatsLedgerList::openMenu(int index, const QPoint &globalPos)
+std::optional<int> StatsLedgerList::focusedRow() const
 {
-    QMenu *menu = makeRowMenu(m_rows.at(index).session);
-    menu->popup(globalPos);
+    const int index = m_keys->current();
+    if (!hasFocus() || index < 0 || index >= m_rows.size())
+        return std::nullopt;
+    return index;
+}
+
+void StatsLedgerList::openMenu(int index, const QPoint &globalPos, MoreUI::MenuOpening opening)
+{
+    MoreUI::popupMenu(*makeRowMenu(m_rows.at(index).session), globalPos, opening);
 }
 
 QMenu *StatsLedgerList::makeRowMenu(const TimerSession &session)
@@ -219,10 +234,15 @@ QMenu *StatsLedgerList::makeRowMenu(const TimerSession &session)
 
 void StatsLedgerList::confirmDelete(const TimerSession &session)
 {
+    // The message names the session as its line reads.
+    const auto row = std::find_if(m_rows.cbegin(), m_rows.cend(),
+        [&session](const StatsLedgerRow &line) { return line.session.id == session.id; });
+    const QString message = row == m_rows.cend()
+        ? MoreUI::localized(QStringLiteral("stats_session_delete_message"))
+        : MoreUI::localized("stats_session_delete_named_message.%@", row->accessibilityLabel());
     const bool confirmed
         = ConfirmationAlert::confirm(this, MoreUI::localized(QStringLiteral("stats_session_delete_title")),
-            MoreUI::localized(QStringLiteral("prefs_projects_delete")), m_alertSound,
-            MoreUI::localized(QStringLiteral("stats_session_delete_message")),
+            MoreUI::localized(QStringLiteral("prefs_projects_delete")), m_alertSound, message,
             ConfirmationAlert::Role::destructive);
     if (!confirmed)
         return;
@@ -244,7 +264,8 @@ StatsAccessibleElement StatsLedgerList::accessibleElement(int index) const
 void StatsLedgerList::activateAccessibleElement(int index)
 {
     if (index >= 0 && index < m_rows.size() && !m_rows.at(index).live)
-        openMenu(index, mapToGlobal(actionsButtonRect(index).bottomLeft().toPoint()));
+        openMenu(index, mapToGlobal(actionsButtonRect(index).bottomLeft().toPoint()),
+            MoreUI::MenuOpening::keys);
 }
 
 } // namespace Tavelune

@@ -4,6 +4,8 @@
 #include "Tavelune/StatsPanel/StatsAccessibleElements.h"
 #include "Tavelune/StatsPanel/StatsLedgerRow.h"
 
+#include "MoreUI/Helpers/MenuPopup.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -14,14 +16,16 @@ class QMenu;
 namespace Tavelune {
 
 class ProjectsModel;
+class StatsElementKeys;
 class StatsPanelViewModel;
 
 // The scrolling part of the session ledger: the running session's line on
 // top, then the listed sessions, each 22 points high, every other one on a
 // faint stripe. The hovered recorded line is highlighted and shows an actions
 // button at its trailing end; that button and a secondary click open the row
-// menu, which reassigns the session to a project or asks to delete it. A
-// deletion is confirmed first. Lines are painted; each is an accessible
+// menu, which reassigns the session to a project or asks to delete it; by
+// keys, the menu key or Space opens the menu of the focused line. A deletion
+// is confirmed first, naming the session. Lines are painted; each is an accessible
 // element. Main thread.
 class StatsLedgerList final : public QWidget, public StatsAccessibleElements
 {
@@ -57,6 +61,8 @@ public:
     StatsAccessibleElement accessibleElement(int index) const override;
     // The press action of a recorded line opens its menu.
     void activateAccessibleElement(int index) override;
+    // The line the keys are on while the list has the focus.
+    std::optional<int> focusedRow() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -67,10 +73,11 @@ protected:
 
 private:
     void setHovered(const std::optional<QUuid> &id);
-    void openMenu(int index, const QPoint &globalPos);
+    void openMenu(int index, const QPoint &globalPos, MoreUI::MenuOpening opening);
 
     StatsPanelViewModel &m_model;
     ProjectsModel &m_projects;
+    StatsElementKeys *m_keys = nullptr; // a child
     QList<StatsLedgerRow> m_rows;
     std::optional<QUuid> m_hovered;
     bool m_buttonHovered = false;

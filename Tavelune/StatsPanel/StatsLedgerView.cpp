@@ -287,9 +287,9 @@ QMenu *StatsLedgerView::makeFilterMenu()
     return menu;
 }
 
-void StatsLedgerView::openFilterMenu()
+void StatsLedgerView::openFilterMenu(MoreUI::MenuOpening opening)
 {
-    makeFilterMenu()->popup(mapToGlobal(filterMenuRect().bottomLeft().toPoint()));
+    MoreUI::popupMenu(*makeFilterMenu(), mapToGlobal(filterMenuRect().bottomLeft().toPoint()), opening);
 }
 
 void StatsLedgerView::mouseMoveEvent(QMouseEvent *event)
@@ -311,7 +311,7 @@ void StatsLedgerView::leaveEvent(QEvent *)
 void StatsLedgerView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && filterMenuRect().contains(event->position())) {
-        openFilterMenu();
+        openFilterMenu(MoreUI::MenuOpening::pointer);
         return;
     }
     event->ignore();
@@ -350,7 +350,7 @@ StatsAccessibleElement StatsLedgerView::accessibleElement(int index) const
 void StatsLedgerView::activateAccessibleElement(int index)
 {
     if (index == 0)
-        openFilterMenu();
+        openFilterMenu(MoreUI::MenuOpening::keys);
 }
 
 } // namespace Tavelune

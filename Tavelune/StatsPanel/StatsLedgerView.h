@@ -6,6 +6,7 @@
 #include "Tavelune/StatsPanel/StatsLedgerFilterOption.h"
 #include "Tavelune/StatsPanel/StatsLedgerRow.h"
 
+#include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Painting/AnimatedValue.h"
 
 #include <QList>
@@ -81,7 +82,7 @@ protected:
 private:
     void layOutList();
     void applyScrollerLook();
-    void openFilterMenu();
+    void openFilterMenu(MoreUI::MenuOpening opening);
 
     StatsPanelViewModel &m_model;
     ProjectsModel &m_projects;

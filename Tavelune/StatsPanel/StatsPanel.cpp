@@ -12,6 +12,7 @@
 #include "Tavelune/StatsPanel/StatsSummaryView.h"
 #include "Tavelune/StatsPanel/StatsTrendsView.h"
 
+#include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/ColorScheme.h"
@@ -224,7 +225,7 @@ void StatsPanel::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!m_shown)
         return;
-    makeBlocksMenu()->popup(event->globalPos());
+    MoreUI::popupMenu(*makeBlocksMenu(), event->globalPos(), MoreUI::menuOpening(*event));
 }
 
 } // namespace Tavelune

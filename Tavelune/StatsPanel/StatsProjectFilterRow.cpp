@@ -10,6 +10,7 @@
 #include "Tavelune/StatsPanel/StatsProjectFilterRowAccessible.h"
 #include "Tavelune/StatsPanel/StatsProjectFilterSelection.h"
 
+#include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/SystemColors.h"
@@ -68,7 +69,7 @@ StatsProjectFilterRow::StatsProjectFilterRow(StatsProjectFilterSelection &model,
     , m_highlightWidth(0, this, clock)
 {
     installStatsProjectFilterRowAccessible();
-    new StatsElementKeys(*this,
+    m_keys = new StatsElementKeys(*this,
         { [this] { return int(m_chips.size()); },
             [this](int index) {
                 const QString id = m_chips.at(index).id();
@@ -387,13 +388,21 @@ void StatsProjectFilterRow::mouseReleaseEvent(QMouseEvent *event)
 
 void StatsProjectFilterRow::contextMenuEvent(QContextMenuEvent *event)
 {
-    const std::optional<QString> chip = chipAt(event->pos());
+    // By keys the menu is the focused chip's, below that chip: the event's
+    // point is only the middle of the row.
+    const MoreUI::MenuOpening opening = MoreUI::menuOpening(*event);
+    const bool byKeys = opening == MoreUI::MenuOpening::keys;
+    const int focused = m_keys->current();
+    const std::optional<QString> chip = !byKeys ? chipAt(event->pos())
+        : hasFocus() && focused >= 0 && focused < m_chips.size() ? std::optional(m_chips.at(focused).id())
+                                                                 : std::nullopt;
     QMenu *menu = chip ? makeMenu(*chip) : nullptr;
     if (!menu) {
         event->ignore();
         return;
     }
-    menu->popup(event->globalPos());
+    MoreUI::popupMenu(*menu,
+        byKeys ? mapToGlobal(drawnRect(*chip).bottomLeft().toPoint()) : event->globalPos(), opening);
 }
 
 QMenu *StatsProjectFilterRow::makeMenu(const QString &chipID)

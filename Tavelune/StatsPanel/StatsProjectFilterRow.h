@@ -18,6 +18,7 @@ class QMenu;
 namespace Tavelune {
 
 class ProjectsModel;
+class StatsElementKeys;
 class StatsProjectFilterSelection;
 
 // The statistics page's row of project filter chips: All, one chip per active
@@ -129,6 +130,7 @@ private:
     StatsProjectFilterSelection &m_model;
     ProjectsModel &m_projects;
     const MoreUI::AnimationClock &m_clock;
+    StatsElementKeys *m_keys = nullptr; // a child
     QList<StatsProjectChip> m_chips;
     QList<Layout> m_layout;
     QHash<QString, QRectF> m_frames; // recorded outside drags; entries are never removed

@@ -332,14 +332,14 @@ void StatsTrendsView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
         if (periodMenuRect().contains(event->position()))
-            openPeriodMenu();
+            openPeriodMenu(MoreUI::MenuOpening::pointer);
         else if (const std::optional<int> index = dayIndexAt(event->position()))
             emit selectRequested(visibleDays()[size_t(*index)].dateKey());
     }
     StatsCard::mouseReleaseEvent(event);
 }
 
-void StatsTrendsView::openPeriodMenu()
+void StatsTrendsView::openPeriodMenu(MoreUI::MenuOpening opening)
 {
     QMenu menu(this);
     auto *group = new QActionGroup(&menu);
@@ -350,7 +350,7 @@ void StatsTrendsView::openPeriodMenu()
         group->addAction(option);
         connect(option, &QAction::triggered, this, [this, period] { m_periodStore.select(period); });
     }
-    menu.exec(mapToGlobal(periodMenuRect().bottomLeft().toPoint()));
+    MoreUI::execMenu(menu, mapToGlobal(periodMenuRect().bottomLeft().toPoint()), opening);
 }
 
 // --- accessibility
@@ -398,7 +398,7 @@ void StatsTrendsView::activateAccessibleElement(int index)
 {
     const std::span<const TrendPoint> days = visibleDays();
     if (index == 0)
-        openPeriodMenu();
+        openPeriodMenu(MoreUI::MenuOpening::keys);
     else if (index - 1 < int(days.size()))
         emit selectRequested(days[size_t(index - 1)].dateKey());
 }

@@ -6,6 +6,8 @@
 #include "Tavelune/StatsPanel/StatsCard.h"
 #include "Tavelune/StatsPanel/StatsDetailLine.h"
 
+#include "MoreUI/Helpers/MenuPopup.h"
+
 #include <QLocale>
 #include <QRectF>
 #include <QString>
@@ -75,7 +77,7 @@ protected:
 private:
     std::optional<int> dayIndexAt(const QPointF &point) const;
     QRectF barRect(int index) const;
-    void openPeriodMenu();
+    void openPeriodMenu(MoreUI::MenuOpening opening);
     void paintBar(QPainter &painter, int index, const TrendPoint &point, qint64 maxSec) const;
 
     StatsTrendPeriodStore &m_periodStore;

@@ -87,6 +87,7 @@ private slots:
     void anchorLocation();
     void readAsOneSummary();
     void runningTimeToldOnceAMinute();
+    void theEndOfAPeriodIsSpoken();
 };
 
 void tst_DisplayPanel::durationsMenuChecksTheCurrentBase()
@@ -244,6 +245,22 @@ void tst_DisplayPanel::runningTimeToldOnceAMinute()
     QCOMPARE(told.names(QAccessible::NameChanged).size(), 4);
     QVERIFY(
         told.names(QAccessible::NameChanged).last().startsWith("Focus paused, 22 minutes 30 seconds left"));
+}
+
+// The end of a focus comes without a focus change: it is announced, once.
+void tst_DisplayPanel::theEndOfAPeriodIsSpoken()
+{
+    useLocale("en_GB");
+    Panel p;
+    p.rig.visibility.isVisible = true;
+    TestSupport::AccessibleEvents told;
+    p.vm.startPause();
+    Rig::settle();
+    p.rig.tickAfter(600);
+    QCOMPARE(p.panel.announcer().text(), QString());
+    p.rig.tickAfter(901);
+    QCOMPARE(p.vm.appState(), AppState::timeExpired);
+    QCOMPARE(p.panel.announcer().text(), MoreUI::localized("main_a11y_timer_expired_focus"));
 }
 
 QTEST_MAIN(tst_DisplayPanel)

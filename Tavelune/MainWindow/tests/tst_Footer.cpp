@@ -222,6 +222,7 @@ void tst_Footer::gearMenuOpensBelowTheButton()
             MoreUI::localized(QStringLiteral("menu_help_contact_support")),
             MoreUI::localized(QStringLiteral("menu_help_request_feature")) }));
     QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->activeAction(), nullptr); // a click highlights nothing
     QCOMPARE(menu->pos(), gear->mapToGlobal(QPoint(0, gear->height() + 4)));
     QTRY_COMPARE(gear->symbolOpacity(), 1.0);
     menu->close();
@@ -231,6 +232,15 @@ void tst_Footer::gearMenuOpensBelowTheButton()
     QTest::mouseRelease(gear, Qt::LeftButton);
     QTest::mousePress(gear, Qt::LeftButton);
     QVERIFY(gear->menu() && gear->menu() != menu);
+    gear->menu()->close();
+    QTest::mouseRelease(gear, Qt::LeftButton);
+
+    // Opened by Space, its first item is active: a screen reader speaks it, Return runs it.
+    gear->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(gear, Qt::Key_Space);
+    QVERIFY(gear->isMenuOpen());
+    QCOMPARE(gear->menu()->activeAction(), gear->menu()->actions().at(0));
+    QTest::keyRelease(gear, Qt::Key_Space);
     gear->menu()->close();
 }
 

@@ -7,6 +7,7 @@
 #include "Tavelune/MainWindow/SoundPageSwitcherBar.h"
 #include "Tavelune/MainWindow/SoundPanelPager.h"
 #include "Tavelune/MainWindow/StartPauseButton.h"
+#include "Tavelune/MainWindow/TimeStepperBar.h"
 #include "Tavelune/Shell/MenuKeyGate.h"
 #include "Tavelune/Shell/TimerMenuCommands.h"
 #include "Tavelune/Sound/MurmelCell.h"
@@ -82,6 +83,8 @@ private slots:
     void escapeHidesThePanel_data();
     void escapeHidesThePanel();
     void presentsTheViewModelsSheet();
+    void focusStaysInTheTimerBlock_data();
+    void focusStaysInTheTimerBlock();
 };
 
 void tst_MainView::laysOutTheTimerBlock()
@@ -342,6 +345,48 @@ void tst_MainView::presentsTheViewModelsSheet()
     sheets.resizableSheet()->reject();
     QVERIFY(p.vm.sheet().isNone());
     QVERIFY(!sheets.backdrop()->isVisible());
+    Rig::settle();
+}
+
+// A footer control that is hidden or disabled while it has the focus hands it
+// on inside the timer block: to the nearest control of its part, else to
+// Start/Pause; never to the page below, never to nobody.
+void tst_MainView::focusStaysInTheTimerBlock_data()
+{
+    QTest::addColumn<AppState>("from");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<AppState>("to");
+    QTest::addColumn<QString>("heir");
+    QTest::newRow("the stepper goes as the time runs out")
+        << AppState::going << "plus" << AppState::timeExpired << "startPause";
+    QTest::newRow("Stop goes as the timer stops") << AppState::paused << "stop" << AppState::idle << "startPause";
+    QTest::newRow("Restart goes as the timer runs again")
+        << AppState::paused << "restart" << AppState::going << "startPause";
+    QTest::newRow("a disabled step hands it to the other step")
+        << AppState::going << "plus" << AppState::going << "minus";
+}
+
+void tst_MainView::focusStaysInTheTimerBlock()
+{
+    QFETCH(AppState, from);
+    QFETCH(QString, focused);
+    QFETCH(AppState, to);
+    QFETCH(QString, heir);
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    Footer &footer = p.view->footer();
+    p.vm.appState = from;
+    auto *stepper = footer.statePart(AppState::going)->findChild<TimeStepperBar *>();
+    const QMap<QString, QWidget *> controls { { "plus", stepper->plusButton() },
+        { "minus", stepper->minusButton() }, { "stop", footer.stopButton() },
+        { "restart", footer.restartButton() }, { "startPause", &p.view->startPauseButton() } };
+    controls[focused]->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), controls[focused]);
+    if (to == from)
+        controls[focused]->setEnabled(false);
+    else
+        p.vm.appState = to;
+    QCOMPARE(QApplication::focusWidget(), controls[heir]);
     Rig::settle();
 }
 

@@ -15,6 +15,7 @@
 
 #include <QAccessible>
 #include <QEnterEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -73,6 +74,7 @@ private slots:
     void offTileTurnsOnFromItsSliderWithoutSeeking();
     void beatButtonShowsOnlyOnTheBinauralTile();
     void beatPopoverOpensChoosesAndCloses();
+    void beatPopoverGivesTheFocusBackOnlyAfterKeys();
     void titlesShareOneSize();
     void titleIsAToggleByKeysAndAssistiveTechnology();
     void volumeIsASliderByKeysAndAssistiveTechnology();
@@ -181,6 +183,40 @@ void tst_MurmelSlider::beatPopoverOpensChoosesAndCloses()
 
     rig.tile.showBeatPopover() = false;
     QTRY_VERIFY(!rig.tile.beatPopover());
+    rig.clock.advance(1);
+    QCOMPARE(rig.tile.beatButtonOpacity(), 0.0);
+}
+
+// Opened and closed by the pointer, the picker leaves the beat button
+// unfocused, so that it fades as the pointer leaves; opened by keys, Escape
+// gives the focus back to the button, which stays shown.
+void tst_MurmelSlider::beatPopoverGivesTheFocusBackOnlyAfterKeys()
+{
+    TileRig rig({ Murmel::binaural, 0.4f, false });
+    rig.tile.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.tile));
+    QWidget *button = rig.tile.beatButton();
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    QPointer<MoreUI::PopoverWindow> popover = rig.tile.beatPopover();
+    QVERIFY(popover);
+    QTRY_VERIFY(popover->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!rig.tile.beatPopover());
+    QTRY_VERIFY(button->hasFocus());
+    rig.clock.advance(1);
+    QCOMPARE(rig.tile.beatButtonOpacity(), 0.6);
+
+    rig.tile.titleButton()->setFocus(Qt::TabFocusReason);
+    rig.hover(true);
+    rig.clock.advance(1);
+    QTest::mouseClick(button, Qt::LeftButton);
+    popover = rig.tile.beatPopover();
+    QVERIFY(popover);
+    popover->close(); // as a click outside it does
+    QTRY_VERIFY(!rig.tile.beatPopover());
+    QTRY_VERIFY(rig.tile.titleButton()->hasFocus());
+    rig.hover(false);
     rig.clock.advance(1);
     QCOMPARE(rig.tile.beatButtonOpacity(), 0.0);
 }

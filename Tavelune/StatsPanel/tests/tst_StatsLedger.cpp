@@ -12,6 +12,7 @@
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/Fonts.h"
 
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMenu>
@@ -117,6 +118,7 @@ private slots:
     void filterMenu();
     void liveRowOnTopAndStripes();
     void deleteAsksAndUndoes();
+    void keyboardMenuActsOnTheFocusedRow();
     void reassignFromTheRowMenu();
     void runningSessionMenuHasNoDelete();
     void anotherDayScrollsToTheTop();
@@ -394,7 +396,9 @@ void tst_StatsLedger::deleteAsksAndUndoes()
     });
     list.confirmDelete(newest);
     QCOMPARE(message, localized("stats_session_delete_title"));
-    QVERIFY(informative.contains(localized("stats_session_delete_message"))); // as escaped rich text
+    // It names the session as its line reads, as escaped rich text.
+    QVERIFY(informative.contains(
+        MoreUI::localized("stats_session_delete_named_message.%@", list.rows().at(0).accessibilityLabel())));
     QCOMPARE(rig.alerts, 1);
     QVERIFY(rig.panel.data.storedSession(newest.id));
 
@@ -419,6 +423,59 @@ void tst_StatsLedger::deleteAsksAndUndoes()
     rig.vm().markDataChanged(); // as the timer does on the statistics' change notice
     rig.sync();
     QCOMPARE(rig.listedIds().size(), 3);
+}
+
+// By keys the row menu is the focused row's: the menu key on the first of
+// five rows deletes that one, not the row at the list's middle where the key's
+// event points; Escape from the menu gives the focus back to its row.
+void tst_StatsLedger::keyboardMenuActsOnTheFocusedRow()
+{
+    StatsFile seed = ledgerDay();
+    seed.sessions << finished(14, "2024-03-05T10:00:00Z", 1500, 1500)
+                  << finished(15, "2024-03-05T11:00:00Z", 1500, 1500);
+    LedgerRig rig(seed);
+    StatsLedgerList &list = *rig.view->list();
+    const QList<QUuid> before = rig.listedIds();
+    QCOMPARE(before.size(), 5);
+    rig.view->show();
+    rig.view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.view));
+    list.setFocus(Qt::TabFocusReason);
+    QCOMPARE(list.focusedRow(), 0);
+    const QString firstLine = list.rows().at(0).accessibilityLabel();
+
+    const auto menuKey = [&list] {
+        const QPoint middle = list.rect().center();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, middle, list.mapToGlobal(middle));
+        QApplication::sendEvent(&list, &key);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    };
+    QMenu *menu = menuKey();
+    QVERIFY(menu);
+    QCOMPARE(menu->activeAction(), menu->actions().at(0)); // spoken, and Return runs it
+    QVERIFY(menu->y() < list.mapToGlobal(list.rowRect(1).bottomLeft().toPoint()).y()); // beside its row
+    menuItem(*menu, localized("stats_session_delete"))->trigger();
+    menu->close();
+    QString informative;
+    answerAlert(0, [&](QMessageBox &box) { informative = box.informativeText(); });
+    QTRY_VERIFY(!rig.panel.data.storedSession(before[0]));
+    for (qsizetype i = 1; i < before.size(); ++i)
+        QVERIFY(rig.panel.data.storedSession(before[i]));
+    QVERIFY(informative.contains(firstLine));
+
+    rig.sync();
+    rig.view->activateWindow(); // offscreen, the closed box activates no window
+    QVERIFY(QTest::qWaitForWindowActive(rig.view));
+    QVERIFY(list.hasFocus());
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.focusedRow(), 2);
+    menu = menuKey();
+    QVERIFY(menu);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(list.hasFocus());
+    QCOMPARE(list.focusedRow(), 2);
 }
 
 void tst_StatsLedger::reassignFromTheRowMenu()
