@@ -52,9 +52,9 @@ Footer::Footer(MainViewModel &model, QWidget *parent)
     setFixedHeight(stripHeight);
     m_switcher = new FocusBreakSwitcher(model);
     m_switcher->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_parts[int(AppState::idle)] = row(this, m_switcher, new TimeStepperBar, stepperPartWidth);
+    m_parts[int(AppState::idle)] = row(this, m_switcher, new TimeStepperBar(model), stepperPartWidth);
     m_parts[int(AppState::going)] = row(
-        this, BottomPanelPages::shared().makeProjectPicker(nullptr), new TimeStepperBar, stepperPartWidth);
+        this, BottomPanelPages::shared().makeProjectPicker(nullptr), new TimeStepperBar(model), stepperPartWidth);
 
     auto *paused = row(this, nullptr, nullptr, 0);
     for (TimerControlAction action : { TimerControlAction::stop, TimerControlAction::restart }) {

@@ -2,6 +2,7 @@
 
 #include "Tavelune/MainWindow/StepperSlotStyle.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Timer/MainViewModel.h"
 #include "Tavelune/Timer/TimerControlAction.h"
 
 #include "MoreUI/Localization/Localized.h"
@@ -26,9 +27,10 @@ MoreUI::StyledButton *stepperSlot(
     button->setFocusPolicy(Qt::TabFocus);
     button->setAccessibleName(MoreUI::localized(nameKey));
     button->setLabelPainter(
-        [symbol](QPainter &painter, const QRectF &rect) {
-            const QColor colour
-                = MoreUI::SystemColors::primaryLabel(ThemeManager::shared().scheme() == ColorScheme::dark);
+        [symbol, button](QPainter &painter, const QRectF &rect) {
+            const bool dark = ThemeManager::shared().scheme() == ColorScheme::dark;
+            const QColor colour = button->isEnabled() ? MoreUI::SystemColors::primaryLabel(dark)
+                                                      : MoreUI::SystemColors::quaternaryLabel(dark);
             const QRectF frame(rect.center().x() - 5, rect.center().y() - 5, 10, 10);
             MoreUI::SymbolIcons::paint(painter, frame, symbol, colour);
         },
@@ -41,8 +43,9 @@ MoreUI::StyledButton *stepperSlot(
 
 } // namespace
 
-TimeStepperBar::TimeStepperBar(QWidget *parent)
+TimeStepperBar::TimeStepperBar(MainViewModel &model, QWidget *parent)
     : QWidget(parent)
+    , m_model(model)
     , m_minus(stepperSlot(QStringLiteral("minus"), QStringLiteral("menu_timer_minus5"),
           TimerControlAction::minus5, Qt::Key_Left, this))
     , m_plus(stepperSlot(QStringLiteral("plus"), QStringLiteral("menu_timer_plus5"),
@@ -57,6 +60,15 @@ TimeStepperBar::TimeStepperBar(QWidget *parent)
         m_minus->update();
         m_plus->update();
     });
+    connect(&model, &MainViewModel::objectWillChange, this, &TimeStepperBar::refresh);
+    connect(&model.cdTimer(), &CountDownTimer::objectWillChange, this, &TimeStepperBar::refresh);
+    refresh();
+}
+
+void TimeStepperBar::refresh()
+{
+    m_minus->setEnabled(m_model.plusMinusApplies(-5));
+    m_plus->setEnabled(m_model.plusMinusApplies(5));
 }
 
 } // namespace Tavelune

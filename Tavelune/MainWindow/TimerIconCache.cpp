@@ -10,7 +10,6 @@ namespace Tavelune {
 
 namespace {
 
-constexpr int menubarSide = 64;
 constexpr int dockSide = 256;
 
 QString twoDigits(int value)

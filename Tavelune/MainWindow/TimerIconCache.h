@@ -18,6 +18,9 @@ public:
     // by default. Read at the first drawing and kept; a null image is asked for again.
     using BaseImage = std::function<QImage()>;
 
+    // The side of the tray images, which the tray scales to its slot.
+    static constexpr int menubarSide = 64;
+
     explicit TimerIconCache(BaseImage base = {});
 
     static TimerIconCache &shared();

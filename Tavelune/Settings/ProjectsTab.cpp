@@ -83,6 +83,7 @@ void ProjectsTab::refresh()
         MoreUI::localized(selected && selected->archivedAt ? QStringLiteral("prefs_projects_unarchive")
                                                            : QStringLiteral("prefs_projects_archive")));
     m_archive->setEnabled(selected.has_value());
+    m_plusMinus->minusButton()->setEnabled(m_table->deletesSelected());
     m_frame->setEmptyTextShown(m_projects.projects().isEmpty() && !m_table->isDrafting());
 }
 

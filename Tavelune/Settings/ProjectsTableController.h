@@ -53,6 +53,8 @@ public:
     // --- list actions
     void startDraft();
     void deleteSelected();
+    // Whether deleteSelected() would act: a project or the draft row is selected.
+    bool deletesSelected() const;
     void toggleArchiveSelected();
     void cancelDraft(DraftCancel reason);
 

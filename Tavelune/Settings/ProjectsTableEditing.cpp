@@ -29,11 +29,17 @@ void ProjectsTableController::startDraft()
     beginEditing(0);
 }
 
-void ProjectsTableController::deleteSelected()
+bool ProjectsTableController::deletesSelected() const
 {
     const int row = selectedRow();
-    if (row < 0 || row >= rows().size())
+    return row >= 0 && row < rows().size();
+}
+
+void ProjectsTableController::deleteSelected()
+{
+    if (!deletesSelected())
         return;
+    const int row = selectedRow();
     if (rows()[row].isDraft()) {
         if (m_delegate.editingId() == rows()[row].id())
             m_delegate.cancelActiveEditing();

@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/StatisticsBackupTexts.h"
 
-#include "MoreUI/Localization/Locale.h"
+#include "Tavelune/Timer/ClockFormat.h"
+
 #include "MoreUI/Localization/Localized.h"
 
 #include "Vodoziriru/Extensions/String+Path.h"
@@ -112,8 +113,8 @@ QString doneMessage(
     QString message = copy
         ? text(QStringLiteral("stats_import_done_message"),
             { number(sessionsAdded), number(projectsAdded),
-                MoreUI::defaultLocale().qlocale().toString(copy->takenAt.toLocalTime(), QLocale::ShortFormat),
-                Vodoziriru::abbreviatingHomeWithTilde(copy->folder) })
+                ClockFormat::dateTimeText(copy->takenAt),
+                Vodoziriru::wrappingPath(Vodoziriru::abbreviatingHomeWithTilde(copy->folder)) })
         : text(QStringLiteral("stats_import_done_message_no_backup"),
             { number(sessionsAdded), number(projectsAdded) });
     if (details.isEmpty())

@@ -18,11 +18,12 @@ QString CommandMenu::title() const
     return MoreUI::localized(m_titleKey);
 }
 
-QAction *CommandMenu::add(std::function<void()> act)
+QAction *CommandMenu::add(std::function<void()> act, std::function<bool()> acts)
 {
     auto *action = new QAction(this);
     connect(action, &QAction::triggered, this, [act = std::move(act)] { act(); });
     m_actions.append(action);
+    m_acts.append(std::move(acts));
     return action;
 }
 
@@ -35,6 +36,19 @@ QMenu *CommandMenu::addTo(QMenu &parent)
 {
     refresh();
     QMenu *menu = parent.addMenu(title());
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        m_openMenus.append(menu);
+        refresh();
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this, menu] {
+        m_openMenus.removeAll(menu);
+        refresh();
+    });
+    // A menu deleted while open leaves the keys live too.
+    connect(menu, &QObject::destroyed, this, [this](QObject *gone) {
+        m_openMenus.removeAll(gone);
+        refresh();
+    });
     for (int i = 0; i < m_actions.size(); ++i) {
         if (m_separatorsBefore.contains(i))
             menu->addSeparator();
@@ -54,6 +68,10 @@ void CommandMenu::installShortcuts(QWidget &window) const
 void CommandMenu::refresh()
 {
     updateTitles();
+    for (int i = 0; i < m_actions.size(); ++i) {
+        if (m_acts[i])
+            m_actions[i]->setEnabled(m_openMenus.isEmpty() || m_acts[i]());
+    }
 }
 
 } // namespace Tavelune

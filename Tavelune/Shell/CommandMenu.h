@@ -15,7 +15,9 @@ namespace Tavelune {
 // One menu of commands: its actions, separated in groups, with titles worked
 // out again whenever what they show may have changed. The same actions go
 // into every menu made from it and into the main panel, where their keys act.
-// Items are never disabled: one that does not apply now does nothing. Main thread.
+// While a menu made from it is open, an item that would do nothing now is shown
+// disabled; its key stays bound in the panel, where it does nothing then, so
+// the items are enabled again whenever no such menu is open. Main thread.
 class CommandMenu : public QObject
 {
     Q_OBJECT
@@ -28,11 +30,14 @@ public:
     QMenu *addTo(QMenu &parent);
     // Makes the keys act while `window` is active.
     void installShortcuts(QWidget &window) const;
-    // Works the titles and check marks out again.
+    // Works the titles, check marks and, while a menu is open, the enabled
+    // states out again.
     void refresh();
 
 protected:
-    QAction *add(std::function<void()> act);
+    // `acts` tells whether the item would do anything now; without it the item
+    // always acts.
+    QAction *add(std::function<void()> act, std::function<bool()> acts = {});
     void addSeparator();
     // Sets titles and check marks from the current state.
     virtual void updateTitles() = 0;
@@ -40,7 +45,9 @@ protected:
 private:
     QString m_titleKey;
     QList<QAction *> m_actions;
+    QList<std::function<bool()>> m_acts;
     QList<int> m_separatorsBefore;
+    QList<const QObject *> m_openMenus; // never dereferenced
 };
 
 } // namespace Tavelune

@@ -31,17 +31,37 @@ QLineEdit *historyLineEdit(QWidget *widget)
 
 // QTextEdit and QPlainTextEdit alike. A read-only editor, like Qt's own keys
 // and context menu for it, takes no step.
-template <class Editor> bool stepTextEditor(Editor &editor, EditMenuCommands::Step step)
+template <class Editor> bool stepTextEditor(Editor &editor, EditMenuCommands::Step step, bool take)
 {
     if (editor.isReadOnly())
         return false;
-    if (step == EditMenuCommands::Step::undo && editor.document()->isUndoAvailable())
-        editor.undo();
-    else if (step == EditMenuCommands::Step::redo && editor.document()->isRedoAvailable())
-        editor.redo();
-    else
+    const bool undo = step == EditMenuCommands::Step::undo;
+    if (!(undo ? editor.document()->isUndoAvailable() : editor.document()->isRedoAvailable()))
         return false;
+    if (take)
+        undo ? editor.undo() : editor.redo();
     return true;
+}
+
+// Whether `focus` has a step to take in its own history, taking it when `take` is set.
+bool editorStep(QWidget *focus, EditMenuCommands::Step step, bool take)
+{
+    if (!focus)
+        return false;
+    if (QLineEdit *line = historyLineEdit(focus)) {
+        // A read-only line edit reports no step available.
+        const bool undo = step == EditMenuCommands::Step::undo;
+        if (!(undo ? line->isUndoAvailable() : line->isRedoAvailable()))
+            return false;
+        if (take)
+            undo ? line->undo() : line->redo();
+        return true;
+    }
+    if (auto *text = qobject_cast<QTextEdit *>(focus))
+        return stepTextEditor(*text, step, take);
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
+        return stepTextEditor(*plain, step, take);
+    return false;
 }
 
 } // namespace
@@ -51,34 +71,27 @@ EditMenuCommands::EditMenuCommands(QObject *parent)
 {
     // Window-wide, like every menu key: an editor with the focus takes the
     // key itself first (its shortcut override), so these act only elsewhere.
-    add([] {
-        perform(QApplication::focusWidget(), QApplication::activeWindow(), Step::undo);
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    add([] {
-        perform(QApplication::focusWidget(), QApplication::activeWindow(), Step::redo);
-    })->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (const auto &[step, key] : { std::pair(Step::undo, QKeySequence(Qt::CTRL | Qt::Key_Z)),
+             std::pair(Step::redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) }) {
+        add([step] { perform(QApplication::focusWidget(), QApplication::activeWindow(), step); },
+            [step] { return canStep(QApplication::focusWidget(), QApplication::activeWindow(), step); })
+            ->setShortcut(key);
+    }
     refresh();
 }
 
 bool EditMenuCommands::stepHistory(QWidget *focus, Step step)
 {
-    if (!focus)
-        return false;
-    if (QLineEdit *line = historyLineEdit(focus)) {
-        // A read-only line edit reports no step available.
-        if (step == Step::undo && line->isUndoAvailable())
-            line->undo();
-        else if (step == Step::redo && line->isRedoAvailable())
-            line->redo();
-        else
-            return false;
+    return editorStep(focus, step, true);
+}
+
+bool EditMenuCommands::canStep(QWidget *focus, QWidget *window, Step step)
+{
+    if (editorStep(focus, step, false))
         return true;
-    }
-    if (auto *text = qobject_cast<QTextEdit *>(focus))
-        return stepTextEditor(*text, step);
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(focus))
-        return stepTextEditor(*plain, step);
-    return false;
+    auto *provider = dynamic_cast<UndoManagerProvider *>(window);
+    UndoManager *manager = provider ? provider->undoManager() : nullptr;
+    return manager && (step == Step::undo ? manager->canUndo() : manager->canRedo());
 }
 
 void EditMenuCommands::perform(QWidget *focus, QWidget *window, Step step)

@@ -25,6 +25,8 @@ public:
     // One step back or forward in the history of `focus`, when it has one to
     // take; tells whether it took one.
     static bool stepHistory(QWidget *focus, Step step);
+    // Whether perform() would take a step now.
+    static bool canStep(QWidget *focus, QWidget *window, Step step);
     // The step in the focused editor, else in the undo manager of `window`.
     static void perform(QWidget *focus, QWidget *window, Step step);
 

@@ -1,6 +1,7 @@
 #include "Tavelune/Shell/MenubarIconController.h"
 
 #include "Tavelune/MainWindow/MainMenuActions.h"
+#include "Tavelune/MainWindow/TimerIconCache.h"
 #include "Tavelune/Shell/AppCommands.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Shell/TrayHostWatcher.h"
@@ -30,7 +31,9 @@ QIcon MenubarIconController::staticImage()
     const QString path = QStringLiteral(":/assets/menubarTime.svg");
     if (!QFile::exists(path))
         return {};
-    return QIcon(QIcon(path).pixmap(15, 15));
+    // Drawn at the countdown image's size, so that the tray scales both to its slot alike.
+    const int side = TimerIconCache::menubarSide;
+    return QIcon(QIcon(path).pixmap(side, side));
 }
 
 void MenubarIconController::install(std::function<bool()> hostRunning)

@@ -5,6 +5,7 @@
 #include "MoreUI/Painting/SystemColors.h"
 
 #include <QApplication>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace Tavelune {
@@ -15,6 +16,18 @@ int ProgramStyle::styleHint(
     if (hint == SH_EtchDisabledText || hint == SH_DialogButtonBox_ButtonsHaveIcons)
         return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QSize ProgramStyle::sizeFromContents(
+    ContentsType type, const QStyleOption *option, const QSize &contents, const QWidget *widget) const
+{
+    QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+    // A label without a picture keeps, on each side, half the room the picture
+    // and its gap would take, which is all the side padding the style gives.
+    const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+    if (type == CT_PushButton && button && button->icon.isNull() && !button->text.isEmpty())
+        size.rwidth() += button->iconSize.width() + 4;
+    return size;
 }
 
 QIcon ProgramStyle::standardIcon(

@@ -9,7 +9,8 @@ namespace Tavelune {
 // etched shadow, which made them look bolder than the enabled ones, and that
 // message boxes show the program's symbols (a warning triangle, an
 // information circle) in place of the style's fallback pictures, with no
-// pictures on dialog buttons.
+// pictures on dialog buttons. A push button whose label has no picture keeps
+// the side room the picture took, as the style's padding.
 class ProgramStyle final : public QProxyStyle
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
         QStyleHintReturn *returnData = nullptr) const override;
+    QSize sizeFromContents(
+        ContentsType type, const QStyleOption *option, const QSize &contents, const QWidget *widget) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
         const QWidget *widget = nullptr) const override;
 };

@@ -31,34 +31,47 @@ TimerMenuCommands::TimerMenuCommands(MainViewModel &model, MenuKeyGate &gate, QO
             vm->startPause();
     }),
         ShortcutID::timerStartPause);
-    menuShortcut(*add([vm, keys] {
-        if (keys->allowsShortcut() && isOneOf(vm->appState(), { AppState::paused, AppState::timeExpired }))
-            perform(TimerControlAction::stop);
-    }),
+    const auto stops = [vm] { return isOneOf(vm->appState(), { AppState::paused, AppState::timeExpired }); };
+    menuShortcut(*add(
+                     [keys, stops] {
+                         if (keys->allowsShortcut() && stops())
+                             perform(TimerControlAction::stop);
+                     },
+                     stops),
         ShortcutID::timerStop);
-    menuShortcut(*add([vm] {
-        if (vm->appState() == AppState::paused)
-            perform(TimerControlAction::restart);
-    }),
+    const auto restarts = [vm] { return vm->appState() == AppState::paused; };
+    menuShortcut(*add(
+                     [restarts] {
+                         if (restarts())
+                             perform(TimerControlAction::restart);
+                     },
+                     restarts),
         ShortcutID::timerRestart);
     addSeparator();
-    menuShortcut(*add([vm, keys] {
-        if (keys->allowsShortcut() && isOneOf(vm->appState(), { AppState::idle, AppState::paused }))
-            vm->breakModeEnabled = !vm->breakModeEnabled();
-    }),
+    const auto switchesMode = [vm] { return isOneOf(vm->appState(), { AppState::idle, AppState::paused }); };
+    menuShortcut(*add(
+                     [vm, keys, switchesMode] {
+                         if (keys->allowsShortcut() && switchesMode())
+                             vm->breakModeEnabled = !vm->breakModeEnabled();
+                     },
+                     switchesMode),
         ShortcutID::timerModeSwitch);
     addSeparator();
-    menuShortcut(*add([vm, keys] {
-        if (keys->allowsArrowShortcut() && isOneOf(vm->appState(), { AppState::idle, AppState::going }))
-            perform(TimerControlAction::plus5);
-    }),
-        ShortcutID::timerPlus5, true);
-    menuShortcut(*add([vm, keys] {
-        if (keys->allowsArrowShortcut() && isOneOf(vm->appState(), { AppState::idle, AppState::going }))
-            perform(TimerControlAction::minus5);
-    }),
-        ShortcutID::timerMinus5, true);
+    for (const auto &[action, delta, id] : { std::tuple(TimerControlAction::plus5, 5, ShortcutID::timerPlus5),
+             std::tuple(TimerControlAction::minus5, -5, ShortcutID::timerMinus5) }) {
+        const auto steps = [vm, delta] { return vm->plusMinusApplies(delta); };
+        menuShortcut(*add(
+                         [vm, keys, action] {
+                             if (keys->allowsArrowShortcut()
+                                 && isOneOf(vm->appState(), { AppState::idle, AppState::going }))
+                                 perform(action);
+                         },
+                         steps),
+            id, true);
+    }
     connect(&model, &MainViewModel::objectWillChange, this, &TimerMenuCommands::refresh);
+    // A running countdown's remaining time decides whether five minutes can go.
+    connect(&model.cdTimer(), &CountDownTimer::objectWillChange, this, &TimerMenuCommands::refresh);
     refresh();
 }
 

@@ -134,7 +134,7 @@ void StatsProjectFilterRow::relayout()
     m_layout.clear();
     double x = 0;
     for (const StatsProjectChip &chip : m_chips) {
-        const double title = metrics.horizontalAdvance(chipTitle(chip));
+        const double title = std::min(metrics.horizontalAdvance(chipTitle(chip)), maxTitleWidth);
         const double width = chipSidePadding * 2 + (hasDot(chip) ? chipDot + chipDotSpacing : 0) + title;
         m_layout.push_back({ chip.id(), QRectF(x, top, width, height), title });
         x += width;
@@ -515,7 +515,10 @@ void StatsProjectFilterRow::paintEvent(QPaintEvent *)
         }
         painter.setPen(palette.textPrimary);
         const double baseline = r.top() + chipVerticalPadding + metrics.ascent();
-        painter.drawText(QPointF(x, baseline), chipTitle(chip));
+        const QString title = chipTitle(chip);
+        painter.drawText(QPointF(x, baseline),
+            metrics.horizontalAdvance(title) > l.titleWidth ? metrics.elidedText(title, Qt::ElideRight, l.titleWidth)
+                                                            : title);
     };
     const StatsProjectChip *dragged = nullptr;
     const Layout *draggedLayout = nullptr;

@@ -28,7 +28,7 @@ class StatsProjectFilterSelection;
 // popover below the chip), archive and delete; project chips and the Free
 // Flow chip can be dragged sideways, or moved by assistive tools, to reorder
 // the projects and the Free Flow entry, with undo. Titles are painted as plain
-// text. Every chip is an accessible button. Main thread.
+// text, a long one cut short with an ellipsis. Every chip is an accessible button. Main thread.
 class StatsProjectFilterRow final : public QWidget
 {
     Q_OBJECT
@@ -36,6 +36,8 @@ public:
     static constexpr int rowHeight = 17;
     // A press that moves this far sideways starts a drag instead of a click.
     static constexpr double dragThreshold = 4;
+    // A longer title is cut short with an ellipsis at this width.
+    static constexpr double maxTitleWidth = 120;
 
     StatsProjectFilterRow(StatsProjectFilterSelection &model, ProjectsModel &projects,
         QWidget *parent = nullptr, const MoreUI::AnimationClock &clock = MoreUI::AnimationClock::system());
@@ -97,7 +99,7 @@ private:
     {
         QString chipID;
         QRectF frame; // in the row's content
-        double titleWidth = 0;
+        double titleWidth = 0; // at most maxTitleWidth
     };
 
     void refresh();

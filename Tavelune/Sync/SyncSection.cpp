@@ -66,7 +66,8 @@ void SyncSection::rebuildRow()
     const QString subtitle = m_rowSignedIn
         ? QString()
         : MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable.%@"),
-            Vodoziriru::abbreviatingHomeWithTilde(Platform::UbiquityContainer::defaultPath()));
+            Vodoziriru::wrappingPath(
+                Vodoziriru::abbreviatingHomeWithTilde(Platform::UbiquityContainer::defaultPath())));
     m_switch = new SettingsSwitch(
         title, [this] { return m_preference.isEnabled(); }, [this](bool on) { m_preference.setEnabled(on); });
     m_switch->setEnabled(m_rowSignedIn);

@@ -155,6 +155,11 @@ bool ClockFormat::uses12HourClock()
     return twelve;
 }
 
+QString ClockFormat::dateTimeText(const QDateTime &moment)
+{
+    return QLocale().toString(moment.toLocalTime(), QLocale::ShortFormat);
+}
+
 std::shared_ptr<const DateFormatter> ClockFormat::hourFormatter()
 {
     installObservers();

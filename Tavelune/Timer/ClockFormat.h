@@ -22,6 +22,9 @@ public:
     static QString hourText(const QDateTime &date);
     // Whether the current locale shows a 12-hour clock; decided once per locale.
     static bool uses12HourClock();
+    // The date and time of `moment` in local time, in the short forms of the
+    // locale the clock follows: every date and time the program writes out.
+    static QString dateTimeText(const QDateTime &moment);
     // Pattern "h" in the current locale and time zone.
     static std::shared_ptr<const DateFormatter> hourFormatter();
     // Pattern "a" with the symbols "A" and "P".

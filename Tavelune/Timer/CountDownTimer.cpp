@@ -117,23 +117,31 @@ void CountDownTimer::copyState(const CountDownTimer &other)
     emit objectWillChange();
 }
 
+std::optional<QString> CountDownTimer::runningAdjustRefusal(int byMinutes) const
+{
+    const double base = m_countDownBase;
+    const int baseMin = int(std::trunc(base / 60));
+    const double newBase = base + byMinutes * 60.0;
+    if (byMinutes < 1) {
+        const int newMin = int(std::trunc(newBase / 60));
+        const double remaining = newBase - m_st->elapsed();
+        if (newMin < 5 || remaining < 60.0)
+            return QStringLiteral("remaining ") + minutesSecondsText(qint64(std::trunc(remaining)))
+                + QStringLiteral(" < 1:00");
+    } else if (baseMin >= 60) {
+        return QStringLiteral("base %1m at max 60m").arg(baseMin);
+    }
+    return std::nullopt;
+}
+
 RunningAdjustResult CountDownTimer::adjustRunning(int byMinutes)
 {
+    if (std::optional<QString> refusal = runningAdjustRefusal(byMinutes))
+        return RunningAdjustResult::ignored(*refusal);
     const double elapsed = m_st->elapsed();
     const double base = m_countDownBase;
     const int baseMin = int(std::trunc(base / 60));
     const double newBase = base + byMinutes * 60.0;
-
-    if (byMinutes < 1) {
-        const int newMin = int(std::trunc(newBase / 60));
-        const double remaining = newBase - elapsed;
-        if (newMin < 5 || remaining < 60.0)
-            return RunningAdjustResult::ignored(QStringLiteral("remaining ")
-                + minutesSecondsText(qint64(std::trunc(remaining))) + QStringLiteral(" < 1:00"));
-    } else if (baseMin >= 60) {
-        return RunningAdjustResult::ignored(QStringLiteral("base %1m at max 60m").arg(baseMin));
-    }
-
     m_countDownBase = newBase;
     const qint64 remainingSec = qint64(std::trunc(std::max(newBase - elapsed, 0.0)));
     setEndTime(remainingSec);

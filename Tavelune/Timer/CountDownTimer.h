@@ -52,6 +52,8 @@ public:
     void pause();
     // Changes the planned length of a running countdown by whole minutes, within limits.
     RunningAdjustResult adjustRunning(int byMinutes);
+    // Why adjustRunning(byMinutes) would change nothing now; none when it would apply.
+    std::optional<QString> runningAdjustRefusal(int byMinutes) const;
     // Takes over the other countdown's state, sharing its stopwatch.
     void copyState(const CountDownTimer &other);
     void refresh();

@@ -38,20 +38,41 @@ void MainViewModel::applyPlusMinus(int delta)
     }
 }
 
+namespace {
+
+// The length in minutes after a five-minute step from `current` in the
+// direction of `by`; none past the limits.
+std::optional<int> steppedBaseMinutes(int current, int by)
+{
+    if (by < 1)
+        return current < 10 ? std::nullopt : std::optional(current - 5);
+    return current > 59 ? std::nullopt : std::optional(current + 5);
+}
+
+} // namespace
+
+bool MainViewModel::plusMinusApplies(int delta) const
+{
+    switch (appState()) {
+    case AppState::idle:
+        return steppedBaseMinutes(int(std::trunc(m_cdTimer->countDownBase() / 60.0)), delta).has_value();
+    case AppState::going:
+        return !m_cdTimer->runningAdjustRefusal(delta);
+    case AppState::paused:
+    case AppState::timeExpired:
+        break;
+    }
+    return false;
+}
+
 void MainViewModel::setBaseMinutes(int by)
 {
     // Only the direction counts: the step is always five minutes.
-    const int current = int(std::trunc(m_cdTimer->countDownBase() / 60.0));
-    int minutes = 0;
-    if (by < 1) {
-        if (current < 10)
-            return;
-        minutes = current - 5;
-    } else {
-        if (current > 59)
-            return;
-        minutes = current + 5;
-    }
+    const std::optional<int> stepped
+        = steppedBaseMinutes(int(std::trunc(m_cdTimer->countDownBase() / 60.0)), by);
+    if (!stepped)
+        return;
+    const int minutes = *stepped;
     rebuildCountdown(minutes);
     refreshIconSnapshot();
     storeCurrentModeDuration(minutes);

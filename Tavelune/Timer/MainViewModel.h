@@ -136,6 +136,8 @@ public:
 
     // --- countdown length
     void applyPlusMinus(int delta);
+    // Whether applyPlusMinus(delta) would change the length now.
+    bool plusMinusApplies(int delta) const;
     void setBaseMinutes(int by);
     void adjustRunningTimer(int by);
     void applyPickedMinutes(int minutes);

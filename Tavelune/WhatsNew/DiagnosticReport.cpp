@@ -122,7 +122,6 @@ QString computerModel(const QString &sysRoot)
     return QString::fromUtf8(file.read(256)).trimmed();
 }
 
-// The model and the memory, each left out when unknown; empty when both are.
 QString computerText(const QString &model, qint64 memoryGiB)
 {
     QStringList parts;

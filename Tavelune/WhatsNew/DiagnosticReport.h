@@ -62,10 +62,13 @@ std::optional<QString> fileAge(const QString &path, const QDateTime &now);
 // then any /home/<name> or /Users/<name> followed by "/", white space or the end.
 QString anonymised(QString text, const QString &home);
 
-// The computer's model name from "<sysRoot>/class/dmi/id/product_name", "?"
-// when unreadable or empty. No serial number or machine id is read.
+// The computer's model name from "<sysRoot>/class/dmi/id/product_name", empty
+// when unreadable. No serial number or machine id is read.
 QString computerModel(const QString &sysRoot = QStringLiteral("/sys"));
+// The installed memory in whole GiB; 0 when unknown.
 qint64 physicalMemoryGiB();
+// "model, N GB", each part left out when unknown (empty model, 0 GiB); empty when both are.
+QString computerText(const QString &model, qint64 memoryGiB);
 // "Tavelune <version> (<build>)".
 QString appVersionString();
 

@@ -137,7 +137,8 @@ void SupportMail::openMailLink(const std::optional<QUrl> &link)
 QString SupportMail::plainMessage(const QUrl &link)
 {
     const QUrlQuery query(link);
-    return QStringLiteral("To: ") + link.path() + QStringLiteral("\nSubject: ")
+    return MoreUI::localized(QStringLiteral("support_message_to")) + u' ' + link.path() + u'\n'
+        + MoreUI::localized(QStringLiteral("support_message_subject")) + u' '
         + query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded) + QStringLiteral("\n\n")
         + query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
 }
@@ -155,15 +156,19 @@ bool SupportMail::isBrowser(const Vodoziriru::DesktopEntry &entry)
 
 QString SupportMail::computerHeaderBlock()
 {
-    return QStringList {
+    return computerHeaderBlockFor(DiagnosticReport::computerModel(), DiagnosticReport::physicalMemoryGiB());
+}
+
+QString SupportMail::computerHeaderBlockFor(const QString &model, qint64 memoryGiB)
+{
+    QStringList lines {
         QStringLiteral("---"),
         QStringLiteral("Build: ") + DiagnosticReport::appVersionString(),
         QStringLiteral("OS: %1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::buildCpuArchitecture()),
-        QStringLiteral("Computer: %1, %2 GB")
-            .arg(DiagnosticReport::computerModel())
-            .arg(DiagnosticReport::physicalMemoryGiB()),
-    }
-        .join(u'\n');
+    };
+    if (const QString computer = DiagnosticReport::computerText(model, memoryGiB); !computer.isEmpty())
+        lines << QStringLiteral("Computer: ") + computer;
+    return lines.join(u'\n');
 }
 
 } // namespace Tavelune

@@ -46,12 +46,15 @@ public:
     std::optional<QUrl> mailtoUrl(const QString &subject, const QString &body) const;
     void openMailLink(const std::optional<QUrl> &link);
 
-    // "To: ...", "Subject: ..." and the body of a mailto: link.
+    // "To: ...", "Subject: ..." (the labels in the user's language) and the body of a mailto: link.
     static QString plainMessage(const QUrl &link);
     // A handler that is a web browser rather than a mail program.
     static bool isBrowser(const Vodoziriru::DesktopEntry &entry);
-    // "---", "Build: ...", "OS: ... (arch)", "Computer: model, N GB".
+    // "---", "Build: ...", "OS: ... (arch)", "Computer: model, N GB" of this computer.
     static QString computerHeaderBlock();
+    // The same for a computer of `model` with `memoryGiB`: the computer line
+    // leaves an unknown part out, and is left out when both are unknown.
+    static QString computerHeaderBlockFor(const QString &model, qint64 memoryGiB);
 
 private:
     Environment m_env;

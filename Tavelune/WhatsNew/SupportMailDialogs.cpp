@@ -89,8 +89,8 @@ SupportMail::ReportAnswer askAttachReport()
 void showNoMailFallback(const QUrl &link, const QString &titleKey)
 {
     const QString message = SupportMail::plainMessage(link);
-    QString address = message.section(u'\n', 0, 0).remove(QStringLiteral("To: "));
-    if (message.isEmpty())
+    QString address = link.path();
+    if (address.isEmpty())
         address = AppLinks::supportAddress();
 
     QWidget *parent = parentWindow();

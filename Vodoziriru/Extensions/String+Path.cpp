@@ -102,6 +102,14 @@ QString abbreviatingHomeWithTilde(const QString &path)
     return path;
 }
 
+QString wrappingPath(const QString &path)
+{
+    const qsizetype root = path.startsWith(QLatin1String("~/")) ? 2 : path.startsWith(QLatin1Char('/')) ? 1 : 0;
+    if (root == 0 || root == path.size())
+        return path;
+    return path.first(root) + QChar(0x2060) + path.sliced(root);
+}
+
 QString pathExpandingHomeWithTilde(const QString &path)
 {
     if (path != QLatin1String("~") && !path.startsWith(QLatin1String("~/")))

@@ -18,6 +18,10 @@ namespace Vodoziriru {
 // folder is the account's, from the user database, read on every call.
 QString abbreviatingHomeWithTilde(const QString &path);
 
+// The path as a text to wrap: a word joiner follows its leading "/" or "~/",
+// so that no line ends there; a line may still end after any later "/".
+QString wrappingPath(const QString &path);
+
 // "~" and "~/..." with "~" replaced by the home folder; "~name/..." and every
 // other text unchanged.
 QString pathExpandingHomeWithTilde(const QString &path);

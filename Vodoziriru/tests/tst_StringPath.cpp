@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -32,6 +33,8 @@ private slots:
     void initTestCase();
     void homeAbbreviation_data();
     void homeAbbreviation();
+    void wrapping_data();
+    void wrapping();
     void homeExpansion_data();
     void homeExpansion();
     void textOperations_data();
@@ -74,6 +77,43 @@ void tst_StringPath::homeAbbreviation()
     QFETCH(QString, path);
     QFETCH(QString, abbreviated);
     QCOMPARE(Vodoziriru::abbreviatingHomeWithTilde(withHome(path)), withHome(abbreviated));
+}
+
+void tst_StringPath::wrapping_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("wrapped");
+    QTest::addColumn<int>("root"); // characters of the leading "/" or "~/"
+    const QString joiner(QChar(0x2060));
+    QTest::newRow("absolute") << "/srv/sync/Tavelune" << "/" + joiner + "srv/sync/Tavelune" << 1;
+    QTest::newRow("in home") << "~/Sync/Tavelune" << "~/" + joiner + "Sync/Tavelune" << 2;
+    QTest::newRow("root alone") << "/" << "/" << 0;
+    QTest::newRow("home alone") << "~/" << "~/" << 0;
+    QTest::newRow("relative") << "a/b" << "a/b" << 0;
+    QTest::newRow("other user") << "~other/x" << "~other/x" << 0;
+    QTest::newRow("empty") << "" << "" << 0;
+}
+
+void tst_StringPath::wrapping()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, wrapped);
+    QFETCH(int, root);
+    QCOMPARE(Vodoziriru::wrappingPath(path), wrapped);
+    if (root == 0)
+        return;
+    // A line could end after the bare path's leading separator, never after the wrapped one's.
+    QTextBoundaryFinder bare(QTextBoundaryFinder::Line, path);
+    bare.setPosition(root);
+    QVERIFY(bare.isAtBoundary());
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, wrapped);
+    for (int at = 1; at <= root + 1; ++at) {
+        lines.setPosition(at);
+        QVERIFY2(!lines.isAtBoundary(), qPrintable(QString::number(at)));
+    }
+    // Later separators still end lines.
+    lines.setPosition(wrapped.indexOf(u'/', root + 1) + 1);
+    QVERIFY(lines.isAtBoundary());
 }
 
 void tst_StringPath::homeExpansion_data()

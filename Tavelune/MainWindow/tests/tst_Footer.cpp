@@ -34,6 +34,8 @@ private slots:
     void statePartFollowsTheTimer();
     void idleRowHoldsTheFocusBreakSwitch();
     void stepperStepsTheIdleBase();
+    void stepperButtonsActOnlyWithinTheLimits_data();
+    void stepperButtonsActOnlyWithinTheLimits();
     void arrowKeysStepOnlyWhileTheStepperShows();
     void stopAndRestartWhilePaused();
     void gearMenuOpensBelowTheButton();
@@ -164,6 +166,52 @@ void tst_Footer::stepperStepsTheIdleBase()
     Rig::settle();
     QCOMPARE(vm.cdTimer().countDownBase(), 20.0 * 60);
     QCOMPARE(ConfigFile::stored().timerDurationWork, 20);
+}
+
+void tst_Footer::stepperButtonsActOnlyWithinTheLimits_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("going");
+    QTest::addColumn<double>("elapsed"); // seconds run before looking
+    QTest::addColumn<bool>("minus");
+    QTest::addColumn<bool>("plus");
+    QTest::newRow("idle at the 5-minute minimum") << 5 << false << 0.0 << false << true;
+    QTest::newRow("idle at 10 minutes") << 10 << false << 0.0 << true << true;
+    QTest::newRow("idle at the 60-minute maximum") << 60 << false << 0.0 << true << false;
+    QTest::newRow("running 25 minutes") << 25 << true << 0.0 << true << true;
+    QTest::newRow("running at the minimum") << 5 << true << 0.0 << false << true;
+    QTest::newRow("running with under a minute left after the step") << 10 << true << 270.0 << false << true;
+    QTest::newRow("running at the maximum") << 60 << true << 0.0 << true << false;
+}
+
+void tst_Footer::stepperButtonsActOnlyWithinTheLimits()
+{
+    QFETCH(int, minutes);
+    QFETCH(bool, going);
+    QFETCH(double, elapsed);
+    QFETCH(bool, minus);
+    QFETCH(bool, plus);
+    Rig rig;
+    rig.visibility.isVisible = true;
+    MainViewModel &vm = rig.makeViewModel();
+    Footer footer(vm);
+    footer.show();
+    vm.applyPickedMinutes(minutes);
+    if (going)
+        vm.startPause();
+    Rig::settle();
+    if (elapsed > 0)
+        rig.tickAfter(elapsed);
+    Rig::settle();
+    auto *stepper = footer.statePart(vm.appState())->findChild<TimeStepperBar *>();
+    QVERIFY(stepper);
+    QCOMPARE(stepper->minusButton()->isEnabled(), minus);
+    QCOMPARE(stepper->plusButton()->isEnabled(), plus);
+    // A click on a disabled step changes nothing; an enabled one steps.
+    const double base = vm.cdTimer().countDownBase();
+    QTest::mouseClick(stepper->minusButton(), Qt::LeftButton);
+    Rig::settle();
+    QCOMPARE(vm.cdTimer().countDownBase() != base, minus);
 }
 
 void tst_Footer::arrowKeysStepOnlyWhileTheStepperShows()

@@ -53,6 +53,8 @@ private slots:
     void plusMinusButtons();
     void emptyTextAndDraft();
     void archiveButton();
+    void buttonsActOnlyOnASelection_data();
+    void buttonsActOnlyOnASelection();
     void deleteAsksFirst();
     void heightFollowsTheLayout();
 };
@@ -133,6 +135,40 @@ void tst_ProjectsTab::archiveButton()
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!rig.projects.projectIn(uuid(4)).archivedAt);
     QCOMPARE(rig.projects.undo().undoActionName(), QStringLiteral("Unarchive \u201CProject 4\u201D"));
+}
+
+void tst_ProjectsTab::buttonsActOnlyOnASelection_data()
+{
+    QTest::addColumn<bool>("seeded");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<bool>("archives");
+    QTest::addColumn<bool>("deletes");
+    QTest::newRow("no projects") << false << "none" << false << false;
+    QTest::newRow("nothing selected") << true << "none" << false << false;
+    QTest::newRow("a project") << true << "project" << true << true;
+    QTest::newRow("the draft row") << true << "draft" << false << true;
+}
+
+void tst_ProjectsTab::buttonsActOnlyOnASelection()
+{
+    QFETCH(bool, seeded);
+    QFETCH(QString, selection);
+    QFETCH(bool, archives);
+    QFETCH(bool, deletes);
+    TabRig rig(seeded ? fourProjects() : StatsFile {});
+    if (selection == u"project")
+        rig.select(1);
+    else if (selection == u"draft")
+        QTest::mouseClick(rig.tab.plusMinus()->plusButton(), Qt::LeftButton);
+    QCOMPARE(rig.tab.archiveButton()->isEnabled(), archives);
+    QCOMPARE(rig.tab.plusMinus()->minusButton()->isEnabled(), deletes);
+    QVERIFY(rig.tab.plusMinus()->plusButton()->isEnabled());
+    // Minus on the draft row drops it; minus then follows the row selected after it.
+    if (selection == u"draft") {
+        QTest::mouseClick(rig.tab.plusMinus()->minusButton(), Qt::LeftButton);
+        QVERIFY(!rig.tab.table().isDrafting());
+        QCOMPARE(rig.tab.plusMinus()->minusButton()->isEnabled(), rig.tab.table().selectedProject().has_value());
+    }
 }
 
 void tst_ProjectsTab::deleteAsksFirst()

@@ -8,6 +8,8 @@
 #include "Tavelune/Settings/StatisticsBackupFlow.h"
 #include "Tavelune/Settings/StatisticsBackupTexts.h"
 #include "Tavelune/Stats/Stats.h"
+#include "Tavelune/Timer/ClockFormat.h"
+#include "Vodoziriru/Extensions/String+Path.h"
 #include "Tavelune/WhatsNew/DiagLog.h"
 
 #include <QDir>
@@ -384,13 +386,11 @@ void tst_StatisticsBackupFlow::mergeNamesItsSnapshotByTheWholeSecond()
     const BackupAlert &done = m_dialogs->alerts.back();
     QCOMPARE(done.title, L("stats_import_done_title"));
     // The copy is named by its folder and its time as the user reads dates, not by its file name.
-    const QString when = MoreUI::defaultLocale().qlocale().toString(
-        QDateTime::fromSecsSinceEpoch(1709632800, Qt::UTC).toLocalTime(), QLocale::ShortFormat);
-    QCOMPARE(done.message,
-        L("stats_import_done_message",
-            { QStringLiteral("1"), QStringLiteral("1"), when, m_stats->store().backupsPath() }));
+    const QString when = ClockFormat::dateTimeText(QDateTime::fromSecsSinceEpoch(1709632800, Qt::UTC));
+    const QString folder = Vodoziriru::wrappingPath(m_stats->store().backupsPath());
+    QCOMPARE(done.message, L("stats_import_done_message", { QStringLiteral("1"), QStringLiteral("1"), when, folder }));
     QVERIFY(!done.message.contains(QStringLiteral("1709632800")));
-    QVERIFY(done.message.contains(m_stats->store().backupsPath()));
+    QVERIFY(done.message.contains(folder));
     QCOMPARE(m_stats->file().sessions.size(), 2);
     QCOMPARE(m_analytics->noted.size(), size_t(1));
     QVERIFY(m_analytics->noted.front().first == AnalyticsDayFeature::imported);
@@ -426,8 +426,7 @@ void tst_StatisticsBackupFlow::restoreKeepsItsOwnSnapshotAndDetails()
     const QString restored = L("stats_import_done_restored", { QStringLiteral("0"), QStringLiteral("1") });
     QString expected = L("stats_import_done_message",
         { QStringLiteral("1"), QStringLiteral("0"),
-            MoreUI::defaultLocale().qlocale().toString(m_clock.time->toLocalTime(), QLocale::ShortFormat),
-            m_stats->store().backupsPath() });
+            ClockFormat::dateTimeText(*m_clock.time), Vodoziriru::wrappingPath(m_stats->store().backupsPath()) });
     const qsizetype blank = expected.indexOf(QStringLiteral("\n\n"));
     if (blank >= 0)
         expected.replace(blank, 2, u'\n' + restored + QStringLiteral("\n\n"));

@@ -39,10 +39,12 @@ struct Commands
         window.activateWindow();
     }
 
-    // Brings the timer into `state` ("idle", "going", "paused", "expired").
+    // Brings the timer into `state` ("idle", "idle at 5 min", "going", "paused", "expired").
     void enter(const QString &state)
     {
-        if (state == u"idle")
+        if (state == u"idle at 5 min")
+            vm.applyPickedMinutes(5);
+        if (state.startsWith(u"idle"))
             return;
         vm.startPause();
         Rig::settle();
@@ -88,6 +90,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void timerItemsActInTheirStatesOnly_data();
     void timerItemsActInTheirStatesOnly();
+    void openMenusFollowTheState();
     void bareKeysAskTheGate();
     void titlesFollowWhatTheyAct_on();
     void keysActInThePanel();
@@ -104,16 +107,17 @@ void tst_AppCommands::timerItemsActInTheirStatesOnly_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("acts");
-    const std::pair<const char *, std::array<bool, 4>> rows[] {
-        // state, then whether stop, restart, mode switch, +5 act
-        { "idle", { false, false, true, true } },
-        { "going", { false, false, false, true } },
-        { "paused", { true, true, true, false } },
-        { "expired", { true, false, false, false } },
+    const std::pair<const char *, std::array<bool, 5>> rows[] {
+        // state, then whether stop, restart, mode switch, +5, -5 act
+        { "idle", { false, false, true, true, true } },
+        { "idle at 5 min", { false, false, true, true, false } },
+        { "going", { false, false, false, true, true } },
+        { "paused", { true, true, true, false, false } },
+        { "expired", { true, false, false, false, false } },
     };
-    const char *items[] { "stop", "restart", "mode", "plus5" };
+    const char *items[] { "stop", "restart", "mode", "plus5", "minus5" };
     for (const auto &[state, acts] : rows) {
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 5; ++i)
             QTest::addRow("%s %s", items[i], state) << QString::fromLatin1(state) << items[i] << acts[size_t(i)];
     }
 }
@@ -129,10 +133,44 @@ void tst_AppCommands::timerItemsActInTheirStatesOnly()
     QAction &action = item == u"stop" ? timer.stop()
         : item == u"restart"          ? timer.restart()
         : item == u"mode"             ? timer.modeSwitch()
-                                      : timer.plus5();
+        : item == u"plus5"            ? timer.plus5()
+                                      : timer.minus5();
+    // An open menu shows the item enabled exactly where it acts; closed, its
+    // key stays live in the panel.
+    QMenu gear;
+    QMenu *menu = timer.addTo(gear);
+    emit menu->aboutToShow();
+    QCOMPARE(action.isEnabled(), acts);
+    emit menu->aboutToHide();
+    QVERIFY(action.isEnabled());
     const QString before = c.fingerprint();
     c.trigger(action);
     QCOMPARE(c.fingerprint() != before, acts);
+}
+
+// An item disabled in an open menu is enabled again there once the state lets it act.
+void tst_AppCommands::openMenusFollowTheState()
+{
+    Commands c;
+    TimerMenuCommands &timer = c.commands.timer();
+    QMenu gear;
+    QMenu *menu = timer.addTo(gear);
+    emit menu->aboutToShow();
+    QVERIFY(!timer.stop().isEnabled() && !timer.restart().isEnabled());
+    c.enter(QStringLiteral("paused"));
+    QVERIFY(timer.stop().isEnabled() && timer.restart().isEnabled());
+    QVERIFY(!timer.plus5().isEnabled());
+    c.trigger(timer.restart());
+    QVERIFY(!timer.restart().isEnabled());
+    emit menu->aboutToHide();
+    QVERIFY(timer.restart().isEnabled());
+
+    // A menu deleted while open leaves the keys live as well.
+    auto *dropped = new QMenu;
+    emit timer.addTo(*dropped)->aboutToShow();
+    QVERIFY(!timer.restart().isEnabled());
+    delete dropped;
+    QVERIFY(timer.restart().isEnabled());
 }
 
 void tst_AppCommands::bareKeysAskTheGate()

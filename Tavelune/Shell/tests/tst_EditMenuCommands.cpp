@@ -87,6 +87,20 @@ struct Editor
     QString before;
 };
 
+// Whether undo and redo read as enabled in an open Edit menu ("undo redo",
+// a minus for a disabled one), with both enabled again once it closes.
+QString enabledInMenu(EditMenuCommands &commands)
+{
+    QMenu parent;
+    QMenu *menu = commands.addTo(parent);
+    emit menu->aboutToShow();
+    const QString shown = QStringLiteral("%1 %2").arg(
+        commands.undo().isEnabled() ? QStringLiteral("undo") : QStringLiteral("-"),
+        commands.redo().isEnabled() ? QStringLiteral("redo") : QStringLiteral("-"));
+    emit menu->aboutToHide();
+    return commands.undo().isEnabled() && commands.redo().isEnabled() ? shown : QStringLiteral("left disabled");
+}
+
 // A window with an undo manager of its own, like the main panel.
 class ProvidingWindow final : public QWidget, public UndoManagerProvider
 {
@@ -152,9 +166,11 @@ void tst_EditMenuCommands::stepsReachTheFocusedEditor()
     QVERIFY(editor.focus(editor.widget));
     const QString edited = editor.text();
     QCOMPARE_NE(edited, editor.before);
+    QCOMPARE(enabledInMenu(commands), steps ? QStringLiteral("undo -") : QStringLiteral("- -"));
 
     commands.undo().trigger();
     QCOMPARE(editor.text(), steps ? editor.before : edited);
+    QCOMPARE(enabledInMenu(commands), steps ? QStringLiteral("- redo") : QStringLiteral("- -"));
     // Nothing more to undo: a second undo changes nothing.
     commands.undo().trigger();
     QCOMPARE(editor.text(), steps ? editor.before : edited);
@@ -169,6 +185,7 @@ void tst_EditMenuCommands::nothingHappensWithoutAFocusedEditor()
     EditMenuCommands commands;
     Editor editor(QStringLiteral("line edit"));
     QVERIFY(editor.focus(editor.button));
+    QCOMPARE(enabledInMenu(commands), QStringLiteral("- -"));
     commands.undo().trigger();
     QCOMPARE(editor.text(), QStringLiteral("42"));
 
@@ -238,8 +255,10 @@ void tst_EditMenuCommands::theWindowsUndoManagerTakesWhatNoEditorTakes()
     QCOMPARE(line->text(), QString());
     QVERIFY(steps.isEmpty());
     // With nothing left in the editor, the window's manager steps.
+    QCOMPARE(enabledInMenu(commands), QStringLiteral("undo redo"));
     commands.undo().trigger();
     QCOMPARE(steps, QStringList { QStringLiteral("undone") });
+    QCOMPARE(enabledInMenu(commands), QStringLiteral("- redo"));
 
     // The keys reach it too when no editor has the focus.
     button->setFocus();

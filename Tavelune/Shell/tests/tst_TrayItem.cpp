@@ -1,4 +1,5 @@
 #include "Tavelune/MainWindow/AppIconPresenter.h"
+#include "Tavelune/MainWindow/TimerIconCache.h"
 #include "Tavelune/MainWindow/X11Desktop.h"
 #include "Tavelune/Shell/AppDelegate.h"
 #include "Tavelune/Shell/MenubarIconController.h"
@@ -86,6 +87,7 @@ class tst_TrayItem : public QObject
 private slots:
     void initTestCase();
     void theHostSeesTheCountdown();
+    void stillAndCountdownIconsFillTheSlotAlike();
     void cleanupTestCase()
     {
         m_hostThread.quit();
@@ -140,11 +142,14 @@ void tst_TrayItem::theHostSeesTheCountdown()
     QTRY_COMPARE(m_watcher.items().size(), 1);
     const QString item = m_watcher.items().front();
     QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("Tavelune"));
+    // The still icon comes as large as the countdown, which the host scales alike.
+    const int stillSide = look(m_host, item).largestIconSide;
 
     presenter.setTime(TimeWrapper { false, 24, 59 });
     presenter.refresh();
     QTRY_COMPARE(look(m_host, item).toolTip, QStringLiteral("24'59"));
     QVERIFY(look(m_host, item).largestIconSide >= 32);
+    QCOMPARE(stillSide, look(m_host, item).largestIconSide);
 
     QVERIFY(m_host.connect(item, QStringLiteral("/StatusNotifierItem"), QStringLiteral("org.kde.StatusNotifierItem"),
         QStringLiteral("NewIcon"), this, SLOT(noteNewIcon())));
@@ -157,6 +162,28 @@ void tst_TrayItem::theHostSeesTheCountdown()
     QTest::qWait(50);
     QCOMPARE(m_newIcons, 1);
     AppDelegate::setShared(nullptr);
+}
+
+// The still icon and the countdown cover the same part of a tray slot.
+void tst_TrayItem::stillAndCountdownIconsFillTheSlotAlike()
+{
+    const QIcon countdown(QPixmap::fromImage(TimerIconCache::drawMenubarCountdown(TimeWrapper { false, 24, 59 })));
+    for (int slot : { 16, 22, 32, 48 }) {
+        const auto drawn = [slot](const QIcon &icon) {
+            const QImage image = icon.pixmap(slot, slot).toImage();
+            QRect extent;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qAlpha(image.pixel(x, y)) > 64)
+                        extent |= QRect(x, y, 1, 1);
+            return extent;
+        };
+        const QRect still = drawn(MenubarIconController::staticImage());
+        QVERIFY2(still.width() >= slot - 2 && still.height() >= slot - 2,
+            qPrintable(QStringLiteral("%1: %2x%3").arg(slot).arg(still.width()).arg(still.height())));
+        const QRect counting = drawn(countdown);
+        QVERIFY(std::abs(still.width() - counting.width()) <= 1 && std::abs(still.height() - counting.height()) <= 1);
+    }
 }
 
 QTEST_MAIN(tst_TrayItem)

@@ -50,6 +50,7 @@ private slots:
     void renameInAPopoverAtTheChip();
     void archiveAndDeleteFromTheMenu();
     void titlesArePlainText();
+    void longTitlesAreCutShort();
     void wideRowsScroll();
     void chipsAreAccessibleButtons();
 };
@@ -239,6 +240,35 @@ void tst_StatsProjectFilterRow::titlesArePlainText()
     const QFontMetricsF metrics(PanelFonts::text(10, QFont::DemiBold));
     QCOMPARE(
         rig.row->drawnRect(chip.id()).width(), 22 + metrics.horizontalAdvance(QStringLiteral("<b>R&D</b>")));
+}
+
+// A long name leaves the chip a readable beginning and an ellipsis, and the
+// chips after it stay in reach.
+void tst_StatsProjectFilterRow::longTitlesAreCutShort()
+{
+    StatsFile seed;
+    seed.projects = { coloredProject(1, 0), coloredProject(2, 1) };
+    seed.projects[1].title = QStringLiteral("Quarterly planning for the customer research and onboarding team");
+    FilterRowRig rig(seed, QStringLiteral("first"));
+    const StatsProjectChip &chip = rig.row->chipList().last();
+    QCOMPARE(chip.id(), chipOf(2));
+    const QRectF frame = rig.row->drawnRect(chip.id());
+    QCOMPARE(frame.width(), 22 + StatsProjectFilterRow::maxTitleWidth);
+    // Ink from the title's start to its end: the title, then the ellipsis.
+    const QImage shot = rig.row->grab().toImage();
+    const int middle = int(frame.center().y());
+    const QRgb track = shot.pixel(int(frame.left()) + 18, 1);
+    const auto inkIn = [&](double from, double to) {
+        int ink = 0;
+        for (int x = int(from); x < int(to); ++x)
+            for (int y = middle - 4; y <= middle + 4; ++y)
+                ink += std::abs(qGray(shot.pixel(x, y)) - qGray(track)) > 6;
+        return ink;
+    };
+    const double title = frame.left() + 16;
+    QVERIFY(inkIn(title, title + 40) > 20);
+    QVERIFY(inkIn(title + StatsProjectFilterRow::maxTitleWidth - 12, title + StatsProjectFilterRow::maxTitleWidth) > 0);
+    QCOMPARE(rig.row->chipTitle(chip), seed.projects[1].title); // read out whole
 }
 
 void tst_StatsProjectFilterRow::wideRowsScroll()

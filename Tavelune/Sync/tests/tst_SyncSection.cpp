@@ -97,10 +97,11 @@ void tst_SyncSection::switchFollowsPreferenceAndAvailability()
     // Signed out with the preference on: the switch shows on but is locked.
     QVERIFY(section.syncSwitch()->isChecked());
     QVERIFY(!section.syncSwitch()->isEnabled());
-    // Said once, in the row, with the folder to make.
+    // Said once, in the row, with the folder to make, which wraps after any "/" but the first.
     QCOMPARE(rowSubtitle(section),
         MoreUI::localized(QStringLiteral("prefs_icloud_sync_unavailable.%@"),
-            Vodoziriru::abbreviatingHomeWithTilde(Platform::UbiquityContainer::defaultPath())));
+            Vodoziriru::wrappingPath(
+                Vodoziriru::abbreviatingHomeWithTilde(Platform::UbiquityContainer::defaultPath()))));
     QVERIFY(rowSubtitle(section).contains("/Tavelune/Sync"));
     QCOMPARE(f.status->state().kind, Kind::unavailable);
     QVERIFY(!section.isStatusShown());

@@ -1,5 +1,7 @@
 #include "Tavelune/Timer/ClockFormat.h"
 
+#include "MoreUI/Localization/Locale.h"
+
 #include <QTest>
 
 using namespace Tavelune;
@@ -15,6 +17,8 @@ private slots:
     void twelveHourFormats();
     void patterns_data();
     void patterns();
+    void dateTimeTextsFollowTheClock_data();
+    void dateTimeTextsFollowTheClock();
 };
 
 void tst_ClockFormat::hourText_data()
@@ -105,6 +109,33 @@ void tst_ClockFormat::patterns()
     QFETCH(QString, text);
     DateFormatter formatter(pattern, QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(formatter.string(time), text);
+}
+
+void tst_ClockFormat::dateTimeTextsFollowTheClock_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("US") << QLocale(QLocale::English, QLocale::UnitedStates) << "3:07";
+    QTest::newRow("UK") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "15:07";
+    QTest::newRow("Russia") << QLocale(QLocale::Russian, QLocale::Russia) << "15:07";
+    QTest::newRow("C") << QLocale::c() << "15:07";
+}
+
+// The program's language (English here) does not decide the clock: a date and
+// time written out reads as the panel's hours do.
+void tst_ClockFormat::dateTimeTextsFollowTheClock()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, time);
+    MoreUI::setForceCurrentLocale(QStringLiteral("en"));
+    QLocale::setDefault(locale);
+    ClockFormat::invalidate();
+    const QDateTime moment(QDate(2026, 12, 27), QTime(15, 7));
+    const QString text = ClockFormat::dateTimeText(moment.toUTC());
+    QVERIFY2(text.contains(time), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("PM")), ClockFormat::uses12HourClock());
+    QVERIFY2(text.contains(ClockFormat::hourText(moment)), qPrintable(text));
+    MoreUI::setForceCurrentLocale(std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(tst_ClockFormat)

@@ -2,6 +2,8 @@
 #include "Tavelune/WhatsNew/SupportMail.h"
 #include "Tavelune/WhatsNew/SupportMailDialogs.h"
 
+#include "MoreUI/Localization/Locale.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -61,6 +63,8 @@ private slots:
     void cancelSendsNothing();
     void homePathsLeaveTheMail();
     void plainMessageRoundTrip();
+    void computerLineLeavesUnknownPartsOut_data();
+    void computerLineLeavesUnknownPartsOut();
     void handlers_data();
     void handlers();
     void browsers_data();
@@ -131,6 +135,31 @@ void tst_SupportMail::plainMessageRoundTrip()
         "To: help@example.org\nSubject: " + DiagnosticReport::appVersionString()
             + " — Hi & bye\n\nline 1\nline=2&x\n\n" + header);
     QCOMPARE(SupportMail::plainMessage(QUrl("mailto:x@y")), "To: x@y\nSubject: \n\n");
+    // The labels are the user's language's.
+    MoreUI::setForceCurrentLocale(QStringLiteral("ru"));
+    QCOMPARE(SupportMail::plainMessage(QUrl("mailto:x@y?subject=S")), QString::fromUtf8("Кому: x@y\nТема: S\n\n"));
+    MoreUI::setForceCurrentLocale(std::nullopt);
+}
+
+void tst_SupportMail::computerLineLeavesUnknownPartsOut_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<qint64>("memory");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("both") << "Latitude 7420" << qint64(16) << "\nComputer: Latitude 7420, 16 GB";
+    QTest::newRow("no model") << "" << qint64(23) << "\nComputer: 23 GB";
+    QTest::newRow("no memory") << "Latitude 7420" << qint64(0) << "\nComputer: Latitude 7420";
+    QTest::newRow("neither") << "" << qint64(0) << "";
+}
+
+void tst_SupportMail::computerLineLeavesUnknownPartsOut()
+{
+    QFETCH(QString, model);
+    QFETCH(qint64, memory);
+    QFETCH(QString, line);
+    const QString block = SupportMail::computerHeaderBlockFor(model, memory);
+    QVERIFY2(block.endsWith(QStringLiteral(")") + line), qPrintable(block));
+    QCOMPARE(block.count(QStringLiteral("Computer:")), line.isEmpty() ? 0 : 1);
 }
 
 void tst_SupportMail::handlers_data()

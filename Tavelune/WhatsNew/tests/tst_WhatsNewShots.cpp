@@ -1,4 +1,7 @@
 #include "Tavelune/MainWindow/SingletonWindow.h"
+#include "Tavelune/Shell/ProgramLook.h"
+#include "Tavelune/WhatsNew/SupportMail.h"
+#include "Tavelune/WhatsNew/SupportMailDialogs.h"
 #include "Tavelune/WhatsNew/PromoCard.h"
 #include "Tavelune/WhatsNew/WhatsNewService.h"
 #include "Tavelune/WhatsNew/WhatsNewWindow.h"
@@ -7,6 +10,8 @@
 #include "MoreUI/Painting/ColorScheme.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -15,16 +20,61 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 using namespace Tavelune;
+
+namespace {
+
+// Columns between the left edge of a push button's frame and the first ink
+// of its label, read from the middle rows of the drawn button.
+int labelInset(QPushButton &button)
+{
+    const QImage image = button.grab().toImage();
+    const int middle = image.height() / 2;
+    std::vector<bool> ink(size_t(image.width()), false);
+    for (int y = middle - 3; y <= middle + 3; ++y) {
+        // The face's colour on this row: what most of the row shows.
+        QHash<QRgb, int> counts;
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+        const QRgb face = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+            [](auto a, auto b) { return a.second < b.second; })->first;
+        for (int x = 0; x < image.width(); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(face)) > 48)
+                ink[size_t(x)] = true;
+    }
+    size_t x = 0;
+    while (x < ink.size() && ink[x]) // the frame
+        ++x;
+    const size_t inner = x;
+    while (x < ink.size() && !ink[x])
+        ++x;
+    return int(x - inner);
+}
+
+void expectPaddedButtons(QWidget &window)
+{
+    for (QPushButton *button : window.findChildren<QPushButton *>()) {
+        if (button->text().isEmpty() || !button->isVisible())
+            continue;
+        const int inset = labelInset(*button);
+        QVERIFY2(inset >= 8, qPrintable(QStringLiteral("%1: %2 px").arg(button->text()).arg(inset)));
+    }
+}
+
+} // namespace
 
 class tst_WhatsNewShots : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { applyProgramLook(); }
     void window_data();
     void window();
     void promoCard();
+    void supportMailButtonsKeepTheirPadding_data();
+    void supportMailButtonsKeepTheirPadding();
 };
 
 void tst_WhatsNewShots::window_data()
@@ -76,6 +126,7 @@ void tst_WhatsNewShots::window()
             .save(shots.filePath(QStringLiteral("whatsnew-%1-scrolled.png").arg(QTest::currentDataTag()))));
     for (QPushButton *button : window->findChildren<QPushButton *>())
         QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    expectPaddedButtons(*window);
     for (QLabel *label : window->findChildren<QLabel *>())
         if (!label->wordWrap() && label->isVisible())
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
@@ -95,6 +146,43 @@ void tst_WhatsNewShots::promoCard()
     const QDir shots(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/whatsnew-shots"));
     QVERIFY(shots.mkpath(QStringLiteral(".")));
     QVERIFY(card.grab().save(shots.filePath(QStringLiteral("promo-card.png"))));
+}
+
+void tst_WhatsNewShots::supportMailButtonsKeepTheirPadding_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("ru") << QStringLiteral("ru");
+}
+
+// The question whether to add the report and the window offered when no mail
+// program takes the message: their buttons, in both languages.
+void tst_WhatsNewShots::supportMailButtonsKeepTheirPadding()
+{
+    QFETCH(QString, language);
+    MoreUI::setForceCurrentLocale(language);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    const QDir shots(qEnvironmentVariable("TAVELUNE_TEST_BINARY_DIR") + QStringLiteral("/whatsnew-shots"));
+    QVERIFY(shots.mkpath(QStringLiteral(".")));
+    int seen = 0;
+    const auto inspectModal = [&](const QString &name) {
+        QTimer::singleShot(0, this, [&, name] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget *modal = QApplication::activeModalWidget();
+            QVERIFY(QTest::qWaitForWindowExposed(modal));
+            modal->grab().save(shots.filePath(QStringLiteral("%1-%2.png").arg(name, QString::fromLatin1(QTest::currentDataTag()))));
+            expectPaddedButtons(*modal);
+            ++seen;
+            QTimer::singleShot(0, modal, [modal] { QTest::keyClick(modal, Qt::Key_Escape); });
+        });
+    };
+    inspectModal(QStringLiteral("support-report-question"));
+    SupportMailDialogs::askAttachReport();
+    inspectModal(QStringLiteral("support-fallback"));
+    SupportMailDialogs::showNoMailFallback(
+        QUrl(QStringLiteral("mailto:help@example.org?subject=Hi&body=Text")), QStringLiteral("support_fallback_title_browser"));
+    QCOMPARE(seen, 2);
+    MoreUI::setForceCurrentLocale(std::nullopt);
 }
 
 QTEST_MAIN(tst_WhatsNewShots)
