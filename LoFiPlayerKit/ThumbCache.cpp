@@ -33,7 +33,7 @@ const std::array<const char *, 5> downloadVariants { "maxresdefault", "sddefault
 
 QString defaultCacheFolder()
 {
-    const QString caches = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (caches.isEmpty())
         return QDir(QDir::tempPath()).filePath(QStringLiteral("YTThumbs"));
     return QDir(caches).filePath(QStringLiteral("YTThumbs"));

@@ -15,10 +15,10 @@
 namespace LoFiPlayerKit {
 
 // Video thumbnails: one JPEG per video on disk (longer side at most 736 px,
-// "<caches>/YTThumbs/<id>.jpg") and decoded images of three sizes in memory.
-// Downloads run on the main thread's network session; decoding, encoding and
-// file work run on the global thread pool; completions come back on the main
-// thread. Every failure ends quietly without an image.
+// "<the program's caches>/YTThumbs/<id>.jpg") and decoded images of three
+// sizes in memory. Downloads run on the main thread's network session;
+// decoding, encoding and file work run on the global thread pool; completions
+// come back on the main thread. Every failure ends quietly without an image.
 class ThumbCache final : public std::enable_shared_from_this<ThumbCache>
 {
 public:
@@ -27,7 +27,7 @@ public:
 
     using Completion = std::function<void(const std::optional<QImage> &)>;
 
-    // The process-wide cache in the user's caches folder.
+    // The process-wide cache, in the program's own folder of the user's caches.
     static ThumbCache &shared();
     // A cache on `folder` (made when missing), pruned once in the background.
     static std::shared_ptr<ThumbCache> create(const QString &folder);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -56,6 +57,7 @@ private slots:
     void prune_data();
     void prune();
     void memoryLimits();
+    void sharedCacheIsInTheProgramsCacheFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -241,6 +243,23 @@ void tst_ThumbCache::memoryLimits()
     QVERIFY(byCost.totalCost() <= 32 * 1024 * 1024);
     QCOMPARE(byCost.count(), qsizetype(32 * 1024 * 1024 / ThumbMemoryCache::cost(poster)));
     QVERIFY(byCost.contains("39"));
+}
+
+// The process-wide cache lives in the program's own cache folder; a folder of
+// thumbnails an older version left directly in the user's caches is not used
+// and not pruned.
+void tst_ThumbCache::sharedCacheIsInTheProgramsCacheFolder()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(QStringLiteral("Tavelune"));
+    const QDir caches(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    const QString left = caches.filePath(QStringLiteral("YTThumbs/") + video + QStringLiteral(".jpg"));
+    TestSupport::writeFile(left, noiseJpeg(64, 36));
+
+    QCOMPARE(ThumbCache::shared().cacheDir(), caches.filePath(QStringLiteral("Tavelune/YTThumbs")));
+    QVERIFY(QFileInfo(ThumbCache::shared().cacheDir()).isDir());
+    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(QFileInfo::exists(left));
 }
 
 QTEST_MAIN(tst_ThumbCache)

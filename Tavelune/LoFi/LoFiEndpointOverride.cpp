@@ -8,14 +8,14 @@ namespace Tavelune {
 
 void applyLoFiEndpointOverride()
 {
-#ifndef NDEBUG
+    if constexpr (!loFiEndpointOverrideRead)
+        return;
     const QUrl base(qEnvironmentVariable("TAVELUNE_LOFI_ENDPOINT"), QUrl::StrictMode);
     if (!base.isValid() || base.host().isEmpty() || (base.scheme() != u"http" && base.scheme() != u"https"))
         return;
     LoFiPlayerKit::LoFiEndpoints endpoints = LoFiPlayerKit::LoFiEndpoints::current();
     endpoints.api = endpoints.embed = endpoints.images = endpoints.oembed = endpoints.probe = base;
     LoFiPlayerKit::LoFiEndpoints::setCurrent(endpoints);
-#endif
 }
 
 } // namespace Tavelune

@@ -8,4 +8,11 @@ namespace Tavelune {
 // against a local stand-in of the video service. Release builds ignore it.
 void applyLoFiEndpointOverride();
 
+// Whether this build reads TAVELUNE_LOFI_ENDPOINT.
+#ifdef NDEBUG
+inline constexpr bool loFiEndpointOverrideRead = false;
+#else
+inline constexpr bool loFiEndpointOverrideRead = true;
+#endif
+
 } // namespace Tavelune

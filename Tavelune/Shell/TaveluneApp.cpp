@@ -1,6 +1,7 @@
 #include "Tavelune/Shell/TaveluneApp.h"
 
 #include "Platform/IdleWorkerLifetime.h"
+#include "Tavelune/Shell/CommandLine.h"
 #include "Tavelune/Shell/InstallServices.h"
 #include "Tavelune/Shell/LaunchGateOpener.h"
 #include "Tavelune/Shell/ProgramLook.h"
@@ -82,11 +83,26 @@ std::optional<QString> TaveluneApp::choosePlatform()
 
 int TaveluneApp::main(int argc, char **argv)
 {
+    // --help and --version are answered before anything starts: they need no
+    // display and leave a running copy alone.
+    if (argc > 1) {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (const std::optional<int> status
+            = CommandLine::answer(arguments, CommandLine::ToolkitOptions::mayRemain))
+            return *status;
+    }
     if (const std::optional<QString> error = choosePlatform()) {
         QTextStream(stderr) << *error << Qt::endl;
         return 1;
     }
     QApplication application(argc, argv);
+    if (argc > 1) {
+        if (const std::optional<int> status
+            = CommandLine::answer(QCoreApplication::arguments(), CommandLine::ToolkitOptions::removed))
+            return *status;
+    }
     QApplication::setApplicationName(QStringLiteral("Tavelune"));
     QApplication::setQuitOnLastWindowClosed(false);
     // Menus write their keys in the program's language.

@@ -29,7 +29,8 @@ public:
     // The quit path, then the event loop's end.
     void quit();
 
-    // The whole program: display check, one instance, launch, event loop.
+    // The whole program: command line, display check, one instance, launch,
+    // event loop.
     static int main(int argc, char **argv);
     // Picks X11 (also under XWayland) unless a platform was asked for; the
     // error to print when there is no X11 display.

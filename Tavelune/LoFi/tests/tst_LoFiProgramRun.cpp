@@ -1,3 +1,4 @@
+#include "Tavelune/LoFi/LoFiEndpointOverride.h"
 #include "Tavelune/MainWindow/X11Desktop.h"
 
 #include "TestSupport/HttpStub.h"
@@ -56,6 +57,8 @@ private:
 
 void tst_LoFiProgramRun::initTestCase()
 {
+    if (!loFiEndpointOverrideRead)
+        QSKIP("this build ignores TAVELUNE_LOFI_ENDPOINT: the player would reach the real service");
     QVERIFY(X11Desktop::shared().isAvailable());
     m_stub.setHandler([](const HttpStub::Request &request) {
         if (request.path == u"/iframe_api")

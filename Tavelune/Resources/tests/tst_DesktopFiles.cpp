@@ -4,10 +4,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -62,7 +64,7 @@ private slots:
                                        << QStringList { kDesktopDir + QLatin1Char('/') + kId + QStringLiteral(".desktop") };
         QTest::newRow("metainfo") << QStringLiteral("appstreamcli")
                                   << QStringList { QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                         kDesktopDir + QLatin1Char('/') + kId + QStringLiteral(".metainfo.xml") };
+                                         QStringLiteral("--pedantic"), QStringLiteral(TAVELUNE_METAINFO) };
     }
 
     void validate()
@@ -73,6 +75,45 @@ private slots:
             QFAIL(qPrintable(tool + QStringLiteral(" is not installed")));
         const Run result = run(tool, arguments);
         QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+        // Not even a pedantic remark is left, but for the id's capitals: the
+        // desktop entry and the user's files are named by it.
+        static const QRegularExpression remark(
+            QStringLiteral("^[EWIP]: [^:]+:\\d*:? *(\\S+)"), QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch &match : remark.globalMatch(result.output))
+            QVERIFY2(match.captured(1) == u"cid-contains-uppercase-letter", qPrintable(result.output));
+    }
+
+    // The software centre finds the program by the words its menu entry lists,
+    // each language's under its own tag, and names its makers and web site.
+    void metainfoMatchesTheEntry()
+    {
+        QFile file(QStringLiteral(TAVELUNE_METAINFO));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QHash<QString, QStringList> keywords;
+        QString developer;
+        QString homepage;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            const QString language = xml.attributes().value(QStringLiteral("xml:lang")).toString();
+            if (xml.name() == u"keyword")
+                keywords[language] << xml.readElementText();
+            else if (xml.name() == u"developer_name")
+                developer = xml.readElementText();
+            else if (xml.name() == u"url" && xml.attributes().value(QStringLiteral("type")) == u"homepage")
+                homepage = xml.readElementText();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+
+        const auto entry = desktopEntry(kDesktopDir + QLatin1Char('/') + kId + QStringLiteral(".desktop"));
+        for (const auto &[language, key] : { std::pair { QString(), QStringLiteral("Keywords") },
+                 std::pair { QStringLiteral("ru"), QStringLiteral("Keywords[ru]") },
+                 std::pair { QStringLiteral("uk"), QStringLiteral("Keywords[uk]") } })
+            QCOMPARE(keywords.value(language), entry.value(key).split(QLatin1Char(';'), Qt::SkipEmptyParts));
+        QCOMPARE(keywords.size(), 3);
+        QCOMPARE(developer, QStringLiteral("Tavelune developers"));
+        QCOMPARE(homepage, QStringLiteral(TAVELUNE_WEBSITE));
     }
 
     void entryDescribesTheProgram()
