@@ -211,12 +211,14 @@ void tst_SettingsTabs::locationTilesAreRadioButtons()
     view->menubarSwitch().setFocus(Qt::TabFocusReason);
     QTest::keyClick(&view->menubarSwitch(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), &view->tile(2));
+    // The arrows choose, as in any group of radio buttons; Space on the chosen one keeps it.
     QTest::keyClick(&view->tile(2), Qt::Key_Left);
     QCOMPARE(QApplication::focusWidget(), &view->tile(1));
-    QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::trayAndDock); // arrows only move
-    QTest::keyClick(&view->tile(1), Qt::Key_Space);
     QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::dock);
     QTRY_VERIFY(view->tile(1).isChoosen());
+    QVERIFY(!view->tile(2).isChoosen());
+    QTest::keyClick(&view->tile(1), Qt::Key_Space);
+    QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::dock);
     // The dock chosen, the menu-bar row is gone: Tab goes on to the dock's switch.
     QTest::keyClick(&view->tile(1), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), &view->dockSwitch());
