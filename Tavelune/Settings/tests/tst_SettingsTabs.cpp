@@ -272,6 +272,9 @@ void tst_SettingsTabs::endSoundChoiceAndVolume()
     ConfigFile::setField(&ConfigFile::soundEndVolume, 1.0f);
     QTRY_COMPARE(view.volume().value(), SettingsSoundView::volumeMax);
     QCOMPARE(view.previewButton().accessibleName(), localized(QStringLiteral("prefs_sound_preview")));
+    // The slider says what it sets, not a bare "Volume".
+    QVERIFY(view.volume().accessibleName().contains(
+        localized(QStringLiteral("prefs_notifications_complete_title")), Qt::CaseInsensitive));
 }
 
 QTEST_MAIN(tst_SettingsTabs)
