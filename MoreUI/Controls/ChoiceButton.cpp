@@ -84,8 +84,9 @@ void ChoiceButton::keyPressEvent(QKeyEvent *event)
     if (layoutDirection() == Qt::RightToLeft
         && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
         step = -step;
-    // The next option that can take the focus, past either end to the other;
-    // the focus moves by keys, so that option shows its ring.
+    // The next option that can take the focus, past either end to the other,
+    // takes it and is chosen, as in any group of radio buttons; the focus
+    // moves by keys, so that option shows its ring.
     window()->setAttribute(Qt::WA_KeyboardFocusChange);
     const QList<QAbstractButton *> options = group()->buttons();
     const qsizetype at = options.indexOf(this);
@@ -95,6 +96,7 @@ void ChoiceButton::keyPressEvent(QKeyEvent *event)
             next->setFocusPolicy(Qt::TabFocus);
             next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             setFocusPolicy(Qt::NoFocus);
+            next->click();
             break;
         }
     }

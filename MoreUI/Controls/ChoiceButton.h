@@ -10,7 +10,8 @@ namespace MoreUI {
 // the pointer, Space or an assistive tool's default action) only reports
 // `clicked`, and the owner marks the chosen option with setChecked(). Read by
 // assistive tools as a radio button, checked while it is the choice. Options
-// put in one QButtonGroup make one Tab stop, the arrows moving between them.
+// put in one QButtonGroup make one Tab stop; the arrows move between them and
+// choose the option they come to (it reports `clicked`).
 class ChoiceButton : public QAbstractButton
 {
     Q_OBJECT

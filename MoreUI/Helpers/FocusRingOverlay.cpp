@@ -1,5 +1,6 @@
 #include "MoreUI/Helpers/FocusRingOverlay.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SystemColors.h"
 
@@ -23,6 +24,7 @@ FocusRingOverlay::FocusRingOverlay(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    hideFromAccessibility(*this); // the focus it marks is told by the focused control itself
 }
 
 void FocusRingOverlay::track(QWidget *target)

@@ -5,6 +5,7 @@
 #include "MoreUI/Painting/StyledButton.h"
 #include "MoreUI/Styles/BtnKavStylesSet.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -140,6 +141,10 @@ void tst_KeyboardControls::ringFollowsTheKeyboardFocus()
     QCOMPARE(controls.ringedWidget(), w.toggle);
     QCOMPARE(controls.ring()->geometry(), w.toggle->geometry());
     QVERIFY(controls.ring()->isVisible());
+    // The ring is no element of its own: the focused control tells its focus.
+    QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(controls.ring()->parentWidget());
+    for (int i = 0; i < parent->childCount(); ++i)
+        QVERIFY(parent->child(i)->object() != controls.ring());
     w.toggle->move(200, 150);
     QCOMPARE(controls.ring()->geometry(), w.toggle->geometry());
 

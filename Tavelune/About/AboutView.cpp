@@ -6,6 +6,7 @@
 #include "Tavelune/MainWindow/MainMenuActions.h"
 
 #include "MoreUI/Helpers/AccessibleRole.h"
+#include "MoreUI/Helpers/NameToolTip.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/Fonts.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -53,8 +54,12 @@ QToolButton *symbolButton(const char *symbol, const QString &tip, const QString 
     button->setIcon(MoreUI::SymbolIcons::icon(
         QString::fromLatin1(symbol), parent->palette().color(QPalette::WindowText)));
     button->setIconSize(QSize(12, 12));
-    button->setToolTip(tip);
-    button->setAccessibleName(name);
+    if (tip == name) {
+        MoreUI::setNameWithToolTip(*button, name);
+    } else {
+        button->setToolTip(tip);
+        button->setAccessibleName(name);
+    }
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

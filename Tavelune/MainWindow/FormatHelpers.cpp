@@ -55,6 +55,32 @@ QString secondsText(qint64 count, const QString &languageCode)
 
 } // namespace
 
+QString focusSessionsText(qint64 count)
+{
+    switch (pluralForm(count, MoreUI::defaultLocale().languageCode())) {
+    case PluralForm::one:
+        return MoreUI::localized(QStringLiteral("stats_a11y_focus_sessions_one.%lld"), count);
+    case PluralForm::few:
+        return MoreUI::localized(QStringLiteral("stats_a11y_focus_sessions_few.%lld"), count);
+    case PluralForm::many:
+        break;
+    }
+    return MoreUI::localized(QStringLiteral("stats_a11y_focus_sessions_many.%lld"), count);
+}
+
+QString breakSessionsText(qint64 count)
+{
+    switch (pluralForm(count, MoreUI::defaultLocale().languageCode())) {
+    case PluralForm::one:
+        return MoreUI::localized(QStringLiteral("stats_a11y_break_sessions_one.%lld"), count);
+    case PluralForm::few:
+        return MoreUI::localized(QStringLiteral("stats_a11y_break_sessions_few.%lld"), count);
+    case PluralForm::many:
+        break;
+    }
+    return MoreUI::localized(QStringLiteral("stats_a11y_break_sessions_many.%lld"), count);
+}
+
 QString spokenMinutesAndSeconds(qint64 minutes, qint64 seconds)
 {
     const QString language = MoreUI::defaultLocale().languageCode();

@@ -13,6 +13,12 @@ namespace Tavelune {
 // is its own format; with no table at all the result is the number alone.
 QString localizedFormat(const QString &key, qint64 value);
 
+// A count of focus sessions, or of breaks, in the plural form the default
+// locale's language gives it ("1 focus session", "21 сессия фокуса"); it
+// names no day, so it reads right for a day and for a period alike.
+QString focusSessionsText(qint64 count);
+QString breakSessionsText(qint64 count);
+
 // Whole hours and minutes in full words ("1 hour, 2 minutes"), zero units left
 // out, seconds dropped; a negative duration reads as 0. Each distinct value is
 // worded once per process and remembered. Main thread.

@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/MainMenuActions.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 
+#include "MoreUI/Helpers/NameToolTip.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
@@ -25,8 +26,7 @@ MainMenuButton::MainMenuButton(QWidget *parent, const MoreUI::AnimationClock &cl
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(sizeHint());
-    setToolTip(MoreUI::localized(QStringLiteral("main_menu_button")));
-    setAccessibleName(toolTip());
+    MoreUI::setNameWithToolTip(*this, MoreUI::localized(QStringLiteral("main_menu_button")));
     connect(&m_strength, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::pressed, this, &MainMenuButton::openMenu);
@@ -88,8 +88,7 @@ void MainMenuButton::changeEvent(QEvent *event)
 {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        setToolTip(MoreUI::localized(QStringLiteral("main_menu_button")));
-        setAccessibleName(toolTip());
+        MoreUI::setNameWithToolTip(*this, MoreUI::localized(QStringLiteral("main_menu_button")));
     }
 }
 

@@ -63,7 +63,7 @@ int PomodoroIndicators::sessionCount() const
 
 void PomodoroIndicators::updateAccessibleName()
 {
-    setAccessibleName(localizedFormat(QStringLiteral("stats_a11y_focus_sessions_count"), sessionCount()));
+    setAccessibleName(focusSessionsText(sessionCount()));
 }
 
 std::vector<std::pair<QPointF, int>> PomodoroIndicators::dotCentres() const

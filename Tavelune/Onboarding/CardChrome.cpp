@@ -3,8 +3,8 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Onboarding/FadedColor.h"
 
-#include "MoreUI/Helpers/Cursor.h"
 #include "MoreUI/Helpers/DragWndView.h"
+#include "MoreUI/Helpers/NameToolTip.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -45,9 +45,10 @@ CardChrome::CardChrome(
     layout->addWidget(content);
     m_drag->raise();
     m_close->raise();
-    m_close->setAccessibleName(options.closeLabel);
     if (options.showsCloseHelp)
-        MoreUI::setHelpVerbatim(m_close, options.closeLabel);
+        MoreUI::setNameWithToolTip(*m_close, options.closeLabel);
+    else
+        m_close->setAccessibleName(options.closeLabel);
     connect(m_close, &QAbstractButton::clicked, this, [onClose] { onClose(); });
     if (options.escapeCloses) {
         auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

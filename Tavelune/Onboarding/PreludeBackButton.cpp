@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Onboarding/FadedColor.h"
 
+#include "MoreUI/Helpers/NameToolTip.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
@@ -15,8 +16,7 @@ PreludeBackButton::PreludeBackButton(QWidget *parent)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(MoreUI::localized(QStringLiteral("prelude_back")));
-    setToolTip(accessibleName());
+    MoreUI::setNameWithToolTip(*this, MoreUI::localized(QStringLiteral("prelude_back")));
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
 }
 

@@ -62,6 +62,8 @@ public:
         }
         s.selectable = true;
         s.selected = controller()->selectedId() == m_id;
+        s.focusable = true;
+        s.focused = view()->hasFocus() && view()->currentIndex().row() == row();
         return s;
     }
 

@@ -4,8 +4,10 @@
 #include "Tavelune/Settings/ProjectsTableController.h"
 #include "Tavelune/Settings/ProjectsTableModel.h"
 
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Localization/Localized.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHelpEvent>
@@ -13,6 +15,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QToolTip>
+
+#include <utility>
 
 namespace Tavelune {
 
@@ -31,6 +35,7 @@ ProjectsTableView::ProjectsTableView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFrameShape(QFrame::NoFrame);
+    setAccessibleName(MoreUI::localized(QStringLiteral("prefs_projects_box_title")));
 }
 
 ProjectsTableController *ProjectsTableView::controller() const
@@ -74,6 +79,29 @@ void ProjectsTableView::keyPressEvent(QKeyEvent *event)
     default:
         QListView::keyPressEvent(event);
     }
+}
+
+void ProjectsTableView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    // Qt tells assistive technology that the list has the focus once this
+    // event is over: the current row is told after that, once however often
+    // the focus came in meanwhile, so a screen reader ends on the project
+    // (the new one, once its title is entered), not on the list.
+    if (std::exchange(m_rowFocusPending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rowFocusPending = false;
+            const QModelIndex current = currentIndex();
+            if (!hasFocus() || !current.isValid())
+                return;
+            QAccessibleEvent focused(this, QAccessible::Focus);
+            focused.setChild(current.row());
+            MoreUI::tellAccessibility(focused);
+        },
+        Qt::QueuedConnection);
 }
 
 void ProjectsTableView::mousePressEvent(QMouseEvent *event)

@@ -58,6 +58,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override; // tells the current row focused
     void mousePressEvent(QMouseEvent *event) override;
     // The menu key (or Shift+F10): the current row's colour menu.
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -74,6 +75,7 @@ private:
     void setDropLine(std::optional<int> row);
 
     std::optional<int> m_dropLine;
+    bool m_rowFocusPending = false;
     QPointer<ProjectsTableController> m_controller;
 };
 

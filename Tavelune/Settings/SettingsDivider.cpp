@@ -1,5 +1,7 @@
 #include "Tavelune/Settings/SettingsDivider.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
+
 #include <QPainter>
 
 namespace Tavelune {
@@ -11,6 +13,7 @@ SettingsDivider::SettingsDivider(QWidget *parent, int inset)
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    MoreUI::hideFromAccessibility(*this);
 }
 
 void SettingsDivider::paintEvent(QPaintEvent *)

@@ -3,6 +3,7 @@
 #include "Tavelune/Settings/SettingsDivider.h"
 #include "Tavelune/Settings/SettingsFonts.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Popover/PopoverWindow.h"
 
@@ -59,7 +60,7 @@ SettingsHelpContent::SettingsHelpContent(const Texts &texts, QWidget *parent)
 
     if (texts.title) {
         m_heading = helpLabel(localized(*texts.title), SettingsFonts::headline(), Qt::PlainText, this);
-        m_heading->setAccessibleDescription(localized(QStringLiteral("prefs_help_heading_a11y")));
+        MoreUI::setAccessibleRole(*m_heading, QAccessible::Heading);
         layout->addWidget(m_heading);
         labels.push_back(m_heading);
     }

@@ -127,7 +127,7 @@ SettingsSoundView::SettingsSoundView(QWidget *parent)
     m_volume = new QSlider(Qt::Horizontal, endControl);
     m_volume->setRange(volumeMin, volumeMax);
     m_volume->setFixedWidth(91);
-    m_volume->setAccessibleName(localized(QStringLiteral("prefs_sound_volume")));
+    m_volume->setAccessibleName(localized(QStringLiteral("prefs_sound_end_volume")));
     volumeLine->addWidget(m_volume);
     QLabel *loud = speakerSymbol("speaker.3.fill", endControl);
     loud->setFixedWidth(28);

@@ -1,5 +1,6 @@
 #include "Tavelune/Shell/ShortcutRecorder.h"
 
+#include "MoreUI/Helpers/NameToolTip.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QEvent>
@@ -138,8 +139,7 @@ void ShortcutRecorder::refresh()
     else
         m_button->setText(GlobalShortcuts::displayText(stored));
     m_clear->setVisible(!stored.isEmpty() && !m_recording);
-    m_clear->setToolTip(MoreUI::localized(QStringLiteral("shortcut_recorder_clear")));
-    m_clear->setAccessibleName(m_clear->toolTip());
+    MoreUI::setNameWithToolTip(*m_clear, MoreUI::localized(QStringLiteral("shortcut_recorder_clear")));
 }
 
 bool ShortcutRecorder::eventFilter(QObject *watched, QEvent *event)

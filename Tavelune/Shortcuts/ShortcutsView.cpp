@@ -118,6 +118,7 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
             auto *divider = new QFrame(content);
             divider->setFrameShape(QFrame::HLine);
             divider->setEnabled(false);
+            MoreUI::hideFromAccessibility(*divider);
             layout->addWidget(divider);
         }
         auto *block = new QVBoxLayout;

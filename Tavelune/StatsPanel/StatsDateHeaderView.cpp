@@ -6,6 +6,7 @@
 #include "Tavelune/StatsPanel/StatsElementKeys.h"
 #include "Tavelune/StatsPanel/StatsPanelViewModel.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/AnimationSwitch.h"
@@ -101,6 +102,7 @@ StatsDateHeaderView::StatsDateHeaderView(StatsPanelViewModel &model, QWidget *pa
                 ThemeManager::shared().palette().today);
         },
         QSize(int(buttonSize), int(buttonSize)));
+    m_goToday->setAccessibleName(MoreUI::localized("stats_a11y_go_today"));
     connect(m_goToday, &QAbstractButton::clicked, this, &StatsDateHeaderView::goToToday);
 
     connect(&model, &StatsPanelViewModel::objectWillChange, this, &StatsDateHeaderView::refresh);
@@ -301,7 +303,8 @@ void StatsDateHeaderView::probe()
         m_goToday->update();
     }
     m_goToday->setEnabled(goTodayShown());
-    m_goToday->setAccessibleName(goTodayShown() ? MoreUI::localized("stats_a11y_go_today") : QString());
+    // Dimmed while today is in view and chosen: then a screen reader does not meet it at all.
+    MoreUI::setHiddenFromAccessibility(*m_goToday, !goTodayShown());
 }
 
 // --- pointer

@@ -2,6 +2,7 @@
 
 #include "Tavelune/StatsPanel/StatsAccessibleElements.h"
 
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Helpers/FocusRingOverlay.h"
 #include "MoreUI/Helpers/KeyboardControls.h"
 
@@ -89,17 +90,32 @@ void StatsElementKeys::moveTo(int index, bool pressIt)
     if (pressIt && index >= 0 && m_parts.part(index).choice)
         m_parts.press(index);
     refresh();
-    if (m_current >= 0 && QAccessible::isActive()) {
-        QAccessibleEvent focused(&m_widget, QAccessible::Focus);
-        focused.setChild(m_current);
-        QAccessible::updateAccessibility(&focused);
-    }
+    tellFocusedPart();
+}
+
+void StatsElementKeys::tellFocusedPart()
+{
+    if (m_current < 0 || m_current >= m_parts.count() || !m_widget.hasFocus())
+        return;
+    QAccessibleEvent focused(&m_widget, QAccessible::Focus);
+    focused.setChild(m_current);
+    MoreUI::tellAccessibility(focused);
 }
 
 void StatsElementKeys::press()
 {
     if (m_current >= 0 && m_current < m_parts.count())
         m_parts.press(m_current);
+}
+
+void StatsElementKeys::followParts()
+{
+    // The parts move as the widget redraws them (a ribbon scrolled or drew
+    // older days before the others, a period changed): when there are more
+    // or fewer of them, the focus among choices is the chosen one.
+    if (const int count = m_parts.count(); m_current >= count
+        || (count != std::exchange(m_count, count) && m_current >= 0 && m_parts.part(m_current).choice))
+        m_current = selectedOrFirst();
 }
 
 void StatsElementKeys::refresh()
@@ -123,21 +139,28 @@ bool StatsElementKeys::eventFilter(QObject *, QEvent *event)
         // Back from a menu or a window that a part opened, the focus is on that part again.
         const Qt::FocusReason reason = static_cast<QFocusEvent &>(*event).reason();
         const bool back = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
-        moveTo(back && m_current >= 0 && m_current < m_parts.count() ? m_current : selectedOrFirst(), false);
-        // Qt marks the window as moved about by keys only after the focus went in.
-        QMetaObject::invokeMethod(this, &StatsElementKeys::refresh, Qt::QueuedConnection);
+        if (!back || m_current < 0 || m_current >= m_parts.count())
+            m_current = selectedOrFirst();
+        m_count = m_parts.count();
+        // Only after the focus went in does Qt mark the window as moved about
+        // by keys, and tell assistive technology that the widget as a whole
+        // has the focus: the part is ringed and told after that, so a screen
+        // reader ends on the part.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                followParts();
+                refresh();
+                tellFocusedPart();
+            },
+            Qt::QueuedConnection);
         break;
     }
     case QEvent::FocusOut:
         refresh();
         break;
     case QEvent::Paint:
-        // The parts move as the widget redraws them (a ribbon scrolled or drew
-        // older days before the others, a period changed): when there are
-        // more or fewer of them, the focus among choices is the chosen one.
-        if (const int count = m_parts.count(); m_current >= count
-            || (count != std::exchange(m_count, count) && m_current >= 0 && m_parts.part(m_current).choice))
-            m_current = selectedOrFirst();
+        followParts();
         refresh();
         break;
     case QEvent::ShortcutOverride:

@@ -56,7 +56,9 @@ private:
     int selectedOrFirst() const;
     void moveTo(int index, bool press);
     void press();
+    void followParts();
     void refresh();
+    void tellFocusedPart();
 
     QWidget &m_widget;
     Parts m_parts;

@@ -51,6 +51,8 @@ StatsLedgerView::StatsLedgerView(
     setMouseTracking(true);
     setFixedHeight(sizeHint().height());
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The rows take the focus and scroll into view themselves: the area round them is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);

@@ -76,6 +76,7 @@ StatsProjectFilterRow::StatsProjectFilterRow(StatsProjectFilterSelection &model,
                 return StatsElementKeys::Part { drawnRect(id).toAlignedRect(), true, true, selectedChipID() == id };
             },
             [this](int index) { selectChip(m_chips.at(index).id()); } });
+    setAccessibleName(MoreUI::localized(QStringLiteral("stats_a11y_project_filter")));
     setMouseTracking(true);
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

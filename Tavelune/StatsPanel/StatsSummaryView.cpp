@@ -118,9 +118,8 @@ StatsAccessibleElement StatsSummaryView::accessibleElement(int index) const
         e.value = formattedDuration(m_daily.breakTimeSec);
         break;
     case 2:
-        e.value = joinedNonEmpty({ localizedFormat(QStringLiteral("stats_a11y_focus_sessions_count"),
-                                       m_daily.focusSessionCount),
-            localizedFormat(QStringLiteral("stats_a11y_break_sessions_count"), m_daily.breakSessionCount) });
+        e.value = joinedNonEmpty(
+            { focusSessionsText(m_daily.focusSessionCount), breakSessionsText(m_daily.breakSessionCount) });
         break;
     default:
         e.value = m_daily.extraFocusSec ? formattedDuration(*m_daily.extraFocusSec)

@@ -200,8 +200,7 @@ QString StatsTrendsView::summaryAccessibilityLabel() const
     const TrendPeriodSummary s = summary();
     QStringList parts { MoreUI::localized("stats_a11y_focus_time.%@", formattedDuration(s.focusSec)),
         MoreUI::localized("stats_a11y_break_time.%@", formattedDuration(s.breakSec)),
-        joinedNonEmpty({ localizedFormat(QStringLiteral("stats_a11y_focus_sessions_count"), s.focusSessions),
-            localizedFormat(QStringLiteral("stats_a11y_break_sessions_count"), s.breakSessions) }) };
+        joinedNonEmpty({ focusSessionsText(s.focusSessions), breakSessionsText(s.breakSessions) }) };
     if (s.extraFocusSec && *s.extraFocusSec >= 1)
         parts << MoreUI::localized("stats_a11y_extra_time.%@", formattedDuration(*s.extraFocusSec));
     if (s.averageFocusSec)

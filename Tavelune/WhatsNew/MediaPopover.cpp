@@ -206,16 +206,18 @@ void MediaPopoverContent::loaded(const MediaLoader::Result &result)
     }
 }
 
-MediaButton::MediaButton(ReleaseMedia media, std::function<QColor()> tint, QWidget *parent)
+MediaButton::MediaButton(
+    ReleaseMedia media, const QString &itemTitle, std::function<QColor()> tint, QWidget *parent)
     : QAbstractButton(parent)
     , m_media(std::move(media))
     , m_tint(std::move(tint))
 {
     setCursor(Qt::PointingHandCursor);
     const bool video = m_media.kind == ReleaseMedia::Kind::video;
-    const QString tip = popoverText(video ? "whatsnew_media_tooltip_video" : "whatsnew_media_tooltip_image");
-    setToolTip(tip);
-    setAccessibleName(tip);
+    setToolTip(popoverText(video ? "whatsnew_media_tooltip_video" : "whatsnew_media_tooltip_image"));
+    // Read apart from the row, the button says which item it shows.
+    setAccessibleName(video ? MoreUI::localized(QStringLiteral("whatsnew_media_a11y_video.%@"), itemTitle)
+                            : MoreUI::localized(QStringLiteral("whatsnew_media_a11y_image.%@"), itemTitle));
     setAccessibleDescription(popoverText("whatsnew_media_button_hint"));
     setFixedSize(18, 18);
     connect(this, &QAbstractButton::clicked, this, &MediaButton::toggle);

@@ -56,8 +56,10 @@ class MediaButton final : public QAbstractButton
 {
     Q_OBJECT
 public:
-    // `tint` is asked at every paint, so the symbol follows the colour scheme.
-    MediaButton(ReleaseMedia media, std::function<QColor()> tint, QWidget *parent = nullptr);
+    // `tint` is asked at every paint, so the symbol follows the colour scheme;
+    // `itemTitle` is the title of the item the media belongs to.
+    MediaButton(ReleaseMedia media, const QString &itemTitle, std::function<QColor()> tint,
+        QWidget *parent = nullptr);
 
     bool isPresented() const { return bool(m_popover); }
     MoreUI::PopoverWindow *popover() const { return m_popover; }

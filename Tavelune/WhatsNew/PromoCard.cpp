@@ -3,6 +3,7 @@
 #include "Tavelune/About/AppLinks.h"
 
 #include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -181,6 +182,7 @@ PromoCard::PromoCard(std::function<void()> onClose, QWidget *parent)
     row->setContentsMargins(14, 14, 14, 18);
     row->setSpacing(12);
     m_icon = new WigglingIcon(m_pose);
+    MoreUI::hideFromAccessibility(*m_icon); // the name beside it says whose icon it is
     row->addWidget(m_icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);

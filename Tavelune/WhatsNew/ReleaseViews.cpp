@@ -163,7 +163,7 @@ ReleaseItemRow::ReleaseItemRow(
     line->addWidget(title, 1, Qt::AlignTop);
     if (item.media) {
         line->addSpacing(6);
-        auto *button = new MediaButton(*item.media, accent);
+        auto *button = new MediaButton(*item.media, item.title(), accent);
         line->addWidget(button, 0, Qt::AlignTop);
     }
     outer->addLayout(line);

@@ -3,6 +3,7 @@
 #include "Tavelune/WhatsNew/ReleaseViews.h"
 #include "Tavelune/WhatsNew/SupportMail.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QFrame>
@@ -21,7 +22,7 @@ QFrame *divider()
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setObjectName(QStringLiteral("WhatsNewDivider"));
+    MoreUI::hideFromAccessibility(*line);
     QPalette palette = line->palette();
     QColor hairline = palette.color(QPalette::WindowText);
     hairline.setAlphaF(0.15f);
@@ -51,6 +52,7 @@ WhatsNewView::WhatsNewView(
     auto *icon = new QLabel;
     icon->setPixmap(QIcon(QStringLiteral(":/assets/appicon26.svg")).pixmap(64, 64));
     icon->setFixedSize(64, 64);
+    MoreUI::hideFromAccessibility(*icon); // the title beside it says what it stands for
     header->addWidget(icon);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
@@ -85,6 +87,7 @@ WhatsNewView::WhatsNewView(
     entries->addStretch();
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("WhatsNewReleaseList"));
+    scroll->setAccessibleName(viewText("whatsnew_a11y_release_list"));
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -2,9 +2,11 @@
 #include "Tavelune/About/AppLinks.h"
 #include "Tavelune/About/TextButton.h"
 
+#include "MoreUI/Helpers/NameToolTip.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -52,7 +54,10 @@ void tst_AboutView::buttonsNameAndExplainThemselves()
     QVERIFY(!about.mailButton().accessibleName().contains(address));
     const QString website = MoreUI::localized(QStringLiteral("about_open_website"));
     QCOMPARE(about.websiteButton().accessibleName(), website);
-    QVERIFY(about.websiteButton().toolTip().contains(website));
+    QCOMPARE(MoreUI::shownToolTip(about.websiteButton()), website);
+    // The tooltip that says the name again is not read again as its description.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&about.websiteButton())->text(QAccessible::Description),
+        QString());
     QVERIFY(AppLinks::productWebsite().scheme() == QStringLiteral("https"));
 }
 

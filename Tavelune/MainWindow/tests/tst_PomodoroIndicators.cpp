@@ -15,6 +15,8 @@ private slots:
     void makePomodoros();
     void rowShowsTheLastSlotFirstInLapColours();
     void formatHelpers();
+    void sessionCountsTakeTheirPluralForm_data();
+    void sessionCountsTakeTheirPluralForm();
 };
 
 void tst_PomodoroIndicators::makePomodoros_data()
@@ -82,8 +84,7 @@ void tst_PomodoroIndicators::formatHelpers()
     QCOMPARE(localizedFormat(QStringLiteral("no_such_key"), 3), QStringLiteral("no_such_key"));
 
     MoreUI::setForceCurrentLocale(QStringLiteral("en"));
-    QCOMPARE(localizedFormat(QStringLiteral("stats_a11y_focus_sessions_count"), 3),
-        QStringLiteral("3 focus sessions today"));
+    QCOMPARE(localizedFormat(QStringLiteral("main_ctx_minutes.%lld"), 3), QStringLiteral("3 min"));
     QCOMPARE(formattedDuration(3725), QStringLiteral("1 hour, 2 minutes"));
     QCOMPARE(formattedDuration(-5), formattedDuration(0));
     QCOMPARE(formattedDuration(0), QStringLiteral("0 minutes"));
@@ -96,6 +97,53 @@ void tst_PomodoroIndicators::formatHelpers()
     MoreUI::setForceCurrentLocale(std::nullopt);
 
     QVERIFY(!fullDateFormatter().string(QDate(2026, 3, 2)).isEmpty());
+}
+
+void tst_PomodoroIndicators::sessionCountsTakeTheirPluralForm_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("breaks");
+    QTest::newRow("en 1") << "en" << 1 << "1 focus session"
+                          << "1 break";
+    QTest::newRow("en 0") << "en" << 0 << "0 focus sessions"
+                          << "0 breaks";
+    QTest::newRow("en 21") << "en" << 21 << "21 focus sessions"
+                           << "21 breaks";
+    QTest::newRow("ru 1") << "ru" << 1 << "1 сессия фокуса"
+                          << "1 перерыв";
+    QTest::newRow("ru 3") << "ru" << 3 << "3 сессии фокуса"
+                          << "3 перерыва";
+    QTest::newRow("ru 11") << "ru" << 11 << "11 сессий фокуса"
+                           << "11 перерывов";
+    QTest::newRow("ru 22") << "ru" << 22 << "22 сессии фокуса"
+                           << "22 перерыва";
+    QTest::newRow("uk 21") << "uk" << 21 << "21 сесія фокусу"
+                           << "21 перерва";
+    QTest::newRow("uk 4") << "uk" << 4 << "4 сесії фокусу"
+                          << "4 перерви";
+    QTest::newRow("uk 5") << "uk" << 5 << "5 сесій фокусу"
+                          << "5 перерв";
+    QTest::newRow("no table") << "de" << 1 << "1 focus session"
+                              << "1 break";
+}
+
+// The counts read for a day and for a period alike: no word says "today".
+void tst_PomodoroIndicators::sessionCountsTakeTheirPluralForm()
+{
+    QFETCH(QString, language);
+    QFETCH(int, count);
+    MoreUI::setForceCurrentLocale(language);
+    const QString focus = focusSessionsText(count);
+    const QString breaks = breakSessionsText(count);
+    PomodoroIndicators row;
+    row.setPomodoros(PomodoroIndicators::makePomodoros(count + 1, count, false));
+    const QString rowName = QAccessible::queryAccessibleInterface(&row)->text(QAccessible::Name);
+    MoreUI::setForceCurrentLocale(std::nullopt);
+    QTEST(focus, "focus");
+    QTEST(breaks, "breaks");
+    QCOMPARE(rowName, focus);
 }
 
 QTEST_MAIN(tst_PomodoroIndicators)

@@ -5,6 +5,8 @@
 
 #include "MoreUI/Localization/Localized.h"
 
+#include "TestSupport/AccessibleEvents.h"
+
 #include <QApplication>
 #include <QMenu>
 
@@ -24,6 +26,7 @@ private slots:
     void draftIsDropped_data();
     void draftIsDropped();
     void draftColourChangeKeepsTheText();
+    void enteredDraftHasTheFocus();
     void colourMenu();
     void clicksWhileEditing();
     void returnAndDeleteKeysWithoutSelection();
@@ -164,6 +167,27 @@ void tst_ProjectTitleEditing::draftIsDropped()
     QCOMPARE(rig.rowIds(), (QList { uuid(1), uuid(2), uuid(3), uuid(4) }));
     QCOMPARE(rig.table.selectedId(), uuid(3));
     QCOMPARE(rig.projects.model->projects().size(), 4);
+}
+
+// A screen reader ends on the project just entered, in the named list.
+void tst_ProjectTitleEditing::enteredDraftHasTheFocus()
+{
+    ProjectsTableRig rig(fourProjects());
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    rig.view().setFocus();
+    rig.table.startDraft();
+    QTest::keyClicks(rig.editor(), QStringLiteral("Fresh"));
+    TestSupport::AccessibleEvents told;
+    QTest::keyClick(rig.editor(), Qt::Key_Return);
+    QTRY_VERIFY(rig.view().hasFocus());
+    QTRY_COMPARE(told.names(QAccessible::Focus).join("|"), QStringLiteral("Fresh"));
+    QCOMPARE(told.events().back().role, QAccessible::ListItem);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&rig.view());
+    QCOMPARE(list->text(QAccessible::Name), MoreUI::localized(QStringLiteral("prefs_projects_box_title")));
+    QAccessibleInterface *row = list->child(rig.view().currentIndex().row());
+    QCOMPARE(row->text(QAccessible::Name), QStringLiteral("Fresh"));
+    QVERIFY(row->state().focused);
+    QVERIFY(row->state().selected);
 }
 
 void tst_ProjectTitleEditing::draftColourChangeKeepsTheText()

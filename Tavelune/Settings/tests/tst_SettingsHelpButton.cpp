@@ -3,6 +3,7 @@
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Popover/PopoverWindow.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -63,6 +64,13 @@ void tst_SettingsHelpButton::partsAndTheirSpacing()
         : message                  ? static_cast<QWidget *>(content.message())
                                    : content.items().front();
     QCOMPARE(first->y(), top);
+    if (heading) {
+        // A heading by its role, in no words added to its name.
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(content.heading());
+        QCOMPARE(read->role(), QAccessible::Heading);
+        QCOMPARE(read->text(QAccessible::Name), MoreUI::localized(*texts.title));
+        QCOMPARE(read->text(QAccessible::Description), QString());
+    }
     if (heading && message)
         QCOMPARE(gapBelow(content.heading(), content.message()), 8);
     if (listGap < 0) {

@@ -211,12 +211,14 @@ void tst_SettingsTabs::locationTilesAreRadioButtons()
     view->menubarSwitch().setFocus(Qt::TabFocusReason);
     QTest::keyClick(&view->menubarSwitch(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), &view->tile(2));
+    // The arrows choose, as in any group of radio buttons; Space on the chosen one keeps it.
     QTest::keyClick(&view->tile(2), Qt::Key_Left);
     QCOMPARE(QApplication::focusWidget(), &view->tile(1));
-    QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::trayAndDock); // arrows only move
-    QTest::keyClick(&view->tile(1), Qt::Key_Space);
     QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::dock);
     QTRY_VERIFY(view->tile(1).isChoosen());
+    QVERIFY(!view->tile(2).isChoosen());
+    QTest::keyClick(&view->tile(1), Qt::Key_Space);
+    QCOMPARE(ConfigFile::stored().appIconLocation, AppIconLocation::dock);
     // The dock chosen, the menu-bar row is gone: Tab goes on to the dock's switch.
     QTest::keyClick(&view->tile(1), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), &view->dockSwitch());
@@ -270,6 +272,9 @@ void tst_SettingsTabs::endSoundChoiceAndVolume()
     ConfigFile::setField(&ConfigFile::soundEndVolume, 1.0f);
     QTRY_COMPARE(view.volume().value(), SettingsSoundView::volumeMax);
     QCOMPARE(view.previewButton().accessibleName(), localized(QStringLiteral("prefs_sound_preview")));
+    // The slider says what it sets, not a bare "Volume".
+    QVERIFY(view.volume().accessibleName().contains(
+        localized(QStringLiteral("prefs_notifications_complete_title")), Qt::CaseInsensitive));
 }
 
 QTEST_MAIN(tst_SettingsTabs)

@@ -106,6 +106,9 @@ public:
         return nodes;
     }
 
+    // One object, without its children.
+    Node object(const QString &service, const QString &path) const { return read(service, path, -1); }
+
     bool doAction(const Node &node, int index) const
     {
         const QDBusMessage reply = call(node.service, node.path, QStringLiteral("org.a11y.atspi.Action"),
@@ -162,6 +165,74 @@ QList<Node> findAll(
     return found;
 }
 
+// The focus events programs send on the accessibility bus, as a screen reader
+// hears them: the registry is asked for them first, and each program's bridge
+// sends them from then on.
+class FocusListener final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FocusListener(QDBusConnection bus)
+        : m_bus(std::move(bus))
+    { }
+
+    bool listen()
+    {
+        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("RegisterEvent"));
+        ask.setArguments({ QStringLiteral("focus:"), QStringList(), QString() });
+        return m_bus.call(ask, QDBus::Block, callTimeout).type() == QDBusMessage::ReplyMessage
+            && m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Focus"),
+                QStringLiteral("Focus"), this, SLOT(heard(QDBusMessage)));
+    }
+
+    // The service and path of each object that took the focus, in order.
+    const QList<std::pair<QString, QString>> &events() const { return m_events; }
+
+private slots:
+    void heard(const QDBusMessage &event) { m_events.push_back({ event.service(), event.path() }); }
+
+private:
+    QDBusConnection m_bus;
+    QList<std::pair<QString, QString>> m_events;
+};
+
+// A completed focus session of today, started at `start`.
+TimerSession todaysFocus(QTime start, int minutes, std::optional<QUuid> project = std::nullopt)
+{
+    TimerSession session;
+    session.id = QUuid::createUuid();
+    session.type = SessionType::work;
+    session.startedAt = QDateTime(QDate::currentDate(), start).toUTC();
+    session.endedAt = session.startedAt.addSecs(minutes * 60);
+    session.lastSeenAt = *session.endedAt;
+    session.updatedAt = *session.endedAt;
+    session.plannedDurationSec = minutes * 60;
+    session.activeDurationSec = minutes * 60;
+    session.status = SessionStatus::completed;
+    session.stopReason = SessionStopReason::auto_;
+    session.localDateKey = QDate::currentDate().toString(Qt::ISODate);
+    session.timezone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    session.projectId = project;
+    return session;
+}
+
+// Gives the program that starts next these statistics.
+void writeStatistics(const StatsFile &file)
+{
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tavelune");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(
+        folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    const auto encoded = file.encode();
+    QVERIFY(encoded.has_value());
+    QFile sessions(folder + QStringLiteral("/sessions.json"));
+    QVERIFY(sessions.open(QIODevice::WriteOnly));
+    QCOMPARE(sessions.write(*encoded), encoded->size());
+}
+
 // The program's windows as the tree names them, for a failure's message.
 QString windowNames(const QList<Node> &nodes)
 {
@@ -205,6 +276,7 @@ private slots:
     void timerName();
     void soundTile();
     void statisticsValue();
+    void statisticsTabWalkHasNoNamelessStop();
 
 private:
     // Starts the program on `page`, unless it runs there already.
@@ -459,32 +531,11 @@ void tst_ProgramAccessibility::soundTile()
 // A statistics figure reads with its value: today's 55 minutes of focus.
 void tst_ProgramAccessibility::statisticsValue()
 {
-    const QString folder
-        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tavelune");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::setPermissions(
-        folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    TimerSession session;
-    session.id = QUuid::createUuid();
-    session.type = SessionType::work;
-    session.startedAt = QDateTime(QDate::currentDate(), QTime(0, 1)).toUTC();
-    session.endedAt = session.startedAt.addSecs(55 * 60);
-    session.lastSeenAt = *session.endedAt;
-    session.updatedAt = *session.endedAt;
-    session.plannedDurationSec = 55 * 60;
-    session.activeDurationSec = 55 * 60;
-    session.status = SessionStatus::completed;
-    session.stopReason = SessionStopReason::auto_;
-    session.localDateKey = QDate::currentDate().toString(Qt::ISODate);
-    session.timezone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     StatsFile file;
-    file.sessions = { session };
-    const auto encoded = file.encode();
-    QVERIFY(encoded.has_value());
-    QFile sessions(folder + QStringLiteral("/sessions.json"));
-    QVERIFY(sessions.open(QIODevice::WriteOnly));
-    QCOMPARE(sessions.write(*encoded), encoded->size());
-    sessions.close();
+    file.sessions = { todaysFocus(QTime(0, 1), 55) };
+    writeStatistics(file);
+    if (QTest::currentTestFailed())
+        return;
 
     start(BottomPanel::stats);
     const QString figure = QStringLiteral("Focus, 55 minutes");
@@ -495,6 +546,65 @@ void tst_ProgramAccessibility::statisticsValue()
         qPrintable(
             QStringLiteral("no statistics figure reads \"Focus, 55 minutes\"; names with 55 or Focus: ")
             + namesLike(nodes, QStringLiteral("55|Focus"))));
+}
+
+// Tab round the statistics page, with a project and sessions: wherever the
+// focus stops, a screen reader hears a name, never a nameless panel or list.
+void tst_ProgramAccessibility::statisticsTabWalkHasNoNamelessStop()
+{
+    StatsProject project;
+    project.id = QUuid::createUuid();
+    project.title = QStringLiteral("Writing");
+    project.colorHex = QStringLiteral("#80BFFF");
+    project.createdAt = QDateTime(QDate::currentDate(), QTime(0, 0)).toUTC();
+    project.updatedAt = project.createdAt;
+    project.sortOrder = 0;
+    StatsFile file;
+    file.projects = { project };
+    file.sessions = { todaysFocus(QTime(0, 1), 25, project.id), todaysFocus(QTime(0, 40), 25) };
+    writeStatistics(file);
+    if (QTest::currentTestFailed())
+        return;
+    FocusListener focus(QDBusConnection(QStringLiteral("atspi")));
+    QVERIFY2(focus.listen(), "the registry takes no listener for focus events");
+    stop(); // the program reads the statistics as it starts
+    start(BottomPanel::stats);
+    const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
+    QVERIFY(ProgramRunKit::xdotool(
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
+    // The page is built once the chip of the project is there.
+    treeWhen([&](const QList<Node> &all) {
+        return std::ranges::any_of(all, [&](const Node &n) { return n.name == project.title; });
+    });
+
+    QStringList stops;
+    QStringList nameless;
+    for (int tab = 0; tab < 45; ++tab) {
+        const qsizetype before = focus.events().size();
+        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+        // The last focus event of the press is where a screen reader ends.
+        QTest::qWait(400);
+        QTRY_VERIFY_WITH_TIMEOUT(focus.events().size() > before, 5000);
+        QTest::qWait(200);
+        const auto &[service, path] = focus.events().back();
+        const Node reached = m_reader->object(service, path);
+        stops << reached.name;
+        if (reached.name.trimmed().isEmpty())
+            nameless
+                << QStringLiteral("after Tab %1: role %2 at %3").arg(tab + 1).arg(reached.role).arg(path);
+    }
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral("; "))));
+    // The walk went through the page: the chips, a session's row and the day ribbon.
+    const QString walked = stops.join(QStringLiteral(" | "));
+    QVERIFY2(stops.contains(text("stats_projects_all")), qPrintable(walked));
+    QVERIFY2(std::ranges::any_of(stops,
+                 [](const QString &name) {
+                     return name.contains(text("stats_type_focus") + QStringLiteral(","));
+                 }),
+        qPrintable(walked));
+    QVERIFY2(
+        std::ranges::any_of(stops, [](const QString &name) { return name.endsWith(text("stats_today")); }),
+        qPrintable(walked));
 }
 
 QTEST_MAIN(tst_ProgramAccessibility)

@@ -1,3 +1,4 @@
+#include "Tavelune/Projects/ProjectColors.h"
 #include "Tavelune/StatsPanel/ProjectColorSwatch.h"
 #include "Tavelune/StatsPanel/ProjectNamePopover.h"
 
@@ -167,8 +168,8 @@ void tst_ProjectNamePopover::swatchesSpeakTheirColour()
 }
 
 // The twelve swatches are one Tab stop between the field and Cancel, at the
-// chosen colour; the arrows move along them, Space (or a screen reader's
-// default action) chooses one.
+// chosen colour; the arrows move along them and choose, as Space (or a screen
+// reader's default action) does.
 void tst_ProjectNamePopover::swatchesByKeys()
 {
     Opened o(Mode::create(QStringLiteral("#80BFFF")));
@@ -181,15 +182,17 @@ void tst_ProjectNamePopover::swatchesByKeys()
     QCOMPARE(QApplication::focusWidget(), p.swatch(2));
     QTest::keyClick(p.swatch(2), Qt::Key_Right);
     QCOMPARE(QApplication::focusWidget(), p.swatch(3));
-    QCOMPARE(p.draftColorHex(), QStringLiteral("#80BFFF"));
-    QTest::keyClick(p.swatch(3), Qt::Key_Space);
     QCOMPARE(p.draftColorHex(), QStringLiteral("#FF80BF"));
     QVERIFY(p.swatch(3)->isChecked() && !p.swatch(2)->isChecked());
+    QTest::keyClick(p.swatch(3), Qt::Key_Space);
+    QCOMPARE(p.draftColorHex(), QStringLiteral("#FF80BF"));
     QTest::keyClick(p.swatch(3), Qt::Key_Left);
     QTest::keyClick(p.swatch(2), Qt::Key_Left);
     QTest::keyClick(p.swatch(1), Qt::Key_Left);
     QTest::keyClick(p.swatch(0), Qt::Key_Left); // round to the last
     QCOMPARE(QApplication::focusWidget(), p.swatch(11));
+    QCOMPARE(p.draftColorHex(), canonicalColorHex(projectColorPalette[11]));
+    QVERIFY(p.swatch(11)->isChecked() && !p.swatch(0)->isChecked());
     QTest::keyClick(p.swatch(11), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), p.cancelButton());
     QTest::keyClick(p.cancelButton(), Qt::Key_Backtab, Qt::ShiftModifier);

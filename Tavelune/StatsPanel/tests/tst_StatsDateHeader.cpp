@@ -30,6 +30,23 @@ void moveTo(QWidget &widget, const QPoint &at)
     QCoreApplication::sendEvent(&widget, &move);
 }
 
+// Whether assistive technology meets the go-to-today button among the ribbon's children, and by its name.
+bool readsGoToday(const StatsDateHeaderView &header)
+{
+    QAccessibleInterface *ribbon
+        = QAccessible::queryAccessibleInterface(const_cast<StatsDateHeaderView *>(&header));
+    bool found = false;
+    for (int i = 0; i < ribbon->childCount(); ++i) {
+        QAccessibleInterface *child = ribbon->child(i);
+        if (child->object() == &header.goTodayButton()) {
+            if (child->text(QAccessible::Name) != MoreUI::localized("stats_a11y_go_today"))
+                return false;
+            found = true;
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class tst_StatsDateHeader : public QObject
@@ -62,6 +79,7 @@ void tst_StatsDateHeader::emptyHistoryOpensAtToday()
     QVERIFY(header.todayVisible());
     QVERIFY(!header.goTodayShown());
     QVERIFY(!header.goTodayButton().isEnabled());
+    QVERIFY(!readsGoToday(header));
     // At first only the days near today are drawn; once it has appeared, all thirty.
     QVERIFY(header.accessibleElementCount() < 30);
     header.show();
@@ -84,6 +102,7 @@ void tst_StatsDateHeader::clickSelectsWithoutScrolling()
     QCOMPARE(header.scrollOffset(), offset);
     QVERIFY(header.goTodayShown());
     QVERIFY(header.goTodayButton().isEnabled());
+    QVERIFY(readsGoToday(header));
     // A selection made elsewhere scrolls the ribbon to it, at once under reduce motion.
     MoreUI::AccessibilityFlags::shared().setReduceMotion(true);
     vm.selectDay("2023-12-10");
@@ -107,6 +126,7 @@ void tst_StatsDateHeader::goToTodayScrollsBack()
     QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-05"));
     QCOMPARE(header.scrollOffset(), header.contentWidth() - 336);
     QVERIFY(!header.goTodayShown());
+    QVERIFY(!readsGoToday(header));
     MoreUI::AccessibilityFlags::shared().setReduceMotion(false);
 }
 
@@ -237,9 +257,15 @@ void tst_StatsDateHeader::keysWalkAndChooseTheDays()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(header->focusPolicy(), Qt::TabFocus);
 
-    // Tab reaches the ribbon: the ring marks the chosen day, not the whole ribbon.
+    // Tab reaches the ribbon: the ring marks the chosen day, not the whole
+    // ribbon, and a screen reader ends on that day, not on the ribbon.
+    TestSupport::AccessibleEvents told;
     QTest::keyClick(&window, Qt::Key_Tab);
     QVERIFY(header->hasFocus());
+    // Qt tells of the ribbon's own focus while the key is handled; the day is told after that.
+    QVERIFY(told.names(QAccessible::Focus).isEmpty());
+    QTRY_COMPARE(told.names(QAccessible::Focus).size(), 1);
+    QVERIFY(told.names(QAccessible::Focus).front().startsWith(fullDateFormatter().string(QDate(2024, 3, 5))));
     QCOMPARE(keys.ringedWidget(), nullptr);
     QTRY_VERIFY(header->findChild<MoreUI::FocusRingOverlay *>());
     auto *ring = header->findChild<MoreUI::FocusRingOverlay *>();

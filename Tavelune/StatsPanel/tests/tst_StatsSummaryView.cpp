@@ -65,9 +65,7 @@ void tst_StatsSummaryView::emptyDayIsMuted()
     QCOMPARE(card->child(0)->text(QAccessible::Name),
         MoreUI::localized("stats_focus_time") + ", " + formattedDuration(0));
     QCOMPARE(card->child(3)->text(QAccessible::Value), MoreUI::localized("stats_a11y_no_data"));
-    QCOMPARE(card->child(2)->text(QAccessible::Value),
-        localizedFormat("stats_a11y_focus_sessions_count", 0) + ", "
-            + localizedFormat("stats_a11y_break_sessions_count", 0));
+    QCOMPARE(card->child(2)->text(QAccessible::Value), focusSessionsText(0) + ", " + breakSessionsText(0));
 }
 
 void tst_StatsSummaryView::figuresTakeTheirColours()

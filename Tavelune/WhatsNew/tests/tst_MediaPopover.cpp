@@ -1,6 +1,9 @@
 #include "Tavelune/WhatsNew/MediaPopover.h"
 
+#include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Popover/PopoverWindow.h"
+
+#include <QAccessible>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,6 +20,8 @@ private slots:
     void videoSize();
     void refusedAddressShowsTheFailure();
     void buttonOpensAndCloses();
+    void buttonNamesItsItem_data();
+    void buttonNamesItsItem();
 };
 
 void tst_MediaPopover::imageSize_data()
@@ -64,14 +69,42 @@ void tst_MediaPopover::buttonOpensAndCloses()
 {
     QWidget window;
     auto *button = new MediaButton(
-        { QUrl("https://m.example/x.png"), ReleaseMedia::Kind::image }, [] { return QColor(Qt::red); },
-        &window);
+        { QUrl("https://m.example/x.png"), ReleaseMedia::Kind::image }, "Focus ring",
+        [] { return QColor(Qt::red); }, &window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     button->click();
     QVERIFY(button->isPresented());
     button->click();
     QTRY_VERIFY(!button->isPresented());
+}
+
+void tst_MediaPopover::buttonNamesItsItem_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<ReleaseMedia::Kind>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("video") << "en" << ReleaseMedia::Kind::video << "Play video: Focus ring";
+    QTest::newRow("picture") << "en" << ReleaseMedia::Kind::image << "Show picture: Focus ring";
+    QTest::newRow("video, Russian") << "ru" << ReleaseMedia::Kind::video << "Воспроизвести видео: Focus ring";
+    QTest::newRow("picture, Ukrainian")
+        << "uk" << ReleaseMedia::Kind::image << "Показати картинку: Focus ring";
+}
+
+// Several items have a button; each says whose media it shows, and its
+// description adds what it does rather than the name again.
+void tst_MediaPopover::buttonNamesItsItem()
+{
+    QFETCH(QString, language);
+    QFETCH(ReleaseMedia::Kind, kind);
+    MoreUI::setForceCurrentLocale(language);
+    MediaButton button(
+        { QUrl("https://m.example/x.png"), kind }, "Focus ring", [] { return QColor(Qt::red); });
+    MoreUI::setForceCurrentLocale(std::nullopt);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&button);
+    QTEST(read->text(QAccessible::Name), "name");
+    QVERIFY(!read->text(QAccessible::Description).isEmpty());
+    QVERIFY(read->text(QAccessible::Description) != button.toolTip());
 }
 
 QTEST_MAIN(tst_MediaPopover)
