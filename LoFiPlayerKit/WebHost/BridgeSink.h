@@ -15,8 +15,10 @@ class BridgeSink final : public QObject
     Q_OBJECT
 public:
     BridgeSink(std::function<void(const QJsonObject &)> receiver, std::function<void()> loaded,
-               QObject *parent = nullptr)
-        : QObject(parent), m_receiver(std::move(receiver)), m_loaded(std::move(loaded))
+        QObject *parent = nullptr)
+        : QObject(parent)
+        , m_receiver(std::move(receiver))
+        , m_loaded(std::move(loaded))
     {
     }
 

@@ -72,18 +72,21 @@ void applySettings(QWebEngineSettings *settings)
 } // namespace
 
 WebEngineHost::WebEngineHost(const WebHostSettings &settings, WebHostCallbacks callbacks)
-    : m_callbacks(std::move(callbacks)), m_profile(new QWebEngineProfile),
-      m_page(new PlayerWebPage(m_profile,
-                               [this](const QUrl &url, bool mainFrame) {
-                                   return m_callbacks.navigation && m_callbacks.navigation(url, mainFrame);
-                               })),
-      m_channel(new QWebChannel(m_page)), m_sink(new BridgeSink(
-                                              [this](const QJsonObject &message) {
-                                                  if (m_callbacks.message)
-                                                      m_callbacks.message(message, m_page->url());
-                                              },
-                                              [this] { documentLoaded(); }, m_page)),
-      m_view(new QWebEngineView), m_completions(new QObject)
+    : m_callbacks(std::move(callbacks))
+    , m_profile(new QWebEngineProfile)
+    , m_page(new PlayerWebPage(m_profile,
+          [this](const QUrl &url, bool mainFrame) {
+              return m_callbacks.navigation && m_callbacks.navigation(url, mainFrame);
+          }))
+    , m_channel(new QWebChannel(m_page))
+    , m_sink(new BridgeSink(
+          [this](const QJsonObject &message) {
+              if (m_callbacks.message)
+                  m_callbacks.message(message, m_page->url());
+          },
+          [this] { documentLoaded(); }, m_page))
+    , m_view(new QWebEngineView)
+    , m_completions(new QObject)
 {
     m_profile->setUrlRequestInterceptor(new EmbedRequestInterceptor(settings.embed, settings.origin, m_profile));
     applySettings(m_page->settings());

@@ -120,7 +120,7 @@ void tst_WebEngineHost::commandsWaitForThePageScript()
     QStringList answers;
     const auto ask = [&] {
         m_bench->host->evaluate(QStringLiteral("typeof lofiSetNowPlaying"),
-                                [&answers](const QVariant &result) { answers << result.toString(); });
+            [&answers](const QVariant &result) { answers << result.toString(); });
     };
     ask();
     m_service->http().setHolding(true, QStringLiteral("/iframe_api"));

@@ -217,7 +217,8 @@ Cost measure(qint64 pid, double seconds, bool withChildren = false)
     // A task is named "process/thread".
     const auto tasks = [pid, withChildren] {
         QStringList names;
-        const QList<qint64> processes = QList<qint64> { pid } + (withChildren ? descendants(pid) : QList<qint64>());
+        const QList<qint64> processes
+            = QList<qint64> { pid } + (withChildren ? descendants(pid) : QList<qint64>());
         for (const qint64 process : processes) {
             for (const QString &thread : QDir(QStringLiteral("/proc/%1/task").arg(process))
                                              .entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -225,10 +226,12 @@ Cost measure(qint64 pid, double seconds, bool withChildren = false)
         }
         return names;
     };
-    const auto processOf = [](const QString &task) { return task.section(QLatin1Char('/'), 0, 0).toLongLong(); };
+    const auto processOf
+        = [](const QString &task) { return task.section(QLatin1Char('/'), 0, 0).toLongLong(); };
     const auto threadOf = [](const QString &task) { return task.section(QLatin1Char('/'), 1); };
     const auto read = [&](const QString &task) {
-        return Counts { taskSwitches(processOf(task), threadOf(task)), taskRuntimeNs(processOf(task), threadOf(task)) };
+        return Counts { taskSwitches(processOf(task), threadOf(task)),
+            taskRuntimeNs(processOf(task), threadOf(task)) };
     };
     const auto nameOf = [&](const QString &task) { return taskName(processOf(task), threadOf(task)); };
     std::map<QString, Seen> seen;
@@ -581,7 +584,8 @@ int main(int argc, char **argv)
     const QString program = QStringLiteral(TAVELUNE_PROGRAM);
     const std::vector<Record> all = {
         { "bare", "bare window", QStringLiteral(BARE_WINDOW), {}, true },
-        { "music", "tavelune, default start (nothing stored: music page)", program, returningUser({}), true, true },
+        { "music", "tavelune, default start (nothing stored: music page)", program, returningUser({}), true,
+            true },
         { "stats", "tavelune, statistics page stored", program, returningUser(QStringLiteral("stats")) },
         { "sound", "tavelune, sound page stored", program, returningUser(QStringLiteral("murmel")) },
         { "none", "tavelune, no page stored", program, returningUser(QStringLiteral("none")) },
