@@ -203,7 +203,7 @@ void MixerOutput::underflow(pa_stream *, void *self)
 // The stream or the connection failed, or could not be made.
 void MixerOutput::lost()
 {
-    const bool played = std::exchange(m_played, false);
+    const bool played = m_played;
     if (played)
         qCDebug(lcMixer) << "audio output failed, reopening:" << pa_strerror(pa_context_errno(m_context));
     close();
@@ -218,6 +218,7 @@ void MixerOutput::lost()
 void MixerOutput::close()
 {
     m_open = false;
+    m_played = false;
     if (m_sink) {
         pa_stream_set_state_callback(m_sink, nullptr, nullptr);
         pa_stream_set_write_callback(m_sink, nullptr, nullptr);
