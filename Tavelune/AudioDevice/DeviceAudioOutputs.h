@@ -4,7 +4,7 @@
 
 namespace Tavelune {
 
-// The outputs on the desktop's audio device, through Qt Multimedia.
+// The outputs on the desktop's audio device, as clients of its sound server.
 class DeviceAudioOutputs final : public AudioOutputs
 {
 public:

@@ -1,12 +1,11 @@
 #include "Tavelune/AudioDevice/MixerOutput.h"
 
-#include "Tavelune/AudioDevice/SoundServer.h"
+#include "Tavelune/AudioDevice/MainloopLock.h"
 #include "Tavelune/Sound/MixStream.h"
 
 #include <QLoggingCategory>
 
 #include <pulse/pulseaudio.h>
-#include <pulse/thread-mainloop.h>
 
 #include <algorithm>
 
@@ -17,22 +16,6 @@ Q_LOGGING_CATEGORY(lcMixer, "tavelune.sound")
 namespace {
 
 constexpr size_t frameBytes = 2 * sizeof(float);
-
-class Locked
-{
-public:
-    explicit Locked(pa_threaded_mainloop *loop)
-        : m_loop(loop)
-    {
-        pa_threaded_mainloop_lock(m_loop);
-    }
-    ~Locked() { pa_threaded_mainloop_unlock(m_loop); }
-    Locked(const Locked &) = delete;
-    Locked &operator=(const Locked &) = delete;
-
-private:
-    pa_threaded_mainloop *m_loop;
-};
 
 void drop(pa_operation *operation)
 {
@@ -67,7 +50,7 @@ MixerOutput::~MixerOutput()
     if (!m_loop)
         return;
     {
-        const Locked locked(m_loop);
+        const MainloopLock locked(m_loop);
         m_wanted = false;
         disarmRetry();
         close();
@@ -80,7 +63,7 @@ void MixerOutput::resume()
 {
     if (!m_loop)
         return;
-    const Locked locked(m_loop);
+    const MainloopLock locked(m_loop);
     m_wanted = true;
     if (m_context) { // connected, or on its way
         cork(false);
@@ -99,7 +82,7 @@ void MixerOutput::suspend()
 {
     if (!m_loop)
         return;
-    const Locked locked(m_loop);
+    const MainloopLock locked(m_loop);
     m_wanted = false;
     cork(true);
 }
@@ -108,7 +91,7 @@ void MixerOutput::rebuild()
 {
     if (!m_loop)
         return;
-    const Locked locked(m_loop);
+    const MainloopLock locked(m_loop);
     close();
     if (!m_wanted)
         return;
@@ -220,10 +203,9 @@ void MixerOutput::underflow(pa_stream *, void *self)
 // The stream or the connection failed, or could not be made.
 void MixerOutput::lost()
 {
-    const bool played = std::exchange(m_played, false);
+    const bool played = m_played;
     if (played)
         qCDebug(lcMixer) << "audio output failed, reopening:" << pa_strerror(pa_context_errno(m_context));
-    soundServerLost();
     close();
     if (!m_wanted)
         return; // a later resume opens it
@@ -236,6 +218,7 @@ void MixerOutput::lost()
 void MixerOutput::close()
 {
     m_open = false;
+    m_played = false;
     if (m_sink) {
         pa_stream_set_state_callback(m_sink, nullptr, nullptr);
         pa_stream_set_write_callback(m_sink, nullptr, nullptr);

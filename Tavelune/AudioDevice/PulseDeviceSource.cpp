@@ -1,7 +1,5 @@
 #include "Tavelune/AudioDevice/PulseDeviceSource.h"
 
-#include "Tavelune/AudioDevice/SoundServer.h"
-
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -180,9 +178,7 @@ void PulseDeviceSource::connectContext()
 
 void PulseDeviceSource::lost()
 {
-    // No server, or it went away: the default is none until it is back, and
-    // the players ask for the server afresh before they use it.
-    soundServerLost();
+    // No server, or it went away: the default is none until it is back.
     if (!m_toldNone)
         post(AudioRouteDevice::none());
     m_retry.failed();

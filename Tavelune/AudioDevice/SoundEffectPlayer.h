@@ -2,39 +2,61 @@
 
 #include "Tavelune/Sound/AudioOutputs.h"
 
-#include <QObject>
+#include <QByteArray>
 
+#include <memory>
 #include <vector>
 
-class QSoundEffect;
+struct pa_context;
+struct pa_sample_spec;
+struct pa_stream;
+struct pa_threaded_mainloop;
 
 namespace Tavelune {
 
-// The short sounds as sound effects, one per sound, kept until it has played.
-class SoundEffectPlayer final : public QObject, public ShortSoundPlayer
+// The short sounds as playback streams of the sound server, one per sound,
+// kept until it has played. The WAV file (16-bit PCM) is read whole and
+// scaled to the volume before it goes. The connection to the server is the
+// player's own: a play finds it, or makes it anew (after the server went
+// away, too), waiting at most a second for the server to answer.
+class SoundEffectPlayer final : public ShortSoundPlayer
 {
-    Q_OBJECT
 public:
     explicit SoundEffectPlayer(Failure failure);
     ~SoundEffectPlayer() override;
+    SoundEffectPlayer(const SoundEffectPlayer &) = delete;
+    SoundEffectPlayer &operator=(const SoundEffectPlayer &) = delete;
 
     void play(const QUrl &source, const QString &name, float volume) override;
-    int playerCount() const override { return int(m_players.size()); }
+    int playerCount() const override;
     int playingCount() const override;
-    int startedCount() const override { return m_startedCount; }
+    int startedCount() const override;
 
 private:
-    struct Player
+    struct Sound
     {
-        QSoundEffect *effect;
-        bool started;
+        SoundEffectPlayer *player;
+        pa_stream *stream = nullptr;
+        QByteArray samples;
+        qsizetype written = 0;
+        bool started = false;
+        bool ended = false;
     };
 
-    void started(QSoundEffect *effect, const QString &name);
+    // Under the mainloop's lock.
+    bool start(QByteArray samples, const pa_sample_spec &spec, const QString &name);
+    bool connected();
+    void drop(Sound &sound);
     void prune();
+    static void contextChanged(pa_context *context, void *self);
+    static void streamChanged(pa_stream *stream, void *sound);
+    static void writable(pa_stream *stream, size_t bytes, void *sound);
+    static void drained(pa_stream *stream, int success, void *sound);
 
     Failure m_failure;
-    std::vector<Player> m_players;
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    std::vector<std::unique_ptr<Sound>> m_sounds;
     int m_startedCount = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "Tavelune/Sound/AmbientMixer.h"
 #include "Tavelune/Sound/MurmelSynth.h"
+#include "Tavelune/Timer/AudioPlayer.h"
 
 #include "TestSupport/PrivateSoundServer.h"
 
@@ -15,7 +16,7 @@ using namespace Tavelune;
 // A program started before the sound server (an autostart at login): the
 // first plays find no server; once one runs, a later play is heard on it.
 // A server that goes away while the mix plays is tried again at a growing
-// pause, and the mix plays on the next one. The test runs a server of its
+// pause, and the mix plays on the next one; so do the short sounds. The test runs a server of its
 // own on a socket of its own, so nothing of the multimedia stack in this
 // process has ever seen a server before.
 class tst_LateSoundServer : public QObject
@@ -26,6 +27,7 @@ private slots:
     void cleanupTestCase();
     void soundComesBackWithTheServer();
     void soundComesBackAfterTheServerWentAway();
+    void shortSoundsPlayOnTheServerThatCameBack();
 
 private:
     void startServer();
@@ -128,6 +130,28 @@ void tst_LateSoundServer::soundComesBackAfterTheServerWentAway()
     QTRY_VERIFY_WITH_TIMEOUT(
         mixer.outputStatus().renderedFrames >= startFrames + AmbientMixer::sampleRate / 2, 15'000);
     voice->stop();
+}
+
+void tst_LateSoundServer::shortSoundsPlayOnTheServerThatCameBack()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        startServer();
+    AudioPlayer player;
+    player.play(QStringLiteral("timeEnd1"), AudioPlayer::soundExtension(), 0.2f);
+    QTRY_VERIFY_WITH_TIMEOUT(sinkInputs() >= 1, 10'000);
+
+    // Gone for longer than a client library's one quick reconnection.
+    stopServer();
+    player.play(QStringLiteral("Click1"), AudioPlayer::soundExtension(), 0.2f);
+    QTest::qWait(4'000);
+    QCOMPARE(player.playingCount(), 0);
+
+    startServer();
+    if (QTest::currentTestFailed())
+        return;
+    player.play(QStringLiteral("timeEnd2"), AudioPlayer::soundExtension(), 0.2f);
+    QTRY_VERIFY_WITH_TIMEOUT(sinkInputs() >= 1, 5'000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.playingCount(), 0, 10'000); // played to its end
 }
 
 QTEST_GUILESS_MAIN(tst_LateSoundServer)

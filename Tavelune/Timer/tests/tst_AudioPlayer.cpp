@@ -148,8 +148,6 @@ void tst_AudioPlayer::overlappingClicksArePrunedOnceEnded()
     QTRY_COMPARE_WITH_TIMEOUT(player.playingCount(), 0, 10000); // both have played to their end
     player.play("Click2", AudioPlayer::soundExtension(), 0.2f);
     QCOMPARE(player.playerCount(), 1);
-    // Played to its end, so its sample has loaded: Qt's sample cache, torn
-    // down at exit, deadlocks with its loading thread if a load finishes then.
     QTRY_COMPARE_WITH_TIMEOUT(player.startedCount(), 3, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(player.playingCount(), 0, 10000);
 }
