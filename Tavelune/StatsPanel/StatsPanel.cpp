@@ -12,6 +12,7 @@
 #include "Tavelune/StatsPanel/StatsSummaryView.h"
 #include "Tavelune/StatsPanel/StatsTrendsView.h"
 
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/ColorScheme.h"
@@ -111,6 +112,8 @@ void StatsPanel::clear()
 void StatsPanel::build()
 {
     clear();
+    // The cards are read as they are shown, not told name by name as they are made.
+    std::optional<MoreUI::AccessibleQuiet> quiet(std::in_place);
     m_built = shownBlocks();
     m_column = new QWidget(this);
     auto *column = new QVBoxLayout(m_column);
@@ -149,6 +152,7 @@ void StatsPanel::build()
     m_column->setGeometry(rect());
     pushDay();
     applyTheme();
+    quiet.reset();
     m_column->show();
 }
 
