@@ -371,7 +371,7 @@ StatsAccessibleElement StatsTrendsView::accessibleElement(int index) const
     --index;
     if (index == int(days.size())) {
         e.role = QAccessible::StaticText;
-        e.name = summary().activeDays >= 1 ? summaryAccessibilityLabel() : QString();
+        e.name = summaryAccessibilityLabel();
         e.rect = QRectF(periodMenuRect().right(), contentRect().top(),
             contentRect().right() - periodMenuRect().right(), headerHeight)
                      .toAlignedRect();
