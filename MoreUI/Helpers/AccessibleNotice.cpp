@@ -12,7 +12,34 @@ AccessibleNoticeObserver &observer()
     return current;
 }
 
+struct Quiet
+{
+    int depth = 0;
+    QAccessible::UpdateHandler outer = nullptr; // the handler before the first quiet one
+};
+
+Quiet &quiet()
+{
+    static Quiet current;
+    return current;
+}
+
+void dropEvent(QAccessibleEvent *)
+{ }
+
 } // namespace
+
+AccessibleQuiet::AccessibleQuiet()
+{
+    if (quiet().depth++ == 0)
+        quiet().outer = QAccessible::installUpdateHandler(&dropEvent);
+}
+
+AccessibleQuiet::~AccessibleQuiet()
+{
+    if (--quiet().depth == 0)
+        QAccessible::installUpdateHandler(quiet().outer);
+}
 
 void tellAccessibility(QAccessibleEvent &event)
 {

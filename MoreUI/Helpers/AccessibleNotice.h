@@ -14,6 +14,18 @@ void tellAccessibility(QAccessibleEvent &event);
 // For an event Qt has sent itself (a widget's new accessible name): the observer hears it too.
 void noteAccessibility(QAccessibleEvent &event);
 
+// While one lives, Qt tells assistive technologies nothing: around widgets
+// being made, whose first names, values and states are no changes to tell (a
+// screen reader reads them once the widgets are shown).
+class AccessibleQuiet
+{
+public:
+    AccessibleQuiet();
+    ~AccessibleQuiet();
+    AccessibleQuiet(const AccessibleQuiet &) = delete;
+    AccessibleQuiet &operator=(const AccessibleQuiet &) = delete;
+};
+
 using AccessibleNoticeObserver = std::function<void(QAccessibleEvent &)>;
 void setAccessibleNoticeObserver(AccessibleNoticeObserver observer);
 

@@ -16,6 +16,18 @@ QString accessibleNameWithValue(const QString &label, const QString &value)
     return label + QStringLiteral(", ") + value;
 }
 
+void setAccessibleNameIfNew(QWidget &widget, const QString &name)
+{
+    if (widget.accessibleName() != name)
+        widget.setAccessibleName(name);
+}
+
+void setAccessibleDescriptionIfNew(QWidget &widget, const QString &description)
+{
+    if (widget.accessibleDescription() != description)
+        widget.setAccessibleDescription(description);
+}
+
 void setAccessibleLabelAndValue(QWidget &widget, const QString &label, const QString &value)
 {
     const QString name = accessibleNameWithValue(label, value);

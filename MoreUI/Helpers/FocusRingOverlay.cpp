@@ -57,15 +57,20 @@ void FocusRingOverlay::placeOn(QWidget *parent, const QRect &geometry, bool visi
 
 void FocusRingOverlay::paintEvent(QPaintEvent *)
 {
-    const qreal inset = ringWidth / 2;
-    const qreal radius = std::max<qreal>(0, std::min(m_radius, height() / 2.0) - inset);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(SystemColors::keyboardFocusIndicator(
-                      colorScheme(m_scheme ? m_scheme.data() : this) == ColorScheme::dark),
-        ringWidth));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+    paintFocusRing(p, rect(), m_radius, colorScheme(m_scheme ? m_scheme.data() : this) == ColorScheme::dark);
+}
+
+void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, bool dark)
+{
+    const qreal inset = ringWidth / 2;
+    const qreal corner = std::max<qreal>(0, std::min(radius, rect.height() / 2.0) - inset);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(SystemColors::keyboardFocusIndicator(dark), ringWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), corner, corner);
+    painter.restore();
 }
 
 void setFocusRingRadius(QWidget &widget, qreal radius)

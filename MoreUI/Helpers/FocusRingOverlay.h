@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPainter;
+
 namespace MoreUI {
 
 // The ring that marks what has the keyboard focus, drawn just inside its
@@ -32,5 +34,9 @@ private:
 
 // The corner radius of the focus ring round `widget`, to follow its edge (6 unless set).
 void setFocusRingRadius(QWidget &widget, qreal radius);
+
+// The ring itself, just inside `rect`, in the focus colour of the scheme
+// (dark or light): for a control that rings what it paints.
+void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, bool dark);
 
 } // namespace MoreUI

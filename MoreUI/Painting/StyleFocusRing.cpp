@@ -1,21 +1,17 @@
 #include "MoreUI/Painting/StyleFocusRing.h"
 
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include "MoreUI/Helpers/FocusRingOverlay.h"
+#include "MoreUI/Painting/ColorScheme.h"
+
 #include <QWidget>
 
 namespace MoreUI {
 
-void paintStyleFocusRing(QPainter &painter, const QWidget &widget, const QRect &rect)
+void paintStyleFocusRing(QPainter &painter, const QWidget &widget, const QRect &rect, qreal radius)
 {
-    if (!widget.hasFocus())
+    if (!widget.hasFocus() || !widget.window()->testAttribute(Qt::WA_KeyboardFocusChange))
         return;
-    QStyleOptionFocusRect option;
-    option.initFrom(&widget);
-    option.rect = rect;
-    option.backgroundColor = widget.palette().color(QPalette::Window);
-    widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
+    paintFocusRing(painter, rect, radius, colorScheme(&widget) == ColorScheme::dark);
 }
 
 } // namespace MoreUI

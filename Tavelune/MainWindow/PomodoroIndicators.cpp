@@ -4,6 +4,7 @@
 #include "Tavelune/MainWindow/PomodoroRow.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 
+#include "MoreUI/Helpers/AccessibleValueText.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 #include "Vodoziriru/Extensions/Array+Building.h"
 
@@ -63,7 +64,7 @@ int PomodoroIndicators::sessionCount() const
 
 void PomodoroIndicators::updateAccessibleName()
 {
-    setAccessibleName(focusSessionsText(sessionCount()));
+    MoreUI::setAccessibleNameIfNew(*this, focusSessionsText(sessionCount()));
 }
 
 std::vector<std::pair<QPointF, int>> PomodoroIndicators::dotCentres() const

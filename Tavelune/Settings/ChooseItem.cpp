@@ -71,7 +71,9 @@ void ChooseItem::paintEvent(QPaintEvent *)
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRoundedRect(picture.adjusted(1, 1, -1, -1), 6, 6);
     }
+    painter.setOpacity(1);
     MoreUI::paintStyleFocusRing(painter, *this, rect());
+    painter.setOpacity(drawnOpacity());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     const QRect caption(0, pictureSize.height() + captionGap, width(), height());

@@ -1,7 +1,9 @@
 #include "Tavelune/Settings/SettingsSwitch.h"
 
+#include "MoreUI/Painting/StyleFocusRing.h"
 #include "MoreUI/Styles/NoLblIosToggleStyleCustom.h"
 
+#include <QPainter>
 #include <QSignalBlocker>
 
 namespace Tavelune {
@@ -27,6 +29,13 @@ SettingsSwitch::SettingsSwitch(const QString &accessibilityLabel, std::function<
         m_write(on);
         refresh();
     });
+}
+
+void SettingsSwitch::paintEvent(QPaintEvent *event)
+{
+    StyledButton::paintEvent(event);
+    QPainter painter(this);
+    MoreUI::paintStyleFocusRing(painter, *this, rect(), height() / 2.0);
 }
 
 void SettingsSwitch::refresh()

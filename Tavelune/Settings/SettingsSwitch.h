@@ -24,6 +24,9 @@ public:
     // the platform's small switch in the system blue.
     static std::shared_ptr<MoreUI::ButtonStyle> look();
 
+protected:
+    void paintEvent(QPaintEvent *event) override; // with the focus ring
+
 private:
     std::function<bool()> m_read;
     std::function<void(bool)> m_write;

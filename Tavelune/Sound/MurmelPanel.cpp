@@ -5,6 +5,7 @@
 #include "Tavelune/Sound/MurmelSliderPanel.h"
 #include "Tavelune/Sound/MurmelSliderPanelViewModel.h"
 
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Painting/ColorScheme.h"
 
 
@@ -40,7 +41,11 @@ void MurmelPanel::setShown(bool shown)
         return;
     m_shown = shown;
     if (shown) {
-        m_grid = new MurmelSliderPanel(MurmelSliderPanelViewModel::shared().cells(), this);
+        {
+            // The tiles are read as they are shown, not told name by name as they are made.
+            const MoreUI::AccessibleQuiet quiet;
+            m_grid = new MurmelSliderPanel(MurmelSliderPanelViewModel::shared().cells(), this);
+        }
         m_background->show();
         m_grid->show();
         layOut();

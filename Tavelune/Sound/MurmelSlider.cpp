@@ -10,6 +10,7 @@
 #include "Tavelune/Timer/ConfigFile.h"
 
 #include "MoreUI/Controls/CompactSlider.h"
+#include "MoreUI/Helpers/AccessibleValueText.h"
 #include "MoreUI/Helpers/FocusedControlKeys.h"
 #include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
@@ -187,7 +188,7 @@ void MurmelSlider::nameControls()
         m_slider->setAccessibleName(MoreUI::localized(QStringLiteral("murmel_volume_a11y.%@"), name));
     }
     if (m_beatButton)
-        m_beatButton->setAccessibleName(MoreUI::localized(QStringLiteral("murmel_beat_title")));
+        MoreUI::setAccessibleNameIfNew(*m_beatButton, MoreUI::localized(QStringLiteral("murmel_beat_title")));
 }
 
 QWidget *MurmelSlider::switchOnOverlay() const

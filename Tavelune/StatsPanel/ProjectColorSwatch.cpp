@@ -94,7 +94,7 @@ void ProjectColorSwatch::paintEvent(QPaintEvent *)
     }
     QRect ring(0, 0, int(targetDiameter), int(targetDiameter));
     ring.moveCenter(rect().center());
-    MoreUI::paintStyleFocusRing(painter, *this, ring);
+    MoreUI::paintStyleFocusRing(painter, *this, ring, targetDiameter / 2);
 }
 
 } // namespace Tavelune

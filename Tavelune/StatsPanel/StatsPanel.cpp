@@ -12,6 +12,7 @@
 #include "Tavelune/StatsPanel/StatsSummaryView.h"
 #include "Tavelune/StatsPanel/StatsTrendsView.h"
 
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
@@ -112,6 +113,8 @@ void StatsPanel::clear()
 void StatsPanel::build()
 {
     clear();
+    // The cards are read as they are shown, not told name by name as they are made.
+    std::optional<MoreUI::AccessibleQuiet> quiet(std::in_place);
     m_built = shownBlocks();
     m_column = new QWidget(this);
     auto *column = new QVBoxLayout(m_column);
@@ -150,6 +153,7 @@ void StatsPanel::build()
     m_column->setGeometry(rect());
     pushDay();
     applyTheme();
+    quiet.reset();
     m_column->show();
 }
 

@@ -8,6 +8,7 @@
 #include "Tavelune/StatsPanel/StatsTrendGeometry.h"
 #include "Tavelune/StatsPanel/StatsTrendPeriodStore.h"
 
+#include "MoreUI/Helpers/AccessibleValueText.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 
@@ -53,8 +54,8 @@ StatsTrendsView::StatsTrendsView(StatsTrendPeriodStore &periodStore, QWidget *pa
     new StatsElementKeys(*this, *this);
     setFixedHeight(sizeHint().height());
     const auto titled = [this] {
-        setAccessibleName(periodTitle());
-        setAccessibleDescription(MoreUI::localized("stats_trend_period_hint"));
+        MoreUI::setAccessibleNameIfNew(*this, periodTitle());
+        MoreUI::setAccessibleDescriptionIfNew(*this, MoreUI::localized("stats_trend_period_hint"));
         update();
     };
     connect(&periodStore, &StatsTrendPeriodStore::objectWillChange, this, titled);
@@ -370,7 +371,7 @@ StatsAccessibleElement StatsTrendsView::accessibleElement(int index) const
     --index;
     if (index == int(days.size())) {
         e.role = QAccessible::StaticText;
-        e.name = summary().activeDays >= 1 ? summaryAccessibilityLabel() : QString();
+        e.name = summaryAccessibilityLabel();
         e.rect = QRectF(periodMenuRect().right(), contentRect().top(),
             contentRect().right() - periodMenuRect().right(), headerHeight)
                      .toAlignedRect();

@@ -61,7 +61,11 @@ public:
     static QString dayText(const QDate &date, const QLocale &locale = QLocale());
 
     // The title, a bar for each day, then the summary line.
-    int accessibleElementCount() const override { return int(visibleDays().size()) + 2; }
+    // The title, the bars, then the summary line while it says something.
+    int accessibleElementCount() const override
+    {
+        return int(visibleDays().size()) + (summary().activeDays >= 1 ? 2 : 1);
+    }
     StatsAccessibleElement accessibleElement(int index) const override;
     void activateAccessibleElement(int index) override;
 

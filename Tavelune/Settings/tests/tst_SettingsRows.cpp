@@ -4,7 +4,11 @@
 #include "Tavelune/Settings/SettingsHelpButton.h"
 #include "Tavelune/Settings/SettingsSwitch.h"
 
+#include "MoreUI/Painting/ColorScheme.h"
+#include "MoreUI/Painting/SystemColors.h"
+
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Tavelune;
@@ -19,6 +23,8 @@ private slots:
     void subtitleStopsAtFourLines();
     void switchWritesAndShowsTheStoredState();
     void choiceTileLeavesTheChoiceToItsCaller();
+    void focusByKeysIsRinged_data();
+    void focusByKeysIsRinged();
 };
 
 void tst_SettingsRows::textsAndHelp_data()
@@ -135,6 +141,51 @@ void tst_SettingsRows::choiceTileLeavesTheChoiceToItsCaller()
         QStringLiteral("A caption far wider than the picture"), false, [] {});
     QVERIFY(wide.sizeHint().width() >= wide.fontMetrics().horizontalAdvance(wide.text()));
     QCOMPARE(tile.sizeHint().width(), ChooseItem::pictureSize.width());
+}
+
+void tst_SettingsRows::focusByKeysIsRinged_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("switch, light") << "switch" << false;
+    QTest::newRow("switch, dark") << "switch" << true;
+    QTest::newRow("chosen tile, light") << "tile" << false;
+    QTest::newRow("chosen tile, dark") << "tile" << true;
+}
+
+// Tab to a switch or a choice tile rings it in the focus colour, as every
+// focused control of the program is ringed; a click leaves no ring.
+void tst_SettingsRows::focusByKeysIsRinged()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, dark);
+    QWidget window;
+    auto *before = new QPushButton(QStringLiteral("Before"), &window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    QWidget *focused = nullptr;
+    if (control == QLatin1String("switch"))
+        focused = new SettingsSwitch(
+            QStringLiteral("Launch at login"), [] { return false; }, [](bool) {}, &window);
+    else
+        focused = new ChooseItem(
+            QStringLiteral("AppIconLocationDock"), QStringLiteral("Both"), true, [] {}, &window);
+    focused->setGeometry(QRect(QPoint(20, 40), focused->sizeHint()));
+    MoreUI::setColorScheme(&window, dark ? MoreUI::ColorScheme::dark : MoreUI::ColorScheme::light);
+    window.resize(200, 160);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QColor ring = MoreUI::SystemColors::keyboardFocusIndicator(dark);
+    const auto ringed = [&] {
+        const QColor edge = focused->grab().toImage().pixelColor(focused->width() / 2, 1);
+        return std::abs(edge.red() - ring.red()) < 40 && std::abs(edge.green() - ring.green()) < 40
+            && std::abs(edge.blue() - ring.blue()) < 40;
+    };
+    focused->setFocus(Qt::MouseFocusReason);
+    QVERIFY(!ringed());
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(focused->hasFocus());
+    QVERIFY(ringed());
 }
 
 QTEST_MAIN(tst_SettingsRows)

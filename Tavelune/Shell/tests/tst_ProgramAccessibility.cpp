@@ -165,37 +165,71 @@ QList<Node> findAll(
     return found;
 }
 
-// The focus events programs send on the accessibility bus, as a screen reader
-// hears them: the registry is asked for them first, and each program's bridge
-// sends them from then on.
-class FocusListener final : public QObject
+// Events programs send on the accessibility bus, as a screen reader hears
+// them: the registry is asked for them first, and each program's bridge sends
+// them from then on. Focus events, or the name changes of objects.
+class EventListener final : public QObject
 {
     Q_OBJECT
 public:
-    explicit FocusListener(QDBusConnection bus)
+    enum class Kind { focus, nameChange };
+
+    EventListener(QDBusConnection bus, Kind kind)
         : m_bus(std::move(bus))
+        , m_kind(kind)
     { }
 
     bool listen()
     {
+        const bool focus = m_kind == Kind::focus;
         QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
             QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry"),
             QStringLiteral("RegisterEvent"));
-        ask.setArguments({ QStringLiteral("focus:"), QStringList(), QString() });
+        ask.setArguments(
+            { focus ? QStringLiteral("focus:") : QStringLiteral("object:property-change:accessible-name"),
+                QStringList(), QString() });
         return m_bus.call(ask, QDBus::Block, callTimeout).type() == QDBusMessage::ReplyMessage
-            && m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Focus"),
-                QStringLiteral("Focus"), this, SLOT(heard(QDBusMessage)));
+            && m_bus.connect(QString(), QString(),
+                focus ? QStringLiteral("org.a11y.atspi.Event.Focus")
+                      : QStringLiteral("org.a11y.atspi.Event.Object"),
+                focus ? QStringLiteral("Focus") : QStringLiteral("PropertyChange"), this,
+                SLOT(heard(QDBusMessage)));
     }
 
-    // The service and path of each object that took the focus, in order.
+    // The service and path of each object the events came from, in order.
     const QList<std::pair<QString, QString>> &events() const { return m_events; }
+    // The name each object had as its event came (an object made and gone
+    // again meanwhile is read while it lives).
+    const QStringList &names() const { return m_names; }
+    void clear()
+    {
+        m_events.clear();
+        m_names.clear();
+    }
 
 private slots:
-    void heard(const QDBusMessage &event) { m_events.push_back({ event.service(), event.path() }); }
+    void heard(const QDBusMessage &event)
+    {
+        if (m_kind == Kind::nameChange
+            && event.arguments().value(0).toString() != QLatin1String("accessible-name"))
+            return;
+        m_events.push_back({ event.service(), event.path() });
+        QDBusMessage name = QDBusMessage::createMethodCall(event.service(), event.path(),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        name.setArguments({ accessibleInterface, QStringLiteral("Name") });
+        m_names << m_bus.call(name, QDBus::Block, callTimeout)
+                       .arguments()
+                       .value(0)
+                       .value<QDBusVariant>()
+                       .variant()
+                       .toString();
+    }
 
 private:
     QDBusConnection m_bus;
+    Kind m_kind;
     QList<std::pair<QString, QString>> m_events;
+    QStringList m_names;
 };
 
 // A completed focus session of today, started at `start`.
@@ -277,6 +311,7 @@ private slots:
     void soundTile();
     void statisticsValue();
     void statisticsTabWalkHasNoNamelessStop();
+    void pageSwitchTellsNoNameAgain();
 
 private:
     // Starts the program on `page`, unless it runs there already.
@@ -565,7 +600,7 @@ void tst_ProgramAccessibility::statisticsTabWalkHasNoNamelessStop()
     writeStatistics(file);
     if (QTest::currentTestFailed())
         return;
-    FocusListener focus(QDBusConnection(QStringLiteral("atspi")));
+    EventListener focus(QDBusConnection(QStringLiteral("atspi")), EventListener::Kind::focus);
     QVERIFY2(focus.listen(), "the registry takes no listener for focus events");
     stop(); // the program reads the statistics as it starts
     start(BottomPanel::stats);
@@ -605,6 +640,44 @@ void tst_ProgramAccessibility::statisticsTabWalkHasNoNamelessStop()
     QVERIFY2(
         std::ranges::any_of(stops, [](const QString &name) { return name.endsWith(text("stats_today")); }),
         qPrintable(walked));
+}
+
+// Switching the pages back and forth tells a screen reader no name twice:
+// the sound page's tiles, made anew each time it is shown, and the trend
+// card's title are read when shown, not told as changed names.
+void tst_ProgramAccessibility::pageSwitchTellsNoNameAgain()
+{
+    start(BottomPanel::stats);
+    EventListener renamed(QDBusConnection(QStringLiteral("atspi")), EventListener::Kind::nameChange);
+    QVERIFY2(renamed.listen(), "the registry takes no listener for name changes");
+    const auto tab = [&](const QString &name) {
+        const QList<Node> nodes = treeWhen([&](const QList<Node> &all) {
+            return std::ranges::any_of(
+                all, [&](const Node &n) { return n.role == pageTab && n.name == name; });
+        });
+        const QList<Node> found
+            = findAll(nodes, [&](const Node &n) { return n.role == pageTab && n.name == name; });
+        return found.value(0);
+    };
+    const QString sound = text("main_page_murmel_title");
+    const QString statistics = text("main_page_stats_title");
+    QTest::qWait(1000); // what the start itself tells is not counted
+    renamed.clear();
+    for (const QString &page : { sound, statistics, sound, statistics }) {
+        const Node pageTab = tab(page);
+        QVERIFY2(!pageTab.path.isEmpty(), qPrintable(page));
+        QVERIFY(m_reader->doAction(pageTab, 0));
+        QTest::qWait(1500);
+    }
+    const QStringList told = renamed.names();
+    QStringList again;
+    for (const QString &name : told) {
+        if (told.count(name) > 1 && !again.contains(name))
+            again << name;
+    }
+    QVERIFY2(again.isEmpty(),
+        qPrintable(QStringLiteral("%1 name changes, told more than once: ").arg(told.size())
+            + again.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(tst_ProgramAccessibility)

@@ -212,6 +212,11 @@ void tst_StatsTrends::periodAndHeader()
     quiet.setPoints(points(QList<std::pair<qint64, qint64>>(5, { 0, 0 })));
     QVERIFY(quiet.headerItems(1000).empty()); // no activity: no header detail
     QCOMPARE(quiet.visibleDays().size(), size_t(5)); // fewer points than the period
+    // Nor an empty summary for a screen reader: the title and the bars alone.
+    QAccessibleInterface *card = QAccessible::queryAccessibleInterface(&quiet);
+    QCOMPARE(card->childCount(), 6);
+    for (int i = 0; i < card->childCount(); ++i)
+        QVERIFY(!card->child(i)->text(QAccessible::Name).isEmpty());
 }
 
 void tst_StatsTrends::pointerSelectsDays()
