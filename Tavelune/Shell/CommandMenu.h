@@ -33,6 +33,8 @@ public:
     // Works the titles, check marks and, while a menu is open, the enabled
     // states out again.
     void refresh();
+    // Whether a menu made from it is open now.
+    bool isOpen() const { return !m_openMenus.isEmpty(); }
 
 protected:
     // `acts` tells whether the item would do anything now; without it the item

@@ -70,8 +70,12 @@ TimerMenuCommands::TimerMenuCommands(MainViewModel &model, MenuKeyGate &gate, QO
             id, true);
     }
     connect(&model, &MainViewModel::objectWillChange, this, &TimerMenuCommands::refresh);
-    // A running countdown's remaining time decides whether five minutes can go.
-    connect(&model.cdTimer(), &CountDownTimer::objectWillChange, this, &TimerMenuCommands::refresh);
+    // A running countdown's remaining time decides whether five minutes can go;
+    // it matters only to an open menu, so a closed one costs the tick nothing.
+    connect(&model.cdTimer(), &CountDownTimer::objectWillChange, this, [this] {
+        if (isOpen())
+            refresh();
+    });
     refresh();
 }
 
