@@ -5,6 +5,7 @@
 
 #include "MoreUI/Helpers/Cursor.h"
 #include "MoreUI/Helpers/DragWndView.h"
+#include "MoreUI/Helpers/FocusRingOverlay.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,8 +19,9 @@ CardCloseButton::CardCloseButton(QWidget *parent)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
-    // A click closes the card, no key: Space must not finish it from here.
-    setFocusPolicy(Qt::NoFocus);
+    // A Tab stop, after the card's own controls: the card opens on those.
+    setFocusPolicy(Qt::TabFocus);
+    MoreUI::setFocusRingRadius(*this, diameter / 2);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
 }
 
@@ -38,11 +40,13 @@ CardChrome::CardChrome(
     : QWidget(parent)
     , m_content(content)
     , m_drag(new MoreUI::DragWndView(false, this))
-    , m_close(new CardCloseButton(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
+    // Made after the content has joined the card: the close dot follows the
+    // content's controls in the Tab order.
+    m_close = new CardCloseButton(this);
     m_drag->raise();
     m_close->raise();
     m_close->setAccessibleName(options.closeLabel);

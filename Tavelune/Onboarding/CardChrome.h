@@ -61,7 +61,7 @@ protected:
 private:
     QWidget *m_content;
     MoreUI::DragWndView *m_drag;
-    CardCloseButton *m_close;
+    CardCloseButton *m_close = nullptr;
 };
 
 } // namespace Tavelune
