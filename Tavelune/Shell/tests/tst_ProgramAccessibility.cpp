@@ -189,6 +189,60 @@ QString text(const char *key)
     return MoreUI::localized(QString::fromLatin1(key));
 }
 
+// The objects that took the focus, as the accessibility bus told a screen
+// reader: the registry is asked for the focus events, so the program's bridge
+// sends them.
+class FocusEvents final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FocusEvents(QDBusConnection bus)
+        : m_bus(std::move(bus))
+    {
+        QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("RegisterEvent"));
+        ask.setArguments({ QStringLiteral("object:state-changed:focused"), QStringList(), QString() });
+        m_registered = m_bus.call(ask, QDBus::Block, callTimeout).type() == QDBusMessage::ReplyMessage;
+        m_listening = m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+            QStringLiteral("StateChanged"), this, SLOT(stateChanged(QDBusMessage)));
+    }
+    ~FocusEvents() override
+    {
+        m_bus.disconnect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+            QStringLiteral("StateChanged"), this, SLOT(stateChanged(QDBusMessage)));
+        QDBusMessage drop = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("/org/a11y/atspi/registry"), QStringLiteral("org.a11y.atspi.Registry"),
+            QStringLiteral("DeregisterEvent"));
+        drop.setArguments({ QStringLiteral("object:state-changed:focused") });
+        m_bus.call(drop, QDBus::Block, callTimeout);
+    }
+
+    bool isListening() const { return m_registered && m_listening; }
+    // The name of each object that took the focus, oldest first.
+    const QStringList &names() const { return m_names; }
+
+private slots:
+    void stateChanged(const QDBusMessage &message)
+    {
+        const QVariantList args = message.arguments();
+        if (args.value(0).toString() != u"focused" || args.value(1).toInt() != 1)
+            return;
+        const QDBusMessage name = m_bus.call(
+            QDBusMessage::createMethodCall(message.service(), message.path(),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"))
+                << accessibleInterface << QStringLiteral("Name"),
+            QDBus::Block, callTimeout);
+        m_names << name.arguments().value(0).value<QDBusVariant>().variant().toString();
+    }
+
+private:
+    QDBusConnection m_bus;
+    bool m_registered = false;
+    bool m_listening = false;
+    QStringList m_names;
+};
+
 } // namespace
 
 // The real program on the accessibility bus of at-spi2-core, read as a screen
@@ -205,6 +259,7 @@ private slots:
     void timerName();
     void soundTile();
     void statisticsValue();
+    void gearMenuOpenedBySpaceHasAnActiveItem();
 
 private:
     // Starts the program on `page`, unless it runs there already.
@@ -218,6 +273,7 @@ private:
     QProcess m_busLauncher;
     QString m_busAddress;
     std::optional<AtspiReader> m_reader;
+    std::optional<QDBusConnection> m_bus;
     QProcess m_program;
     QStringList m_services;
     std::optional<BottomPanel> m_page; // of the program running
@@ -255,6 +311,7 @@ void tst_ProgramAccessibility::initTestCase()
     QVERIFY2(bus.isConnected(),
         qPrintable(QStringLiteral("cannot connect to the accessibility bus at ") + m_busAddress));
     m_reader.emplace(bus);
+    m_bus.emplace(bus);
 
     m_program.setProgram(QStringLiteral(TAVELUNE_PROGRAM));
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -291,6 +348,7 @@ void tst_ProgramAccessibility::cleanupTestCase()
 {
     stop();
     m_reader.reset();
+    m_bus.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("atspi"));
     if (m_busLauncher.state() == QProcess::NotRunning)
         return;
@@ -495,6 +553,34 @@ void tst_ProgramAccessibility::statisticsValue()
         qPrintable(
             QStringLiteral("no statistics figure reads \"Focus, 55 minutes\"; names with 55 or Focus: ")
             + namesLike(nodes, QStringLiteral("55|Focus"))));
+}
+
+// The gear menu opened by Space opens with its first item focused: a screen
+// reader speaks it, and Return runs it.
+void tst_ProgramAccessibility::gearMenuOpenedBySpaceHasAnActiveItem()
+{
+    FocusEvents focus(*m_bus);
+    QVERIFY2(focus.isListening(), "the accessibility registry takes no focus listener");
+    start(BottomPanel::none);
+    const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
+    QVERIFY(ProgramRunKit::xdotool(
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
+    const QString gear = text("main_menu_button");
+    for (int tab = 0; tab < 12 && focus.names().value(focus.names().size() - 1) != gear; ++tab) {
+        const qsizetype told = focus.names().size();
+        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+        QTRY_VERIFY_WITH_TIMEOUT(focus.names().size() > told, 5000);
+    }
+    QVERIFY2(focus.names().constLast() == gear,
+        qPrintable(QStringLiteral("Tab never reached the gear; the focus went to: ")
+            + focus.names().join(QStringLiteral(", "))));
+    QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("space") }));
+    const QString settings = text("menubar_menu_settings").remove(u'&');
+    QTRY_VERIFY2_WITH_TIMEOUT(focus.names().constLast() == settings,
+        qPrintable(QStringLiteral("no menu item took the focus; the focus went to: ")
+            + focus.names().join(QStringLiteral(", "))),
+        10000);
+    QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") }));
 }
 
 QTEST_MAIN(tst_ProgramAccessibility)
