@@ -92,8 +92,9 @@ void tst_PreludeKeys::theCloseDotIsATabStop()
     QTemporaryDir dir;
     GlobalShortcuts shortcuts;
     MoreUI::ManualAnimationClock clock;
-    PreludeView view(0, Platform::LaunchAtLogin(dir.filePath(QStringLiteral("tavelune.desktop")),
-                            QStringLiteral("/usr/bin/tavelune")),
+    PreludeView view(0,
+        Platform::LaunchAtLogin(
+            dir.filePath(QStringLiteral("tavelune.desktop")), QStringLiteral("/usr/bin/tavelune")),
         shortcuts, nullptr, clock);
     QSignalSpy finished(&view, &PreludeView::finished);
     view.show();

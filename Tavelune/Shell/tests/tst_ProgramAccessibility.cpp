@@ -228,11 +228,11 @@ private slots:
         const QVariantList args = message.arguments();
         if (args.value(0).toString() != u"focused" || args.value(1).toInt() != 1)
             return;
-        const QDBusMessage name = m_bus.call(
-            QDBusMessage::createMethodCall(message.service(), message.path(),
-                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"))
-                << accessibleInterface << QStringLiteral("Name"),
-            QDBus::Block, callTimeout);
+        const QDBusMessage name
+            = m_bus.call(QDBusMessage::createMethodCall(message.service(), message.path(),
+                             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"))
+                    << accessibleInterface << QStringLiteral("Name"),
+                QDBus::Block, callTimeout);
         m_names << name.arguments().value(0).value<QDBusVariant>().variant().toString();
     }
 
