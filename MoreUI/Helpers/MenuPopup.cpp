@@ -35,7 +35,8 @@ QAction *execMenu(QMenu &menu, const QPoint &globalPos, MenuOpening opening)
 {
     // The menu is shown once its own loop runs.
     if (opening == MenuOpening::keys)
-        QMetaObject::invokeMethod(&menu, [&menu] { activateFirstChoice(menu); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &menu, [&menu] { activateFirstChoice(menu); }, Qt::QueuedConnection);
     return menu.exec(globalPos);
 }
 
@@ -79,7 +80,8 @@ bool PressOrigin::eventFilter(QObject *, QEvent *event)
         // The control acts on the event after this filter; the flag holds
         // until the event loop takes the next event.
         m_pointer = true;
-        QMetaObject::invokeMethod(this, [this] { m_pointer = false; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_pointer = false; }, Qt::QueuedConnection);
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

@@ -139,7 +139,8 @@ void tst_MenuPopup::theOpeningFollowsTheInput()
     QTest::mouseClick(&button, Qt::LeftButton);
     QCoreApplication::processEvents();
     button.click();
-    QCOMPARE(seen, (QList { MenuOpening::pointer, MenuOpening::pointer, MenuOpening::keys, MenuOpening::keys }));
+    QCOMPARE(
+        seen, (QList { MenuOpening::pointer, MenuOpening::pointer, MenuOpening::keys, MenuOpening::keys }));
 
     const QContextMenuEvent byKeys(QContextMenuEvent::Keyboard, {}, {});
     const QContextMenuEvent byMouse(QContextMenuEvent::Mouse, {}, {});

@@ -136,7 +136,8 @@ QWidget *Footer::focusHeir(const QWidget &lost) const
         const QPoint from = lost.mapTo(this, lost.rect().center());
         int best = std::numeric_limits<int>::max();
         for (QWidget *candidate : part->findChildren<QWidget *>()) {
-            const int distance = (candidate->mapTo(this, candidate->rect().center()) - from).manhattanLength();
+            const int distance
+                = (candidate->mapTo(this, candidate->rect().center()) - from).manhattanLength();
             if (candidate != &lost && usable(candidate) && distance < best) {
                 best = distance;
                 nearest = candidate;

@@ -1,6 +1,7 @@
 #include "Tavelune/MainWindow/SingletonWindow.h"
 
 #include "MoreUI/Helpers/AccessibleRole.h"
+#include "MoreUI/Helpers/CloseShortcut.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@ void SingletonWindow::attach(QWidget *window, std::function<void()> onClose)
     m_onClose = std::move(onClose);
     // Read as a window frame named by its title, whatever kind of widget it is.
     MoreUI::setAccessibleRole(*window, QAccessible::Window);
+    MoreUI::addCloseShortcut(*window);
     window->installEventFilter(this);
     m_destroyed = connect(window, &QObject::destroyed, this, &SingletonWindow::detach);
     if (m_closesOnEscape) {

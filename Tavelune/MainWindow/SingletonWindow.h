@@ -12,8 +12,8 @@ namespace Tavelune {
 // The slot of a window that exists at most once per process (settings,
 // shortcuts, credits, What's New). The opener reuses the slot's window or
 // builds one and attaches it; the slot lets the window go when it closes, then
-// runs the opener's handler once, and for slots that ask for it closes the
-// window on Escape while it is the active window. Main thread.
+// runs the opener's handler once. Ctrl+W closes the window; for slots that ask
+// for it Escape does too while it is the active window. Main thread.
 class SingletonWindow final : public QObject
 {
     Q_OBJECT

@@ -4,7 +4,10 @@
 #include "Tavelune/Onboarding/FadedColor.h"
 
 #include "MoreUI/Helpers/DragWndView.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Helpers/NameToolTip.h"
+#include "MoreUI/Painting/ColorScheme.h"
+#include "MoreUI/Painting/SystemColors.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -18,8 +21,10 @@ CardCloseButton::CardCloseButton(QWidget *parent)
 {
     setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
-    // A click closes the card, no key: Space must not finish it from here.
-    setFocusPolicy(Qt::NoFocus);
+    // A Tab stop, after the card's own controls: the card opens on those. It
+    // draws its own ring, round the disc rather than the hit area.
+    setFocusPolicy(Qt::TabFocus);
+    MoreUI::setMarksItsOwnFocus(*this);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
 }
 
@@ -29,8 +34,14 @@ void CardCloseButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(ThemeManager::shared().palette().closeDot);
     painter.setPen(QPen(QColor(0, 0, 0, 46), 0.5));
-    const double inset = 0.25; // keeps the outline inside the widget
-    painter.drawEllipse(QRectF(inset, inset, diameter - 2 * inset, diameter - 2 * inset));
+    const QPointF middle(centre, centre);
+    painter.drawEllipse(middle, diameter / 2 - 0.25, diameter / 2 - 0.25); // the outline inside the disc
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        const bool dark = MoreUI::colorScheme(this) == MoreUI::ColorScheme::dark;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(MoreUI::SystemColors::keyboardFocusIndicator(dark), 2));
+        painter.drawEllipse(middle, diameter / 2 + 3, diameter / 2 + 3);
+    }
 }
 
 CardChrome::CardChrome(
@@ -38,11 +49,13 @@ CardChrome::CardChrome(
     : QWidget(parent)
     , m_content(content)
     , m_drag(new MoreUI::DragWndView(false, this))
-    , m_close(new CardCloseButton(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
+    // Made after the content has joined the card: the close dot follows the
+    // content's controls in the Tab order.
+    m_close = new CardCloseButton(this);
     m_drag->raise();
     m_close->raise();
     if (options.showsCloseHelp)
@@ -62,7 +75,7 @@ void CardChrome::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_drag->setGeometry(0, 0, width(), dragStripHeight);
-    const int offset = int(20 - CardCloseButton::diameter * 0.5);
+    const int offset = int(20 - CardCloseButton::centre);
     m_close->move(offset, offset);
 }
 

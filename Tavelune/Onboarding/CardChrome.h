@@ -15,12 +15,13 @@ namespace Tavelune {
 
 // The close dot of a card: a small disc in the palette's close colour whose
 // centre lies 10 points right of and below the top-left corner of its
-// 28-point hit area.
+// 28-point hit area. It is a Tab stop; focused by keys, a ring circles the disc.
 class CardCloseButton final : public QAbstractButton
 {
     Q_OBJECT
 public:
     static constexpr double diameter = 12;
+    static constexpr double centre = 10; // from the hit area's top-left corner, both ways
 
     explicit CardCloseButton(QWidget *parent = nullptr);
     QSize sizeHint() const override { return { 28, 28 }; }
@@ -61,7 +62,7 @@ protected:
 private:
     QWidget *m_content;
     MoreUI::DragWndView *m_drag;
-    CardCloseButton *m_close;
+    CardCloseButton *m_close = nullptr;
 };
 
 } // namespace Tavelune

@@ -33,6 +33,7 @@
 #include "Tavelune/Timer/Ports/ReviewPromptService.h"
 
 #include "MoreUI/Helpers/AccessibleRole.h"
+#include "MoreUI/Helpers/CloseShortcut.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include "Platform/DispatchQueue.h"
@@ -396,6 +397,7 @@ void AppDelegate::showAboutWindow()
         auto *window = new AboutView;
         window->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
         window->setWindowTitle(MoreUI::localized(QStringLiteral("about_wndTitle")));
+        MoreUI::addCloseShortcut(*window);
         window->adjustSize();
         centerWindow(*window, 0, 0);
         m_aboutWnd = window;

@@ -9,6 +9,7 @@
 #include "Tavelune/Shell/SingleInstance.h"
 #include "Tavelune/Stats/StatsStore.h"
 
+#include "MoreUI/Helpers/ContextMenuKey.h"
 #include "MoreUI/Localization/KeyNameTranslator.h"
 
 #include "Vodoziriru/Flow/LaunchGate.h"
@@ -107,6 +108,8 @@ int TaveluneApp::main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // Menus write their keys in the program's language.
     QApplication::installTranslator(new MoreUI::KeyNameTranslator(&application));
+    // Shift+F10 opens a control's context menu, as the menu key does.
+    new MoreUI::ContextMenuKey(&application);
     // Qt's shared pool takes the start-up work and the large fills of the
     // raster engine; its idle threads end soon after, instead of waking the
     // idle program to end half a minute later.

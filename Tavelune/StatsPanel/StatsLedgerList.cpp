@@ -264,8 +264,8 @@ StatsAccessibleElement StatsLedgerList::accessibleElement(int index) const
 void StatsLedgerList::activateAccessibleElement(int index)
 {
     if (index >= 0 && index < m_rows.size() && !m_rows.at(index).live)
-        openMenu(index, mapToGlobal(actionsButtonRect(index).bottomLeft().toPoint()),
-            MoreUI::MenuOpening::keys);
+        openMenu(
+            index, mapToGlobal(actionsButtonRect(index).bottomLeft().toPoint()), MoreUI::MenuOpening::keys);
 }
 
 } // namespace Tavelune

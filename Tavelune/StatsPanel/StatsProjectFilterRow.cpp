@@ -394,16 +394,18 @@ void StatsProjectFilterRow::contextMenuEvent(QContextMenuEvent *event)
     const MoreUI::MenuOpening opening = MoreUI::menuOpening(*event);
     const bool byKeys = opening == MoreUI::MenuOpening::keys;
     const int focused = m_keys->current();
-    const std::optional<QString> chip = !byKeys ? chipAt(event->pos())
-        : hasFocus() && focused >= 0 && focused < m_chips.size() ? std::optional(m_chips.at(focused).id())
-                                                                 : std::nullopt;
+    std::optional<QString> chip;
+    if (!byKeys)
+        chip = chipAt(event->pos());
+    else if (hasFocus() && focused >= 0 && focused < m_chips.size())
+        chip = m_chips.at(focused).id();
     QMenu *menu = chip ? makeMenu(*chip) : nullptr;
     if (!menu) {
         event->ignore();
         return;
     }
-    MoreUI::popupMenu(*menu,
-        byKeys ? mapToGlobal(drawnRect(*chip).bottomLeft().toPoint()) : event->globalPos(), opening);
+    MoreUI::popupMenu(
+        *menu, byKeys ? mapToGlobal(drawnRect(*chip).bottomLeft().toPoint()) : event->globalPos(), opening);
 }
 
 QMenu *StatsProjectFilterRow::makeMenu(const QString &chipID)

@@ -359,7 +359,8 @@ void tst_MainView::focusStaysInTheTimerBlock_data()
     QTest::addColumn<QString>("heir");
     QTest::newRow("the stepper goes as the time runs out")
         << AppState::going << "plus" << AppState::timeExpired << "startPause";
-    QTest::newRow("Stop goes as the timer stops") << AppState::paused << "stop" << AppState::idle << "startPause";
+    QTest::newRow("Stop goes as the timer stops")
+        << AppState::paused << "stop" << AppState::idle << "startPause";
     QTest::newRow("Restart goes as the timer runs again")
         << AppState::paused << "restart" << AppState::going << "startPause";
     QTest::newRow("a disabled step hands it to the other step")

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Tavelune;
@@ -40,6 +42,8 @@ private slots:
     void withoutEscapeTheWindowGetsTheKey();
     void attachingASecondWindowLetsTheFirstGo();
     void closingEmptiesTheSlotOnce();
+    void ctrlWClosesTheWindow_data();
+    void ctrlWClosesTheWindow();
 };
 
 void tst_SingletonWindow::escapeClosesTheActiveWindowOnly()
@@ -132,6 +136,42 @@ void tst_SingletonWindow::closingEmptiesTheSlotOnce()
     QCoreApplication::sendEvent(&refusing, &refused);
     QCoreApplication::processEvents();
     QCOMPARE(slot.window(), &refusing); // still open: still attached
+}
+
+// Ctrl+W closes the slot's window wherever its focus is, with Escape or without.
+void tst_SingletonWindow::ctrlWClosesTheWindow_data()
+{
+    QTest::addColumn<bool>("closesOnEscape");
+    QTest::addColumn<QString>("focus");
+    for (const bool escape : { false, true }) {
+        for (const char *focus : { "field", "button", "window" })
+            QTest::addRow("%s, %s", escape ? "Escape closes" : "Escape passed on", focus) << escape << focus;
+    }
+}
+
+void tst_SingletonWindow::ctrlWClosesTheWindow()
+{
+    QFETCH(bool, closesOnEscape);
+    QFETCH(QString, focus);
+    SingletonWindow slot(QStringLiteral("Settings"), closesOnEscape);
+    int closed = 0;
+    Window window;
+    auto *field = new QLineEdit(QStringLiteral("name"), &window);
+    auto *button = new QPushButton(QStringLiteral("Add"), &window);
+    button->move(0, 40);
+    slot.attach(&window, [&] { ++closed; });
+    slot.attach(&window, [&] { ++closed; }); // attached again: one shortcut still
+    closed = 0;
+    activate(window);
+    QWidget *focused = focus == u"field" ? static_cast<QWidget *>(field)
+        : focus == u"button"             ? static_cast<QWidget *>(button)
+                                         : &window;
+    focused->setFocus();
+    QTest::keyClick(focused, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(!window.isVisible());
+    QTRY_COMPARE(closed, 1);
+    QVERIFY(!slot.window());
+    QCOMPARE(field->text(), QStringLiteral("name"));
 }
 
 QTEST_MAIN(tst_SingletonWindow)

@@ -21,12 +21,13 @@ namespace {
 
 constexpr unsigned spaceKey = 65;
 constexpr unsigned returnKey = 36;
+constexpr unsigned tabKey = 23;
 
 } // namespace
 
 // The onboarding card on an X server, driven by the server's own key presses:
-// Return moves on and finishes, Space presses the focused button, and no key
-// reaches the close dot.
+// Return moves on and finishes, Space presses the focused button, and Tab
+// reaches the close dot after the card's own controls.
 class tst_PreludeKeys : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void returnAndTheFocusedButtonMoveOnAndFinish();
     void withoutACompositorTheCardIsCutToItsOutline();
+    void theCloseDotIsATabStop();
 };
 
 // No compositor runs on the tests' X server: the corners outside the rounded
@@ -68,7 +70,6 @@ void tst_PreludeKeys::returnAndTheFocusedButtonMoveOnAndFinish()
     view.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&view));
     QVERIFY(!view.chrome().closeButton().hasFocus());
-    QCOMPARE(view.chrome().closeButton().focusPolicy(), Qt::NoFocus);
 
     const auto press = [](unsigned key) {
         XTestKeys::press({ key });
@@ -83,6 +84,30 @@ void tst_PreludeKeys::returnAndTheFocusedButtonMoveOnAndFinish()
     QVERIFY(view.isVisible());
 
     press(returnKey);
+    QTRY_COMPARE(finished.count(), 1);
+}
+
+void tst_PreludeKeys::theCloseDotIsATabStop()
+{
+    QTemporaryDir dir;
+    GlobalShortcuts shortcuts;
+    MoreUI::ManualAnimationClock clock;
+    PreludeView view(0,
+        Platform::LaunchAtLogin(
+            dir.filePath(QStringLiteral("tavelune.desktop")), QStringLiteral("/usr/bin/tavelune")),
+        shortcuts, nullptr, clock);
+    QSignalSpy finished(&view, &PreludeView::finished);
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QWidget *dot = &view.chrome().closeButton();
+    for (int tab = 0; tab < 8 && !dot->hasFocus(); ++tab) {
+        XTestKeys::press({ tabKey });
+        QTest::qWait(100);
+    }
+    QVERIFY(dot->hasFocus());
+    QCOMPARE(finished.count(), 0);
+    XTestKeys::press({ spaceKey });
     QTRY_COMPARE(finished.count(), 1);
 }
 

@@ -312,6 +312,7 @@ private slots:
     void statisticsValue();
     void statisticsTabWalkHasNoNamelessStop();
     void pageSwitchTellsNoNameAgain();
+    void gearMenuOpenedBySpaceHasAnActiveItem();
 
 private:
     // Starts the program on `page`, unless it runs there already.
@@ -325,6 +326,7 @@ private:
     QProcess m_busLauncher;
     QString m_busAddress;
     std::optional<AtspiReader> m_reader;
+    std::optional<QDBusConnection> m_bus;
     QProcess m_program;
     QStringList m_services;
     std::optional<BottomPanel> m_page; // of the program running
@@ -362,6 +364,7 @@ void tst_ProgramAccessibility::initTestCase()
     QVERIFY2(bus.isConnected(),
         qPrintable(QStringLiteral("cannot connect to the accessibility bus at ") + m_busAddress));
     m_reader.emplace(bus);
+    m_bus.emplace(bus);
 
     m_program.setProgram(QStringLiteral(TAVELUNE_PROGRAM));
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -398,6 +401,7 @@ void tst_ProgramAccessibility::cleanupTestCase()
 {
     stop();
     m_reader.reset();
+    m_bus.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("atspi"));
     if (m_busLauncher.state() == QProcess::NotRunning)
         return;
@@ -678,6 +682,34 @@ void tst_ProgramAccessibility::pageSwitchTellsNoNameAgain()
     QVERIFY2(again.isEmpty(),
         qPrintable(QStringLiteral("%1 name changes, told more than once: ").arg(told.size())
             + again.join(QStringLiteral(", "))));
+}
+
+// The gear menu opened by Space opens with its first item focused: a screen
+// reader speaks it, and Return runs it.
+void tst_ProgramAccessibility::gearMenuOpenedBySpaceHasAnActiveItem()
+{
+    EventListener focus(*m_bus, EventListener::Kind::focus);
+    QVERIFY2(focus.listen(), "the registry takes no listener for focus events");
+    start(BottomPanel::none);
+    const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
+    QVERIFY(ProgramRunKit::xdotool(
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
+    const QString gear = text("main_menu_button");
+    for (int tab = 0; tab < 12 && focus.names().value(focus.names().size() - 1) != gear; ++tab) {
+        const qsizetype told = focus.names().size();
+        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+        QTRY_VERIFY_WITH_TIMEOUT(focus.names().size() > told, 5000);
+    }
+    QVERIFY2(focus.names().constLast() == gear,
+        qPrintable(QStringLiteral("Tab never reached the gear; the focus went to: ")
+            + focus.names().join(QStringLiteral(", "))));
+    QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("space") }));
+    const QString settings = text("menubar_menu_settings").remove(u'&');
+    QTRY_VERIFY2_WITH_TIMEOUT(focus.names().constLast() == settings,
+        qPrintable(QStringLiteral("no menu item took the focus; the focus went to: ")
+            + focus.names().join(QStringLiteral(", "))),
+        10000);
+    QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") }));
 }
 
 QTEST_MAIN(tst_ProgramAccessibility)
