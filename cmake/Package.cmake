@@ -25,6 +25,9 @@ add_dependencies(tavelune package_changelog)
 install(FILES "${package_doc_dir}/copyright" "${PROJECT_BINARY_DIR}/package/changelog.Debian.gz"
     DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/tavelune")
 install(FILES "${PROJECT_BINARY_DIR}/package/tavelune.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+# What lintian is told to leave unreported, with the reason in the file.
+install(FILES "${package_doc_dir}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides"
+    RENAME tavelune)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavelune)
@@ -46,6 +49,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TAVELUNE_WEBSITE}")
 # scripts for any library under usr/lib, and the program's libraries are private,
 # found through its run path.
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake")
+set(CPACK_TAVELUNE_STRIP "${CMAKE_STRIP}")
 # The program's own libraries, which dpkg-shlibdeps finds in the package itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CPACK_PACKAGING_INSTALL_PREFIX}/${TAVELUNE_PRIVATE_LIBDIR}")
 # The fonts are loaded from these packages at start.

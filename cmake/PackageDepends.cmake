@@ -1,6 +1,7 @@
 # Run by cpack on the staged package tree before the Debian package is made:
-# the package depends on what dpkg-shlibdeps reads from its binaries, searching
-# the private library folder in the tree, then on the packages listed in
+# the binaries lose the sections a package does not ship, and the package
+# depends on what dpkg-shlibdeps reads from its binaries, searching the private
+# library folder in the tree, then on the packages listed in
 # CPACK_DEBIAN_PACKAGE_DEPENDS.
 set(stage "${CPACK_TEMPORARY_DIRECTORY}")
 file(GLOB_RECURSE staged LIST_DIRECTORIES false RELATIVE "${stage}" "${stage}/*")
@@ -15,6 +16,14 @@ foreach(path IN LISTS staged)
 endforeach()
 if(NOT binaries)
     message(FATAL_ERROR "PackageDepends: no binaries under ${stage}")
+endif()
+
+# Stripping at install keeps the compiler's and linker's notes (.comment,
+# .note), which no one reads at run time; a Debian package leaves them out.
+execute_process(COMMAND "${CPACK_TAVELUNE_STRIP}" --remove-section=.comment --remove-section=.note ${binaries}
+    WORKING_DIRECTORY "${stage}" RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "PackageDepends: strip failed (${status}): ${errors}")
 endif()
 
 set(private)

@@ -161,7 +161,7 @@ void tst_InstalledProgram::packsAsADebianPackage()
              "/libTaveluneAudioDevice.so", "/libLoFiWebHost.so", "./usr/share/applications/org.tavelune.Tavelune.desktop",
              "./usr/share/icons/hicolor/scalable/apps/org.tavelune.Tavelune.svg",
              "./usr/share/tavelune/ambient/2_sound_rain_1.wav", "./usr/share/doc/tavelune/copyright",
-             "./usr/share/man/man1/tavelune.1.gz" })
+             "./usr/share/man/man1/tavelune.1.gz", "./usr/share/lintian/overrides/tavelune" })
         QVERIFY2(contents.output.contains(QLatin1String(path)), path);
 
     // Installing runs no script: the program's libraries are private, found
@@ -176,11 +176,17 @@ void tst_InstalledProgram::packsAsADebianPackage()
     QCOMPARE(run(QStringLiteral("dpkg-deb"), { QStringLiteral("-x"), deb, root }).exitCode, 0);
     runInstalled(root + QStringLiteral("/usr/bin/tavelune"), root + QStringLiteral("/usr/" TAVELUNE_PRIVATE_LIBDIR));
 
-    // The one warning left is the changelog's: a first upload closes no bug.
+    // Nothing is suppressed on the command line: what the package tells
+    // lintian to leave out it carries itself. The notes (-I) name sections a
+    // package does not ship and, in the optimised build, missing hardening.
     const Run lint = run(QStringLiteral("lintian"),
-        { QStringLiteral("--fail-on"), QStringLiteral("warning"), QStringLiteral("--suppress-tags"),
-            QStringLiteral("initial-upload-closes-no-bugs"), deb });
+        { QStringLiteral("--fail-on"), QStringLiteral("warning"), QStringLiteral("-I"), deb });
     QVERIFY2(lint.exitCode == 0, qPrintable(lint.output));
+    QStringList unwanted { QStringLiteral("binary-has-unneeded-section") };
+    if (TAVELUNE_HARDENED)
+        unwanted << QStringLiteral("hardening-no-");
+    for (const QString &tag : std::as_const(unwanted))
+        QVERIFY2(!lint.output.contains(tag), qPrintable(lint.output));
 }
 
 QTEST_MAIN(tst_InstalledProgram)
