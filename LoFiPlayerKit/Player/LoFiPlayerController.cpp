@@ -282,8 +282,15 @@ void LoFiPlayerController::holdPlayback()
 
 void LoFiPlayerController::connectionLost()
 {
-    if (intendedPlaying() && !m_player->hasSound())
-        holdPlayback();
+    if (!intendedPlaying() || m_player->hasSound())
+        return;
+    holdPlayback();
+    // A page that never got ready was built for this start only; it goes now
+    // rather than at the idle release, and the start builds a new one.
+    if (!m_player->isReady()) {
+        m_idleReleaseWork.reset();
+        releaseIdleWebView();
+    }
 }
 
 void LoFiPlayerController::pausePlayback()

@@ -141,7 +141,8 @@ public:
     // drops it.
     void holdPlayback();
     bool playbackHeld() const { return m_playbackHeld; }
-    // The network went away: a start that has not sounded yet is held.
+    // The network went away: a start that has not sounded yet is held, and
+    // a page that never got ready is released.
     void connectionLost();
     // Brings the page in line with the intent, reloading a page that is not
     // ready; a held start goes ahead first, as a press of play.

@@ -50,7 +50,14 @@ struct PageRig : LoFiPlayerControllerRig
 };
 
 // Why the player cannot play when play is pressed.
-enum class Blocked { offline, unreachable, rootUser, lostWhileLoading };
+enum class Blocked {
+    offline,
+    unreachable,
+    rootUser,
+    lostWhileLoading,
+    unreachableWhileLoading,
+    lostWhenReady
+};
 
 void useStored(const QString &key, const QVariant &value)
 {
@@ -184,6 +191,8 @@ void tst_LoFiPlayerView::playWaitsWhileThePlayerCannotPlay_data()
     QTest::newRow("service unreachable") << Blocked::unreachable;
     QTest::newRow("web engine refuses root") << Blocked::rootUser;
     QTest::newRow("network lost while the page loads") << Blocked::lostWhileLoading;
+    QTest::newRow("service found unreachable while the page loads") << Blocked::unreachableWhileLoading;
+    QTest::newRow("network lost once the page is ready") << Blocked::lostWhenReady;
 }
 
 // The card says the player cannot play: a press of play shows the play symbol
@@ -210,14 +219,34 @@ void tst_LoFiPlayerView::playWaitsWhileThePlayerCannotPlay()
         rig.player().cannotRunAsRoot = true;
         break;
     case Blocked::lostWhileLoading:
+    case Blocked::unreachableWhileLoading:
+    case Blocked::lostWhenReady:
         break;
     }
     QTest::mouseClick(&play, Qt::LeftButton);
-    if (blocked == Blocked::lostWhileLoading) {
-        rig.clock->advance(1s); // the page never gets ready: the spinner shows
+    const bool lostAfterPress = blocked == Blocked::lostWhileLoading
+        || blocked == Blocked::unreachableWhileLoading || blocked == Blocked::lostWhenReady;
+    if (lostAfterPress) {
+        rig.clock->advance(1s); // the page is not ready yet: the spinner shows
         QVERIFY(rig.transport->isSpinnerShown());
         QVERIFY(rig.player().pendingPlayAfterReady());
+        if (blocked == Blocked::lostWhenReady)
+            rig.ready(); // ready and told to play, with no sound yet
+    }
+    switch (blocked) {
+    case Blocked::lostWhileLoading:
+    case Blocked::lostWhenReady:
         rig.library->path(false);
+        break;
+    case Blocked::unreachableWhileLoading:
+        for (int i = 0; i < 3; ++i) {
+            rig.clock->advance(5s);
+            rig.library->answerProbes(false);
+        }
+        QVERIFY(rig.controller->network().youtubeUnreachable());
+        break;
+    default:
+        break;
     }
     QVERIFY(!rig.page->plaque().isHidden());
     QVERIFY(rig.controller->playbackHeld());
@@ -229,12 +258,18 @@ void tst_LoFiPlayerView::playWaitsWhileThePlayerCannotPlay()
     QVERIFY(!play.showsSpinner());
     QCOMPARE(play.systemName(), "play.fill");
     QVERIFY(!rig.controller->isBusy());
-    if (blocked == Blocked::lostWhileLoading) {
-        // The page that never loaded is released after the idle time, as any idle one.
+    if (blocked == Blocked::lostWhenReady) {
+        // A page that got ready stays until the idle release.
         QVERIFY(!rig.player().pendingPlayAfterReady());
         QVERIFY(rig.controller->idleReleasePending());
-        rig.clock->advance(600s);
+        rig.clock->advance(597s); // 599 s since the hold
+        QVERIFY(rig.player().webView());
+        rig.clock->advance(1s);
         QVERIFY(!rig.player().webView());
+    } else if (lostAfterPress) {
+        // The page that never got ready was only built for the held start: it goes at once.
+        QVERIFY(!rig.player().webView());
+        QVERIFY(!rig.controller->idleReleasePending());
     } else {
         QVERIFY(rig.hosts->empty()); // no web engine started for nothing
     }
@@ -242,9 +277,11 @@ void tst_LoFiPlayerView::playWaitsWhileThePlayerCannotPlay()
     switch (blocked) {
     case Blocked::offline:
     case Blocked::lostWhileLoading:
+    case Blocked::lostWhenReady:
         rig.library->path(true);
         break;
     case Blocked::unreachable:
+    case Blocked::unreachableWhileLoading:
         QTest::mouseClick(rig.page->plaque().buttons().first(), Qt::LeftButton);
         break;
     case Blocked::rootUser:
