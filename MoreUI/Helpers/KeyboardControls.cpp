@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,6 +90,12 @@ void KeyboardControls::afterTab()
         return;
     }
     m_tabHops = 0;
+    const bool passedOver = m_passingOver.has_value();
+    m_passingOver.reset();
+    if (passedOver && focus) {
+        QAccessibleEvent reached(focus, QAccessible::Focus);
+        tellAccessibility(reached);
+    }
     // Tab that finds no other control leaves the focus where it was and tells
     // nobody: the ring is placed here as well.
     follow(focus);
@@ -130,6 +137,17 @@ bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
         }
     }
     switch (event->type()) {
+    case QEvent::FocusIn: {
+        // Qt tells the focus right after this event: a control out of sight
+        // that Tab passes over is not told (afterTab tells where it stops).
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        QWidget *focus = focusedInWindow(watched);
+        if (m_tabPending && focus && !m_passingOver
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            && focus->visibleRegion().isEmpty())
+            m_passingOver.emplace();
+        break;
+    }
     case QEvent::ShortcutOverride: {
         // Taking the override keeps the key from the window's shortcuts.
         auto *key = static_cast<QKeyEvent *>(event);

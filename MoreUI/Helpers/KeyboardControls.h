@@ -1,9 +1,12 @@
 #pragma once
 
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Helpers/FocusRingOverlay.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 class QWidget;
 
@@ -15,7 +18,8 @@ namespace MoreUI {
 // keys it uses itself (focusedControlTakesKey) before the window's shortcuts;
 // and a focused button that takes Return is clicked by Return and Enter.
 // Text fields, lists and widgets marked so show their focus themselves and get no ring. Tab
-// passes over controls that lie out of sight (a page slid out of its pager).
+// passes over controls that lie out of sight (a page slid out of its pager),
+// and assistive technologies hear only of the control it stops at.
 class KeyboardControls final : public QObject
 {
     Q_OBJECT
@@ -46,6 +50,8 @@ private:
     bool m_tabPending = false;
     int m_tabKey = 0;
     Qt::KeyboardModifiers m_tabModifiers;
+    // From the moment Tab lands out of sight until it stops at a control in sight.
+    std::optional<AccessibleQuiet> m_passingOver;
 };
 
 // A widget that marks what of it has the focus itself (a part it paints) and

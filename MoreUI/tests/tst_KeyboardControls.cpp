@@ -1,4 +1,5 @@
 #include "MoreUI/Controls/CompactSlider.h"
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Helpers/FocusedControlKeys.h"
 #include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Painting/ColorScheme.h"
@@ -7,6 +8,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,12 +185,29 @@ void tst_KeyboardControls::tabPassesOverControlsOutOfSight()
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     QVERIFY(slidOut->visibleRegion().isEmpty());
 
+    // Qt's own focus events are held back while Tab passes over; the stop is told afterwards.
+    QList<QObject *> told;
+    setAccessibleNoticeObserver([&told](QAccessibleEvent &event) {
+        if (event.type() == QAccessible::Focus)
+            told.append(event.object());
+    });
+    const auto forget = qScopeGuard([] { setAccessibleNoticeObserver({}); });
+
     shownPage->setFocus(Qt::TabFocusReason);
     QTest::keyClick(shownPage, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), w.button); // round to the first control
+    QTRY_COMPARE(told, QList<QObject *> { w.button });
     QTest::keyClick(w.button, Qt::Key_Backtab, Qt::ShiftModifier);
     QTRY_COMPARE(QApplication::focusWidget(), shownPage);
+    QTRY_COMPARE(told, (QList<QObject *> { w.button, shownPage }));
     QCOMPARE(KeyboardControls::attach(w.window).ringedWidget(), shownPage);
+    // A Tab between controls in sight leaves the telling to Qt.
+    w.button->setFocus(Qt::TabFocusReason);
+    told.clear();
+    QTest::keyClick(w.button, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), w.toggle);
+    QTest::qWait(0);
+    QCOMPARE(told, QList<QObject *> {});
 }
 
 QTEST_MAIN(tst_KeyboardControls)
