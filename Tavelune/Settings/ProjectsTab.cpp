@@ -35,8 +35,8 @@ ProjectsTab::ProjectsTab(ProjectsModel &projects, QWidget *parent)
     title->setFont(SettingsFonts::headline());
     heading->addWidget(title);
     heading->addStretch(1);
-    m_help = new SettingsHelpButton(QStringLiteral("prefs_projects_help_title"), std::nullopt,
-        QStringLiteral("prefs_projects_help_message"),
+    m_help = new SettingsHelpButton(QStringLiteral("prefs_projects_help_title"),
+        MoreUI::localized(QStringLiteral("prefs_projects_box_title")), QStringLiteral("prefs_projects_help_message"),
         { { QStringLiteral("prefs_projects_help_order_term"),
               QStringLiteral("prefs_projects_help_order_text") },
             { QStringLiteral("prefs_projects_help_archive_term"),

@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/PlusMinusBtns.h"
 #include "Tavelune/Settings/ProjectsTab.h"
 #include "Tavelune/Settings/ProjectsTableController.h"
+#include "Tavelune/Settings/SettingsHelpButton.h"
 #include "Tavelune/Settings/tests/ProjectsTableRig.h"
 #include "Tavelune/StatsPanel/tests/ProjectsUiTestKit.h"
 
@@ -87,6 +88,9 @@ void tst_ProjectsTab::plusMinusButtons()
 void tst_ProjectsTab::emptyTextAndDraft()
 {
     TabRig rig;
+    // The help button says which section it explains, as every other one does.
+    QCOMPARE(rig.tab.helpButton()->accessibleName(),
+        MoreUI::localized(QStringLiteral("prefs_help_a11y_label"), localized("prefs_projects_box_title")));
     QVERIFY(rig.tab.showsEmptyText());
     QTest::mouseClick(rig.tab.plusMinus()->plusButton(), Qt::LeftButton);
     QVERIFY(!rig.tab.showsEmptyText());
