@@ -1,6 +1,7 @@
 #include "Tavelune/AudioDevice/MixerOutput.h"
 
 #include "Tavelune/AudioDevice/MainloopLock.h"
+#include "Tavelune/AudioDevice/MainloopTimer.h"
 #include "Tavelune/Sound/MixStream.h"
 
 #include <QLoggingCategory>
@@ -244,19 +245,12 @@ void MixerOutput::cork(bool corked)
 
 void MixerOutput::armRetry(std::chrono::milliseconds delay)
 {
-    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
-    struct timeval when;
-    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(delay.count()) * PA_USEC_PER_MSEC);
-    m_retryEvent = api->time_new(api, &when, &MixerOutput::retryDue, this);
+    m_retryEvent = armMainloopTimer(m_loop, delay, &MixerOutput::retryDue, this);
 }
 
 void MixerOutput::disarmRetry()
 {
-    if (!m_retryEvent)
-        return;
-    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
-    api->time_free(m_retryEvent);
-    m_retryEvent = nullptr;
+    disarmMainloopTimer(m_loop, m_retryEvent);
 }
 
 void MixerOutput::retryDue(pa_mainloop_api *api, pa_time_event *event, const struct timeval *, void *self)

@@ -1,5 +1,7 @@
 #include "Tavelune/AudioDevice/PulseDeviceSource.h"
 
+#include "Tavelune/AudioDevice/MainloopTimer.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -186,19 +188,12 @@ void PulseDeviceSource::lost()
 
 void PulseDeviceSource::armRetry(std::chrono::milliseconds delay)
 {
-    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
-    struct timeval when;
-    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(delay.count()) * PA_USEC_PER_MSEC);
-    m_retryEvent = api->time_new(api, &when, &PulseDeviceSource::retry, this);
+    m_retryEvent = armMainloopTimer(m_loop, delay, &PulseDeviceSource::retry, this);
 }
 
 void PulseDeviceSource::disarmRetry()
 {
-    if (!m_retryEvent)
-        return;
-    pa_mainloop_api *api = pa_threaded_mainloop_get_api(m_loop);
-    api->time_free(m_retryEvent);
-    m_retryEvent = nullptr;
+    disarmMainloopTimer(m_loop, m_retryEvent);
 }
 
 void PulseDeviceSource::stateChanged(pa_context *context, void *self)
