@@ -1,5 +1,7 @@
 #include "MoreUI/Helpers/NameToolTip.h"
 
+#include "MoreUI/Helpers/AccessibleValueText.h"
+
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QWidget>
@@ -35,8 +37,7 @@ void setNameWithToolTip(QWidget &widget, const QString &text)
         widget.installEventFilter(new NameToolTipShower(&widget));
     widget.setProperty(toolTipProperty, text);
     widget.setToolTip(QString());
-    if (widget.accessibleName() != text)
-        widget.setAccessibleName(text);
+    setAccessibleNameIfNew(widget, text);
 }
 
 QString shownToolTip(const QWidget &widget)
