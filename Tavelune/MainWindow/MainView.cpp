@@ -267,10 +267,9 @@ void MainView::applyColours()
     colours.setColor(QPalette::Window, theme.palette().background);
     m_block->setPalette(colours);
     // The panel draws in the theme's scheme whatever the desktop prefers, its sheet's dimming too.
-    const MoreUI::ColorScheme scheme
-        = theme.scheme() == ColorScheme::dark ? MoreUI::ColorScheme::dark : MoreUI::ColorScheme::light;
-    if (MoreUI::colorScheme(this) != scheme)
-        MoreUI::setColorScheme(this, scheme);
+    // Forced even while the desktop agrees: the desktop's preference can change later.
+    MoreUI::setColorScheme(
+        this, theme.scheme() == ColorScheme::dark ? MoreUI::ColorScheme::dark : MoreUI::ColorScheme::light);
 }
 
 } // namespace Tavelune

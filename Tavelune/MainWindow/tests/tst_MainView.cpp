@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPalette>
 #include <QTest>
 
 using namespace PanelTest;
@@ -320,8 +321,15 @@ void tst_MainView::escapeHidesThePanel()
 
 void tst_MainView::presentsTheViewModelsSheet()
 {
+    // The desktop is dark when the panel is made and turns light afterwards.
+    const QPalette desktop = QApplication::palette();
+    QPalette dark = desktop;
+    dark.setColor(QPalette::Window, Qt::black);
+    QApplication::setPalette(dark);
     Panel p;
     QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    QApplication::setPalette(desktop);
+    QCOMPARE(MoreUI::ColorSchemeMonitor::shared().scheme(), MoreUI::ColorScheme::light);
     MoreUI::SheetCust &sheets = p.view->sheets();
     // Dimmed as the theme's dark scheme even where the desktop is light.
     QCOMPARE(MoreUI::colorScheme(sheets.backdrop()), MoreUI::ColorScheme::dark);
