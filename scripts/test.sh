@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds (with the sanitizers) and runs every test headless: a private
-# D-Bus session bus that starts none of the machine's services, Xvfb for the
-# tests that need a real X server, a PulseAudio null sink and a Secret Service,
-# in a fresh home and runtime folder.
+# Sets up, builds (with the sanitizers) and runs every test headless: private
+# D-Bus session buses that start none of the machine's services (one for the
+# run, and one for each test, see cmake/run-test.sh), Xvfb for the tests that
+# need a real X server and a PulseAudio null sink, in a fresh home and runtime
+# folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" test

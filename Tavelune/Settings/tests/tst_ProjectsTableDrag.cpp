@@ -54,13 +54,17 @@ void tst_ProjectsTableDrag::aDragReordersARow()
     const auto rowCentre = [&view, &rig](int row) {
         return view.viewport()->mapToGlobal(view.visualRect(rig.table.tableModel().index(row)).center());
     };
-    const QPoint start = rowCentre(0);
+    // The window manager may still move the window after it became active (on
+    // a busy machine its last move arrives late): the row is aimed at again
+    // until the pointer rests over it.
+    QPoint start;
+    QTRY_VERIFY([&] {
+        start = rowCentre(0);
+        movePointer(start);
+        return QCursor::pos() == start && QApplication::widgetAt(start) == view.viewport();
+    }());
     // Over the middle of the archived row: a drop on it, retargeted above it.
     const QPoint end = rowCentre(3);
-
-    movePointer(start);
-    QTRY_COMPARE(QCursor::pos(), start);
-    QTRY_COMPARE(QApplication::widgetAt(start), view.viewport());
     leftButton(true);
     QTRY_COMPARE(rig.table.selectedId(), std::optional(uuid(1)));
     // The drag loop blocks this function: the rest of the gesture comes from
