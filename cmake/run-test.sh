@@ -41,6 +41,12 @@ if [ "${TAVELUNE_SECRET_SERVICE:-}" = 1 ]; then
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     eval "$(printf 'tavelune' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
     export GNOME_KEYRING_CONTROL
+    # The daemon it forks takes its name on the bus a moment later.
+    for _ in $(seq 500); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true && break
+        sleep 0.02
+    done
 fi
 
 if [ "${TAVELUNE_WINDOW_MANAGER:-}" = 1 ]; then
