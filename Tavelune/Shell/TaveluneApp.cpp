@@ -11,6 +11,7 @@
 
 #include "MoreUI/Helpers/ContextMenuKey.h"
 #include "MoreUI/Localization/KeyNameTranslator.h"
+#include "MoreUI/Localization/QtTranslations.h"
 
 #include "Vodoziriru/Flow/LaunchGate.h"
 
@@ -106,7 +107,9 @@ int TaveluneApp::main(int argc, char **argv)
     }
     QApplication::setApplicationName(QStringLiteral("Tavelune"));
     QApplication::setQuitOnLastWindowClosed(false);
-    // Menus write their keys in the program's language.
+    // Qt's dialogs and standard menus speak the program's language, and its
+    // menus write their keys in it: the key names, installed last, are read first.
+    MoreUI::installQtTranslations(application);
     QApplication::installTranslator(new MoreUI::KeyNameTranslator(&application));
     // Shift+F10 opens a control's context menu, as the menu key does.
     new MoreUI::ContextMenuKey(&application);
