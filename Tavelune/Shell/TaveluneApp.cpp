@@ -10,6 +10,7 @@
 #include "Tavelune/Stats/StatsStore.h"
 
 #include "MoreUI/Helpers/ContextMenuKey.h"
+#include "MoreUI/Helpers/CopiedTextCleaner.h"
 #include "MoreUI/Localization/KeyNameTranslator.h"
 #include "MoreUI/Localization/QtTranslations.h"
 
@@ -113,6 +114,9 @@ int TaveluneApp::main(int argc, char **argv)
     QApplication::installTranslator(new MoreUI::KeyNameTranslator(&application));
     // Shift+F10 opens a control's context menu, as the menu key does.
     new MoreUI::ContextMenuKey(&application);
+    // A folder path copied out of a message is the path, without the joiner
+    // that keeps its leading "/" from ending a line.
+    new MoreUI::CopiedTextCleaner(&application);
     // Qt's shared pool takes the start-up work and the large fills of the
     // raster engine; its idle threads end soon after, instead of waking the
     // idle program to end half a minute later.
