@@ -52,6 +52,7 @@ set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake")
 set(CPACK_TAVELUNE_STRIP "${CMAKE_STRIP}")
 # The program's own libraries, which dpkg-shlibdeps finds in the package itself.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CPACK_PACKAGING_INSTALL_PREFIX}/${TAVELUNE_PRIVATE_LIBDIR}")
-# The fonts are loaded from these packages at start.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-inter, fonts-jetbrains-mono")
+# The fonts are loaded from these packages at start, and Qt's dialogs and
+# standard menus read their Russian and Ukrainian texts from Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-inter, fonts-jetbrains-mono, qt6-translations-l10n")
 include(CPack)

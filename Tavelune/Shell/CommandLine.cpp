@@ -37,12 +37,19 @@ std::optional<int> CommandLine::answer(const QStringList &arguments, ToolkitOpti
         QTextStream(stdout) << bundle.appName() << ' ' << bundle.appVersionLong() << Qt::endl;
         return 0;
     }
-    if (!parsed && toolkit == ToolkitOptions::removed) {
-        QTextStream(stderr) << "tavelune: " << parser.errorText()
-                            << "\nTry 'tavelune --help' for the options." << Qt::endl;
-        return 2;
-    }
-    return std::nullopt;
+    if (toolkit == ToolkitOptions::mayRemain)
+        return std::nullopt;
+    // The program takes no words: a stray one is refused as an unknown option
+    // is, rather than left unread while the timer starts.
+    QString error;
+    if (!parsed)
+        error = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        error = QStringLiteral("Unknown option '%1'.").arg(parser.positionalArguments().constFirst());
+    if (error.isEmpty())
+        return std::nullopt;
+    QTextStream(stderr) << "tavelune: " << error << "\nTry 'tavelune --help' for the options." << Qt::endl;
+    return 2;
 }
 
 } // namespace Tavelune

@@ -7,8 +7,9 @@
 namespace Tavelune {
 
 // The program's command line: --help and --version print on standard output
-// and end the program with status 0; an option it does not know is named on
-// standard error and ends it with status 2. Anything else starts the program.
+// and end the program with status 0; an option it does not know, or a word
+// that is no option, is named on standard error and ends it with status 2.
+// Without arguments (the toolkit's own aside) the program starts.
 class CommandLine final
 {
 public:

@@ -5,6 +5,7 @@
 #include "MoreUI/Painting/SystemColors.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -14,6 +15,10 @@ int ProgramStyle::styleHint(
     StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returnData) const
 {
     if (hint == SH_EtchDisabledText || hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
+    // Menus underline no letters, as the program's own items have none to
+    // underline; Qt's items (a text field's Undo, Copy...) keep their keys.
+    if (hint == SH_UnderlineShortcut && qobject_cast<const QMenu *>(widget))
         return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }

@@ -10,7 +10,8 @@ namespace Tavelune {
 // message boxes show the program's symbols (a warning triangle, an
 // information circle) in place of the style's fallback pictures, with no
 // pictures on dialog buttons. A push button whose label has no picture keeps
-// the side room the picture took, as the style's padding.
+// the side room the picture took, as the style's padding. Menus underline no
+// mnemonic letters, as the program's own items have none.
 class ProgramStyle final : public QProxyStyle
 {
     Q_OBJECT

@@ -10,7 +10,9 @@
 #include "Tavelune/Stats/StatsStore.h"
 
 #include "MoreUI/Helpers/ContextMenuKey.h"
+#include "MoreUI/Helpers/CopiedTextCleaner.h"
 #include "MoreUI/Localization/KeyNameTranslator.h"
+#include "MoreUI/Localization/QtTranslations.h"
 
 #include "Vodoziriru/Flow/LaunchGate.h"
 
@@ -106,10 +108,15 @@ int TaveluneApp::main(int argc, char **argv)
     }
     QApplication::setApplicationName(QStringLiteral("Tavelune"));
     QApplication::setQuitOnLastWindowClosed(false);
-    // Menus write their keys in the program's language.
+    // Qt's dialogs and standard menus speak the program's language, and its
+    // menus write their keys in it: the key names, installed last, are read first.
+    MoreUI::installQtTranslations(application);
     QApplication::installTranslator(new MoreUI::KeyNameTranslator(&application));
     // Shift+F10 opens a control's context menu, as the menu key does.
     new MoreUI::ContextMenuKey(&application);
+    // A folder path copied out of a message is the path, without the joiner
+    // that keeps its leading "/" from ending a line.
+    new MoreUI::CopiedTextCleaner(&application);
     // Qt's shared pool takes the start-up work and the large fills of the
     // raster engine; its idle threads end soon after, instead of waking the
     // idle program to end half a minute later.

@@ -128,4 +128,12 @@ StatsLedgerLayout::Slots StatsLedgerLayout::slotsFittingLiveStatus(const Slots &
     return fitted;
 }
 
+StatsLedgerLayout::Slots StatsLedgerLayout::slotsFittingLiveRow(
+    const Slots &widths, const TimerSession &running)
+{
+    Slots fitted = widths;
+    fitted.time = std::max(fitted.time, width(clockText(running)) + 1);
+    return slotsFittingLiveStatus(fitted);
+}
+
 } // namespace Tavelune

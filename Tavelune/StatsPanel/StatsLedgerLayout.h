@@ -55,6 +55,9 @@ Slots slotsFor(const QList<TimerSession> &sessions);
 // The delta slot widened so that the running row's status text, which spans
 // plan, arrow, actual, one column spacing and delta, fits.
 Slots slotsFittingLiveStatus(const Slots &widths);
+// The slots widened for the running row, measured on what it shows: its start
+// time, and its status across the duration and delta columns.
+Slots slotsFittingLiveRow(const Slots &widths, const TimerSession &running);
 // What the running row's status spans.
 qreal liveStatusWidth(const Slots &widths);
 

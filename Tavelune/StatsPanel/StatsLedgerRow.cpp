@@ -7,6 +7,7 @@
 #include "Tavelune/StatsPanel/StatsDurationText.h"
 
 #include "MoreUI/Localization/Localized.h"
+#include "MoreUI/Painting/ElidedText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -162,9 +163,8 @@ void StatsLedgerRow::paint(QPainter &painter, const QRectF &line, const FocusPal
     const qreal titleLeft = x + dotSize + 6;
     painter.setFont(style.font);
     painter.setPen(palette.textPrimary);
-    const QString title
-        = QFontMetricsF(style.font)
-              .elidedText(projectTitle(), Qt::ElideRight, std::max<qreal>(0, x + projectWidth - titleLeft));
+    const QString title = MoreUI::elidedRight(
+        QFontMetricsF(style.font), projectTitle(), std::max<qreal>(0, x + projectWidth - titleLeft));
     painter.drawText(QPointF(titleLeft, baseline), title);
     painter.restore();
 }

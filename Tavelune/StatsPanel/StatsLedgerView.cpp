@@ -177,12 +177,9 @@ void StatsLedgerView::refresh()
         };
         const bool contrast = MoreUI::AccessibilityFlags::shared().increasedContrast();
         const bool noColor = MoreUI::AccessibilityFlags::shared().differentiateWithoutColor();
-        QList<TimerSession> measured = listed;
+        StatsLedgerLayout::Slots widths = StatsLedgerLayout::slotsFor(listed);
         if (live)
-            measured.prepend(live->session);
-        StatsLedgerLayout::Slots widths = StatsLedgerLayout::slotsFor(measured);
-        if (live)
-            widths = StatsLedgerLayout::slotsFittingLiveStatus(widths);
+            widths = StatsLedgerLayout::slotsFittingLiveRow(widths, live->session);
         QList<StatsLedgerRow> rows;
         rows.reserve(listed.size() + 1);
         if (live)

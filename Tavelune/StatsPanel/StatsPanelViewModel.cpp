@@ -91,6 +91,8 @@ StatsPanelViewModel::StatsPanelViewModel(Environment environment)
 
     m_filterStore = std::make_unique<StatsProjectFilterStore>(filter);
     m_selectedKey = m_lastTodayKey = today;
+    // The period the card first shows is the one later refreshes keep.
+    autoSelectTrendPeriod(today);
     m_daysWithData = derived.days;
     daysWithDataKeys.set(QSet<QString>(derived.days.cbegin(), derived.days.cend()));
     if (!derived.days.isEmpty())

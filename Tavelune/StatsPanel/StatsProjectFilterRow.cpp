@@ -13,6 +13,7 @@
 #include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
+#include "MoreUI/Painting/ElidedText.h"
 #include "MoreUI/Painting/SystemColors.h"
 #include "MoreUI/Popover/PopoverWindow.h"
 #include "MoreUI/Styles/DestructiveMenuStyle.h"
@@ -20,9 +21,11 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include <cmath>
@@ -36,6 +39,7 @@ constexpr double chipSidePadding = 6;
 constexpr double chipVerticalPadding = 2;
 constexpr double chipDot = 6;
 constexpr double chipDotSpacing = 4;
+constexpr double fadeWidth = 16;
 
 const QFont &chipFont()
 {
@@ -113,6 +117,12 @@ QString StatsProjectFilterRow::chipTitle(const StatsProjectChip &chip) const
     return MoreUI::localized(QStringLiteral("stats_projects_all"));
 }
 
+QString StatsProjectFilterRow::shownTitle(const QString &chipID) const
+{
+    const Layout *l = layoutOf(chipID);
+    return l ? l->shownTitle : QString();
+}
+
 void StatsProjectFilterRow::refresh()
 {
     m_chips = m_model.chips(m_projects.projects(), m_projects.freeFlowSlot());
@@ -132,14 +142,47 @@ void StatsProjectFilterRow::relayout()
     const QFontMetricsF metrics(chipFont());
     const double height = chipVerticalPadding * 2 + metrics.height();
     const double top = (rowHeight - height) / 2;
+    QStringList titles;
+    QList<double> natural;
+    double fixed = 0; // padding and dots
+    for (const StatsProjectChip &chip : m_chips) {
+        titles << chipTitle(chip);
+        natural << metrics.horizontalAdvance(titles.back());
+        fixed += chipSidePadding * 2 + (hasDot(chip) ? chipDot + chipDotSpacing : 0);
+    }
+    const auto takes = [&](double titleRoom) {
+        double total = fixed;
+        for (double n : natural)
+            total += std::min(n, titleRoom);
+        return total;
+    };
+    // A row that is a little too wide cuts its longest titles shorter, as far
+    // as it must and no shorter than minFittedTitleWidth, so that every chip
+    // shows; a row that even so is too wide scrolls, at full titles.
+    double titleRoom = maxTitleWidth;
+    const double room = width();
+    if (takes(maxTitleWidth) > room && takes(minFittedTitleWidth) <= room) {
+        double fits = minFittedTitleWidth;
+        double tooWide = maxTitleWidth;
+        for (int step = 0; step < 30; ++step) {
+            const double middle = (fits + tooWide) / 2;
+            (takes(middle) <= room ? fits : tooWide) = middle;
+        }
+        titleRoom = fits;
+    }
     m_layout.clear();
     double x = 0;
-    for (const StatsProjectChip &chip : m_chips) {
-        const double title = std::min(metrics.horizontalAdvance(chipTitle(chip)), maxTitleWidth);
-        const double width = chipSidePadding * 2 + (hasDot(chip) ? chipDot + chipDotSpacing : 0) + title;
-        m_layout.push_back({ chip.id(), QRectF(x, top, width, height), title });
-        x += width;
+    for (qsizetype i = 0; i < m_chips.size(); ++i) {
+        const StatsProjectChip &chip = m_chips.at(i);
+        const QString shown = natural.at(i) > titleRoom
+            ? MoreUI::elidedRight(metrics, titles.at(i), titleRoom)
+            : titles.at(i);
+        const double chipWidth = chipSidePadding * 2 + (hasDot(chip) ? chipDot + chipDotSpacing : 0)
+            + std::min(metrics.horizontalAdvance(shown), titleRoom);
+        m_layout.push_back({ chip.id(), QRectF(x, top, chipWidth, height), shown });
+        x += chipWidth;
     }
+    m_naturalWidth = takes(maxTitleWidth);
     // A drag works on the frames recorded before it began.
     if (!m_drag) {
         for (const Layout &l : m_layout)
@@ -196,7 +239,13 @@ double StatsProjectFilterRow::contentWidth() const
 
 QSize StatsProjectFilterRow::sizeHint() const
 {
-    return { int(std::ceil(contentWidth())), rowHeight };
+    // What the chips take at full titles, whatever room they are given.
+    return { int(std::ceil(m_naturalWidth)), rowHeight };
+}
+
+bool StatsProjectFilterRow::scrolls() const
+{
+    return contentWidth() > width();
 }
 
 MoreUI::Animation StatsProjectFilterRow::spring(double response) const
@@ -320,6 +369,10 @@ void StatsProjectFilterRow::showEvent(QShowEvent *event)
 void StatsProjectFilterRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) {
+        relayout();
+        refreshHighlight(false);
+    }
     setScroll(m_scroll);
 }
 
@@ -482,8 +535,39 @@ void StatsProjectFilterRow::paintEvent(QPaintEvent *)
 {
     if (m_layout.isEmpty())
         return;
-    const FocusPalette &palette = ThemeManager::shared().palette();
+    const bool moreLeft = m_scroll > 0;
+    const bool moreRight = m_scroll < contentWidth() - width();
+    if (!moreLeft && !moreRight) {
+        QPainter painter(this);
+        paintChips(painter);
+        return;
+    }
+    // Chips out of sight: the row fades out at the edges they lie beyond.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(qCeil(width() * ratio), qCeil(height() * ratio));
+    if (m_fadeLayer.size() != pixels)
+        m_fadeLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_fadeLayer.setDevicePixelRatio(ratio);
+    m_fadeLayer.fill(Qt::transparent);
+    {
+        QPainter layer(&m_fadeLayer);
+        paintChips(layer);
+        const double edge = std::min(0.5, fadeWidth / std::max(1, width()));
+        QLinearGradient fade(0, 0, width(), 0);
+        fade.setColorAt(0, moreLeft ? Qt::transparent : Qt::black);
+        fade.setColorAt(edge, Qt::black);
+        fade.setColorAt(1 - edge, Qt::black);
+        fade.setColorAt(1, moreRight ? Qt::transparent : Qt::black);
+        layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        layer.fillRect(rect(), fade);
+    }
     QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_fadeLayer);
+}
+
+void StatsProjectFilterRow::paintChips(QPainter &painter) const
+{
+    const FocusPalette &palette = ThemeManager::shared().palette();
     painter.setRenderHint(QPainter::Antialiasing);
 
     if (const std::optional<QRectF> highlight = highlightRect()) {
@@ -518,24 +602,19 @@ void StatsProjectFilterRow::paintEvent(QPaintEvent *)
         }
         painter.setPen(palette.textPrimary);
         const double baseline = r.top() + chipVerticalPadding + metrics.ascent();
-        const QString title = chipTitle(chip);
-        painter.drawText(QPointF(x, baseline),
-            metrics.horizontalAdvance(title) > l.titleWidth ? metrics.elidedText(title, Qt::ElideRight, l.titleWidth)
-                                                            : title);
+        painter.drawText(QPointF(x, baseline), l.shownTitle);
     };
-    const StatsProjectChip *dragged = nullptr;
-    const Layout *draggedLayout = nullptr;
+    int dragged = -1;
     for (int i = 0; i < m_chips.size(); ++i) {
         if (isDragged(m_layout[i].chipID)) {
-            dragged = &m_chips[i];
-            draggedLayout = &m_layout[i];
+            dragged = i;
             continue;
         }
         paintChip(m_chips[i], m_layout[i]);
     }
     // The dragged chip rides over the others.
-    if (dragged)
-        paintChip(*dragged, *draggedLayout);
+    if (dragged >= 0)
+        paintChip(m_chips[dragged], m_layout[dragged]);
 }
 
 } // namespace Tavelune

@@ -8,6 +8,7 @@
 #include "MoreUI/Popover/PopoverWindow.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,6 +39,8 @@ public:
     static constexpr double dragThreshold = 4;
     // A longer title is cut short with an ellipsis at this width.
     static constexpr double maxTitleWidth = 120;
+    // A row a little too wide cuts its long titles further, down to this width.
+    static constexpr double minFittedTitleWidth = 56;
 
     StatsProjectFilterRow(StatsProjectFilterSelection &model, ProjectsModel &projects,
         QWidget *parent = nullptr, const MoreUI::AnimationClock &clock = MoreUI::AnimationClock::system());
@@ -52,6 +55,9 @@ public:
     const std::optional<QUuid> &renaming() const { return m_renaming; }
     MoreUI::PopoverWindow *renamePopover() const { return m_renamePopover; }
     double scrollOffset() const { return m_scroll; }
+    // Whether the chips are wider than the row, which then fades at the edge
+    // where more chips lie out of sight.
+    bool scrolls() const;
 
     // A chip's recorded frame in the row's content, and where it is drawn in the widget now.
     std::optional<QRectF> recordedFrame(const QString &chipID) const;
@@ -59,6 +65,8 @@ public:
     // The selection highlight in the widget, none when no chip is selected.
     std::optional<QRectF> highlightRect() const;
     QString chipTitle(const StatsProjectChip &chip) const;
+    // The chip's title as painted: cut short with an ellipsis where it does not fit.
+    QString shownTitle(const QString &chipID) const;
 
     // --- reordering
     // The chips that can be dragged and moved: all but All, in order.
@@ -99,11 +107,12 @@ private:
     {
         QString chipID;
         QRectF frame; // in the row's content
-        double titleWidth = 0; // at most maxTitleWidth
+        QString shownTitle; // as painted: cut with an ellipsis where it does not fit
     };
 
     void refresh();
     void relayout();
+    void paintChips(QPainter &painter) const;
     const Layout *layoutOf(const QString &chipID) const;
     std::optional<QString> chipAt(QPointF widgetPos) const;
     const StatsProjectChip *chipNamed(const QString &chipID) const;
@@ -135,6 +144,8 @@ private:
     StatsElementKeys *m_keys = nullptr; // a child
     QList<StatsProjectChip> m_chips;
     QList<Layout> m_layout;
+    double m_naturalWidth = 0; // the chips at titles up to maxTitleWidth
+    QImage m_fadeLayer; // reused by the paints of a row with chips out of sight
     QHash<QString, QRectF> m_frames; // recorded outside drags; entries are never removed
     std::optional<QString> m_hovered;
     std::optional<QString> m_pointerChip; // the chip under the pointer at the last move

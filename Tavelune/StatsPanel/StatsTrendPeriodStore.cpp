@@ -44,11 +44,13 @@ StatsTrendPeriodStore::StatsTrendPeriodStore(Platform::UserDefaults &defaults)
 
 void StatsTrendPeriodStore::select(StatsTrendPeriod next)
 {
-    if (next == period())
+    const bool same = next == period();
+    if (same && m_hasStoredChoice)
         return;
     m_hasStoredChoice = true;
     m_defaults.setInteger(QString::fromLatin1(defaultsKey), dayCount(next));
-    period.set(next);
+    if (!same)
+        period.set(next);
 }
 
 } // namespace Tavelune

@@ -19,7 +19,8 @@ namespace Vodoziriru {
 QString abbreviatingHomeWithTilde(const QString &path);
 
 // The path as a text to wrap: a word joiner follows its leading "/" or "~/",
-// so that no line ends there; a line may still end after any later "/".
+// so that no line ends there; a line may still end after any later "/". The
+// joiner is a character of the text: it is for showing, not for a path to use.
 QString wrappingPath(const QString &path);
 
 // "~" and "~/..." with "~" replaced by the home folder; "~name/..." and every

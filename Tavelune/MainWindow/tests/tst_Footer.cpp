@@ -20,10 +20,30 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace TimerTest;
+
+namespace {
+
+// The contrast ratio of two opaque colours, from their relative luminance.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel
+            = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 class tst_Footer : public QObject
 {
@@ -37,6 +57,8 @@ private slots:
     void stepperButtonsActOnlyWithinTheLimits_data();
     void stepperButtonsActOnlyWithinTheLimits();
     void arrowKeysStepOnlyWhileTheStepperShows();
+    void stepperGlyphsStandOutWhenEnabled_data();
+    void stepperGlyphsStandOutWhenEnabled();
     void stopAndRestartWhilePaused();
     void gearMenuOpensBelowTheButton();
     void controlsReadByTheirNames();
@@ -233,6 +255,57 @@ void tst_Footer::arrowKeysStepOnlyWhileTheStepperShows()
     QCOMPARE(vm.cdTimer().countDownBase(), 30.0 * 60);
     vm.appState = AppState::idle;
     Rig::settle();
+}
+
+void tst_Footer::stepperGlyphsStandOutWhenEnabled_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("minutes");
+    // Every theme the settings offer is drawn in the dark palette; the light
+    // scheme stands on the light grey the shots use.
+    QTest::newRow("dark, minus disabled") << true << 5;
+    QTest::newRow("dark, plus disabled") << true << 60;
+    QTest::newRow("light, minus disabled") << false << 5;
+    QTest::newRow("light, plus disabled") << false << 60;
+}
+
+// An enabled step's glyph stands out from its button by at least 3:1, and a
+// disabled one reads clearly dimmer.
+void tst_Footer::stepperGlyphsStandOutWhenEnabled()
+{
+    QFETCH(bool, dark);
+    QFETCH(int, minutes);
+    ThemeManager::shared().scheme = dark ? ColorScheme::dark : ColorScheme::light;
+    const auto restore = qScopeGuard([] { ThemeManager::shared().scheme = ColorScheme::dark; });
+    Rig rig;
+    MainViewModel &vm = rig.makeViewModel();
+    vm.applyPickedMinutes(minutes);
+    Rig::settle();
+    QWidget window;
+    QPalette colours = window.palette();
+    colours.setColor(
+        QPalette::Window, dark ? ThemeManager::shared().palette().background : QColor(236, 236, 236));
+    window.setPalette(colours);
+    window.setAutoFillBackground(true);
+    auto *stepper = new TimeStepperBar(vm, &window);
+    stepper->move(10, 10);
+    window.resize(100, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto glyphContrast = [&](MoreUI::StyledButton *button) {
+        const QImage shot = window.grab(QRect(button->mapTo(&window, QPoint()), button->size())).toImage();
+        const QPoint centre = button->rect().center();
+        // The glyph's middle against the button's backing at its left end.
+        return contrast(shot.pixelColor(centre.x(), centre.y()), shot.pixelColor(3, centre.y()));
+    };
+    MoreUI::StyledButton *enabled = minutes == 5 ? stepper->plusButton() : stepper->minusButton();
+    MoreUI::StyledButton *disabled = minutes == 5 ? stepper->minusButton() : stepper->plusButton();
+    QVERIFY(enabled->isEnabled());
+    QVERIFY(!disabled->isEnabled());
+    const double strong = glyphContrast(enabled);
+    const double dim = glyphContrast(disabled);
+    QVERIFY2(strong >= 3, qPrintable(QString::number(strong)));
+    QVERIFY2(dim < 3 && strong >= 2 * dim, qPrintable(QStringLiteral("%1 %2").arg(strong).arg(dim)));
 }
 
 void tst_Footer::stopAndRestartWhilePaused()

@@ -6,7 +6,7 @@
 
 // The program's command line, as a shell user meets it: the answers to
 // --help and --version need no display and start nothing; an option the
-// program does not know ends it with a message and status 2.
+// program does not know, or a stray word, ends it with a message and status 2.
 class tst_CommandLine : public QObject
 {
     Q_OBJECT
@@ -39,6 +39,10 @@ void tst_CommandLine::answers_data()
         << QStringList { "--bogus" } << true << 2 << nothing << unknown.arg(QStringLiteral("bogus"));
     QTest::newRow("unknown short option")
         << QStringList { "-x" } << true << 2 << nothing << unknown.arg(QStringLiteral("x"));
+    QTest::newRow("stray word") << QStringList { "extra-arg" } << true << 2 << nothing
+                                << unknown.arg(QStringLiteral("extra-arg"));
+    QTest::newRow("stray word after a toolkit option") << QStringList { "-platform", "offscreen",
+        "extra-arg" } << true << 2 << nothing << unknown.arg(QStringLiteral("extra-arg"));
 }
 
 void tst_CommandLine::answers()

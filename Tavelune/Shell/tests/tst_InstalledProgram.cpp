@@ -151,8 +151,8 @@ void tst_InstalledProgram::packsAsADebianPackage()
             QStringLiteral("Homepage"), QStringLiteral("Depends") });
     QCOMPARE(fields.exitCode, 0);
     for (const char *expected : { "Package: tavelune", "Section: utils", "Maintainer: Tavelune developers <",
-             "Homepage: https://", "libqt6widgets6", "libqt6dbus6", "libqt6multimedia6", "libqt6webenginewidgets6",
-             "fonts-inter" })
+             "Homepage: https://", "libqt6widgets6", "libqt6dbus6", "libqt6multimedia6",
+             "libqt6webenginewidgets6", "fonts-inter", "qt6-translations-l10n" })
         QVERIFY2(fields.output.contains(QLatin1String(expected)), qPrintable(expected + QStringLiteral(" in ") + fields.output));
 
     const Run contents = run(QStringLiteral("dpkg-deb"), { QStringLiteral("-c"), deb });

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Tavelune;
@@ -17,6 +18,7 @@ class tst_ProgramLook : public QObject
 private slots:
     void windowsUseTheTextFaceAtThePlatformSize();
     void disabledItemsAreDimmedNotEtched();
+    void menusUnderlineNoLetters();
 };
 
 void tst_ProgramLook::windowsUseTheTextFaceAtThePlatformSize()
@@ -73,6 +75,32 @@ void tst_ProgramLook::disabledItemsAreDimmedNotEtched()
     QVERIFY(disabledLight <= qGray(background.rgb()));
     // Dimmer than the enabled text.
     QVERIFY(std::abs(disabledDark - qGray(background.rgb())) < std::abs(enabledDark - qGray(background.rgb())));
+}
+
+// A text field's standard menu marks its items' keys as Qt writes them
+// ("&Undo"); drawn, they look like the program's own items, with no underline,
+// and the key still chooses the item.
+void tst_ProgramLook::menusUnderlineNoLetters()
+{
+    applyProgramLook();
+    const auto shot = [](const QString &title) {
+        QMenu menu;
+        menu.addAction(title);
+        menu.show();
+        return QTest::qWaitForWindowExposed(&menu) ? menu.grab().toImage() : QImage();
+    };
+    const QImage marked = shot(QStringLiteral("&Undo"));
+    QVERIFY(!marked.isNull());
+    QCOMPARE(marked, shot(QStringLiteral("Undo")));
+
+    QMenu menu;
+    QAction *undo = menu.addAction(QStringLiteral("&Undo"));
+    menu.addAction(QStringLiteral("&Redo"));
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QSignalSpy chosen(undo, &QAction::triggered);
+    QTest::keyClick(&menu, Qt::Key_U);
+    QCOMPARE(chosen.count(), 1);
 }
 
 QTEST_MAIN(tst_ProgramLook)

@@ -117,6 +117,7 @@ private slots:
     void averageLine();
     void filterMenu();
     void liveRowOnTopAndStripes();
+    void columnsStayPutThroughStartAndPause();
     void deleteAsksAndUndoes();
     void keyboardMenuActsOnTheFocusedRow();
     void reassignFromTheRowMenu();
@@ -377,6 +378,32 @@ void tst_StatsLedger::liveRowOnTopAndStripes()
     QCOMPARE(list.backgroundOpacity(1), 0.045);
     QVERIFY(
         L::liveStatusWidth(list.rows().at(0).widths) >= L::width(localized("stats_ledger_in_progress")) + 1);
+}
+
+// The columns are measured on what the lines show: the running line shows
+// its start and its status, never a duration or a delta, so a start and a
+// pause move no column while the status fits where it stands.
+void tst_StatsLedger::columnsStayPutThroughStartAndPause()
+{
+    LedgerRig rig;
+    const QList<StatsLedgerRow> &rows = rig.view->list()->rows();
+    const L::Slots before = rows.at(0).widths;
+    QVERIFY(L::liveStatusWidth(before) > L::width(localized("stats_ledger_in_progress")) + 1);
+
+    rig.panel.data.stats->beginSession(SessionType::work, 1500);
+    rig.vm().setTimerPaused(false);
+    rig.vm().markDataChanged();
+    rig.sync();
+    QVERIFY(rows.at(0).live && !rows.at(0).paused);
+    QVERIFY(rows.at(1).widths == before);
+
+    rig.panel.data.clock.set(utc("2024-03-05T10:09:00Z"));
+    rig.vm().setTimerPaused(true);
+    rig.vm().refreshLiveSession();
+    rig.sync();
+    QVERIFY(rows.at(0).live && rows.at(0).paused);
+    for (const StatsLedgerRow &row : rows)
+        QVERIFY(row.widths == before);
 }
 
 void tst_StatsLedger::deleteAsksAndUndoes()

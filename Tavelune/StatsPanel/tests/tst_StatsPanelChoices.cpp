@@ -5,6 +5,7 @@
 
 #include "Platform/UserDefaults.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Tavelune;
@@ -25,7 +26,7 @@ class tst_StatsPanelChoices : public QObject
 private slots:
     void trendPeriodFromStoredValue_data();
     void trendPeriodFromStoredValue();
-    void trendPeriodSelectStoresOnlyChanges();
+    void trendPeriodSelectStoresTheChoice();
     void blocksFromStoredValue_data();
     void blocksFromStoredValue();
     void blockToggleRewritesTheKey();
@@ -63,19 +64,26 @@ void tst_StatsPanelChoices::trendPeriodFromStoredValue()
     QCOMPARE(store.hasStoredChoice(), choice);
 }
 
-void tst_StatsPanelChoices::trendPeriodSelectStoresOnlyChanges()
+void tst_StatsPanelChoices::trendPeriodSelectStoresTheChoice()
 {
     Platform::UserDefaults &defaults = freshDefaults();
     const QString key = QString::fromLatin1(StatsTrendPeriodStore::defaultsKey);
     StatsTrendPeriodStore store(defaults);
-    store.select(StatsTrendPeriod::week); // the one shown: no choice made
-    QVERIFY(!defaults.contains(key));
-    QVERIFY(!store.hasStoredChoice());
+    QSignalSpy changes(&store, &StatsTrendPeriodStore::objectWillChange);
+    // The one shown, picked: a choice made, though nothing changes on screen.
+    store.select(StatsTrendPeriod::week);
+    QCOMPARE(defaults.object(key), QVariant(qlonglong(7)));
+    QVERIFY(store.hasStoredChoice());
+    QCOMPARE(changes.count(), 0);
     store.select(StatsTrendPeriod::quarter);
     QVERIFY(store.period() == StatsTrendPeriod::quarter);
-    QVERIFY(store.hasStoredChoice());
     QCOMPARE(defaults.object(key), QVariant(qlonglong(90)));
+    QCOMPARE(changes.count(), 1);
     QVERIFY(StatsTrendPeriodStore(defaults).period() == StatsTrendPeriod::quarter);
+    // Once a choice is stored, the same period again writes nothing.
+    defaults.removeObject(key);
+    store.select(StatsTrendPeriod::quarter);
+    QVERIFY(!defaults.contains(key));
     QCOMPARE(statsTrendPeriodMaxDays(), 90);
 }
 

@@ -27,6 +27,8 @@ class tst_StatsPanelViewModel : public QObject
 private slots:
     void init() { setZone("UTC"); }
     void startsOnTodayUnderTheStoredFilter();
+    void trendPeriodOutlivesReloads_data();
+    void trendPeriodOutlivesReloads();
     void emptyHistory();
     void cacheValidationAndEviction();
     void warmResultAfterDataChangeIsRefused();
@@ -60,12 +62,61 @@ void tst_StatsPanelViewModel::startsOnTodayUnderTheStoredFilter()
     QCOMPARE(vm.trend().size(), size_t(90));
     QCOMPARE(vm.trend().back().dateKey(), QStringLiteral("2024-03-05"));
     QVERIFY(vm.hasAnyHistory());
-    // The history spans two weeks: the month trend is chosen once and stored.
-    vm.setPageVisible(true);
-    vm.markDataChanged();
-    vm.runScheduledRebuild();
+    // The history spans two weeks: the month trend is chosen once and stored,
+    // before the card first shows.
     QCOMPARE(vm.trendPeriodStore().period(), StatsTrendPeriod::month);
     QCOMPARE(rig.defaults.object("stats.trends.period"), QVariant(qlonglong(30)));
+}
+
+// The period on the card is the one every later rebuild shows: after a
+// deletion, its undo and a reload, whether the user picked it or not.
+void tst_StatsPanelViewModel::trendPeriodOutlivesReloads_data()
+{
+    QTest::addColumn<bool>("twoWeeks");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("two weeks, nothing picked") << true << 0 << 30;
+    QTest::newRow("two weeks, the week picked") << true << 7 << 7;
+    QTest::newRow("one day, the week shown picked") << false << 7 << 7;
+    QTest::newRow("one day, nothing picked") << false << 0 << 7;
+}
+
+void tst_StatsPanelViewModel::trendPeriodOutlivesReloads()
+{
+    QFETCH(bool, twoWeeks);
+    QFETCH(int, picked);
+    QFETCH(int, shown);
+    StatsFile seed = threeDays(uuid(50));
+    if (!twoWeeks)
+        seed.sessions.remove(0, 2);
+    StatsPanelRig rig(seed);
+    StatsPanelViewModel &vm = rig.make();
+    vm.setPageVisible(true);
+    QCOMPARE(dayCount(vm.trendPeriodStore().period()), twoWeeks ? 30 : 7);
+    if (picked)
+        vm.trendPeriodStore().select(statsTrendPeriodFromRaw(picked).value());
+    const auto reload = [&] {
+        vm.markDataChanged();
+        vm.runScheduledRebuild();
+        QCOMPARE(dayCount(vm.trendPeriodStore().period()), shown);
+    };
+    reload();
+    const qsizetype sessions = rig.data.stats->file().sessions.size();
+    rig.data.model->deleteSession(vm.day().sessions.last().id);
+    rig.data.endEvent();
+    QCOMPARE(rig.data.stats->file().sessions.size(), sessions - 1);
+    reload();
+    rig.data.undo().undo(); // the session comes back under an identifier of its own
+    QCOMPARE(rig.data.stats->file().sessions.size(), sessions);
+    reload();
+    // An older session that now makes the history two weeks long changes no choice.
+    if (!twoWeeks && picked) {
+        StatsFile older;
+        older.sessions = { sessionAt(9, "2024-02-01T09:00:00Z") };
+        rig.data.stats->mergeExternal(older, QStringLiteral("import"));
+        QCOMPARE(rig.data.stats->file().sessions.size(), 3);
+        reload();
+    }
 }
 
 void tst_StatsPanelViewModel::emptyHistory()

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace Tavelune;
 using namespace StatsFixtures;
@@ -52,6 +53,8 @@ private slots:
     void titlesArePlainText();
     void longTitlesAreCutShort();
     void wideRowsScroll();
+    void aRowThatNearlyFitsCutsItsLongestTitles();
+    void aScrollingRowFadesWhereChipsAreOutOfSight();
     void chipsAreAccessibleButtons();
 };
 
@@ -253,7 +256,11 @@ void tst_StatsProjectFilterRow::longTitlesAreCutShort()
     const StatsProjectChip &chip = rig.row->chipList().last();
     QCOMPARE(chip.id(), chipOf(2));
     const QRectF frame = rig.row->drawnRect(chip.id());
-    QCOMPARE(frame.width(), 22 + StatsProjectFilterRow::maxTitleWidth);
+    // The chip ends where its cut title and ellipsis end.
+    const QFontMetricsF chipMetrics(PanelFonts::text(10, QFont::DemiBold));
+    QCOMPARE(frame.width(), 22 + chipMetrics.horizontalAdvance(rig.row->shownTitle(chip.id())));
+    QVERIFY(frame.width() <= 22 + StatsProjectFilterRow::maxTitleWidth);
+    QVERIFY(frame.width() > 22 + StatsProjectFilterRow::maxTitleWidth - 12);
     // Ink from the title's start to its end: the title, then the ellipsis.
     const QImage shot = rig.row->grab().toImage();
     const int middle = int(frame.center().y());
@@ -304,6 +311,70 @@ void tst_StatsProjectFilterRow::wideRowsScroll()
         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(narrow.row, &again);
     QVERIFY(!again.isAccepted());
+}
+
+// The Russian row with one long project name is a little wider than the
+// page: the long title is cut further, so that the last chip shows whole with
+// its rounded end, and no ellipsis follows a space.
+void tst_StatsProjectFilterRow::aRowThatNearlyFitsCutsItsLongestTitles()
+{
+    MoreUI::setForceCurrentLocale(QStringLiteral("ru"));
+    const auto english = qScopeGuard([] { MoreUI::setForceCurrentLocale(std::nullopt); });
+    StatsFile seed;
+    seed.projects = { coloredProject(1, 0), coloredProject(2, 1) };
+    seed.projects[0].title = QStringLiteral("Диссертация");
+    seed.projects[1].title = QStringLiteral("Работа для клиента с длинным названием");
+    FilterRowRig rig(seed);
+    const int natural = rig.row->sizeHint().width();
+    const double full = rig.row->drawnRect(chipOf(2)).width();
+    rig.row->resize(natural - 30, StatsProjectFilterRow::rowHeight);
+    QVERIFY(!rig.row->scrolls());
+    const QStringList ids = rig.chipIDs();
+    QCOMPARE(ids.last(), QStringLiteral("none"));
+    QVERIFY(rig.row->drawnRect(ids.last()).right() <= rig.row->width());
+    const QRectF cut = rig.row->drawnRect(chipOf(2));
+    QVERIFY(cut.width() < full);
+    QVERIFY(cut.width() >= 22 + StatsProjectFilterRow::minFittedTitleWidth);
+    const QString shown = rig.row->shownTitle(chipOf(2));
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && !shown.chopped(1).endsWith(u' '), qPrintable(shown));
+    QCOMPARE(rig.row->shownTitle(chipOf(1)), QStringLiteral("Диссертация"));
+    QCOMPARE(rig.row->chipTitle(rig.row->chipList().at(2)), seed.projects[1].title); // read out whole
+
+    // Room again: the title takes its full width back.
+    rig.row->resize(natural, StatsProjectFilterRow::rowHeight);
+    QCOMPARE(rig.row->drawnRect(chipOf(2)).width(), full);
+}
+
+// Chips beyond an edge: the track fades out there, and only there.
+void tst_StatsProjectFilterRow::aScrollingRowFadesWhereChipsAreOutOfSight()
+{
+    StatsFile seed;
+    for (int n = 1; n <= 12; ++n) {
+        seed.projects.push_back(coloredProject(n, n));
+        seed.projects.back().title = QStringLiteral("A long project title %1").arg(n);
+    }
+    FilterRowRig rig(seed, QStringLiteral("last"), 300);
+    QPalette black = rig.window.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    rig.window.setPalette(black);
+    rig.window.setAutoFillBackground(true);
+    QVERIFY(rig.row->scrolls());
+    // How far the track stands out from the window behind it at x, above the
+    // titles and dots. The selected All chip's highlight lies before x = 40.
+    const auto cover = [&](int x) { return qGray(rig.window.grab().toImage().pixel(x, 2)); };
+    const int inside = cover(150);
+    QVERIFY(inside > 4);
+    QVERIFY(std::abs(cover(40) - inside) <= 1); // nothing out of sight on the left
+    QVERIFY(cover(298) < inside / 2);
+    QWheelEvent wheel(QPointF(100, 8), rig.row->mapToGlobal(QPointF(100, 8)), QPoint(), QPoint(0, -12000),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(rig.row, &wheel);
+    QVERIFY(std::abs(rig.row->scrollOffset() - (rig.row->sizeHint().width() - 300)) < 1);
+    QVERIFY(cover(1) < inside / 2);
+    QVERIFY(std::abs(cover(280) - inside) <= 1);
+
+    FilterRowRig fits;
+    QVERIFY(!fits.row->scrolls());
 }
 
 void tst_StatsProjectFilterRow::chipsAreAccessibleButtons()
