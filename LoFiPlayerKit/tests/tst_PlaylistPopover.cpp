@@ -7,6 +7,7 @@
 #include "LoFiPlayerControllerRig.h"
 #include "LoFiTestEnvironment.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -166,6 +167,8 @@ void tst_PlaylistPopover::opensAboveItsAnchorAndTakesTheFocus()
     QCOMPARE(popover->x() + window->placement().arrowCenter,
         p.group->mapToGlobal(QPoint(p.group->width() / 2, 0)).x());
     QCOMPARE(p.anchor->content()->geometry(), QRect(QPoint(0, 0), PlaylistPopoverAnchor::contentSize));
+    // The content's first field, not its nameless frame, has the focus.
+    QTRY_COMPARE(QApplication::focusWidget(), p.anchor->content()->findChild<QLineEdit *>());
     QVERIFY(!p.anchor->monitorsInstalled());
     p.clock->advance(PlaylistPopoverAnchor::monitorDelay);
     QVERIFY(p.anchor->monitorsInstalled());
