@@ -7,6 +7,7 @@
 #include "LoFiTestEnvironment.h"
 #include "PlaylistFixture.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAccessible>
@@ -363,14 +364,15 @@ void tst_PlaylistView::scrollsToTheCurrentRow()
 }
 
 // Tab round the playlist stops only at controls named for what they do, each
-// row's buttons for its stream, never at the list itself, and no stop says
-// its name again as its description. Shift+Tab from the search field goes to
+// row's buttons for its stream, never at the list itself; each stop is ringed
+// and none says its name again as its description. Shift+Tab from the search field goes to
 // the last row, which comes into view.
 void tst_PlaylistView::keysStopAtNamedControlsInSight()
 {
     ListOwner owner { streamsOf("ABCDEFGHIJKLMNOPQRST") };
     PlaylistView view(owner.binding(), {}, m_clock);
     view.setPlayer(idOf('B'), true, {});
+    MoreUI::KeyboardControls &controls = MoreUI::KeyboardControls::attach(view);
     view.show();
     QVERIFY(QTest::qWaitForWindowActive(&view));
     QCoreApplication::processEvents();
@@ -389,14 +391,18 @@ void tst_PlaylistView::keysStopAtNamedControlsInSight()
     QStringList faults;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     for (int stop = 0; stop < 60 && QApplication::focusWidget() != last->playButton(); ++stop) {
+        QCoreApplication::processEvents(); // the ring follows the Tab one turn later
         QWidget *focus = QApplication::focusWidget();
         QAccessibleInterface *read = QAccessible::queryAccessibleInterface(focus);
         const QString name = read->text(QAccessible::Name);
         names << name;
-        if (name.isEmpty() || name == read->text(QAccessible::Description) || focus == view.listArea())
-            faults << QStringLiteral("%1 \"%2\" (\"%3\")")
+        const bool ringed = controls.ringedWidget() == focus || MoreUI::showsItsOwnFocus(*focus);
+        if (name.isEmpty() || name == read->text(QAccessible::Description) || focus == view.listArea()
+            || !ringed)
+            faults << QStringLiteral("%1 \"%2\" (\"%3\")%4")
                           .arg(QString::fromLatin1(focus->metaObject()->className()), name,
-                              read->text(QAccessible::Description));
+                              read->text(QAccessible::Description),
+                              ringed ? QString() : QStringLiteral(", no ring"));
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));

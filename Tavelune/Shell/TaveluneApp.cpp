@@ -10,6 +10,7 @@
 #include "Tavelune/Stats/StatsStore.h"
 
 #include "MoreUI/Helpers/ContextMenuKey.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/KeyNameTranslator.h"
 
 #include "Vodoziriru/Flow/LaunchGate.h"
@@ -110,6 +111,8 @@ int TaveluneApp::main(int argc, char **argv)
     QApplication::installTranslator(new MoreUI::KeyNameTranslator(&application));
     // Shift+F10 opens a control's context menu, as the menu key does.
     new MoreUI::ContextMenuKey(&application);
+    // Every window, dialog and popover rings the control focused by keys, as the panel does.
+    MoreUI::KeyboardControls::attachToEveryWindow();
     // Qt's shared pool takes the start-up work and the large fills of the
     // raster engine; its idle threads end soon after, instead of waking the
     // idle program to end half a minute later.
