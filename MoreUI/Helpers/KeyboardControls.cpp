@@ -5,14 +5,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <utility>
 
@@ -289,11 +285,10 @@ void setMarksItsOwnFocus(QWidget &widget)
 
 bool showsItsOwnFocus(const QWidget &widget)
 {
-    return qobject_cast<const QLineEdit *>(&widget) || qobject_cast<const QTextEdit *>(&widget)
-        || qobject_cast<const QPlainTextEdit *>(&widget) || qobject_cast<const QAbstractSpinBox *>(&widget)
-        || qobject_cast<const QAbstractItemView *>(&widget)
-        || qobject_cast<const QAbstractSpinBox *>(widget.parentWidget())
-        || widget.property(ownFocusProperty).toBool();
+    // A field that takes text shows its caret (a spin box's line edit for the
+    // box); one that only shows a text shows nothing of its focus.
+    return takesText(&widget) || takesText(widget.parentWidget())
+        || qobject_cast<const QAbstractItemView *>(&widget) || widget.property(ownFocusProperty).toBool();
 }
 
 } // namespace MoreUI

@@ -17,7 +17,7 @@ namespace MoreUI {
 // (as Qt's own styles do, so a click leaves no ring behind); it takes the
 // keys it uses itself (focusedControlTakesKey) before the window's shortcuts;
 // and a focused button that takes Return is clicked by Return and Enter.
-// Text fields, lists and widgets marked so show their focus themselves and get no ring. Tab
+// Fields that take text, lists and widgets marked so show their focus themselves and get no ring. Tab
 // passes over controls that lie out of sight (a page slid out of its pager),
 // and assistive technologies hear only of the control it stops at. A window
 // shown after a key press (opened by keys) rings its focused control at once.
@@ -63,8 +63,8 @@ private:
 // A widget that marks what of it has the focus itself (a part it paints) and
 // gets no ring round the whole of it.
 void setMarksItsOwnFocus(QWidget &widget);
-// Whether the widget shows its focus itself: a text field, a list, or one
-// marked so.
+// Whether the widget shows its focus itself: a field that takes text, a
+// list, or one marked so.
 bool showsItsOwnFocus(const QWidget &widget);
 
 } // namespace MoreUI

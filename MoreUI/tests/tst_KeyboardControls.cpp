@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -173,7 +174,14 @@ void tst_KeyboardControls::ringFollowsTheKeyboardFocus()
     }
     setColorScheme(&w.window, std::nullopt);
 
-    // A text field shows its own focus.
+    // A text field shows its own focus; one that only shows a text, as a
+    // message to copy, has no caret and is ringed.
+    auto *shown = new QPlainTextEdit(QStringLiteral("Build 153"), &w.window);
+    shown->setReadOnly(true);
+    shown->setGeometry(150, 110, 100, 60);
+    shown->show();
+    shown->setFocus(Qt::TabFocusReason);
+    QCOMPARE(controls.ringedWidget(), shown);
     w.field->setFocus(Qt::TabFocusReason);
     QCOMPARE(controls.ringedWidget(), nullptr);
     QVERIFY(!controls.ring());
