@@ -3,6 +3,7 @@
 #include "LoFiPlayerKit/FormGlyph.h"
 #include "LoFiPlayerKit/FormStyle.h"
 #include "MoreUI/Helpers/Cursor.h"
+#include "MoreUI/Helpers/NameToolTip.h"
 #include "MoreUI/Localization/Localized.h"
 #include "LoFiPlayerKit/Shake.h"
 
@@ -101,9 +102,11 @@ StreamURLFieldRow::StreamURLFieldRow(bool showsPasteAccessibilityLabel, int erro
     m_shakeHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_shakeHost->installEventFilter(this);
     row->addWidget(m_shakeHost, 1);
-    MoreUI::setHelpVerbatim(m_paste, MoreUI::localized(QStringLiteral("Paste from Clipboard")));
+    // Named by its tooltip's text, it is not read again as its description.
     if (showsPasteAccessibilityLabel)
-        m_paste->setAccessibleName(MoreUI::localized(QStringLiteral("Paste from Clipboard")));
+        MoreUI::setNameWithToolTip(*m_paste, MoreUI::localized(QStringLiteral("Paste from Clipboard")));
+    else
+        MoreUI::setHelpVerbatim(m_paste, MoreUI::localized(QStringLiteral("Paste from Clipboard")));
     row->addWidget(m_paste);
     column->addLayout(row);
 

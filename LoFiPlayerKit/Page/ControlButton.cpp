@@ -1,5 +1,6 @@
 #include "LoFiPlayerKit/Page/ControlButton.h"
 
+#include "MoreUI/Helpers/AccessibleValueText.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
@@ -110,6 +111,13 @@ QString ControlButton::accessibleNameFor(const QString &systemName)
     return QString();
 }
 
+void ControlButton::setNaming(Naming naming)
+{
+    m_naming = std::move(naming);
+    MoreUI::setAccessibleNameIfNew(
+        *this, m_naming ? m_naming(m_systemName) : accessibleNameFor(m_systemName));
+}
+
 ControlPressEffect ControlButton::effectFor(const QString &systemName)
 {
     if (systemName == u"backward.fill")
@@ -133,7 +141,7 @@ void ControlButton::setSystemName(const QString &name, bool animated)
         return;
     m_previousName = std::exchange(m_systemName, name);
     m_effect = effectFor(m_systemName);
-    setAccessibleName(accessibleNameFor(m_systemName));
+    setAccessibleName(m_naming ? m_naming(m_systemName) : accessibleNameFor(m_systemName));
     m_replace.setValue(animated ? 0 : 1);
     if (animated)
         m_replace.animateTo(1, MoreUI::Animation::spring(0.32, 0.72));

@@ -39,9 +39,14 @@ public:
     static ControlPressEffect effectFor(const QString &systemName);
 
     const QString &systemName() const { return m_systemName; }
-    // Without animation the new symbol replaces the old one at once.
     // What the button does, by its symbol, as assistive technologies name it.
     static QString accessibleNameFor(const QString &systemName);
+    // Names the button from its symbol in place of accessibleNameFor (a
+    // row's button that says which stream it plays); now and at every change
+    // of the symbol.
+    using Naming = std::function<QString(const QString &systemName)>;
+    void setNaming(Naming naming);
+    // Without animation the new symbol replaces the old one at once.
     void setSystemName(const QString &name, bool animated = true);
     bool showsSpinner() const { return m_showsSpinner; }
     void setShowsSpinner(bool shows);
@@ -79,6 +84,7 @@ private:
 
     QString m_systemName;
     QString m_previousName; // fading out while the new symbol comes in
+    Naming m_naming;
     std::function<void()> m_action;
     qreal m_hitWidth;
     qreal m_hitHeight;

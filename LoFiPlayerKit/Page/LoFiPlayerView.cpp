@@ -18,6 +18,7 @@
 #include "MoreUI/Helpers/FocusedControlKeys.h"
 #include "MoreUI/Helpers/KeyCode.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -210,7 +211,8 @@ bool LoFiPlayerView::handleKey(const MoreUI::KeyboardEvent &event)
     // acting builds or closes windows, and the press is still on its way to
     // the window it was sent to.
     QPointer<LoFiPlayerView> self(this);
-    if (event.keyCode == MoreUI::KeyCode::escape && m_showPlaylist) {
+    // A menu open over the playlist (a row's) takes its own Escape and closes alone.
+    if (event.keyCode == MoreUI::KeyCode::escape && m_showPlaylist && !QApplication::activePopupWidget()) {
         QMetaObject::invokeMethod(
             this,
             [self] {

@@ -11,6 +11,25 @@
 
 namespace LoFiPlayerKit {
 
+namespace {
+
+// The content's first control that Tab stops at takes the focus (the
+// playlist's search field), never the content's own nameless frame; a
+// content without one takes it itself.
+void focusPopoverContent(QWidget &content)
+{
+    for (QWidget *w = content.nextInFocusChain(); w && w != &content; w = w->nextInFocusChain()) {
+        if (content.isAncestorOf(w) && w->isVisibleTo(&content) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+    content.setFocus(Qt::PopupFocusReason);
+}
+
+} // namespace
+
 PlaylistPopoverAnchor::PlaylistPopoverAnchor(QWidget *ownView, std::shared_ptr<LoFiClock> clock)
     : QObject(ownView)
     , m_ownView(ownView)
@@ -146,7 +165,7 @@ void PlaylistPopoverAnchor::present(QPointer<QWidget> popover)
     window->activateWindow();
     window->fade(1, animationDuration - presentDelay);
     if (QWidget *shown = content())
-        shown->setFocus(Qt::PopupFocusReason);
+        focusPopoverContent(*shown);
     popover->setMouseTracking(true);
     schedule(monitorDelay, [this, popover] { installMonitors(popover); });
 }

@@ -2,7 +2,9 @@
 
 #include "LoFiPlayerKit/FormStyle.h"
 #include "MoreUI/Backgrounds/Material.h"
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Helpers/PopupWindowLook.h"
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
 
 #include <QPainter>
@@ -18,6 +20,9 @@ PlaylistPopoverWindow::PlaylistPopoverWindow(QWidget *anchor, std::shared_ptr<Lo
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("PlaylistPopover"));
+    // Read as a window of its own when it takes the keys, named as its button.
+    MoreUI::setAccessibleRole(*this, QAccessible::Window);
+    setAccessibleName(MoreUI::localized(QStringLiteral("lofi_a11y_playlist")));
     MoreUI::preparePopupWindow(this);
     MoreUI::takePalette(this, anchor);
 }

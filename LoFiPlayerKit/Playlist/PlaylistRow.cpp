@@ -3,6 +3,7 @@
 #include "LoFiPlayerKit/FormStyle.h"
 #include "LoFiPlayerKit/Page/ControlButton.h"
 #include "LoFiPlayerKit/YouTubeThumbView.h"
+#include "MoreUI/Helpers/AccessibleValueText.h"
 #include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
@@ -24,6 +25,20 @@ constexpr int rowSpacing = 10;
 constexpr QSize thumbSize(56, 32);
 constexpr int starDiameter = 16;
 constexpr int badgeDiameter = 12;
+
+// The row's buttons say which stream they act on: "Play <title>".
+ControlButton::Naming rowButtonNaming(const QString &title)
+{
+    return [title](const QString &symbol) {
+        if (symbol == u"play.fill")
+            return MoreUI::localized(QStringLiteral("lofi_a11y_play_stream.%@"), title);
+        if (symbol == u"pause.fill")
+            return MoreUI::localized(QStringLiteral("lofi_a11y_pause_stream.%@"), title);
+        if (symbol == u"square.and.pencil")
+            return MoreUI::localized(QStringLiteral("lofi_a11y_edit_stream.%@"), title);
+        return ControlButton::accessibleNameFor(symbol);
+    };
+}
 
 QColor grayBadge()
 {
@@ -144,6 +159,8 @@ PlaylistRow::PlaylistRow(Vodoziriru::Flow::Binding<Stream> stream, State state, 
         },
         28, 24, 6, 13, false, false, false, this);
     setAccessibleName(m_shown.title);
+    m_edit->setNaming(rowButtonNaming(m_shown.title));
+    m_play->setNaming(rowButtonNaming(m_shown.title));
     refresh(false);
 }
 
@@ -166,7 +183,9 @@ void PlaylistRow::setStream(Vodoziriru::Flow::Binding<Stream> stream)
         return;
     m_shown = shown;
     m_thumb->setVideoId(m_shown.videoId);
-    setAccessibleName(m_shown.title);
+    MoreUI::setAccessibleNameIfNew(*this, m_shown.title);
+    m_edit->setNaming(rowButtonNaming(m_shown.title));
+    m_play->setNaming(rowButtonNaming(m_shown.title));
     refresh(false);
 }
 

@@ -7,6 +7,7 @@
 #include "LoFiPlayerKit/Playlist/PlaylistRow.h"
 #include "LoFiPlayerKit/ThumbCache.h"
 #include "MoreUI/Backgrounds/Material.h"
+#include "MoreUI/Helpers/NameToolTip.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -154,6 +155,8 @@ PlaylistView::PlaylistView(Vodoziriru::Flow::Binding<std::vector<Stream>> stream
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The rows' buttons are the stops Tab makes in the list, not the list itself.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
     m_column = new QWidget;
@@ -185,6 +188,19 @@ PlaylistView::PlaylistView(Vodoziriru::Flow::Binding<std::vector<Stream>> stream
     m_toast->hide();
     connect(&m_toastShown, &MoreUI::AnimatedValue::changed, this, [this] { placeToast(); });
 
+    // A row reached by keys comes into view: Shift+Tab from the search field
+    // reaches the last one.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !m_column->isAncestorOf(now))
+            return;
+        for (QWidget *w = now; w != m_column; w = w->parentWidget()) {
+            if (auto *row = qobject_cast<PlaylistRow *>(w)) {
+                m_scroll->ensureWidgetVisible(row, 0, columnPadding);
+                return;
+            }
+        }
+    });
+
     refreshChrome();
     rebuildRows();
 }
@@ -208,6 +224,8 @@ void PlaylistView::buildHeader()
     m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_search->setPlaceholderText(MoreUI::localized(QStringLiteral("Search")));
     m_search->setAccessibleName(m_search->placeholderText()); // the text it shows while empty
+    // Qt would read the placeholder as the description too.
+    m_search->setAccessibleDescription(m_searchCapsule->toolTip());
     m_search->setFont(FormStyle::font(13));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     capsule->addWidget(m_search, 1);
@@ -508,7 +526,8 @@ void PlaylistView::refreshChrome()
     const bool editing = m_editing->editing();
     m_editButton->setSystemName(
         editing ? QStringLiteral("checkmark") : QStringLiteral("slider.horizontal.3"));
-    m_editButton->setToolTip(MoreUI::localized(editing ? QStringLiteral("Done") : QStringLiteral("Edit")));
+    MoreUI::setNameWithToolTip(
+        *m_editButton, MoreUI::localized(editing ? QStringLiteral("Done") : QStringLiteral("Edit")));
     m_addButton->setSystemName(m_editing->showAdd() ? QStringLiteral("xmark") : QStringLiteral("plus"));
     m_searchCapsule->setFixedHeight(std::max(m_search->sizeHint().height(), 18) + 8);
 }

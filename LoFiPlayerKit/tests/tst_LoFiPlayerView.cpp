@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -82,6 +83,7 @@ private slots:
     void playWaitsWhileThePlayerCannotPlay();
     void popoversExclusive();
     void keys();
+    void escapeInAMenuClosesTheMenuOnly();
     void spaceTakenFromTheMenus();
     void focusedControlsKeepSpace();
     void volumeMuteRestoreAndGuard();
@@ -364,6 +366,27 @@ void tst_LoFiPlayerView::keys()
 
     QVERIFY(!rig.page->handleKey({ .keyCode = MoreUI::KeyCode::escape }));
     rig.page->controlsBinding().set(true);
+    QVERIFY(rig.page->handleKey({ .keyCode = MoreUI::KeyCode::escape }));
+    QTRY_VERIFY(!rig.page->showPlaylist());
+}
+
+// A row's context menu over the playlist: its Escape closes the menu, and
+// the playlist stays; the next Escape closes the playlist.
+void tst_LoFiPlayerView::escapeInAMenuClosesTheMenuOnly()
+{
+    PageRig rig;
+    rig.page->show();
+    rig.transport->setPageVisible(true);
+    rig.page->controlsBinding().set(true);
+    QVERIFY(rig.page->showPlaylist());
+    QMenu menu;
+    menu.addAction(QStringLiteral("Add to Favorites"));
+    menu.popup(QPoint(40, 40));
+    QTRY_COMPARE(QApplication::activePopupWidget(), &menu);
+    QTest::keyClick(&menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu.isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(rig.page->showPlaylist());
     QVERIFY(rig.page->handleKey({ .keyCode = MoreUI::KeyCode::escape }));
     QTRY_VERIFY(!rig.page->showPlaylist());
 }

@@ -6,7 +6,10 @@
 #include "LoFiPlayerKit/Playlist/PlaylistView.h"
 #include "LoFiPlayerControllerRig.h"
 #include "LoFiTestEnvironment.h"
+#include "MoreUI/Localization/Localized.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -166,6 +169,11 @@ void tst_PlaylistPopover::opensAboveItsAnchorAndTakesTheFocus()
     QCOMPARE(popover->x() + window->placement().arrowCenter,
         p.group->mapToGlobal(QPoint(p.group->width() / 2, 0)).x());
     QCOMPARE(p.anchor->content()->geometry(), QRect(QPoint(0, 0), PlaylistPopoverAnchor::contentSize));
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(popover);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), MoreUI::localized(QStringLiteral("lofi_a11y_playlist")));
+    // The content's first field, not its nameless frame, has the focus.
+    QTRY_COMPARE(QApplication::focusWidget(), p.anchor->content()->findChild<QLineEdit *>());
     QVERIFY(!p.anchor->monitorsInstalled());
     p.clock->advance(PlaylistPopoverAnchor::monitorDelay);
     QVERIFY(p.anchor->monitorsInstalled());

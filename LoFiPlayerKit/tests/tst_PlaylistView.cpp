@@ -7,6 +7,7 @@
 #include "LoFiTestEnvironment.h"
 #include "PlaylistFixture.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAccessible>
@@ -55,6 +56,7 @@ private slots:
     void editFormSavesThroughTheList();
     void scrollsToTheCurrentRow_data();
     void scrollsToTheCurrentRow();
+    void keysStopAtNamedControlsInSight();
 
 private:
     std::shared_ptr<LoFiTest::FakeLoFiClock> m_clock = std::make_shared<LoFiTest::FakeLoFiClock>();
@@ -148,6 +150,7 @@ void tst_PlaylistView::rowEditModeAndDisabledDelete()
     QVERIFY(!row.deleteBadge()->isVisible());
     row.setState({ false, false, true, "", true });
     QVERIFY(row.editButton()->isVisible());
+    QCOMPARE(row.editButton()->accessibleName(), QStringLiteral("Edit A"));
     QVERIFY(row.deleteBadge()->isVisible());
     QVERIFY(row.editButton()->x() < row.playButton()->x());
     QTest::mouseClick(row.deleteBadge(), Qt::LeftButton, {}, row.deleteBadge()->rect().center());
@@ -358,6 +361,55 @@ void tst_PlaylistView::scrollsToTheCurrentRow()
     view.searchField()->clearFocus();
     m_clock->advance(PlaylistView::focusDelay);
     QTRY_VERIFY(view.searchField()->hasFocus());
+}
+
+// Tab round the playlist stops only at controls named for what they do, each
+// row's buttons for its stream, never at the list itself; each stop is ringed
+// and none says its name again as its description. Shift+Tab from the search field goes to
+// the last row, which comes into view.
+void tst_PlaylistView::keysStopAtNamedControlsInSight()
+{
+    ListOwner owner { streamsOf("ABCDEFGHIJKLMNOPQRST") };
+    PlaylistView view(owner.binding(), {}, m_clock);
+    view.setPlayer(idOf('B'), true, {});
+    MoreUI::KeyboardControls &controls = MoreUI::KeyboardControls::attach(view);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    QCoreApplication::processEvents();
+    QScrollBar *scroll = view.listArea()->verticalScrollBar();
+    QCOMPARE(scroll->value(), 0);
+
+    view.searchField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.searchField(), Qt::Key_Backtab, Qt::ShiftModifier);
+    PlaylistRow *last = view.row(idOf('T'));
+    QCOMPARE(QApplication::focusWidget(), last->playButton());
+    const QRect shown = last->geometry().translated(0, -scroll->value());
+    QVERIFY2(
+        view.listArea()->viewport()->rect().contains(shown), qPrintable(QString::number(scroll->value())));
+
+    QStringList names;
+    QStringList faults;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (int stop = 0; stop < 60 && QApplication::focusWidget() != last->playButton(); ++stop) {
+        QCoreApplication::processEvents(); // the ring follows the Tab one turn later
+        QWidget *focus = QApplication::focusWidget();
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(focus);
+        const QString name = read->text(QAccessible::Name);
+        names << name;
+        const bool ringed = controls.ringedWidget() == focus || MoreUI::showsItsOwnFocus(*focus);
+        if (name.isEmpty() || name == read->text(QAccessible::Description) || focus == view.listArea()
+            || !ringed)
+            faults << QStringLiteral("%1 \"%2\" (\"%3\")%4")
+                          .arg(QString::fromLatin1(focus->metaObject()->className()), name,
+                              read->text(QAccessible::Description),
+                              ringed ? QString() : QStringLiteral(", no ring"));
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    QCOMPARE(names.first(), MoreUI::localized(QStringLiteral("Search")));
+    QVERIFY2(names.contains(QStringLiteral("Play A")), qPrintable(names.join(QStringLiteral(", "))));
+    QVERIFY2(names.contains(QStringLiteral("Pause B")), qPrintable(names.join(QStringLiteral(", "))));
+    QCOMPARE(names.count(QStringLiteral("Play Music")), 0);
 }
 
 QTEST_MAIN(tst_PlaylistView)

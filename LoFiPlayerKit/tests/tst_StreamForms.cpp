@@ -6,6 +6,7 @@
 #include "LoFiTestEnvironment.h"
 #include "TestSupport/HttpStub.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -238,6 +239,9 @@ void tst_StreamForms::paste()
     QTest::mouseClick(row.pasteButton(), Qt::LeftButton);
     QCOMPARE(row.url(), expected);
     QCOMPARE(row.pasteButton()->accessibleName(), QStringLiteral("Paste from Clipboard"));
+    // Its tooltip says the same and is not read again as its description.
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(row.pasteButton())->text(QAccessible::Description), QString());
 }
 
 void tst_StreamForms::errorsShakeTheField()

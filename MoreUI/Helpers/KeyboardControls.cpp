@@ -5,13 +5,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include <QMenu>
 
 #include <utility>
 
@@ -21,14 +18,83 @@ namespace {
 
 constexpr char ownFocusProperty[] = "MoreUI.marksItsOwnFocus";
 
-bool showsItsOwnFocus(const QWidget *widget)
+// Whether the latest press of a key, a mouse button or a touch the program
+// had was a key's.
+class LastPress final : public QObject
 {
-    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
-        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
-        || qobject_cast<const QAbstractItemView *>(widget)
-        || qobject_cast<const QAbstractSpinBox *>(widget->parentWidget())
-        || widget->property(ownFocusProperty).toBool();
+public:
+    static LastPress &watch()
+    {
+        static QPointer<LastPress> watching;
+        if (!watching)
+            watching = new LastPress(qApp);
+        return *watching;
+    }
+
+    bool byKeys() const { return m_byKeys; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            m_byKeys = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            m_byKeys = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    explicit LastPress(QObject *parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool m_byKeys = false;
+};
+
+bool takesKeyboardControls(const QWidget &window)
+{
+    switch (window.windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+    case Qt::Popup:
+        break;
+    default:
+        return false;
+    }
+    return !qobject_cast<const QMenu *>(&window) && !qobject_cast<const QAbstractItemView *>(&window)
+        && !window.inherits("QComboBoxPrivateContainer");
 }
+
+// Attaches the controls to each window of the program as it shows.
+class WindowWatcher final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && takesKeyboardControls(*widget))
+                KeyboardControls::attach(*widget);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -39,13 +105,37 @@ KeyboardControls &KeyboardControls::attach(QWidget &window)
     return *new KeyboardControls(window);
 }
 
+void KeyboardControls::attachToEveryWindow()
+{
+    static QPointer<WindowWatcher> watcher;
+    if (watcher)
+        return;
+    watcher = new WindowWatcher(qApp);
+    qApp->installEventFilter(watcher);
+}
+
 KeyboardControls::KeyboardControls(QWidget &window)
     : QObject(&window)
     , m_window(window)
 {
+    LastPress::watch();
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this,
         [this](QWidget *, QWidget *now) { follow(now && now->window() == &m_window ? now : nullptr); });
+    // Attached as the window shows.
+    if (window.isVisible())
+        ringIfOpenedByKeys();
+}
+
+void KeyboardControls::ringIfOpenedByKeys()
+{
+    if (!LastPress::watch().byKeys() || m_window.testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    m_window.setAttribute(Qt::WA_KeyboardFocusChange);
+    follow(m_window.focusWidget());
+    // Controls that ring themselves draw it at their next paint.
+    if (QWidget *focus = m_window.focusWidget())
+        focus->update();
 }
 
 QWidget *KeyboardControls::ringedWidget() const
@@ -63,7 +153,7 @@ void KeyboardControls::follow(QWidget *focus)
     if (m_focus && m_focus != focus)
         m_focus->removeEventFilter(this);
     const bool ringed = focus && focus != &m_window && focus->parentWidget()
-        && m_window.testAttribute(Qt::WA_KeyboardFocusChange) && !showsItsOwnFocus(focus);
+        && m_window.testAttribute(Qt::WA_KeyboardFocusChange) && !showsItsOwnFocus(*focus);
     if (!ringed) {
         m_focus = nullptr;
         if (m_ring)
@@ -137,6 +227,10 @@ bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
         }
     }
     switch (event->type()) {
+    case QEvent::Show:
+        if (watched == &m_window)
+            ringIfOpenedByKeys();
+        break;
     case QEvent::FocusIn: {
         // Qt tells the focus right after this event: a control out of sight
         // that Tab passes over is not told (afterTab tells where it stops).
@@ -187,6 +281,14 @@ bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
 void setMarksItsOwnFocus(QWidget &widget)
 {
     widget.setProperty(ownFocusProperty, true);
+}
+
+bool showsItsOwnFocus(const QWidget &widget)
+{
+    // A field that takes text shows its caret (a spin box's line edit for the
+    // box); one that only shows a text shows nothing of its focus.
+    return takesText(&widget) || takesText(widget.parentWidget())
+        || qobject_cast<const QAbstractItemView *>(&widget) || widget.property(ownFocusProperty).toBool();
 }
 
 } // namespace MoreUI

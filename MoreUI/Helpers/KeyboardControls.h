@@ -17,15 +17,20 @@ namespace MoreUI {
 // (as Qt's own styles do, so a click leaves no ring behind); it takes the
 // keys it uses itself (focusedControlTakesKey) before the window's shortcuts;
 // and a focused button that takes Return is clicked by Return and Enter.
-// Text fields, lists and widgets marked so show their focus themselves and get no ring. Tab
+// Fields that take text, lists and widgets marked so show their focus themselves and get no ring. Tab
 // passes over controls that lie out of sight (a page slid out of its pager),
-// and assistive technologies hear only of the control it stops at.
+// and assistive technologies hear only of the control it stops at. A window
+// shown after a key press (opened by keys) rings its focused control at once.
 class KeyboardControls final : public QObject
 {
     Q_OBJECT
 public:
     // Attaches to `window` for the window's life; attaching again returns the first.
     static KeyboardControls &attach(QWidget &window);
+    // From now on attaches to every window, dialog and popover of the program
+    // as it shows; menus, tooltips and the pop-up lists of combo boxes and
+    // completers, which take their keys themselves, get none.
+    static void attachToEveryWindow();
 
     // The widget the ring is drawn round now; null while none is.
     QWidget *ringedWidget() const;
@@ -37,6 +42,7 @@ protected:
 
 private:
     explicit KeyboardControls(QWidget &window);
+    void ringIfOpenedByKeys();
     void follow(QWidget *focus);
     void afterTab();
     void placeRing();
@@ -57,5 +63,8 @@ private:
 // A widget that marks what of it has the focus itself (a part it paints) and
 // gets no ring round the whole of it.
 void setMarksItsOwnFocus(QWidget &widget);
+// Whether the widget shows its focus itself: a field that takes text, a
+// list, or one marked so.
+bool showsItsOwnFocus(const QWidget &widget);
 
 } // namespace MoreUI

@@ -4,10 +4,17 @@
 #include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/StyledButton.h"
+#include "MoreUI/Popover/PopoverWindow.h"
 #include "MoreUI/Styles/BtnKavStylesSet.h"
 
 #include <QAccessible>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -77,6 +84,9 @@ private slots:
     void focusedControlKeepsItsKeys();
     void ringFollowsTheKeyboardFocus();
     void tabPassesOverControlsOutOfSight();
+    void everyWindowButMenusGetsThem_data();
+    void everyWindowButMenusGetsThem();
+    void windowOpenedByKeysRingsAtOnce();
 };
 
 void tst_KeyboardControls::focusedControlKeepsItsKeys_data()
@@ -126,6 +136,11 @@ void tst_KeyboardControls::focusedControlKeepsItsKeys()
 
 void tst_KeyboardControls::ringFollowsTheKeyboardFocus()
 {
+    // Opened after a click, the window rings nothing until keys move the focus.
+    QWidget clicked;
+    clicked.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&clicked));
+    QTest::mouseClick(&clicked, Qt::LeftButton);
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.window));
     KeyboardControls &controls = KeyboardControls::attach(w.window);
@@ -159,7 +174,14 @@ void tst_KeyboardControls::ringFollowsTheKeyboardFocus()
     }
     setColorScheme(&w.window, std::nullopt);
 
-    // A text field shows its own focus.
+    // A text field shows its own focus; one that only shows a text, as a
+    // message to copy, has no caret and is ringed.
+    auto *shown = new QPlainTextEdit(QStringLiteral("Build 153"), &w.window);
+    shown->setReadOnly(true);
+    shown->setGeometry(150, 110, 100, 60);
+    shown->show();
+    shown->setFocus(Qt::TabFocusReason);
+    QCOMPARE(controls.ringedWidget(), shown);
     w.field->setFocus(Qt::TabFocusReason);
     QCOMPARE(controls.ringedWidget(), nullptr);
     QVERIFY(!controls.ring());
@@ -208,6 +230,89 @@ void tst_KeyboardControls::tabPassesOverControlsOutOfSight()
     QTRY_COMPARE(QApplication::focusWidget(), w.toggle);
     QTest::qWait(0);
     QCOMPARE(told, QList<QObject *> {});
+}
+
+void tst_KeyboardControls::everyWindowButMenusGetsThem_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("attached");
+    QTest::newRow("window") << "window" << true;
+    QTest::newRow("dialog") << "dialog" << true;
+    QTest::newRow("message box") << "message box" << true;
+    QTest::newRow("tool window") << "tool window" << true;
+    QTest::newRow("popover") << "popover" << true;
+    QTest::newRow("menu") << "menu" << false;
+    QTest::newRow("combo box list") << "combo box list" << false;
+}
+
+// Shown once attachToEveryWindow was called, each window, dialog and popover
+// rings what has the focus; a menu or a combo box's list takes its keys itself.
+void tst_KeyboardControls::everyWindowButMenusGetsThem()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, attached);
+    KeyboardControls::attachToEveryWindow();
+    QWidget host;
+    host.resize(200, 100);
+    auto *combo = new QComboBox(&host);
+    combo->addItems({ QStringLiteral("One"), QStringLiteral("Two") });
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    std::unique_ptr<QWidget> owned;
+    QWidget *shown = nullptr;
+    if (kind == u"window") {
+        owned = std::make_unique<QWidget>();
+    } else if (kind == u"dialog") {
+        owned = std::make_unique<QDialog>();
+    } else if (kind == u"message box") {
+        owned = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Delete"),
+            QStringLiteral("Delete it?"), QMessageBox::Ok | QMessageBox::Cancel);
+    } else if (kind == u"tool window") {
+        owned = std::make_unique<QWidget>(&host, Qt::Tool);
+    } else if (kind == u"menu") {
+        auto *menu = new QMenu(&host);
+        menu->addAction(QStringLiteral("Item"));
+        menu->popup(QPoint(10, 10));
+        shown = menu;
+    } else if (kind == u"popover") {
+        auto *popover = new PopoverWindow(new QPushButton(QStringLiteral("Go")), combo);
+        popover->popUp();
+        shown = popover;
+    } else {
+        combo->showPopup();
+        shown = combo->view()->window();
+    }
+    if (owned) {
+        owned->show();
+        shown = owned.get();
+    }
+    QVERIFY(shown->isVisible());
+    QCOMPARE(bool(shown->findChild<KeyboardControls *>(QString(), Qt::FindDirectChildrenOnly)), attached);
+}
+
+// A window opened by keys (after a key press) rings its focused control at
+// once, without a Tab; one opened after a click waits for one, as Qt does.
+void tst_KeyboardControls::windowOpenedByKeysRingsAtOnce()
+{
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    for (const bool byKeys : { true, false }) {
+        if (byKeys)
+            QTest::keyClick(w.plain, Qt::Key_Comma, Qt::ControlModifier);
+        else
+            QTest::mouseClick(w.plain, Qt::LeftButton);
+        QDialog dialog;
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setFocusPolicy(Qt::TabFocus);
+        ok->setFocus();
+        KeyboardControls &controls = KeyboardControls::attach(dialog);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+        QCOMPARE(controls.ringedWidget(), byKeys ? ok : nullptr);
+        QCOMPARE(dialog.testAttribute(Qt::WA_KeyboardFocusChange), byKeys);
+    }
 }
 
 QTEST_MAIN(tst_KeyboardControls)

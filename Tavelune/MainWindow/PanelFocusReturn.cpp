@@ -18,13 +18,14 @@ void PanelFocusReturn::focusChanged(QWindow *now)
 {
     if (!now)
         return; // another program has it, or the window that had it is going
+    // A popup gives the focus back to its own window, which is still watched:
+    // that window may close with its popup open, or from inside it.
+    if (now->type() == Qt::Popup || now->type() == Qt::ToolTip)
+        return;
     disconnect(m_hidden);
     disconnect(m_gone);
     m_focused = now;
     m_under = now->transientParent();
-    // A popup gives the focus back to its own window.
-    if (now->type() == Qt::Popup || now->type() == Qt::ToolTip)
-        return;
     m_hidden = connect(now, &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)
             focusedWindowClosed();
@@ -42,8 +43,12 @@ void PanelFocusReturn::focusedWindowClosed()
 
 void PanelFocusReturn::giveBack()
 {
-    if (QWindow *focused = QGuiApplication::focusWindow(); focused && focused->isVisible())
-        return;
+    if (QWindow *focused = QGuiApplication::focusWindow(); focused && focused->isVisible()) {
+        // A popup of the window that closed goes with it.
+        const QWindow *owner = focused->transientParent();
+        if (focused->type() != Qt::Popup || (owner && owner->isVisible()))
+            return;
+    }
     if (m_under && m_under->isVisible()) {
         m_under->requestActivate();
         return;

@@ -61,7 +61,9 @@ bool SingletonWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (m_escapeMonitor && event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && m_window && QApplication::activeWindow() == m_window) {
+        // A popup of the window (a menu, a popover) takes its own Escape.
+        if (key->key() == Qt::Key_Escape && m_window && QApplication::activeWindow() == m_window
+            && static_cast<QWidget *>(watched)->window() == m_window) {
             const QPointer<SingletonWindow> weak(this);
             const QPointer<QWidget> window = m_window;
             QMetaObject::invokeMethod(

@@ -13,7 +13,8 @@ namespace Tavelune {
 // shortcuts, credits, What's New). The opener reuses the slot's window or
 // builds one and attaches it; the slot lets the window go when it closes, then
 // runs the opener's handler once. Ctrl+W closes the window; for slots that ask
-// for it Escape does too while it is the active window. Main thread.
+// for it Escape does too while it is the active window, unless a popup of it
+// (a menu, a popover) has the keys and closes itself. Main thread.
 class SingletonWindow final : public QObject
 {
     Q_OBJECT

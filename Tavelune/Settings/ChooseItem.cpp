@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/ChooseItem.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Painting/Fonts.h"
 #include "MoreUI/Painting/StyleFocusRing.h"
 
@@ -29,6 +30,7 @@ ChooseItem::ChooseItem(
     setText(text);
     setAccessibleName(text);
     setChecked(isChoosen);
+    MoreUI::setMarksItsOwnFocus(*this);
     setFont(captionFont());
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onClick)

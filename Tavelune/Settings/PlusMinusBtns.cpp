@@ -2,6 +2,7 @@
 
 #include "Tavelune/MainWindow/PanelFonts.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/StyleFocusRing.h"
@@ -26,6 +27,7 @@ public:
     {
         setText(symbol);
         setFocusPolicy(Qt::TabFocus);
+        MoreUI::setMarksItsOwnFocus(*this);
         setFixedSize(PlusMinusBtns::faceWidth, PlusMinusBtns::faceHeight);
     }
 

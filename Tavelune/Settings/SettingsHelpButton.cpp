@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/SettingsHelpButton.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/StyleFocusRing.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -18,6 +19,7 @@ SettingsHelpButton::SettingsHelpButton(std::optional<QString> title,
     using MoreUI::localized;
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::TabFocus);
+    MoreUI::setMarksItsOwnFocus(*this);
     setToolTip(localized(QStringLiteral("prefs_help_tooltip")));
     setAccessibleName(accessibilityTitle
             ? localized(QStringLiteral("prefs_help_a11y_label"), *accessibilityTitle)

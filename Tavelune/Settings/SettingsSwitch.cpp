@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/SettingsSwitch.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Painting/StyleFocusRing.h"
 #include "MoreUI/Styles/NoLblIosToggleStyleCustom.h"
 
@@ -23,6 +24,7 @@ SettingsSwitch::SettingsSwitch(const QString &accessibilityLabel, std::function<
 {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
+    MoreUI::setMarksItsOwnFocus(*this);
     setAccessibleName(accessibilityLabel);
     refresh();
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {

@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/SettingsTabList.h"
 
 #include "MoreUI/Helpers/ClickingButtonAccessible.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/StyleFocusRing.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -69,6 +70,7 @@ SettingsTabButton::SettingsTabButton(QAction *item, QWidget *parent)
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(22, 22));
     setFocusPolicy(Qt::NoFocus);
+    MoreUI::setMarksItsOwnFocus(*this);
 }
 
 void SettingsTabButton::keyPressEvent(QKeyEvent *event)

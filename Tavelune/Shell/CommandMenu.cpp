@@ -1,5 +1,6 @@
 #include "Tavelune/Shell/CommandMenu.h"
 
+#include "MoreUI/Helpers/MenuItemAccessibility.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QAction>
@@ -36,6 +37,8 @@ QMenu *CommandMenu::addTo(QMenu &parent)
 {
     refresh();
     QMenu *menu = parent.addMenu(title());
+    // Its actions go into every menu made from it.
+    MoreUI::bindMenuItemsOnShow(*menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         m_openMenus.append(menu);
         refresh();

@@ -11,6 +11,7 @@
 
 #include "MoreUI/Helpers/ContextMenuKey.h"
 #include "MoreUI/Helpers/CopiedTextCleaner.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/KeyNameTranslator.h"
 #include "MoreUI/Localization/QtTranslations.h"
 
@@ -117,6 +118,8 @@ int TaveluneApp::main(int argc, char **argv)
     // A folder path copied out of a message is the path, without the joiner
     // that keeps its leading "/" from ending a line.
     new MoreUI::CopiedTextCleaner(&application);
+    // Every window, dialog and popover rings the control focused by keys, as the panel does.
+    MoreUI::KeyboardControls::attachToEveryWindow();
     // Qt's shared pool takes the start-up work and the large fills of the
     // raster engine; its idle threads end soon after, instead of waking the
     // idle program to end half a minute later.

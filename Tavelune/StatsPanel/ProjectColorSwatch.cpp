@@ -4,6 +4,7 @@
 #include "Tavelune/Projects/ProjectColors.h"
 #include "Tavelune/StatsPanel/ProjectColorName.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/StyleFocusRing.h"
 #include "MoreUI/Painting/SystemColors.h"
@@ -23,6 +24,7 @@ ProjectColorSwatch::ProjectColorSwatch(
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumHeight(int(targetDiameter));
     setAccessibleName(projectColorName(hex));
+    MoreUI::setMarksItsOwnFocus(*this);
     connect(&m_selection, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(&m_hover, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 }

@@ -2,6 +2,7 @@
 
 #include "Tavelune/WhatsNew/WhatsNewVideoPlugin.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -36,7 +37,9 @@ public:
         : m_image(std::move(image))
     {
         setFixedSize(size);
+        setFocusPolicy(Qt::TabFocus);
         setAccessibleName(popoverText("whatsnew_media_image_a11y"));
+        MoreUI::setAccessibleRole(*this, QAccessible::Graphic);
     }
 
 protected:
@@ -74,12 +77,26 @@ QWidget *loadingView()
     spinner->setFixedSize(80, 6);
     layout->addWidget(spinner, 0, Qt::AlignHCenter);
     auto *label = new QLabel(popoverText("whatsnew_media_loading"));
+    label->setFocusPolicy(Qt::TabFocus);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, MoreUI::SystemColors::secondaryLabel(darkScheme()));
     label->setPalette(palette);
     layout->addWidget(label, 0, Qt::AlignHCenter);
     layout->addStretch();
     return view;
+}
+
+// Gives the focus to `view`, or to the first of its widgets that Tab stops at.
+void focusFirstIn(QWidget &view)
+{
+    for (QWidget *w = &view; w; w = w->nextInFocusChain()) {
+        if (w != &view && !view.isAncestorOf(w))
+            return;
+        if (w->focusPolicy() & Qt::TabFocus) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 QWidget *failureView()
@@ -106,6 +123,8 @@ QWidget *failureView()
     body->setPalette(palette);
     layout->addWidget(body);
     view->setAccessibleName(title->text() + u' ' + body->text());
+    view->setFocusPolicy(Qt::TabFocus);
+    MoreUI::setAccessibleRole(*view, QAccessible::StaticText, MoreUI::AccessibleChildren::folded);
     return view;
 }
 
@@ -148,14 +167,20 @@ MediaPopoverContent::MediaPopoverContent(const ReleaseMedia &media, QUrl base, Q
 
 void MediaPopoverContent::setState(State state, QWidget *view)
 {
-    while (QWidget *old = m_stack->currentWidget()) {
+    m_stack->addWidget(view);
+    m_stack->setCurrentWidget(view);
+    auto *popover = qobject_cast<MoreUI::PopoverWindow *>(window());
+    // In a popover, what it shows now takes the focus from what it showed, and is read.
+    if (popover)
+        focusFirstIn(*view);
+    while (m_stack->count() > 1) {
+        QWidget *old = m_stack->widget(0);
         m_stack->removeWidget(old);
         old->deleteLater();
     }
-    m_stack->addWidget(view);
     m_state = state;
     adjustSize();
-    if (auto *popover = qobject_cast<MoreUI::PopoverWindow *>(window()))
+    if (popover)
         popover->popUp(popover->arrowEdge());
     emit stateChanged(state);
 }
@@ -201,7 +226,9 @@ void MediaPopoverContent::loaded(const MediaLoader::Result &result)
             },
             nullptr);
         player->setFixedSize(mediaVideoDisplaySize({}).toSize());
+        player->setFocusPolicy(Qt::TabFocus);
         player->setAccessibleName(popoverText("whatsnew_media_video_a11y"));
+        MoreUI::setAccessibleRole(*player, QAccessible::Animation);
         setState(State::video, player);
     }
 }

@@ -21,8 +21,9 @@ QSizeF mediaImageDisplaySize(const QSizeF &picture);
 QSizeF mediaVideoDisplaySize(const QSizeF &natural);
 
 // The content of a release medium's popover: a loading line, then the picture,
-// the looping film or a message that it could not be loaded. It loads when
-// made; closing the popover drops the load and the film's file.
+// the looping film or a message that it could not be loaded, each of which
+// takes the focus in its turn, so that it is read. It loads when made;
+// closing the popover drops the load and the film's file.
 class MediaPopoverContent final : public QWidget
 {
     Q_OBJECT

@@ -17,6 +17,7 @@ private slots:
     void cleanup();
     void aClosedWindowGivesTheKeysBackToThePanel();
     void aDialogGivesThemBackToTheWindowItStoodOver();
+    void aWindowClosedFromItsPopupGivesThemBack();
     void aHiddenPanelIsNotBroughtBack();
 
 private:
@@ -75,6 +76,22 @@ void tst_PanelFocusReturn::aDialogGivesThemBackToTheWindowItStoodOver()
     QVERIFY(!m_panel->isActiveWindow());
 
     settings.close(); // the last one of the others: the panel has the keys again
+    QTRY_VERIFY_WITH_TIMEOUT(m_panel->isActiveWindow(), 5000);
+}
+
+// What's New closed while the popover of a picture has the keys: the
+// popover goes with it, and the panel has the keys again.
+void tst_PanelFocusReturn::aWindowClosedFromItsPopupGivesThemBack()
+{
+    auto *notes = new QWidget;
+    notes->setAttribute(Qt::WA_DeleteOnClose);
+    notes->resize(300, 200);
+    showActive(*notes);
+    auto *popover = new QWidget(notes, Qt::Popup);
+    popover->resize(120, 80);
+    popover->show();
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), popover->windowHandle(), 5000);
+    notes->close();
     QTRY_VERIFY_WITH_TIMEOUT(m_panel->isActiveWindow(), 5000);
 }
 

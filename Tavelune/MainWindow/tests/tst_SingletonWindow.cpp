@@ -1,8 +1,11 @@
 #include "Tavelune/MainWindow/SingletonWindow.h"
 
+#include "MoreUI/Popover/PopoverWindow.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +43,7 @@ class tst_SingletonWindow : public QObject
 private slots:
     void escapeClosesTheActiveWindowOnly();
     void withoutEscapeTheWindowGetsTheKey();
+    void escapeInAPopoverClosesThePopoverOnly();
     void attachingASecondWindowLetsTheFirstGo();
     void closingEmptiesTheSlotOnce();
     void ctrlWClosesTheWindow_data();
@@ -88,6 +92,32 @@ void tst_SingletonWindow::withoutEscapeTheWindowGetsTheKey()
     QCOMPARE(window.escapes, 1);
     QVERIFY(window.isVisible());
     QCOMPARE(slot.window(), &window);
+}
+
+// The popover of a picture in What's New: Escape closes it, and the window
+// stays, attached, with the focus back on the button that opened it.
+void tst_SingletonWindow::escapeInAPopoverClosesThePopoverOnly()
+{
+    SingletonWindow slot(QStringLiteral("WhatsNew"), true);
+    Window window;
+    auto *opener = new QPushButton(QStringLiteral("Show picture"), &window);
+    opener->setFocusPolicy(Qt::TabFocus);
+    slot.attach(&window);
+    activate(window);
+    opener->setFocus(Qt::TabFocusReason);
+    auto *picture = new QLabel(QStringLiteral("Picture"));
+    picture->setFocusPolicy(Qt::TabFocus);
+    QPointer popover = new MoreUI::PopoverWindow(picture, opener);
+    popover->popUp();
+    QTRY_VERIFY(picture->hasFocus());
+    QTest::keyClick(picture, Qt::Key_Escape);
+    QTRY_VERIFY(!popover);
+    QCoreApplication::processEvents();
+    QVERIFY(window.isVisible());
+    QCOMPARE(slot.window(), &window);
+    QTRY_VERIFY(opener->hasFocus());
+    QTest::keyClick(opener, Qt::Key_Escape);
+    QTRY_VERIFY(!window.isVisible());
 }
 
 void tst_SingletonWindow::attachingASecondWindowLetsTheFirstGo()

@@ -313,6 +313,7 @@ private slots:
     void statisticsTabWalkHasNoNamelessStop();
     void pageSwitchTellsNoNameAgain();
     void gearMenuOpenedBySpaceHasAnActiveItem();
+    void gearSubmenuIsHeardAtEveryOpening();
 
 private:
     // Starts the program on `page`, unless it runs there already.
@@ -322,6 +323,8 @@ private:
     QList<Node> tree() const;
     // The tree once `ready` accepts it, waiting for the program to build it.
     QList<Node> treeWhen(const std::function<bool(const QList<Node> &)> &ready, int timeout = 30000) const;
+    // Activates the panel and presses Tab until `focus` hears the gear.
+    void tabToTheGear(const EventListener &focus);
 
     QProcess m_busLauncher;
     QString m_busAddress;
@@ -684,6 +687,22 @@ void tst_ProgramAccessibility::pageSwitchTellsNoNameAgain()
             + again.join(QStringLiteral(", "))));
 }
 
+void tst_ProgramAccessibility::tabToTheGear(const EventListener &focus)
+{
+    const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
+    QVERIFY(ProgramRunKit::xdotool(
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
+    const QString gear = text("main_menu_button");
+    for (int tab = 0; tab < 30 && focus.names().value(focus.names().size() - 1) != gear; ++tab) {
+        const qsizetype told = focus.names().size();
+        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+        QTRY_VERIFY_WITH_TIMEOUT(focus.names().size() > told, 5000);
+    }
+    QVERIFY2(focus.names().value(focus.names().size() - 1) == gear,
+        qPrintable(QStringLiteral("Tab never reached the gear; the focus went to: ")
+            + focus.names().join(QStringLiteral(", "))));
+}
+
 // The gear menu opened by Space opens with its first item focused: a screen
 // reader speaks it, and Return runs it.
 void tst_ProgramAccessibility::gearMenuOpenedBySpaceHasAnActiveItem()
@@ -691,18 +710,9 @@ void tst_ProgramAccessibility::gearMenuOpenedBySpaceHasAnActiveItem()
     EventListener focus(*m_bus, EventListener::Kind::focus);
     QVERIFY2(focus.listen(), "the registry takes no listener for focus events");
     start(BottomPanel::none);
-    const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
-    QVERIFY(ProgramRunKit::xdotool(
-        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
-    const QString gear = text("main_menu_button");
-    for (int tab = 0; tab < 12 && focus.names().value(focus.names().size() - 1) != gear; ++tab) {
-        const qsizetype told = focus.names().size();
-        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
-        QTRY_VERIFY_WITH_TIMEOUT(focus.names().size() > told, 5000);
-    }
-    QVERIFY2(focus.names().constLast() == gear,
-        qPrintable(QStringLiteral("Tab never reached the gear; the focus went to: ")
-            + focus.names().join(QStringLiteral(", "))));
+    tabToTheGear(focus);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("space") }));
     const QString settings = text("menubar_menu_settings").remove(u'&');
     QTRY_VERIFY2_WITH_TIMEOUT(focus.names().constLast() == settings,
@@ -710,6 +720,42 @@ void tst_ProgramAccessibility::gearMenuOpenedBySpaceHasAnActiveItem()
             + focus.names().join(QStringLiteral(", "))),
         10000);
     QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") }));
+}
+
+// The gear menu is made anew at each opening, its command submenus hold the
+// same items each time: the Timer submenu opened by keys speaks its active
+// item at the second opening as at the first.
+void tst_ProgramAccessibility::gearSubmenuIsHeardAtEveryOpening()
+{
+    EventListener focus(*m_bus, EventListener::Kind::focus);
+    QVERIFY2(focus.listen(), "the registry takes no listener for focus events");
+    start(BottomPanel::none);
+    tabToTheGear(focus);
+    if (QTest::currentTestFailed())
+        return;
+    const QString settings = text("menubar_menu_settings").remove(u'&');
+    const QString timer = text("menu_timer_title").remove(u'&');
+    const QString startItem = text("menu_timer_start").remove(u'&');
+    const auto heardSince
+        = [&focus](qsizetype from, const QString &name) { return focus.names().mid(from).contains(name); };
+    for (int opening = 1; opening <= 2; ++opening) {
+        const qsizetype from = focus.names().size();
+        const QString told = QStringLiteral("opening %1, the focus went to: %2").arg(opening);
+        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("space") }));
+        QTRY_VERIFY2_WITH_TIMEOUT(heardSince(from, settings),
+            qPrintable(told.arg(focus.names().mid(from).join(QStringLiteral(", ")))), 10000);
+        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Down"),
+            QStringLiteral("Down"), QStringLiteral("Down") }));
+        QTRY_VERIFY2_WITH_TIMEOUT(heardSince(from, timer),
+            qPrintable(told.arg(focus.names().mid(from).join(QStringLiteral(", ")))), 10000);
+        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Right") }));
+        QTRY_VERIFY2_WITH_TIMEOUT(heardSince(from, startItem),
+            qPrintable(told.arg(focus.names().mid(from).join(QStringLiteral(", ")))), 10000);
+        // The submenu, then the gear's menu: the keys come to the program in
+        // this order, before the next opening's Space.
+        QVERIFY(ProgramRunKit::xdotool(
+            { QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape") }));
+    }
 }
 
 QTEST_MAIN(tst_ProgramAccessibility)

@@ -1,10 +1,14 @@
 #include "Tavelune/WhatsNew/MediaPopover.h"
 
 #include "MoreUI/Localization/Locale.h"
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Popover/PopoverWindow.h"
+#include "TestSupport/HttpStub.h"
 
 #include <QAccessible>
-
+#include <QApplication>
+#include <QBuffer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +26,8 @@ private slots:
     void buttonOpensAndCloses();
     void buttonNamesItsItem_data();
     void buttonNamesItsItem();
+    void previewTakesTheFocusAndGivesItBack_data();
+    void previewTakesTheFocusAndGivesItBack();
 };
 
 void tst_MediaPopover::imageSize_data()
@@ -105,6 +111,66 @@ void tst_MediaPopover::buttonNamesItsItem()
     QTEST(read->text(QAccessible::Name), "name");
     QVERIFY(!read->text(QAccessible::Description).isEmpty());
     QVERIFY(read->text(QAccessible::Description) != button.toolTip());
+}
+
+void tst_MediaPopover::previewTakesTheFocusAndGivesItBack_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::newRow("picture") << 200 << MoreUI::localized(QStringLiteral("whatsnew_media_image_a11y"))
+                             << QAccessible::Graphic;
+    QTest::newRow("failure") << 404
+                             << MoreUI::localized(QStringLiteral("whatsnew_media_offline_title")) + u' '
+            + MoreUI::localized(QStringLiteral("whatsnew_media_offline_body"))
+                             << QAccessible::StaticText;
+}
+
+// Opened by keys, the preview has the focus: the loading line, then the
+// picture or the failure, each read by its name. Escape closes it and gives
+// the focus back to the button that opened it.
+void tst_MediaPopover::previewTakesTheFocusAndGivesItBack()
+{
+    QFETCH(int, status);
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(image.save(&buffer, "PNG"));
+    TestSupport::HttpStub server;
+    server.route(QStringLiteral("/media/shot.png"), { status, picture, "image/png" });
+    server.setHolding(true);
+
+    QWidget window;
+    auto *opener = new QPushButton(QStringLiteral("Show picture"), &window);
+    opener->setFocusPolicy(Qt::TabFocus);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    opener->setFocus(Qt::TabFocusReason);
+    const QUrl base = server.baseUrl().resolved(QUrl(QStringLiteral("/media/")));
+    auto *content = new MediaPopoverContent(
+        { base.resolved(QUrl(QStringLiteral("shot.png"))), ReleaseMedia::Kind::image }, base);
+    QPointer popover = new MoreUI::PopoverWindow(content, opener);
+    popover->popUp(Qt::RightEdge);
+    const auto focusedName = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name) : QString();
+    };
+    QTRY_COMPARE(focusedName(), MoreUI::localized(QStringLiteral("whatsnew_media_loading")));
+
+    QTRY_COMPARE(server.heldCount(), 1);
+    server.releaseHeld();
+    QTRY_VERIFY(content->state() != MediaPopoverContent::State::loading);
+    QTRY_COMPARE(focusedName(), name);
+    QWidget *shown = QApplication::focusWidget();
+    QVERIFY(popover->isAncestorOf(shown));
+    QCOMPARE(QAccessible::queryAccessibleInterface(shown)->role(), role);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QTRY_VERIFY(!popover);
+    QTRY_VERIFY(opener->hasFocus());
 }
 
 QTEST_MAIN(tst_MediaPopover)
