@@ -131,13 +131,13 @@ StatsFile decodeObject(Vodoziriru::JsonPullReader &reader)
 Result<StatsFile> StatsFile::decode(const QByteArray &json)
 {
     if (!startsAnObject(json)) {
-        // Not an object: fails either way; the parser tells text that is not
-        // JSON from JSON of another type.
-        Result<QJsonValue> parsed = Vodoziriru::parseJson(json);
-        if (!parsed)
-            return std::unexpected(std::move(parsed.error()));
+        // Not an object: fails either way. The type is told from the text as
+        // it lies, so that a long string or array is never built.
+        Result<QJsonValue::Type> type = Vodoziriru::jsonValueType(json);
+        if (!type)
+            return std::unexpected(std::move(type.error()));
         return std::unexpected(
-            Vodoziriru::typeMismatchError(Vodoziriru::jsonTypeName<QJsonObject>(), *parsed));
+            Vodoziriru::typeMismatchError(Vodoziriru::jsonTypeName<QJsonObject>(), QJsonValue(*type)));
     }
     Vodoziriru::JsonPullReader reader(json);
     StatsFile file = decodeObject(reader);
