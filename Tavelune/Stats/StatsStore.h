@@ -184,8 +184,12 @@ private:
     // The name under which the bytes of a decoded file are kept in the
     // backups: nothing when it was taken whole in a supported schema.
     std::optional<QString> lenientSnapshotName(const StatsFile &file) const;
-    // Merges what the damaged bytes still hold into the restored history.
-    static StatsFile withSalvage(const RawDatabase &raw, StatsFile restored);
+    // The restored history with what the damaged bytes still hold or prove
+    // merged in; nothing when they add nothing to it.
+    std::optional<StatsFile> withSalvage(const RawDatabase &raw, const StatsFile &restored) const;
+    // Restores the newest usable backup, merged with what `damaged` (when
+    // given) still holds, by one write of "sessions.json".
+    RestoreOutcome restoreFromBackups(const RawDatabase *damaged);
     void snapshotBeforeShrink(qint64 newSessionCount);
     RawDatabase readDatabase() const;
     StatsFile quarantineAndRestore(const RawDatabase &raw);

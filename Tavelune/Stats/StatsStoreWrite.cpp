@@ -169,10 +169,11 @@ Vodoziriru::Result<std::optional<StatsFile>> StatsStore::quarantineBeforeSave(co
         qCInfo(lcStats).noquote() << QStringLiteral("запись сливается со снимком %1, записей %2")
                                          .arg(backup->name)
                                          .arg(backup->file.sessions.size());
-    StatsFile rescued = withSalvage(raw, backup ? std::move(backup->file) : StatsFile());
-    if (!backup && rescued == StatsFile())
-        return std::optional<StatsFile>();
-    return std::optional<StatsFile>(std::move(rescued));
+    const StatsFile restored = backup ? std::move(backup->file) : StatsFile();
+    std::optional<StatsFile> rescued = withSalvage(raw, restored);
+    if (!rescued && backup)
+        rescued = restored;
+    return rescued;
 }
 
 Vodoziriru::Result<void> StatsStore::keepPartlyReadBeforeSave(

@@ -22,9 +22,18 @@ using namespace StatsDiskHelpers;
 
 namespace {
 
-enum class Work { save, runningFile, dailyBackup, restore };
+enum class Work { save, runningFile, dailyBackup, restore, salvage };
 
 const QByteArray damaged = "{\"sessions\": [";
+// Sessions 1 to 4 and 10 to 13 with zero bytes from session 12 on: what a
+// launch salvages beside a backup of 1 to 4.
+const QByteArray salvageable = [] {
+    StatsFile file = StatsDiskHelpers::fileWith(4);
+    file.sessions += StatsDiskHelpers::fileWith(4, 10).sessions;
+    QByteArray text = *file.encode();
+    const qsizetype at = text.indexOf(StatsTime::uuidText(StatsFixtures::uuid(12)).toLatin1());
+    return text.left(at) + QByteArray(text.size() - at, '\0');
+}();
 const QString quarantined = QStringLiteral("sessions-corrupt-1709632800.json");
 const QString todaysBackup = QStringLiteral("/backups/sessions-2024-03-05.json.z");
 
@@ -163,7 +172,8 @@ void tst_StatsStoreFaults::eachFailedCallLosesNothing_data()
     QTest::addColumn<Work>("work");
     QTest::addColumn<int>("error");
     for (const auto &[name, work] : { std::pair { "save", Work::save }, { "running file", Work::runningFile },
-             { "daily backup", Work::dailyBackup }, { "restore", Work::restore } }) {
+             { "daily backup", Work::dailyBackup }, { "restore", Work::restore },
+             { "salvage", Work::salvage } }) {
         QTest::addRow("%s, ENOSPC", name) << work << ENOSPC;
         QTest::addRow("%s, EIO", name) << work << EIO;
     }
@@ -181,13 +191,14 @@ void tst_StatsStoreFaults::eachFailedCallLosesNothing()
     for (int call = 0;; ++call) {
         init();
         const QString at = QStringLiteral("call %1").arg(call);
-        write(db(), work == Work::restore ? damaged : three);
+        const bool launch = work == Work::restore || work == Work::salvage;
+        write(db(), work == Work::restore ? damaged : work == Work::salvage ? salvageable : three);
         if (work == Work::save)
             write(dir() + "/backups/sessions-2024-03-05.json", three);
-        if (work == Work::restore)
+        if (launch)
             write(dir() + "/backups/good.json", four);
         auto store = makeStore();
-        if (work != Work::restore)
+        if (!launch)
             store->load();
         if (work == Work::runningFile) {
             store->writeRunningSession(session(1), store->runningPath());
@@ -206,6 +217,7 @@ void tst_StatsStoreFaults::eachFailedCallLosesNothing()
                 store->writeRunningSession(session(2), store->runningPath());
                 break;
             case Work::restore:
+            case Work::salvage:
                 loaded = store->load();
                 break;
             }
@@ -246,9 +258,22 @@ void tst_StatsStoreFaults::eachFailedCallLosesNothing()
             QVERIFY2(now == damaged || (now == four && keptAside), qPrintable(at));
             break;
         }
+        case Work::salvage: {
+            // One write puts the backup and the salvage in place, or the
+            // damaged file stays to be salvaged again at the next launch.
+            const QList<QUuid> salvaged = ids({ { 1, 4 }, { 10, 11 } });
+            QCOMPARE(idsIn(*loaded.encode()), salvaged);
+            const QByteArray now = read(dir() + "/sessions.json");
+            QVERIFY2(now == salvageable || idsIn(now) == salvaged, qPrintable(at));
+            break;
+        }
         }
         store.reset();
-        QVERIFY2(makeStore()->load().sessions.size() >= (work == Work::restore ? 4u : 3u), qPrintable(at));
+        if (work == Work::salvage)
+            QVERIFY2(idsIn(*makeStore()->load().encode()) == ids({ { 1, 4 }, { 10, 11 } }), qPrintable(at));
+        else
+            QVERIFY2(
+                makeStore()->load().sessions.size() >= (work == Work::restore ? 4u : 3u), qPrintable(at));
         if (!failed) {
             QVERIFY2(call >= 8, "every call of the work was walked");
             break;
