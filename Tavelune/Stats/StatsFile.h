@@ -32,6 +32,9 @@ struct StatsFile
     // schema version that is not a whole number, a key it does not know, and
     // the earlier value of a key written twice. Never written.
     qint64 skippedValues = 0;
+    // The sessions or the tombstones were given as something other than an
+    // array, so the text does not tell what they held. Never written.
+    bool listsUnreadable = false;
 
     // Whether the decoding took everything the text held.
     bool takenWhole() const { return droppedRecords <= 0 && skippedValues <= 0; }

@@ -28,11 +28,11 @@ StatsProject normalized(StatsProject p)
 
 // Reads the list under one top-level key: each element that decodes and that
 // `keep` accepts (it may also adjust the record); nothing at all when the value
-// is not an array, which counts as a skipped value. `read` counts the elements
-// seen; `list` tells how far they were read. A key written twice counts with
-// its last value, as in a parsed document.
+// is not an array, which counts as a skipped value and gives false. `read`
+// counts the elements seen; `list` tells how far they were read. A key written
+// twice counts with its last value, as in a parsed document.
 template <class T, class Read, class Keep>
-void readLenientArray(Vodoziriru::JsonPullReader &reader, qsizetype &read, QList<T> &into,
+bool readLenientArray(Vodoziriru::JsonPullReader &reader, qsizetype &read, QList<T> &into,
     StatsFile::Salvage::List &list, qint64 &skipped, Read readOne, Keep keep)
 {
     into.clear();
@@ -41,7 +41,7 @@ void readLenientArray(Vodoziriru::JsonPullReader &reader, qsizetype &read, QList
     if (reader.peek() != Vodoziriru::JsonPullReader::Type::array) {
         ++skipped;
         reader.skipValue();
-        return;
+        return false;
     }
     list.met = true;
     reader.enterArray();
@@ -55,6 +55,7 @@ void readLenientArray(Vodoziriru::JsonPullReader &reader, qsizetype &read, QList
         }
     }
     list.closed = !reader.failed();
+    return true;
 }
 
 bool startsAnObject(const QByteArray &json)
@@ -74,7 +75,7 @@ StatsFile::Salvage decodeObject(Vodoziriru::JsonPullReader &reader)
     qsizetype sessionsRead = 0, projectsRead = 0, tombstonesRead = 0;
     SessionTexts texts;
     enum Known : unsigned { sessionsKey = 1, projectsKey = 2, tombstonesKey = 4, versionKey = 8 };
-    unsigned seen = 0, repeated = 0;
+    unsigned seen = 0, repeated = 0, noArray = 0;
     // A repeated key replaces what its earlier value gave.
     auto meet = [&](Known key) {
         if (seen & key) {
@@ -83,6 +84,7 @@ StatsFile::Salvage decodeObject(Vodoziriru::JsonPullReader &reader)
         }
         seen |= key;
     };
+    auto note = [&](Known key, bool isArray) { noArray = isArray ? noArray & ~key : noArray | key; };
     reader.enterObject();
     JsonPullReader::String key;
     while (reader.nextMember(key)) {
@@ -90,25 +92,28 @@ StatsFile::Salvage decodeObject(Vodoziriru::JsonPullReader &reader)
         const QLatin1StringView name = key.ascii().value_or(QLatin1StringView());
         if (name == "sessions"_L1) {
             meet(sessionsKey);
-            readLenientArray(
-                reader, sessionsRead, file.sessions, salvage.sessions, file.skippedValues,
-                [&](TimerSession &s) { return read(reader, s, texts); },
-                [](const TimerSession &s) { return s.isSane(); });
+            note(sessionsKey,
+                readLenientArray(
+                    reader, sessionsRead, file.sessions, salvage.sessions, file.skippedValues,
+                    [&](TimerSession &s) { return read(reader, s, texts); },
+                    [](const TimerSession &s) { return s.isSane(); }));
         } else if (name == "projects"_L1) {
             meet(projectsKey);
-            readLenientArray(
-                reader, projectsRead, file.projects, salvage.projects, file.skippedValues,
-                [&](StatsProject &p) { return read(reader, p); },
-                [](StatsProject &p) {
-                    p = normalized(std::move(p));
-                    return true;
-                });
+            note(projectsKey,
+                readLenientArray(
+                    reader, projectsRead, file.projects, salvage.projects, file.skippedValues,
+                    [&](StatsProject &p) { return read(reader, p); },
+                    [](StatsProject &p) {
+                        p = normalized(std::move(p));
+                        return true;
+                    }));
         } else if (name == "tombstones"_L1) {
             meet(tombstonesKey);
-            readLenientArray(
-                reader, tombstonesRead, file.tombstones, salvage.tombstones, file.skippedValues,
-                [&](SessionTombstone &t) { return read(reader, t); },
-                [](const SessionTombstone &) { return true; });
+            note(tombstonesKey,
+                readLenientArray(
+                    reader, tombstonesRead, file.tombstones, salvage.tombstones, file.skippedValues,
+                    [&](SessionTombstone &t) { return read(reader, t); },
+                    [](const SessionTombstone &) { return true; }));
         } else if (name == "schemaVersion"_L1) {
             meet(versionKey);
             JsonPullReader::Number version;
@@ -133,6 +138,7 @@ StatsFile::Salvage decodeObject(Vodoziriru::JsonPullReader &reader)
         file.projects = std::move(*unique);
     file.droppedRecords = (sessionsRead - qsizetype(file.sessions.size())) + (projectsRead - projectsKept)
         + (tombstonesRead - qsizetype(file.tombstones.size()));
+    file.listsUnreadable = (noArray & (sessionsKey | tombstonesKey)) != 0;
     // A list given twice tells nothing of the records the text held.
     salvage.sessions.met = salvage.sessions.met && !(repeated & sessionsKey);
     salvage.projects.met = salvage.projects.met && !(repeated & projectsKey);

@@ -91,6 +91,8 @@ public:
     // Far above any real history (100,000 sessions are about 50 MB): a larger
     // "sessions.json" is taken as damaged without reading it.
     static constexpr qint64 maxDatabaseBytes = qint64(1) << 30;
+    // How the copies kept of texts the reader did not take whole are named.
+    static constexpr QLatin1StringView keptCopyPrefix { "sessions-before-lenient-drop-" };
     static constexpr std::chrono::milliseconds lockTimeout { 2000 };
     static constexpr std::chrono::microseconds lockPollInterval { 20000 };
 
@@ -122,6 +124,10 @@ public:
     // Read it inside a synchronous block on io() after the saves of interest.
     bool lastDatabaseWriteSucceeded() const { return m_lastDatabaseWriteSucceeded; }
     bool lastRunningWriteSucceeded() const { return m_lastRunningWriteSucceeded; }
+
+    // The text as a database: it decodes, and its sessions and tombstones are
+    // lists. Anything else is handled as damage.
+    static std::optional<StatsFile> decodeDatabase(const QByteArray &bytes);
 
     // --- load and restore, on the calling thread before any queued work
     StatsFile load();

@@ -67,7 +67,7 @@ bool StatsStore::makeDailyBackupIfNeeded()
 bool StatsStore::backupHoldsADatabase(const QString &path)
 {
     const auto bytes = readBackup(path);
-    return bytes && !bytes->isEmpty() && StatsFile::decode(*bytes).has_value();
+    return bytes && !bytes->isEmpty() && decodeDatabase(*bytes).has_value();
 }
 
 bool StatsStore::writeSnapshot(const QByteArray &bytes, const QString &name, bool compress)

@@ -51,6 +51,8 @@ StatsFile StatsStore::load()
             QStringLiteral("stats"), QStringLiteral("sessions.json missing beside backups"));
         return restoreNewestDecodableSnapshot().file;
     }
+    // A text whose sessions or tombstones are no list tells nothing of them: it
+    // is handled as damage, restored from the backups and salvaged.
     if (!raw.file)
         return quarantineAndRestore(raw);
 
@@ -87,9 +89,9 @@ StatsFile StatsStore::load()
 std::optional<QString> StatsStore::lenientSnapshotName(const StatsFile &file) const
 {
     if (!file.takenWhole())
-        return QStringLiteral("sessions-before-lenient-drop-%1").arg(nowSeconds());
+        return keptCopyPrefix + QString::number(nowSeconds());
     if (file.schemaVersion > supportedSchemaVersion)
-        return QStringLiteral("sessions-before-lenient-drop-schema%1").arg(file.schemaVersion);
+        return keptCopyPrefix + QStringLiteral("schema%1").arg(file.schemaVersion);
     return std::nullopt;
 }
 
@@ -359,14 +361,21 @@ StatsStore::RestoreOutcome StatsStore::restoreFromBackups(const RawDatabase *dam
 
 std::optional<StatsStore::DecodedBackup> StatsStore::newestDecodableBackup(const QStringList &candidates)
 {
-    for (const QString &candidate : candidates) {
-        auto bytes = readBackup(candidate);
-        if (!bytes)
-            continue; // unreadable, too large or not inflatable
-        auto file = StatsFile::decode(*bytes);
-        if (!file)
-            continue;
-        return DecodedBackup { QFileInfo(candidate).fileName(), std::move(*bytes), std::move(*file) };
+    // The daily backups and the snapshots first, newest first; a copy kept
+    // because its text did not read whole only when none of them decodes.
+    for (const bool keptCopies : { false, true }) {
+        for (const QString &candidate : candidates) {
+            const QString name = QFileInfo(candidate).fileName();
+            if (name.startsWith(keptCopyPrefix) != keptCopies)
+                continue;
+            auto bytes = readBackup(candidate);
+            if (!bytes)
+                continue; // unreadable, too large or not inflatable
+            auto file = decodeDatabase(*bytes);
+            if (!file)
+                continue;
+            return DecodedBackup { name, std::move(*bytes), std::move(*file) };
+        }
     }
     return std::nullopt;
 }

@@ -107,7 +107,7 @@ Vodoziriru::Result<StatsFile> StatsStore::mergeAndWrite(const StatsFile &file)
         result = file.merged(*m_written);
     } else if (StatsFileIO::FileSignature read;
                auto bytes = StatsFileIO::readAll(path, maxDatabaseBytes, &read)) {
-        if (auto disk = StatsFile::decode(*bytes)) {
+        if (auto disk = decodeDatabase(*bytes)) {
             if (auto kept = keepPartlyReadBeforeSave(*bytes, *disk, read); !kept)
                 return std::unexpected(std::move(kept.error()));
             result = file.merged(*disk);

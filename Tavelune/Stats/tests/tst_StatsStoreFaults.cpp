@@ -495,8 +495,6 @@ void tst_StatsStoreFaults::contentNotTakenWholeIsKeptOnce_data()
     QTest::addColumn<bool>("kept");
     QTest::addColumn<QList<QUuid>>("written"); // what the save leaves, with sessions 1 and 2 in memory
     const StatsFile three = fileWith(3);
-    QTest::newRow("a list that is no array")
-        << QByteArray(R"({"sessions": 5, "version": 2})") << true << ids({ { 1, 2 } });
     QTest::newRow("a key of no database")
         << edited(three, [](QJsonObject &o) { o.insert("notes", "mine"); }) << true << ids({ { 1, 3 } });
     QTest::newRow("schema version as text")

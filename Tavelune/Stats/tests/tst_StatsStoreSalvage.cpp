@@ -5,6 +5,7 @@
 #include "Tavelune/Stats/RawDeflate.h"
 #include "Tavelune/Stats/StatsStore.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -161,6 +162,20 @@ QSet<QUuid> idsOf(const QList<TimerSession> &sessions)
     return ids;
 }
 
+QSet<QUuid> range(int first, int last)
+{
+    QSet<QUuid> ids;
+    for (int n = first; n <= last; ++n)
+        ids.insert(uuid(n));
+    return ids;
+}
+
+QByteArray sessionsText(const StatsFile &file)
+{
+    return QJsonDocument(QJsonDocument::fromJson(*file.encode()).object().value("sessions").toArray())
+        .toJson();
+}
+
 enum class Order { current, older };
 enum class Damage { cut, zeroFilled };
 
@@ -183,6 +198,10 @@ private slots:
     void init();
     void cutHistoryKeepsDeletionsAndRecords_data();
     void cutHistoryKeepsDeletionsAndRecords();
+    void restorePassesOverCopiesKeptForTheirShape_data();
+    void restorePassesOverCopiesKeptForTheirShape();
+    void listThatIsNoArrayIsDamage_data();
+    void listThatIsNoArrayIsDamage();
 };
 
 void tst_StatsStoreSalvage::initTestCase()
@@ -277,6 +296,90 @@ void tst_StatsStoreSalvage::cutHistoryKeepsDeletionsAndRecords()
         QVERIFY2(onDisk && idsOf(onDisk->sessions) == idsOf(loaded.sessions), qPrintable(where));
         const QStringList kept = QDir(dir()).entryList({ "sessions-corrupt-*" }, QDir::Files);
         QVERIFY2(kept.size() == 1 && read(dir() + u'/' + kept.first()) == damaged, qPrintable(where));
+    }
+}
+
+void tst_StatsStoreSalvage::restorePassesOverCopiesKeptForTheirShape_data()
+{
+    QTest::addColumn<QByteArray>("odd");
+    QTest::newRow("a key of no database") << QByteArray(R"({"sessions": [], "version": 2})");
+    QTest::newRow("a list that is no array") << QByteArray(R"({"sessions": 5, "version": 2})");
+}
+
+// Today's backup holds 14 sessions; a text of another shape then stood at the
+// database and was kept before a save wrote 18. A cut of that database later
+// is restored from the day's backup, not from the copy kept for its shape.
+void tst_StatsStoreSalvage::restorePassesOverCopiesKeptForTheirShape()
+{
+    QFETCH(QByteArray, odd);
+    write(db(), *fileWith(14).encode());
+    auto store = makeStore();
+    store->load();
+    store->save(fileWith(14));
+    drain(*store);
+    write(db(), odd);
+    m_clock.advance(60'000);
+    store->save(fileWith(18));
+    drain(*store);
+    QVERIFY(store->lastDatabaseWriteSucceeded());
+    const QByteArray written = read(db());
+    QCOMPARE(StatsFile::decode(written)->sessions.size(), 18);
+    store.reset();
+
+    const qsizetype at = written.size() / 2;
+    write(db(), written.left(at));
+    m_clock.advance(60'000);
+    const QSet<QUuid> loaded = idsOf(makeStore()->load().sessions);
+    QVERIFY(loaded.contains(range(1, 14)));
+    QVERIFY(loaded.contains(Layout(written).readBefore("sessions", at)));
+    QCOMPARE(idsOf(StatsFile::decode(read(db()))->sessions), loaded);
+}
+
+void tst_StatsStoreSalvage::listThatIsNoArrayIsDamage_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QSet<QUuid>>("sessions"); // what the launch holds
+    // 16 sessions, two of them not backed up, given inside an object.
+    QTest::newRow("sessions in an object") << R"({"projects": [], "schemaVersion": 1, "sessions": {"list": )"
+            + sessionsText(fileWith(16))
+            + R"(}, "tombstones": []})" << range(1, 14);
+    // Sessions 13 and 14 left out, and tombstones that cannot be read: as the
+    // text is whole, nothing tells that this program wrote it in its order,
+    // and the two are not taken as deleted.
+    QTest::newRow("tombstones as a number") << R"({"projects": [], "schemaVersion": 1, "sessions": )"
+            + sessionsText(fileWith(12))
+            + R"(, "tombstones": 5})" << range(1, 14);
+}
+
+// A database whose sessions or tombstones are no list is taken as damaged,
+// whether it was there at launch or put there while the program runs: kept
+// aside as it is, and the newest backup restored or merged in with what its
+// readable part holds.
+void tst_StatsStoreSalvage::listThatIsNoArrayIsDamage()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QSet<QUuid>, sessions);
+    for (const bool atLaunch : { true, false }) {
+        init();
+        const char *const when = atLaunch ? "at launch" : "while running";
+        write(dir() + "/backups/sessions-2024-03-04.json.z", *RawDeflate::compress(*fileWith(14).encode()));
+        if (atLaunch) {
+            write(db(), text);
+            QCOMPARE(idsOf(makeStore()->load().sessions), sessions);
+        } else {
+            write(db(), *fileWith(14).encode());
+            auto store = makeStore();
+            store->load();
+            write(db(), text);
+            store->save(fileWith(14));
+            drain(*store);
+            QVERIFY2(store->lastDatabaseWriteSucceeded(), when);
+        }
+        const auto onDisk = StatsFile::decode(read(db()));
+        QVERIFY2(onDisk, when);
+        QCOMPARE(idsOf(onDisk->sessions), sessions);
+        QVERIFY2(onDisk->tombstones.isEmpty(), when);
+        QCOMPARE(read(dir() + "/sessions-corrupt-1709632800.json"), text);
     }
 }
 
