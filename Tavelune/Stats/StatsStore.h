@@ -167,7 +167,8 @@ public:
     // as before-shrink snapshots are kept.
     void pruneQuarantinedCopies();
 
-    // How many before-shrink snapshots and quarantined copies are kept.
+    // How many before-shrink snapshots, quarantined copies and copies kept of
+    // texts that did not read whole are kept.
     static constexpr int newestCopiesKept = 3;
 
     // Tombstones in the order a save writes them: by deletion time, then identifier text.
@@ -188,8 +189,23 @@ private:
     Vodoziriru::Result<void> keepPartlyReadBeforeSave(
         const QByteArray &bytes, const StatsFile &disk, const StatsFileIO::FileSignature &signature);
     // The name under which the bytes of a decoded file are kept in the
-    // backups: nothing when it was taken whole in a supported schema.
-    std::optional<QString> lenientSnapshotName(const StatsFile &file) const;
+    // backups: nothing when it was taken whole in a supported schema, or in a
+    // newer one but exactly as this program writes what it read.
+    std::optional<QString> lenientSnapshotName(const StatsFile &file, const QByteArray &bytes) const;
+    // True when a copy kept of a text that did not read whole, in the backups
+    // or beside the database, holds these bytes already.
+    bool isKeptAlready(const QByteArray &bytes) const;
+    // Keeps the database's bytes beside it, where quarantined copies go.
+    bool keepBeside(const RawDatabase &raw, QLatin1StringView stage);
+    // A failed write into "backups": a failure of that one name is logged as
+    // `message`; one of the folder itself (no room, no access, no folder) only
+    // once until a write there succeeds again, saying the database goes on
+    // without backups.
+    void logBackupsFailure(const QString &message, const QString &description, bool ofTheFolder);
+    // Whether a write into "backups" failed with `error` for the folder's sake,
+    // not because another file or a folder stands at its name.
+    static bool isFolderFailure(int error);
+    void noteBackupsWritten() { m_backupsOutage = false; }
     // The restored history with what the damaged bytes still hold or prove
     // merged in; nothing when they add nothing to it.
     std::optional<StatsFile> withSalvage(const RawDatabase &raw, const StatsFile &restored) const;
@@ -223,6 +239,7 @@ private:
     std::atomic<qint64> m_droppedRecordsAtLoad { 0 };
     std::atomic<bool> m_lastDatabaseWriteSucceeded { true };
     std::atomic<bool> m_lastRunningWriteSucceeded { true };
+    std::atomic<bool> m_backupsOutage { false }; // logged already
     QString m_verifiedBackupDay; // on io(): the day whose backup is known good
     Clock m_clock;
 

@@ -59,7 +59,7 @@ StatsFile StatsStore::load()
     StatsFile file = std::move(*raw.file);
     m_lastWrittenSessionCount = qint64(file.sessions.size());
     m_droppedRecordsAtLoad = file.droppedRecords;
-    const std::optional<QString> name = lenientSnapshotName(file);
+    const std::optional<QString> name = lenientSnapshotName(file, *raw.data);
     if (!name)
         return file;
     const QString skipped = file.skippedValues > 0
@@ -78,21 +78,51 @@ StatsFile StatsStore::load()
             .arg(file.skippedValues > 0 ? QStringLiteral(" skipped=%1").arg(file.skippedValues) : QString())
             .arg(file.schemaVersion)
             .arg(supportedSchemaVersion));
-    // The first save would read the file again: what is kept here is not kept twice.
-    if (writeRawSnapshot(*raw.data, *name))
+    // The first save would read the file again: what is kept here is not kept
+    // twice. Where the backups cannot take it, it is kept beside the database.
+    if (isKeptAlready(*raw.data) || writeRawSnapshot(*raw.data, *name))
         m_keptSignature = raw.signature;
-    else if (keepDatabaseAs(*name, QLatin1StringView("load")))
+    else if (keepDatabaseAs(*name, QLatin1StringView("load")) || keepBeside(raw, QLatin1StringView("load")))
         m_keptSignature = StatsFileIO::signatureOf(databasePath());
     return file;
 }
 
-std::optional<QString> StatsStore::lenientSnapshotName(const StatsFile &file) const
+std::optional<QString> StatsStore::lenientSnapshotName(const StatsFile &file, const QByteArray &bytes) const
 {
     if (!file.takenWhole())
         return keptCopyPrefix + QString::number(nowSeconds());
-    if (file.schemaVersion > supportedSchemaVersion)
+    // Rewriting a newer schema's text loses nothing when it is this program's
+    // own writing of what it read: the store's earlier saves.
+    if (file.schemaVersion > supportedSchemaVersion && file.encode() != bytes)
         return keptCopyPrefix + QStringLiteral("schema%1").arg(file.schemaVersion);
     return std::nullopt;
+}
+
+bool StatsStore::isKeptAlready(const QByteArray &bytes) const
+{
+    const std::pair<QString, QString> places[]
+        = { { backupsPath(), keptCopyPrefix + u'*' }, { m_dir, QStringLiteral("sessions-corrupt-*") } };
+    for (const auto &[folder, pattern] : places) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList({ pattern }, QDir::Files, QDir::Unsorted)) {
+            const QString path = dir.filePath(name);
+            if (StatsFileIO::signatureOf(path).size == bytes.size()
+                && StatsFileIO::readAll(path, maxDatabaseBytes) == bytes)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool StatsStore::keepBeside(const RawDatabase &raw, QLatin1StringView stage)
+{
+    bool stillAtItsName = false;
+    const std::optional<QString> name = keepAside(raw, stillAtItsName);
+    if (!name)
+        return false;
+    qCInfo(lcStats).noquote() << QStringLiteral("sessions.json сохранён рядом с базой как %1").arg(*name);
+    DiagLog::shared().log(QStringLiteral("stats"), QStringLiteral("%1: kept as %2").arg(stage, *name));
+    return true;
 }
 
 std::optional<StatsFile> StatsStore::withSalvage(const RawDatabase &raw, const StatsFile &restored) const
@@ -219,15 +249,18 @@ bool StatsStore::keepDatabaseAs(const QString &name, QLatin1StringView stage)
             return true;
         }
         if (linked || linked.error().code != EEXIST) {
-            if (linked)
+            if (linked) {
+                noteBackupsWritten();
                 qCInfo(lcStats).noquote()
                     << QStringLiteral("sessions.json сохранён как backups/%1").arg(kept);
-            else
-                qCCritical(lcStats).noquote() << QStringLiteral("sessions.json не сохранён до записи: %1")
-                                                     .arg(linked.error().description());
+            } else {
+                logBackupsFailure(QStringLiteral("sessions.json не сохранён до записи: %1")
+                                      .arg(linked.error().description()),
+                    linked.error().description(), isFolderFailure(linked.error().code));
+            }
             DiagLog::shared().log(QStringLiteral("stats"),
                 linked ? QStringLiteral("%1: kept as %2").arg(stage, kept)
-                       : QStringLiteral("%1: bytes not kept").arg(stage));
+                       : QStringLiteral("%1: bytes not kept in backups").arg(stage));
             return linked.has_value();
         }
     }

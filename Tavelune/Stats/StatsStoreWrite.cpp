@@ -35,8 +35,14 @@ void StatsStore::save(const StatsFile &file, std::function<void(const StatsFile 
 void StatsStore::performSave(const StatsFile &file, const std::function<void(const StatsFile &)> &completion)
 {
     Vodoziriru::Result<void> prepared = StatsFileIO::createDirectory(m_dir);
-    if (prepared)
-        prepared = StatsFileIO::createDirectory(backupsPath());
+    // The database is written whether or not its backups can be.
+    if (Vodoziriru::Result<void> backups
+        = prepared ? StatsFileIO::createDirectory(backupsPath()) : Vodoziriru::Result<void>();
+        !backups) {
+        const QString description = backups.error().localizedDescription();
+        logBackupsFailure(
+            QStringLiteral("не удалось создать %1: %2").arg(backupsPath(), description), description, true);
+    }
     Vodoziriru::Result<StatsFile> written = prepared
         ? writeUnderFileLock(file)
         : Vodoziriru::Result<StatsFile>(std::unexpected(prepared.error()));
@@ -179,7 +185,7 @@ Vodoziriru::Result<std::optional<StatsFile>> StatsStore::quarantineBeforeSave(co
 Vodoziriru::Result<void> StatsStore::keepPartlyReadBeforeSave(
     const QByteArray &bytes, const StatsFile &disk, const StatsFileIO::FileSignature &signature)
 {
-    const std::optional<QString> name = lenientSnapshotName(disk);
+    const std::optional<QString> name = lenientSnapshotName(disk, bytes);
     if (!name || signature == m_keptSignature)
         return {};
     qCCritical(lcStats).noquote() << QStringLiteral(
@@ -193,7 +199,10 @@ Vodoziriru::Result<void> StatsStore::keepPartlyReadBeforeSave(
             .arg(disk.droppedRecords)
             .arg(disk.skippedValues)
             .arg(disk.schemaVersion));
-    if (storeRawSnapshot(bytes, *name) || keepDatabaseAs(*name, QLatin1StringView("save")))
+    // Where the backups cannot take the bytes, they are kept beside the database.
+    if (isKeptAlready(bytes) || storeRawSnapshot(bytes, *name)
+        || keepDatabaseAs(*name, QLatin1StringView("save"))
+        || keepBeside({ bytes, std::nullopt, 0, signature }, QLatin1StringView("save")))
         return {};
     // What the file holds beyond the decoded part would be lost.
     return std::unexpected(
