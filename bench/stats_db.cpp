@@ -218,12 +218,27 @@ void BM_LoadGrowth(benchmark::State &state)
     state.counters["file MiB"] = double(fx.bytes.size()) / (1 << 20);
 }
 
-// A damaged "sessions.json" of the given MiB, as a disk can leave one after a
-// power cut: zero bytes where the text was. The peak of one load, over the
-// file's size: the bytes read are decoded where they lie, so it stays near 1.
+// A "sessions.json" of the given MiB that is no database: zero bytes, as a
+// disk can leave one after a power cut (kind 0), or one JSON string of letters
+// (1) or of escapes (2). The peak of one load, over the file's size: the bytes
+// read are decoded where they lie, and nothing of a text that is no object is
+// built, so it stays near 1.
 void BM_LoadDamagedPeak(benchmark::State &state)
 {
     const qsizetype mib = qsizetype(state.range(0));
+    const qsizetype size = mib << 20;
+    QByteArray text;
+    switch (state.range(1)) {
+    case 0:
+        text = QByteArray(size, '\0');
+        break;
+    case 1:
+        text = '"' + QByteArray(size - 2, 'a') + '"';
+        break;
+    default:
+        text = '"' + QByteArray("\\n").repeated((size - 2) / 2) + '"';
+        break;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir tmp;
@@ -231,7 +246,7 @@ void BM_LoadDamagedPeak(benchmark::State &state)
         QDir().mkpath(dir);
         QFile f(dir + QStringLiteral("/sessions.json"));
         f.open(QIODevice::WriteOnly);
-        f.write(QByteArray(mib << 20, '\0'));
+        f.write(text);
         f.close();
         resetPeakMemory();
         const qint64 residentBefore = procFigure("/proc/self/status", "VmRSS:");
@@ -255,7 +270,12 @@ BENCHMARK(BM_BareSerializeAndWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DailyBackup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinishSession)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
-BENCHMARK(BM_LoadDamagedPeak)->Unit(benchmark::kMillisecond)->Arg(256)->Iterations(1);
+BENCHMARK(BM_LoadDamagedPeak)
+    ->Unit(benchmark::kMillisecond)
+    ->Args({ 256, 0 })
+    ->Args({ 256, 1 })
+    ->Args({ 256, 2 })
+    ->Iterations(1);
 BENCHMARK(BM_LoadGrowth)->Unit(benchmark::kMillisecond)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(300'000);
 
 int main(int argc, char **argv)

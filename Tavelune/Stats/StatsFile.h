@@ -32,6 +32,9 @@ struct StatsFile
     // schema version that is not a whole number, a key it does not know, and
     // the earlier value of a key written twice. Never written.
     qint64 skippedValues = 0;
+    // The sessions or the tombstones were given as something other than an
+    // array, so the text does not tell what they held. Never written.
+    bool listsUnreadable = false;
 
     // Whether the decoding took everything the text held.
     bool takenWhole() const { return droppedRecords <= 0 && skippedValues <= 0; }
@@ -65,12 +68,16 @@ struct StatsFile
     static Vodoziriru::Result<StatsFile> decode(const QByteArray &json);
     // What the lenient decoding reads before the text stops being JSON (a file
     // cut short, or one with zero bytes after it): the whole records met up to
-    // there. Nothing when the text does not start an object.
-    static StatsFile salvage(const QByteArray &json);
+    // there, and how far each list was read. Nothing when the text does not
+    // start an object.
+    struct Salvage;
+    static Salvage salvage(const QByteArray &json);
     // What decoding the encoded form of this value gives: dates cut to whole
     // seconds, implausible sessions dropped, projects normalised and de-duplicated.
     StatsFile asReadBack() const;
-    // The JSON text: pretty-printed, keys sorted, "/" escaped, dates in whole seconds.
+    // The JSON text: pretty-printed, the keys of records sorted, "/" escaped,
+    // dates in whole seconds; at the top level the schema version, the
+    // tombstones and the projects come before the sessions.
     Vodoziriru::Result<QByteArray> encode() const;
 
     // The de-duplicated list (a later `updatedAt` wins, at the first copy's
@@ -97,6 +104,33 @@ struct StatsFile
 
     // Schema version and the three lists element by element; the two counts are left out.
     friend bool operator==(const StatsFile &a, const StatsFile &b);
+};
+
+struct StatsFile::Salvage
+{
+    // How far the text's list under one key was read.
+    struct List
+    {
+        bool met = false; // the key held an array, and only once
+        bool closed = false; // the array was read to its closing bracket
+        bool dropped = false; // a record before the damage did not decode or was implausible
+    };
+
+    StatsFile file;
+    List sessions;
+    List projects;
+    List tombstones;
+    bool cutShort = false; // the text stops being JSON before its end
+
+    // These records merged into `restored`, a backup older than the damaged
+    // text. When the text breaks off before the end of its tombstones, its
+    // lists still tell what it held, since every save writes them ordered by
+    // start (projects by creation): a record of the backup that such a list
+    // lacks, though it would stand before the list's last record read, was
+    // deleted since, and stays deleted with a tombstone stamped `now`.
+    // `inferred` counts those sessions and projects.
+    StatsFile mergedInto(
+        const StatsFile &restored, const QDateTime &now, qsizetype *inferred = nullptr) const;
 };
 
 struct StatsFile::RestorePlan

@@ -28,26 +28,34 @@ StatsProject normalized(StatsProject p)
 
 // Reads the list under one top-level key: each element that decodes and that
 // `keep` accepts (it may also adjust the record); nothing at all when the value
-// is not an array, which counts as a skipped value. `read` counts the elements
-// seen. A key written twice counts with its last value, as in a parsed document.
+// is not an array, which counts as a skipped value and gives false. `read`
+// counts the elements seen; `list` tells how far they were read. A key written
+// twice counts with its last value, as in a parsed document.
 template <class T, class Read, class Keep>
-void readLenientArray(Vodoziriru::JsonPullReader &reader, qsizetype &read, QList<T> &into, qint64 &skipped,
-    Read readOne, Keep keep)
+bool readLenientArray(Vodoziriru::JsonPullReader &reader, qsizetype &read, QList<T> &into,
+    StatsFile::Salvage::List &list, qint64 &skipped, Read readOne, Keep keep)
 {
     into.clear();
     read = 0;
+    list = {};
     if (reader.peek() != Vodoziriru::JsonPullReader::Type::array) {
         ++skipped;
         reader.skipValue();
-        return;
+        return false;
     }
+    list.met = true;
     reader.enterArray();
     while (reader.nextElement()) {
         ++read;
         T &record = into.emplace_back();
-        if (!readOne(record) || !keep(record))
+        if (!readOne(record) || !keep(record)) {
             into.removeLast();
+            // The element the text breaks off in is no dropped record.
+            list.dropped = list.dropped || !reader.failed();
+        }
     }
+    list.closed = !reader.failed();
+    return true;
 }
 
 bool startsAnObject(const QByteArray &json)
@@ -59,20 +67,24 @@ bool startsAnObject(const QByteArray &json)
 
 // The lenient reading of a text that starts an object, as far as the text
 // allows; `reader` tells afterwards whether it was JSON to its end.
-StatsFile decodeObject(Vodoziriru::JsonPullReader &reader)
+StatsFile::Salvage decodeObject(Vodoziriru::JsonPullReader &reader)
 {
     using Vodoziriru::JsonPullReader;
-    StatsFile file;
+    StatsFile::Salvage salvage;
+    StatsFile &file = salvage.file;
     qsizetype sessionsRead = 0, projectsRead = 0, tombstonesRead = 0;
     SessionTexts texts;
     enum Known : unsigned { sessionsKey = 1, projectsKey = 2, tombstonesKey = 4, versionKey = 8 };
-    unsigned seen = 0;
+    unsigned seen = 0, repeated = 0, noArray = 0;
     // A repeated key replaces what its earlier value gave.
     auto meet = [&](Known key) {
-        if (seen & key)
+        if (seen & key) {
             ++file.skippedValues;
+            repeated |= key;
+        }
         seen |= key;
     };
+    auto note = [&](Known key, bool isArray) { noArray = isArray ? noArray & ~key : noArray | key; };
     reader.enterObject();
     JsonPullReader::String key;
     while (reader.nextMember(key)) {
@@ -80,25 +92,28 @@ StatsFile decodeObject(Vodoziriru::JsonPullReader &reader)
         const QLatin1StringView name = key.ascii().value_or(QLatin1StringView());
         if (name == "sessions"_L1) {
             meet(sessionsKey);
-            readLenientArray(
-                reader, sessionsRead, file.sessions, file.skippedValues,
-                [&](TimerSession &s) { return read(reader, s, texts); },
-                [](const TimerSession &s) { return s.isSane(); });
+            note(sessionsKey,
+                readLenientArray(
+                    reader, sessionsRead, file.sessions, salvage.sessions, file.skippedValues,
+                    [&](TimerSession &s) { return read(reader, s, texts); },
+                    [](const TimerSession &s) { return s.isSane(); }));
         } else if (name == "projects"_L1) {
             meet(projectsKey);
-            readLenientArray(
-                reader, projectsRead, file.projects, file.skippedValues,
-                [&](StatsProject &p) { return read(reader, p); },
-                [](StatsProject &p) {
-                    p = normalized(std::move(p));
-                    return true;
-                });
+            note(projectsKey,
+                readLenientArray(
+                    reader, projectsRead, file.projects, salvage.projects, file.skippedValues,
+                    [&](StatsProject &p) { return read(reader, p); },
+                    [](StatsProject &p) {
+                        p = normalized(std::move(p));
+                        return true;
+                    }));
         } else if (name == "tombstones"_L1) {
             meet(tombstonesKey);
-            readLenientArray(
-                reader, tombstonesRead, file.tombstones, file.skippedValues,
-                [&](SessionTombstone &t) { return read(reader, t); },
-                [](const SessionTombstone &) { return true; });
+            note(tombstonesKey,
+                readLenientArray(
+                    reader, tombstonesRead, file.tombstones, salvage.tombstones, file.skippedValues,
+                    [&](SessionTombstone &t) { return read(reader, t); },
+                    [](const SessionTombstone &) { return true; }));
         } else if (name == "schemaVersion"_L1) {
             meet(versionKey);
             JsonPullReader::Number version;
@@ -123,7 +138,12 @@ StatsFile decodeObject(Vodoziriru::JsonPullReader &reader)
         file.projects = std::move(*unique);
     file.droppedRecords = (sessionsRead - qsizetype(file.sessions.size())) + (projectsRead - projectsKept)
         + (tombstonesRead - qsizetype(file.tombstones.size()));
-    return file;
+    file.listsUnreadable = (noArray & (sessionsKey | tombstonesKey)) != 0;
+    // A list given twice tells nothing of the records the text held.
+    salvage.sessions.met = salvage.sessions.met && !(repeated & sessionsKey);
+    salvage.projects.met = salvage.projects.met && !(repeated & projectsKey);
+    salvage.tombstones.met = salvage.tombstones.met && !(repeated & tombstonesKey);
+    return salvage;
 }
 
 } // namespace
@@ -131,27 +151,29 @@ StatsFile decodeObject(Vodoziriru::JsonPullReader &reader)
 Result<StatsFile> StatsFile::decode(const QByteArray &json)
 {
     if (!startsAnObject(json)) {
-        // Not an object: fails either way; the parser tells text that is not
-        // JSON from JSON of another type.
-        Result<QJsonValue> parsed = Vodoziriru::parseJson(json);
-        if (!parsed)
-            return std::unexpected(std::move(parsed.error()));
+        // Not an object: fails either way. The type is told from the text as
+        // it lies, so that a long string or array is never built.
+        Result<QJsonValue::Type> type = Vodoziriru::jsonValueType(json);
+        if (!type)
+            return std::unexpected(std::move(type.error()));
         return std::unexpected(
-            Vodoziriru::typeMismatchError(Vodoziriru::jsonTypeName<QJsonObject>(), *parsed));
+            Vodoziriru::typeMismatchError(Vodoziriru::jsonTypeName<QJsonObject>(), QJsonValue(*type)));
     }
     Vodoziriru::JsonPullReader reader(json);
-    StatsFile file = decodeObject(reader);
+    StatsFile file = std::move(decodeObject(reader).file);
     if (Result<void> read = reader.finish(); !read)
         return std::unexpected(std::move(read.error()));
     return file;
 }
 
-StatsFile StatsFile::salvage(const QByteArray &json)
+StatsFile::Salvage StatsFile::salvage(const QByteArray &json)
 {
     if (!startsAnObject(json))
         return {};
     Vodoziriru::JsonPullReader reader(json);
-    return decodeObject(reader);
+    StatsFile::Salvage salvage = decodeObject(reader);
+    salvage.cutShort = !reader.finish();
+    return salvage;
 }
 
 StatsFile StatsFile::asReadBack() const
@@ -211,21 +233,20 @@ Result<QByteArray> StatsFile::encode() const
         w.endArray();
         return {};
     };
-    // Sessions are nearly all of the text; the few tombstones after them are
-    // counted as sessions.
-    const qsizetype afterSample = qsizetype(sessions.size()) - sampleSize + qsizetype(tombstones.size());
-
+    // The small lists go first: a text cut short, as a full disk or a power
+    // cut can leave it, still tells every deletion and every project when only
+    // its sessions are cut. Sessions are nearly all of the text.
     w.beginObject();
+    w.plainKey("schemaVersion"_L1);
+    w.integer(schemaVersion);
+    w.plainKey("tombstones"_L1);
+    if (Result<void> r = writeAll(tombstones, 0); !r)
+        return std::unexpected(std::move(r.error()));
     w.plainKey("projects"_L1);
     if (Result<void> r = writeAll(projects, 0); !r)
         return std::unexpected(std::move(r.error()));
-    w.plainKey("schemaVersion"_L1);
-    w.integer(schemaVersion);
     w.plainKey("sessions"_L1);
-    if (Result<void> r = writeAll(sessions, afterSample); !r)
-        return std::unexpected(std::move(r.error()));
-    w.plainKey("tombstones"_L1);
-    if (Result<void> r = writeAll(tombstones, 0); !r)
+    if (Result<void> r = writeAll(sessions, qsizetype(sessions.size()) - sampleSize); !r)
         return std::unexpected(std::move(r.error()));
     w.endObject();
     return std::move(w).finish();

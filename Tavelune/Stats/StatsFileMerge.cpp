@@ -2,6 +2,8 @@
 
 #include "Tavelune/Stats/StatsTime.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace Tavelune {
@@ -72,7 +74,66 @@ QList<Record> sortedByDateThenId(const std::vector<const Record *> &records, Dat
     return result;
 }
 
+// Whether `a` stands before `b` in a list the merge ordered by `dateOf`.
+template <class Record, class DateOf> bool orderedBefore(const Record &a, const Record &b, DateOf dateOf)
+{
+    const qint64 ms = dateOf(a).toMSecsSinceEpoch(), other = dateOf(b).toMSecsSinceEpoch();
+    return ms != other ? ms < other : StatsTime::uuidTextLess(a.id, b.id);
+}
+
+// The records of `restored` that a salvaged list proves deleted: absent from
+// it, though they would stand before its last record read (anywhere, when it
+// was read whole). Nothing when the list was not met, dropped a record, or
+// was not read in the merge's order.
+template <class Record, class DateOf>
+QList<QUuid> absentFromList(const QList<Record> &read, const StatsFile::Salvage::List &list,
+    const QList<Record> &restored, DateOf dateOf)
+{
+    if (!list.met || list.dropped || (!list.closed && read.isEmpty()))
+        return {};
+    for (qsizetype i = 1; i < read.size(); ++i)
+        if (!orderedBefore(read[i - 1], read[i], dateOf))
+            return {};
+    QSet<QUuid> present;
+    present.reserve(read.size());
+    for (const Record &r : read)
+        present.insert(r.id);
+    QList<QUuid> absent;
+    for (const Record &r : restored)
+        if (!present.contains(r.id) && (list.closed || orderedBefore(r, read.last(), dateOf)))
+            absent.append(r.id);
+    return absent;
+}
+
 } // namespace
+
+StatsFile StatsFile::Salvage::mergedInto(
+    const StatsFile &restored, const QDateTime &now, qsizetype *inferred) const
+{
+    StatsFile salvaged = file;
+    qsizetype buried = 0;
+    if (cutShort && !tombstones.closed) {
+        QSet<QUuid> graves;
+        for (const SessionTombstone &t : std::as_const(file.tombstones))
+            graves.insert(t.id);
+        const QDateTime stamp = StatsTime::truncatedToSecond(now);
+        auto bury = [&](const QList<QUuid> &ids) {
+            for (const QUuid &id : ids)
+                if (!graves.contains(id)) {
+                    salvaged.tombstones.push_back({ id, stamp });
+                    ++buried;
+                }
+        };
+        bury(absentFromList(file.sessions, sessions, restored.sessions,
+            [](const TimerSession &s) -> const QDateTime & { return s.startedAt; }));
+        bury(absentFromList(file.projects, projects, restored.projects,
+            [](const StatsProject &p) -> const QDateTime & { return p.createdAt; }));
+    }
+    if (inferred)
+        *inferred = buried;
+    // The damaged text is the newer of the two: it wins a tie.
+    return salvaged.merged(restored);
+}
 
 std::optional<QList<StatsProject>> StatsFile::dedupeProjects(const QList<StatsProject> &projects)
 {

@@ -49,8 +49,7 @@ StatsStore::RawDatabase readAndDecode(const QString &path)
         return raw;
     }
     raw.data = std::move(*bytes);
-    if (auto file = StatsFile::decode(*raw.data))
-        raw.file = std::move(*file);
+    raw.file = StatsStore::decodeDatabase(*raw.data);
     return raw;
 }
 
@@ -69,6 +68,14 @@ std::optional<QString> privateFolder(const QString &path)
 }
 
 } // namespace
+
+std::optional<StatsFile> StatsStore::decodeDatabase(const QByteArray &bytes)
+{
+    auto file = StatsFile::decode(bytes);
+    if (!file || file->listsUnreadable)
+        return std::nullopt;
+    return std::move(*file);
+}
 
 StatsStore::Clock StatsStore::Clock::system()
 {

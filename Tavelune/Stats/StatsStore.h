@@ -91,6 +91,8 @@ public:
     // Far above any real history (100,000 sessions are about 50 MB): a larger
     // "sessions.json" is taken as damaged without reading it.
     static constexpr qint64 maxDatabaseBytes = qint64(1) << 30;
+    // How the copies kept of texts the reader did not take whole are named.
+    static constexpr QLatin1StringView keptCopyPrefix { "sessions-before-lenient-drop-" };
     static constexpr std::chrono::milliseconds lockTimeout { 2000 };
     static constexpr std::chrono::microseconds lockPollInterval { 20000 };
 
@@ -122,6 +124,10 @@ public:
     // Read it inside a synchronous block on io() after the saves of interest.
     bool lastDatabaseWriteSucceeded() const { return m_lastDatabaseWriteSucceeded; }
     bool lastRunningWriteSucceeded() const { return m_lastRunningWriteSucceeded; }
+
+    // The text as a database: it decodes, and its sessions and tombstones are
+    // lists. Anything else is handled as damage.
+    static std::optional<StatsFile> decodeDatabase(const QByteArray &bytes);
 
     // --- load and restore, on the calling thread before any queued work
     StatsFile load();
@@ -161,7 +167,8 @@ public:
     // as before-shrink snapshots are kept.
     void pruneQuarantinedCopies();
 
-    // How many before-shrink snapshots and quarantined copies are kept.
+    // How many before-shrink snapshots, quarantined copies and copies kept of
+    // texts that did not read whole are kept.
     static constexpr int newestCopiesKept = 3;
 
     // Tombstones in the order a save writes them: by deletion time, then identifier text.
@@ -182,10 +189,29 @@ private:
     Vodoziriru::Result<void> keepPartlyReadBeforeSave(
         const QByteArray &bytes, const StatsFile &disk, const StatsFileIO::FileSignature &signature);
     // The name under which the bytes of a decoded file are kept in the
-    // backups: nothing when it was taken whole in a supported schema.
-    std::optional<QString> lenientSnapshotName(const StatsFile &file) const;
-    // Merges what the damaged bytes still hold into the restored history.
-    static StatsFile withSalvage(const RawDatabase &raw, StatsFile restored);
+    // backups: nothing when it was taken whole in a supported schema, or in a
+    // newer one but exactly as this program writes what it read.
+    std::optional<QString> lenientSnapshotName(const StatsFile &file, const QByteArray &bytes) const;
+    // True when a copy kept of a text that did not read whole, in the backups
+    // or beside the database, holds these bytes already.
+    bool isKeptAlready(const QByteArray &bytes) const;
+    // Keeps the database's bytes beside it, where quarantined copies go.
+    bool keepBeside(const RawDatabase &raw, QLatin1StringView stage);
+    // A failed write into "backups": a failure of that one name is logged as
+    // `message`; one of the folder itself (no room, no access, no folder) only
+    // once until a write there succeeds again, saying the database goes on
+    // without backups.
+    void logBackupsFailure(const QString &message, const QString &description, bool ofTheFolder);
+    // Whether a write into "backups" failed with `error` for the folder's sake,
+    // not because another file or a folder stands at its name.
+    static bool isFolderFailure(int error);
+    void noteBackupsWritten() { m_backupsOutage = false; }
+    // The restored history with what the damaged bytes still hold or prove
+    // merged in; nothing when they add nothing to it.
+    std::optional<StatsFile> withSalvage(const RawDatabase &raw, const StatsFile &restored) const;
+    // Restores the newest usable backup, merged with what `damaged` (when
+    // given) still holds, by one write of "sessions.json".
+    RestoreOutcome restoreFromBackups(const RawDatabase *damaged);
     void snapshotBeforeShrink(qint64 newSessionCount);
     RawDatabase readDatabase() const;
     StatsFile quarantineAndRestore(const RawDatabase &raw);
@@ -213,6 +239,7 @@ private:
     std::atomic<qint64> m_droppedRecordsAtLoad { 0 };
     std::atomic<bool> m_lastDatabaseWriteSucceeded { true };
     std::atomic<bool> m_lastRunningWriteSucceeded { true };
+    std::atomic<bool> m_backupsOutage { false }; // logged already
     QString m_verifiedBackupDay; // on io(): the day whose backup is known good
     Clock m_clock;
 

@@ -10,6 +10,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace Tavelune {
 
@@ -67,7 +69,7 @@ bool StatsStore::makeDailyBackupIfNeeded()
 bool StatsStore::backupHoldsADatabase(const QString &path)
 {
     const auto bytes = readBackup(path);
-    return bytes && !bytes->isEmpty() && StatsFile::decode(*bytes).has_value();
+    return bytes && !bytes->isEmpty() && decodeDatabase(*bytes).has_value();
 }
 
 bool StatsStore::writeSnapshot(const QByteArray &bytes, const QString &name, bool compress)
@@ -77,10 +79,34 @@ bool StatsStore::writeSnapshot(const QByteArray &bytes, const QString &name, boo
     if (compress && (packed = RawDeflate::compress(bytes)))
         target += QStringLiteral(".z");
     auto w = StatsFileIO::writeAtomically(target, packed ? *packed : bytes);
-    if (!w)
-        qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать снимок %1: %2")
-                                             .arg(target, w.error().localizedDescription());
-    return w.has_value();
+    if (w) {
+        noteBackupsWritten();
+        return true;
+    }
+    const QString description = w.error().localizedDescription();
+    logBackupsFailure(QStringLiteral("не удалось записать снимок %1: %2").arg(target, description),
+        description, isFolderFailure(int(w.error().code())));
+    return false;
+}
+
+bool StatsStore::isFolderFailure(int error)
+{
+    return error != EEXIST && error != EISDIR && error != ENOTEMPTY;
+}
+
+void StatsStore::logBackupsFailure(const QString &message, const QString &description, bool ofTheFolder)
+{
+    if (!ofTheFolder) {
+        qCCritical(lcStats).noquote() << message;
+        return;
+    }
+    if (m_backupsOutage.exchange(true))
+        return;
+    qCCritical(lcStats).noquote() << QStringLiteral(
+        "%1 — папка backups/ недоступна, база пишется без снимков, пока она не станет доступна")
+                                         .arg(message);
+    DiagLog::shared().log(
+        QStringLiteral("stats"), QStringLiteral("backups unavailable: %1").arg(description));
 }
 
 bool StatsStore::writeBackupSnapshot(const QString &name)
@@ -109,9 +135,12 @@ bool StatsStore::storeRawSnapshot(const QByteArray &bytes, const QString &name)
     // A snapshot of that name from an earlier launch may hold these bytes
     // already; or this one stands whole but its folder was not synced.
     const bool kept = result.has_value() || readBackup(path) == bytes;
+    if (result)
+        noteBackupsWritten();
     if (!kept)
-        qCCritical(lcStats).noquote()
-            << QStringLiteral("не удалось сохранить %1: %2").arg(name, result.error().localizedDescription());
+        logBackupsFailure(
+            QStringLiteral("не удалось сохранить %1: %2").arg(name, result.error().localizedDescription()),
+            result.error().localizedDescription(), isFolderFailure(int(result.error().code())));
     else if (attempted && !result && result.error().code() != EEXIST)
         qCCritical(lcStats).noquote() << QStringLiteral("%1 сохранён, но папка не записана на диск: %2")
                                              .arg(name, result.error().localizedDescription());
@@ -127,13 +156,21 @@ void StatsStore::pruneBackups()
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     std::vector<std::pair<QString, QString>> daily; // (day key, name)
     std::vector<std::pair<qint64, QString>> shrink; // (seconds, name)
+    // (when it was made, name): a copy made by a link has the database's
+    // modification time, and a name carries no time when only the schema was newer.
+    std::vector<std::pair<std::pair<qint64, QString>, QString>> keptCopies;
     const QString shrinkPrefix = QStringLiteral("sessions-before-shrink-");
     const QString dailyPrefix = QStringLiteral("sessions-");
     for (const QString &name : names) {
         QString stem = name;
         stem.remove(QStringLiteral(".json.z"));
         stem.remove(QStringLiteral(".json"));
-        if (stem.startsWith(shrinkPrefix)) {
+        if (name.startsWith(keptCopyPrefix)) {
+            struct stat st;
+            if (::lstat(QFile::encodeName(dir.filePath(name)).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                keptCopies.push_back(
+                    { { qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec, name }, name });
+        } else if (stem.startsWith(shrinkPrefix)) {
             bool ok = false;
             const qint64 number = stem.mid(shrinkPrefix.size()).toLongLong(&ok);
             shrink.emplace_back(ok ? number : 0, name);
@@ -165,6 +202,7 @@ void StatsStore::pruneBackups()
             dir.remove(name);
 
     removeAllButNewest(dir, std::move(shrink));
+    removeAllButNewest(dir, std::move(keptCopies));
 }
 
 void StatsStore::pruneQuarantinedCopies()

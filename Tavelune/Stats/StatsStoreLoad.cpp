@@ -51,13 +51,15 @@ StatsFile StatsStore::load()
             QStringLiteral("stats"), QStringLiteral("sessions.json missing beside backups"));
         return restoreNewestDecodableSnapshot().file;
     }
+    // A text whose sessions or tombstones are no list tells nothing of them: it
+    // is handled as damage, restored from the backups and salvaged.
     if (!raw.file)
         return quarantineAndRestore(raw);
 
     StatsFile file = std::move(*raw.file);
     m_lastWrittenSessionCount = qint64(file.sessions.size());
     m_droppedRecordsAtLoad = file.droppedRecords;
-    const std::optional<QString> name = lenientSnapshotName(file);
+    const std::optional<QString> name = lenientSnapshotName(file, *raw.data);
     if (!name)
         return file;
     const QString skipped = file.skippedValues > 0
@@ -76,37 +78,73 @@ StatsFile StatsStore::load()
             .arg(file.skippedValues > 0 ? QStringLiteral(" skipped=%1").arg(file.skippedValues) : QString())
             .arg(file.schemaVersion)
             .arg(supportedSchemaVersion));
-    // The first save would read the file again: what is kept here is not kept twice.
-    if (writeRawSnapshot(*raw.data, *name))
+    // The first save would read the file again: what is kept here is not kept
+    // twice. Where the backups cannot take it, it is kept beside the database.
+    if (isKeptAlready(*raw.data) || writeRawSnapshot(*raw.data, *name))
         m_keptSignature = raw.signature;
-    else if (keepDatabaseAs(*name, QLatin1StringView("load")))
+    else if (keepDatabaseAs(*name, QLatin1StringView("load")) || keepBeside(raw, QLatin1StringView("load")))
         m_keptSignature = StatsFileIO::signatureOf(databasePath());
     return file;
 }
 
-std::optional<QString> StatsStore::lenientSnapshotName(const StatsFile &file) const
+std::optional<QString> StatsStore::lenientSnapshotName(const StatsFile &file, const QByteArray &bytes) const
 {
     if (!file.takenWhole())
-        return QStringLiteral("sessions-before-lenient-drop-%1").arg(nowSeconds());
-    if (file.schemaVersion > supportedSchemaVersion)
-        return QStringLiteral("sessions-before-lenient-drop-schema%1").arg(file.schemaVersion);
+        return keptCopyPrefix + QString::number(nowSeconds());
+    // Rewriting a newer schema's text loses nothing when it is this program's
+    // own writing of what it read: the store's earlier saves.
+    if (file.schemaVersion > supportedSchemaVersion && file.encode() != bytes)
+        return keptCopyPrefix + QStringLiteral("schema%1").arg(file.schemaVersion);
     return std::nullopt;
 }
 
-StatsFile StatsStore::withSalvage(const RawDatabase &raw, StatsFile restored)
+bool StatsStore::isKeptAlready(const QByteArray &bytes) const
+{
+    const std::pair<QString, QString> places[]
+        = { { backupsPath(), keptCopyPrefix + u'*' }, { m_dir, QStringLiteral("sessions-corrupt-*") } };
+    for (const auto &[folder, pattern] : places) {
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList({ pattern }, QDir::Files, QDir::Unsorted)) {
+            const QString path = dir.filePath(name);
+            if (StatsFileIO::signatureOf(path).size == bytes.size()
+                && StatsFileIO::readAll(path, maxDatabaseBytes) == bytes)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool StatsStore::keepBeside(const RawDatabase &raw, QLatin1StringView stage)
+{
+    bool stillAtItsName = false;
+    const std::optional<QString> name = keepAside(raw, stillAtItsName);
+    if (!name)
+        return false;
+    qCInfo(lcStats).noquote() << QStringLiteral("sessions.json сохранён рядом с базой как %1").arg(*name);
+    DiagLog::shared().log(QStringLiteral("stats"), QStringLiteral("%1: kept as %2").arg(stage, *name));
+    return true;
+}
+
+std::optional<StatsFile> StatsStore::withSalvage(const RawDatabase &raw, const StatsFile &restored) const
 {
     if (!raw.data)
-        return restored;
-    StatsFile salvaged = StatsFile::salvage(*raw.data);
-    if (salvaged.sessions.isEmpty() && salvaged.projects.isEmpty() && salvaged.tombstones.isEmpty())
-        return restored;
+        return std::nullopt;
+    const StatsFile::Salvage salvage = StatsFile::salvage(*raw.data);
+    qsizetype inferred = 0;
+    StatsFile merged = salvage.mergedInto(restored, m_clock.now(), &inferred);
+    const StatsFile &read = salvage.file;
+    if (read.sessions.isEmpty() && read.projects.isEmpty() && read.tombstones.isEmpty() && inferred == 0)
+        return std::nullopt;
     qCInfo(lcStats).noquote() << QStringLiteral(
         "из повреждённого sessions.json взято записей: сессий %1, проектов %2, удалений %3")
-                                     .arg(salvaged.sessions.size())
-                                     .arg(salvaged.projects.size())
-                                     .arg(salvaged.tombstones.size());
-    // The damaged file is the newer of the two: it wins a tie.
-    return salvaged.merged(restored);
+                                     .arg(read.sessions.size())
+                                     .arg(read.projects.size())
+                                     .arg(read.tombstones.size());
+    if (inferred > 0)
+        qCInfo(lcStats).noquote() << QStringLiteral(
+            "записей снимка, удалённых по свидетельству повреждённого sessions.json: %1")
+                                         .arg(inferred);
+    return merged;
 }
 
 StatsFile StatsStore::quarantineAndRestore(const RawDatabase &raw)
@@ -127,29 +165,14 @@ StatsFile StatsStore::quarantineAndRestore(const RawDatabase &raw)
     qCCritical(lcStats).noquote() << QStringLiteral("sessions.json %1, файл уведён в %2").arg(why, *name);
     DiagLog::shared().log(QStringLiteral("stats"),
         QStringLiteral("sessions.json unreadable, quarantined \u2192 %1").arg(*name));
-    RestoreOutcome restored = restoreNewestDecodableSnapshot();
-    StatsFile file = withSalvage(raw, restored.file);
-    bool placed = restored.kind == RestoreOutcome::Kind::written;
-    if (!(file == restored.file)) {
-        // The sessions the damaged file still holds go back in with the backup's.
-        auto bytes = file.encode();
-        Vodoziriru::Result<void> written = bytes ? StatsFileIO::createDirectory(m_dir)
-                                                 : Vodoziriru::Result<void>(std::unexpected(bytes.error()));
-        if (written)
-            written = StatsFileIO::writeAtomically(databasePath(), *bytes);
-        if (written) {
-            placed = true;
-            m_lastWrittenSessionCount = qint64(file.sessions.size());
-        } else {
-            qCCritical(lcStats).noquote() << QStringLiteral("не удалось записать %1: %2")
-                                                 .arg(databasePath(), written.error().localizedDescription());
-        }
-    }
+    // Until one write has put the backup and the salvage in its place, the
+    // damaged file stays where it is and is salvaged again at the next launch.
+    RestoreOutcome restored = restoreFromBackups(&raw);
     // With nothing put in its place the damaged entry leaves its name, so that
     // the next save writes a database there; its bytes are safe under the new name.
-    if (!placed && restored.kind == RestoreOutcome::Kind::nothingDecodable && stillAtItsName)
+    if (restored.kind == RestoreOutcome::Kind::nothingDecodable && stillAtItsName)
         ::unlink(QFile::encodeName(databasePath()).constData());
-    return file;
+    return std::move(restored.file);
 }
 
 std::optional<QString> StatsStore::keepAside(const RawDatabase &raw, bool &stillAtItsName)
@@ -226,15 +249,18 @@ bool StatsStore::keepDatabaseAs(const QString &name, QLatin1StringView stage)
             return true;
         }
         if (linked || linked.error().code != EEXIST) {
-            if (linked)
+            if (linked) {
+                noteBackupsWritten();
                 qCInfo(lcStats).noquote()
                     << QStringLiteral("sessions.json сохранён как backups/%1").arg(kept);
-            else
-                qCCritical(lcStats).noquote() << QStringLiteral("sessions.json не сохранён до записи: %1")
-                                                     .arg(linked.error().description());
+            } else {
+                logBackupsFailure(QStringLiteral("sessions.json не сохранён до записи: %1")
+                                      .arg(linked.error().description()),
+                    linked.error().description(), isFolderFailure(linked.error().code));
+            }
             DiagLog::shared().log(QStringLiteral("stats"),
                 linked ? QStringLiteral("%1: kept as %2").arg(stage, kept)
-                       : QStringLiteral("%1: bytes not kept").arg(stage));
+                       : QStringLiteral("%1: bytes not kept in backups").arg(stage));
             return linked.has_value();
         }
     }
@@ -310,52 +336,79 @@ std::optional<QByteArray> StatsStore::readBackup(const QString &path)
 
 StatsStore::RestoreOutcome StatsStore::restoreNewestDecodableSnapshot()
 {
+    return restoreFromBackups(nullptr);
+}
+
+StatsStore::RestoreOutcome StatsStore::restoreFromBackups(const RawDatabase *damaged)
+{
     m_lastWrittenSessionCount = 0;
     const QStringList candidates = listBackups();
-    if (candidates.isEmpty()) {
-        qCCritical(lcStats).noquote() << QStringLiteral("снимков в backups/ нет, база стартует пустой");
+    std::optional<DecodedBackup> backup;
+    if (!candidates.isEmpty())
+        backup = newestDecodableBackup(candidates);
+    const StatsFile restored = backup ? backup->file : StatsFile();
+    std::optional<StatsFile> salvaged = damaged ? withSalvage(*damaged, restored) : std::nullopt;
+    if (!backup && !salvaged) {
+        if (candidates.isEmpty())
+            qCCritical(lcStats).noquote() << QStringLiteral("снимков в backups/ нет, база стартует пустой");
+        else
+            qCCritical(lcStats).noquote()
+                << QStringLiteral("ни один снимок из backups/ не декодируется, база стартует пустой");
         return {};
     }
-    std::optional<DecodedBackup> backup = newestDecodableBackup(candidates);
-    if (!backup) {
-        qCCritical(lcStats).noquote()
-            << QStringLiteral("ни один снимок из backups/ не декодируется, база стартует пустой");
-        return {};
-    }
-    StatsFile &file = backup->file;
-    const QString &name = backup->name;
+    // One write puts the result in place: the backup's bytes as they are, or
+    // the backup merged with what the damaged file holds.
+    StatsFile file = salvaged ? std::move(*salvaged) : restored;
     m_lastWrittenSessionCount = qint64(file.sessions.size());
-    m_droppedRecordsAtLoad = file.droppedRecords;
-    Vodoziriru::Result<void> placed = StatsFileIO::createDirectory(m_dir);
+    m_droppedRecordsAtLoad = backup ? backup->file.droppedRecords : 0;
+    Vodoziriru::Result<QByteArray> bytes
+        = salvaged ? file.encode() : Vodoziriru::Result<QByteArray>(backup->bytes);
+    Vodoziriru::Result<void> placed = bytes ? StatsFileIO::createDirectory(m_dir)
+                                            : Vodoziriru::Result<void>(std::unexpected(bytes.error()));
     if (placed)
-        placed = StatsFileIO::writeAtomically(databasePath(), backup->bytes);
+        placed = StatsFileIO::writeAtomically(databasePath(), *bytes);
     if (!placed) {
         const QString description = placed.error().localizedDescription();
-        qCCritical(lcStats).noquote()
-            << QStringLiteral("не удалось положить снимок %1 на место базы: %2").arg(name, description);
-        DiagLog::shared().log(
-            QStringLiteral("stats"), QStringLiteral("snapshot rollback failed: %1").arg(description));
-        // The decoded history is returned all the same: the next good save
-        // writes it, instead of an empty database overwriting it.
+        if (backup) {
+            qCCritical(lcStats).noquote() << QStringLiteral("не удалось положить снимок %1 на место базы: %2")
+                                                 .arg(backup->name, description);
+            DiagLog::shared().log(
+                QStringLiteral("stats"), QStringLiteral("snapshot rollback failed: %1").arg(description));
+        } else {
+            qCCritical(lcStats).noquote()
+                << QStringLiteral("не удалось записать %1: %2").arg(databasePath(), description);
+        }
+        // The history is returned all the same: the next good save writes it,
+        // instead of an empty database overwriting it.
         return { RestoreOutcome::Kind::notWritten, std::move(file) };
     }
-    qCInfo(lcStats).noquote()
-        << QStringLiteral("база восстановлена из снимка %1, записей %2").arg(name).arg(file.sessions.size());
-    DiagLog::shared().log(QStringLiteral("stats"),
-        QStringLiteral("restored from snapshot %1, records=%2").arg(name).arg(file.sessions.size()));
+    if (backup) {
+        const qsizetype count = backup->file.sessions.size();
+        qCInfo(lcStats).noquote()
+            << QStringLiteral("база восстановлена из снимка %1, записей %2").arg(backup->name).arg(count);
+        DiagLog::shared().log(QStringLiteral("stats"),
+            QStringLiteral("restored from snapshot %1, records=%2").arg(backup->name).arg(count));
+    }
     return { RestoreOutcome::Kind::written, std::move(file) };
 }
 
 std::optional<StatsStore::DecodedBackup> StatsStore::newestDecodableBackup(const QStringList &candidates)
 {
-    for (const QString &candidate : candidates) {
-        auto bytes = readBackup(candidate);
-        if (!bytes)
-            continue; // unreadable, too large or not inflatable
-        auto file = StatsFile::decode(*bytes);
-        if (!file)
-            continue;
-        return DecodedBackup { QFileInfo(candidate).fileName(), std::move(*bytes), std::move(*file) };
+    // The daily backups and the snapshots first, newest first; a copy kept
+    // because its text did not read whole only when none of them decodes.
+    for (const bool keptCopies : { false, true }) {
+        for (const QString &candidate : candidates) {
+            const QString name = QFileInfo(candidate).fileName();
+            if (name.startsWith(keptCopyPrefix) != keptCopies)
+                continue;
+            auto bytes = readBackup(candidate);
+            if (!bytes)
+                continue; // unreadable, too large or not inflatable
+            auto file = decodeDatabase(*bytes);
+            if (!file)
+                continue;
+            return DecodedBackup { name, std::move(*bytes), std::move(*file) };
+        }
     }
     return std::nullopt;
 }

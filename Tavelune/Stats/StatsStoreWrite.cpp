@@ -35,8 +35,14 @@ void StatsStore::save(const StatsFile &file, std::function<void(const StatsFile 
 void StatsStore::performSave(const StatsFile &file, const std::function<void(const StatsFile &)> &completion)
 {
     Vodoziriru::Result<void> prepared = StatsFileIO::createDirectory(m_dir);
-    if (prepared)
-        prepared = StatsFileIO::createDirectory(backupsPath());
+    // The database is written whether or not its backups can be.
+    if (Vodoziriru::Result<void> backups
+        = prepared ? StatsFileIO::createDirectory(backupsPath()) : Vodoziriru::Result<void>();
+        !backups) {
+        const QString description = backups.error().localizedDescription();
+        logBackupsFailure(
+            QStringLiteral("не удалось создать %1: %2").arg(backupsPath(), description), description, true);
+    }
     Vodoziriru::Result<StatsFile> written = prepared
         ? writeUnderFileLock(file)
         : Vodoziriru::Result<StatsFile>(std::unexpected(prepared.error()));
@@ -107,7 +113,7 @@ Vodoziriru::Result<StatsFile> StatsStore::mergeAndWrite(const StatsFile &file)
         result = file.merged(*m_written);
     } else if (StatsFileIO::FileSignature read;
                auto bytes = StatsFileIO::readAll(path, maxDatabaseBytes, &read)) {
-        if (auto disk = StatsFile::decode(*bytes)) {
+        if (auto disk = decodeDatabase(*bytes)) {
             if (auto kept = keepPartlyReadBeforeSave(*bytes, *disk, read); !kept)
                 return std::unexpected(std::move(kept.error()));
             result = file.merged(*disk);
@@ -169,16 +175,17 @@ Vodoziriru::Result<std::optional<StatsFile>> StatsStore::quarantineBeforeSave(co
         qCInfo(lcStats).noquote() << QStringLiteral("запись сливается со снимком %1, записей %2")
                                          .arg(backup->name)
                                          .arg(backup->file.sessions.size());
-    StatsFile rescued = withSalvage(raw, backup ? std::move(backup->file) : StatsFile());
-    if (!backup && rescued == StatsFile())
-        return std::optional<StatsFile>();
-    return std::optional<StatsFile>(std::move(rescued));
+    const StatsFile restored = backup ? std::move(backup->file) : StatsFile();
+    std::optional<StatsFile> rescued = withSalvage(raw, restored);
+    if (!rescued && backup)
+        rescued = restored;
+    return rescued;
 }
 
 Vodoziriru::Result<void> StatsStore::keepPartlyReadBeforeSave(
     const QByteArray &bytes, const StatsFile &disk, const StatsFileIO::FileSignature &signature)
 {
-    const std::optional<QString> name = lenientSnapshotName(disk);
+    const std::optional<QString> name = lenientSnapshotName(disk, bytes);
     if (!name || signature == m_keptSignature)
         return {};
     qCCritical(lcStats).noquote() << QStringLiteral(
@@ -192,7 +199,10 @@ Vodoziriru::Result<void> StatsStore::keepPartlyReadBeforeSave(
             .arg(disk.droppedRecords)
             .arg(disk.skippedValues)
             .arg(disk.schemaVersion));
-    if (storeRawSnapshot(bytes, *name) || keepDatabaseAs(*name, QLatin1StringView("save")))
+    // Where the backups cannot take the bytes, they are kept beside the database.
+    if (isKeptAlready(bytes) || storeRawSnapshot(bytes, *name)
+        || keepDatabaseAs(*name, QLatin1StringView("save"))
+        || keepBeside({ bytes, std::nullopt, 0, signature }, QLatin1StringView("save")))
         return {};
     // What the file holds beyond the decoded part would be lost.
     return std::unexpected(

@@ -452,6 +452,31 @@ static Result<QJsonValue> parseLoneValue(const QByteArray &data)
     return value;
 }
 
+Result<QJsonValue::Type> jsonValueType(const QByteArray &data)
+{
+    JsonPullReader reader(data, JsonPullReader::Outermost::anyValue);
+    const std::optional<JsonPullReader::Type> type = reader.peek();
+    if (type)
+        reader.skipValue();
+    if (Result<void> finished = reader.finish(); !finished)
+        return std::unexpected(std::move(finished.error()));
+    switch (*type) {
+    case JsonPullReader::Type::null:
+        return QJsonValue::Null;
+    case JsonPullReader::Type::boolean:
+        return QJsonValue::Bool;
+    case JsonPullReader::Type::number:
+        return QJsonValue::Double;
+    case JsonPullReader::Type::string:
+        return QJsonValue::String;
+    case JsonPullReader::Type::array:
+        return QJsonValue::Array;
+    case JsonPullReader::Type::object:
+        break;
+    }
+    return QJsonValue::Object;
+}
+
 Result<QJsonValue> parseJson(const QByteArray &data)
 {
     qsizetype first = 0;

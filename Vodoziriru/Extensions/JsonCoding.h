@@ -323,6 +323,10 @@ template <class T> Result<void> fromJson(const QJsonValue &json, std::map<QStrin
 // Any JSON value, fragments such as `5` or `"x"` included; text that is not JSON
 // fails with dataCorrupted "The given data was not valid JSON.".
 Result<QJsonValue> parseJson(const QByteArray &data);
+// The type of the one JSON value the text holds, checked to its end as
+// parseJson checks it but with nothing of it built: telling what a text is
+// costs no memory however long its strings or arrays are.
+Result<QJsonValue::Type> jsonValueType(const QByteArray &data);
 
 template <class T>
 Result<QByteArray> encodeJson(const T &value, JsonOutputFormatting formatting = {},

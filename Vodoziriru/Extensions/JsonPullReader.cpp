@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace Vodoziriru {
 
@@ -290,7 +291,8 @@ bool JsonPullReader::scanString(String &out)
 
 // The slow path of a string holding an escape, from its first character: the
 // text is decoded into UTF-16 code units, each escape as one unit (so escaped
-// surrogates pass through as written).
+// surrogates pass through as written). While a value is skipped the text is
+// only checked, and `out` holds its written bytes alone.
 bool JsonPullReader::decodeEscaped(const char *from, String &out)
 {
     m_decoded.clear();
@@ -298,7 +300,8 @@ bool JsonPullReader::decodeEscaped(const char *from, String &out)
     const auto *end = reinterpret_cast<const uchar *>(m_end);
     char16_t widest = 0;
     auto put = [&](char16_t unit) {
-        m_decoded.push_back(unit);
+        if (m_keepText)
+            m_decoded.push_back(unit);
         widest = std::max(widest, unit);
     };
     for (;;) {
@@ -373,7 +376,7 @@ bool JsonPullReader::decodeEscaped(const char *from, String &out)
     out.m_written = QByteArrayView(from, reinterpret_cast<const char *>(p) - from);
     out.m_escaped = true;
     out.m_decoded = QStringView(m_decoded.data(), qsizetype(m_decoded.size()));
-    out.m_isAscii = widest < 0x80;
+    out.m_isAscii = m_keepText && widest < 0x80;
     if (out.m_isAscii) {
         m_ascii.assign(m_decoded.begin(), m_decoded.end());
         out.m_ascii = QLatin1StringView(m_ascii.data(), qsizetype(m_ascii.size()));
@@ -466,6 +469,12 @@ bool JsonPullReader::readNull()
 
 bool JsonPullReader::skipValue()
 {
+    struct Skipping
+    {
+        bool &keepText;
+        const bool was = std::exchange(keepText, false);
+        ~Skipping() { keepText = was; }
+    } skipping { m_keepText };
     // The containers opened here, innermost last: true for an object.
     QVarLengthArray<bool, 32> open;
     String text;

@@ -81,7 +81,8 @@ public:
     bool readNumber(Number &out);
     bool readBool(bool &out);
     bool readNull();
-    // Reads the next value of any type, containers with all they hold.
+    // Reads the next value of any type, containers with all they hold. Its
+    // strings are checked, never decoded: a long one costs no memory.
     bool skipValue();
 
     bool failed() const { return m_error != QJsonParseError::NoError; }
@@ -106,6 +107,7 @@ private:
     int m_depth = 0;
     bool m_first = false; // right after an opening bracket
     bool m_anyValueOutermost = false;
+    bool m_keepText = true; // false while skipping: escaped strings are checked, not decoded
     QJsonParseError::ParseError m_error = QJsonParseError::NoError;
     qsizetype m_errorOffset = 0;
     std::u16string m_decoded;

@@ -638,6 +638,8 @@ void tst_JsonCoding::parsing_data()
     QTest::newRow("number forms of the document") << ".5"_ba << true;
     QTest::newRow("out of range") << "1e400"_ba << false;
     QTest::newRow("escapes") << R"("\u00e9\/\n")"_ba << true;
+    QTest::newRow("bad escape") << R"("ab\u12")"_ba << false;
+    QTest::newRow("array of escaped texts") << R"(["a\"b",{"\u006b":"\ud83d x"}])"_ba << true;
     QTest::newRow("unclosed string") << "\"abc"_ba << false;
     QTest::newRow("bad UTF-8") << "\"\xC3\x28\""_ba << false;
     QTest::newRow("number then nul") << QByteArray("5\0", 2) << false;
@@ -651,11 +653,16 @@ void tst_JsonCoding::parsing()
 
     const Result<QJsonValue> value = parseJson(text);
     QCOMPARE(value.has_value(), valid);
+    // Telling the type checks the text alike, and builds nothing of it.
+    const Result<QJsonValue::Type> type = jsonValueType(text);
+    QCOMPARE(type.has_value(), valid);
     if (!valid) {
         QCOMPARE(decodingErrorKind(value.error()), DecodingErrorKind::dataCorrupted);
         QCOMPARE(value.error().localizedDescription(), u"The given data was not valid JSON."_s);
+        QCOMPARE(type.error().code(), value.error().code());
         return;
     }
+    QCOMPARE(*type, value->type());
     const QByteArray trimmed = text.trimmed();
     if (trimmed.startsWith('{') || trimmed.startsWith('['))
         return;

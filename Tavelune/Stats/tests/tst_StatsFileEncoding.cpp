@@ -13,6 +13,7 @@
 using namespace Tavelune;
 using namespace StatsFixtures;
 using Vodoziriru::Result;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -29,14 +30,22 @@ Result<QByteArray> treeEncode(const StatsFile &f)
         projectArray.append(toJson(p));
     for (const auto &t : f.tombstones)
         tombstoneArray.append(toJson(t));
-    QJsonObject top;
-    top.insert(u"projects", projectArray);
-    top.insert(u"schemaVersion", f.schemaVersion);
-    top.insert(u"sessions", sessionArray);
-    top.insert(u"tombstones", tombstoneArray);
     if (std::optional<Vodoziriru::Error> failure = scope.takeEncodingFailure())
         return std::unexpected(std::move(*failure));
-    return Vodoziriru::writeJson(top, { .prettyPrinted = true, .sortedKeys = true });
+    // The top level's members in the database's order, each laid out by the
+    // tree's writer.
+    const std::pair<QString, QJsonValue> members[]
+        = { { u"schemaVersion"_s, f.schemaVersion }, { u"tombstones"_s, tombstoneArray },
+              { u"projects"_s, projectArray }, { u"sessions"_s, sessionArray } };
+    QByteArray text = "{";
+    for (const auto &[key, value] : members) {
+        Result<QByteArray> one = Vodoziriru::writeJson(
+            QJsonObject { { key, value } }, { .prettyPrinted = true, .sortedKeys = true });
+        if (!one)
+            return one;
+        text += (text.size() > 1 ? ",\n" : "\n") + one->mid(2, one->size() - 4);
+    }
+    return text + "\n}";
 }
 
 TimerSession bare(int n)

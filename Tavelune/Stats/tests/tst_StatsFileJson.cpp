@@ -152,7 +152,10 @@ void tst_StatsFileJson::writtenForm()
     QVERIFY(bytes->contains("\"startedAt\" : \"2024-03-05T10:00:00Z\""));
     QVERIFY(bytes->contains("\"id\" : \"00000000-0000-4000-8000-000000000001\""));
     QVERIFY(!bytes->contains("null"));
-    QVERIFY(bytes->indexOf("\"projects\"") < bytes->indexOf("\"schemaVersion\""));
+    // The small lists before the sessions, so that a text cut short keeps them.
+    const qsizetype version = bytes->indexOf("\"schemaVersion\""), graves = bytes->indexOf("\"tombstones\""),
+                    projects = bytes->indexOf("\"projects\""), sessions = bytes->indexOf("\"sessions\"");
+    QVERIFY(version >= 0 && version < graves && graves < projects && projects < sessions);
     QVERIFY(bytes->contains("\"tombstones\" : ["));
     const QJsonObject written = QJsonDocument::fromJson(*bytes).object()["sessions"].toArray()[0].toObject();
     QCOMPARE(written.size(), 10);

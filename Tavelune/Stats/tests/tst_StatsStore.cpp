@@ -8,6 +8,7 @@
 #include "Tavelune/Stats/StatsJson.h"
 #include "Tavelune/Stats/StatsStore.h"
 
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -184,7 +185,9 @@ void tst_StatsStore::lenientDropsAreSnapshotted()
 {
     StatsFile newer = fileWith(1);
     newer.schemaVersion = 2;
-    const QByteArray newerBytes = *newer.encode();
+    // As a newer program lays it out; the store's own text of a newer schema
+    // is rewritten without a copy, since that loses nothing.
+    const QByteArray newerBytes = QJsonDocument::fromJson(*newer.encode()).toJson();
     write(dir() + "/sessions.json", newerBytes);
     auto store = makeStore();
     QTest::ignoreMessage(QtCriticalMsg, "sessions.json прочитан не полностью: отброшено записей 0, схема файла 2 при "

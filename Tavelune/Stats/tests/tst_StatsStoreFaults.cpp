@@ -1,9 +1,11 @@
 #include "StatsDiskHelpers.h"
 #include "StatsFixtures.h"
 #include "StatsTestClock.h"
+#include "StatsTestLog.h"
 #include "TestSupport/FailingSystemCalls.h"
 
 #include "Tavelune/Stats/RawDeflate.h"
+#include "Tavelune/Stats/Stats.h"
 #include "Tavelune/Stats/StatsStore.h"
 
 #include <QJsonArray>
@@ -13,6 +15,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +25,18 @@ using namespace StatsDiskHelpers;
 
 namespace {
 
-enum class Work { save, runningFile, dailyBackup, restore };
+enum class Work { save, runningFile, dailyBackup, restore, salvage };
 
 const QByteArray damaged = "{\"sessions\": [";
+// Sessions 1 to 4 and 10 to 13 with zero bytes from session 12 on: what a
+// launch salvages beside a backup of 1 to 4.
+const QByteArray salvageable = [] {
+    StatsFile file = StatsDiskHelpers::fileWith(4);
+    file.sessions += StatsDiskHelpers::fileWith(4, 10).sessions;
+    QByteArray text = *file.encode();
+    const qsizetype at = text.indexOf(StatsTime::uuidText(StatsFixtures::uuid(12)).toLatin1());
+    return text.left(at) + QByteArray(text.size() - at, '\0');
+}();
 const QString quarantined = QStringLiteral("sessions-corrupt-1709632800.json");
 const QString todaysBackup = QStringLiteral("/backups/sessions-2024-03-05.json.z");
 
@@ -58,6 +70,58 @@ QList<QUuid> ids(std::initializer_list<std::pair<int, int>> ranges)
             out.append(uuid(n));
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// Refuses, while it lives, every new file under a "backups" folder with
+// `error`, and every link into it with `linkError` (none: links are made), as
+// a folder of another user, a read-only one or a full disk would.
+struct BackupsRefused
+{
+    BackupsRefused(int error, int linkError)
+    {
+        s_error = error;
+        s_linkError = linkError;
+        Platform::AtomicFile::setSystemCalls(&calls);
+    }
+    ~BackupsRefused() { Platform::AtomicFile::setSystemCalls(nullptr); }
+
+    static bool inBackups(const char *path) { return std::strstr(path, "/backups/"); }
+    static const Platform::AtomicFile::SystemCalls &real()
+    {
+        return Platform::AtomicFile::SystemCalls::real();
+    }
+    static inline int s_error = 0;
+    static inline int s_linkError = 0;
+    static inline const Platform::AtomicFile::SystemCalls calls = [] {
+        Platform::AtomicFile::SystemCalls made = real();
+        made.open = [](const char *path, int flags, mode_t mode) {
+            return inBackups(path) && (flags & O_CREAT) ? (errno = s_error, -1)
+                                                        : real().open(path, flags, mode);
+        };
+        made.link = [](const char *from, const char *to) {
+            return inBackups(to) && s_linkError ? (errno = s_linkError, -1) : real().link(from, to);
+        };
+        made.rename = [](const char *from, const char *to) {
+            return inBackups(to) ? (errno = s_error, -1) : real().rename(from, to);
+        };
+        made.renameNoReplace = [](const char *from, const char *to) {
+            return inBackups(to) ? (errno = s_error, -1) : real().renameNoReplace(from, to);
+        };
+        return made;
+    }();
+};
+
+// The copies kept of texts the reader could not take whole, in the backups
+// and beside the database, by name.
+QStringList keptCopies(const QString &dir)
+{
+    QStringList copies;
+    for (const QString &name :
+        QDir(dir + "/backups").entryList({ "sessions-before-lenient-drop-*" }, QDir::Files, QDir::Name))
+        copies.append("backups/" + name);
+    for (const QString &name : QDir(dir).entryList({ "sessions-corrupt-*" }, QDir::Files, QDir::Name))
+        copies.append(name);
+    return copies;
 }
 
 // A database of eight sessions, saved once (so that today's backup holds it),
@@ -110,13 +174,14 @@ class tst_StatsStoreFaults : public QObject
     QString dir() const { return m_tmp->path() + "/db"; }
     QString db() const { return dir() + "/sessions.json"; }
     std::shared_ptr<StatsStore> makeStore() { return StatsStore::make(dir(), m_clock.clock()); }
-    // Writes a database of a newer schema with three sessions, its bytes into
-    // `bytes`, whose snapshot cannot be written: a folder takes its name.
+    // Writes a database of a newer schema with three sessions, as a newer
+    // program lays it out, its bytes into `bytes`, whose snapshot cannot be
+    // written: a folder takes its name.
     bool writeNewerWithSnapshotNameTaken(QByteArray &bytes)
     {
         StatsFile newer = fileWith(3);
         newer.schemaVersion = 2;
-        bytes = *newer.encode();
+        bytes = QJsonDocument::fromJson(*newer.encode()).toJson();
         write(db(), bytes);
         return QDir().mkpath(dir() + "/backups/sessions-before-lenient-drop-schema2.json/taken");
     }
@@ -149,6 +214,11 @@ private slots:
     void unusableDailyBackupIsMadeAgain();
     void unsafeFolderIsNotUsed_data();
     void unsafeFolderIsNotUsed();
+    void backupsFolderThatCannotBeWrittenStopsNoSave_data();
+    void backupsFolderThatCannotBeWrittenStopsNoSave();
+    void textThatCannotBeKeptAnywhereIsNotReplaced();
+    void keptCopiesAreFewAndDistinct_data();
+    void keptCopiesAreFewAndDistinct();
 };
 
 void tst_StatsStoreFaults::init()
@@ -163,7 +233,8 @@ void tst_StatsStoreFaults::eachFailedCallLosesNothing_data()
     QTest::addColumn<Work>("work");
     QTest::addColumn<int>("error");
     for (const auto &[name, work] : { std::pair { "save", Work::save }, { "running file", Work::runningFile },
-             { "daily backup", Work::dailyBackup }, { "restore", Work::restore } }) {
+             { "daily backup", Work::dailyBackup }, { "restore", Work::restore },
+             { "salvage", Work::salvage } }) {
         QTest::addRow("%s, ENOSPC", name) << work << ENOSPC;
         QTest::addRow("%s, EIO", name) << work << EIO;
     }
@@ -181,13 +252,14 @@ void tst_StatsStoreFaults::eachFailedCallLosesNothing()
     for (int call = 0;; ++call) {
         init();
         const QString at = QStringLiteral("call %1").arg(call);
-        write(db(), work == Work::restore ? damaged : three);
+        const bool launch = work == Work::restore || work == Work::salvage;
+        write(db(), work == Work::restore ? damaged : work == Work::salvage ? salvageable : three);
         if (work == Work::save)
             write(dir() + "/backups/sessions-2024-03-05.json", three);
-        if (work == Work::restore)
+        if (launch)
             write(dir() + "/backups/good.json", four);
         auto store = makeStore();
-        if (work != Work::restore)
+        if (!launch)
             store->load();
         if (work == Work::runningFile) {
             store->writeRunningSession(session(1), store->runningPath());
@@ -206,6 +278,7 @@ void tst_StatsStoreFaults::eachFailedCallLosesNothing()
                 store->writeRunningSession(session(2), store->runningPath());
                 break;
             case Work::restore:
+            case Work::salvage:
                 loaded = store->load();
                 break;
             }
@@ -246,9 +319,22 @@ void tst_StatsStoreFaults::eachFailedCallLosesNothing()
             QVERIFY2(now == damaged || (now == four && keptAside), qPrintable(at));
             break;
         }
+        case Work::salvage: {
+            // One write puts the backup and the salvage in place, or the
+            // damaged file stays to be salvaged again at the next launch.
+            const QList<QUuid> salvaged = ids({ { 1, 4 }, { 10, 11 } });
+            QCOMPARE(idsIn(*loaded.encode()), salvaged);
+            const QByteArray now = read(dir() + "/sessions.json");
+            QVERIFY2(now == salvageable || idsIn(now) == salvaged, qPrintable(at));
+            break;
+        }
         }
         store.reset();
-        QVERIFY2(makeStore()->load().sessions.size() >= (work == Work::restore ? 4u : 3u), qPrintable(at));
+        if (work == Work::salvage)
+            QVERIFY2(idsIn(*makeStore()->load().encode()) == ids({ { 1, 4 }, { 10, 11 } }), qPrintable(at));
+        else
+            QVERIFY2(
+                makeStore()->load().sessions.size() >= (work == Work::restore ? 4u : 3u), qPrintable(at));
         if (!failed) {
             QVERIFY2(call >= 8, "every call of the work was walked");
             break;
@@ -375,7 +461,8 @@ void tst_StatsStoreFaults::unsyncedRawSnapshotIsReported()
 {
     StatsFile newer = fileWith(3);
     newer.schemaVersion = 2;
-    write(db(), *newer.encode());
+    const QByteArray newerBytes = QJsonDocument::fromJson(*newer.encode()).toJson();
+    write(db(), newerBytes);
     auto store = makeStore();
     {
         // The snapshot's calls: open, write, fdatasync, close, link, then the folder's open and fsync.
@@ -386,7 +473,7 @@ void tst_StatsStoreFaults::unsyncedRawSnapshotIsReported()
         QCOMPARE(store->load().sessions.size(), 3);
         QVERIFY(failing.failed());
     }
-    QCOMPARE(read(dir() + "/backups/sessions-before-lenient-drop-schema2.json"), *newer.encode());
+    QCOMPARE(read(dir() + "/backups/sessions-before-lenient-drop-schema2.json"), newerBytes);
 }
 
 // The damaged file cannot be linked, so its bytes are copied; the copy stands
@@ -470,8 +557,6 @@ void tst_StatsStoreFaults::contentNotTakenWholeIsKeptOnce_data()
     QTest::addColumn<bool>("kept");
     QTest::addColumn<QList<QUuid>>("written"); // what the save leaves, with sessions 1 and 2 in memory
     const StatsFile three = fileWith(3);
-    QTest::newRow("a list that is no array")
-        << QByteArray(R"({"sessions": 5, "version": 2})") << true << ids({ { 1, 2 } });
     QTest::newRow("a key of no database")
         << edited(three, [](QJsonObject &o) { o.insert("notes", "mine"); }) << true << ids({ { 1, 3 } });
     QTest::newRow("schema version as text")
@@ -760,6 +845,181 @@ void tst_StatsStoreFaults::unsafeFolderIsNotUsed()
     QVERIFY(store->lastDatabaseWriteSucceeded());
     QVERIFY(QDir(open).isEmpty());
     QCOMPARE(sessionsIn(read(store->databasePath())), 1);
+}
+
+void tst_StatsStoreFaults::backupsFolderThatCannotBeWrittenStopsNoSave_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("otherShape");
+    for (const char *folder :
+        { "a link to a drive not mounted", "read-only", "another user's", "on a full disk" })
+        for (const bool otherShape : { false, true })
+            QTest::addRow("%s, %s", folder, otherShape ? "database of another shape" : "database as written")
+                << QString::fromLatin1(folder) << otherShape;
+}
+
+// While "backups" cannot be written, each of three launches finishes two
+// sessions and saves them: the outage is logged once a launch, a text of another shape is
+// kept beside the database before the first save replaces it, and once the
+// folder is repaired every session is still there.
+void tst_StatsStoreFaults::backupsFolderThatCannotBeWrittenStopsNoSave()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, otherShape);
+    const QByteArray text = otherShape
+        ? edited(fileWith(3), [](QJsonObject &o) { o.insert("notes", "mine"); })
+        : *fileWith(3).encode();
+    write(db(), text);
+    const QString backups = dir() + "/backups";
+    const QString unmounted = m_tmp->path() + "/unmounted/backups";
+    int error = EACCES;
+    if (folder.startsWith("a link")) {
+        QVERIFY(QFile::link(unmounted, backups));
+        error = 0;
+    } else {
+        QVERIFY(QDir().mkpath(backups));
+        if (folder == "read-only")
+            QCOMPARE(::chmod(QFile::encodeName(backups).constData(), 0500), 0);
+        else if (folder == "another user's" && ::getuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(backups).constData(), 65534, 65534), 0);
+        else if (folder == "on a full disk")
+            error = ENOSPC;
+    }
+
+    QList<QUuid> recorded = ids({ { 1, 3 } });
+    {
+        StatsTestLog log;
+        // Root writes a folder whatever its mode; a full disk of its own takes
+        // no link from the database's disk.
+        std::optional<BackupsRefused> refused;
+        if (error)
+            refused.emplace(error, error == ENOSPC ? EXDEV : error);
+        for (int launch = 0; launch < 3; ++launch) {
+            m_clock.advance(86'400'000);
+            Stats model(Stats::Environment { dir(), m_clock.clock(), {} });
+            model.recoverAbandonedSession(true, false, *m_clock.time);
+            for (const SessionType type : { SessionType::work, SessionType::break_ }) {
+                model.beginSession(type, 300);
+                m_clock.advance(300'000);
+                model.finishRunningSession(300, SessionStopReason::auto_);
+                drain(model.store());
+                QVERIFY(model.store().lastDatabaseWriteSucceeded());
+                recorded.append(*model.lastFinishedSessionId());
+                QCOMPARE(idsIn(read(db())).size(), recorded.size());
+                QVERIFY(!QFileInfo::exists(model.store().runningPath()));
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(log.take("backups").size(), 1);
+        }
+    }
+    if (folder.startsWith("a link"))
+        QVERIFY(QDir().mkpath(unmounted));
+    else
+        QCOMPARE(::chmod(QFile::encodeName(backups).constData(), 0700), 0);
+
+    m_clock.advance(86'400'000);
+    Stats repaired(Stats::Environment { dir(), m_clock.clock(), {} });
+    std::sort(recorded.begin(), recorded.end());
+    QCOMPARE(idsIn(*repaired.file().encode()), recorded);
+    QCOMPARE(idsIn(read(db())), recorded);
+    const QStringList copies = keptCopies(dir());
+    if (otherShape)
+        QVERIFY(std::any_of(copies.begin(), copies.end(),
+            [&](const QString &name) { return read(dir() + u'/' + name) == text; }));
+    else
+        QVERIFY2(copies.isEmpty(), qPrintable(copies.join(u' ')));
+}
+
+// A text of another shape that can be kept neither in the backups nor beside
+// the database is left in place: the save is refused and the running file
+// stays for the next launch.
+void tst_StatsStoreFaults::textThatCannotBeKeptAnywhereIsNotReplaced()
+{
+    const QByteArray text = edited(fileWith(3), [](QJsonObject &o) { o.insert("notes", "mine"); });
+    write(db(), text);
+    QVERIFY(QDir().mkpath(dir() + "/backups"));
+    static const Platform::AtomicFile::SystemCalls nowhere = [] {
+        Platform::AtomicFile::SystemCalls calls = Platform::AtomicFile::SystemCalls::real();
+        calls.link = [](const char *, const char *) { return errno = ENOSPC, -1; };
+        calls.open = [](const char *path, int flags, mode_t mode) {
+            return (flags & O_CREAT) && !std::strstr(path, "running.json")
+                ? (errno = ENOSPC, -1)
+                : Platform::AtomicFile::SystemCalls::real().open(path, flags, mode);
+        };
+        return calls;
+    }();
+    auto store = makeStore();
+    Platform::AtomicFile::setSystemCalls(&nowhere);
+    QCOMPARE(store->load().sessions.size(), 3);
+    store->writeRunningSession(session(7), store->runningPath());
+    store->save(fileWith(3));
+    store->removeRunningFileIfWriteSucceeded();
+    drain(*store);
+    Platform::AtomicFile::setSystemCalls(nullptr);
+    QVERIFY(!store->lastDatabaseWriteSucceeded());
+    QCOMPARE(read(db()), text);
+    QCOMPARE(makeStore()->readRunningSession()->id, uuid(7));
+}
+
+void tst_StatsStoreFaults::keptCopiesAreFewAndDistinct_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("one text, launches without a save") << "same" << 1;
+    QTest::newRow("one text, no room in the backups") << "no room" << 1;
+    QTest::newRow("a newer schema, a save at each launch") << "newer" << 1;
+    QTest::newRow("a new text at each launch, each saved") << "new" << 3;
+}
+
+// Five launches on texts the reader cannot take whole: one copy for each
+// content, none of what this program wrote itself, the newest three kept.
+void tst_StatsStoreFaults::keptCopiesAreFewAndDistinct()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, copies);
+    auto oddText = [](int n) {
+        return edited(
+            fileWith(3), [n](QJsonObject &o) { o.insert("notes", QStringLiteral("mine %1").arg(n)); });
+    };
+    QByteArray newer = oddText(0);
+    if (kind == "newer") {
+        // As a newer program writes it: a version above ours and a field we do not know.
+        QJsonObject top = QJsonDocument::fromJson(*fileWith(3).encode()).object();
+        QJsonArray sessions = top.value("sessions").toArray();
+        QJsonObject first = sessions.first().toObject();
+        first.insert("mood", "calm");
+        sessions.replace(0, first);
+        top.insert("sessions", sessions);
+        top.insert("schemaVersion", 2);
+        newer = QJsonDocument(top).toJson();
+    }
+    write(db(), newer);
+    QList<QByteArray> texts { newer };
+    for (int launch = 0; launch < 5; ++launch) {
+        if (kind == "new" && launch > 0) {
+            texts.append(oddText(launch));
+            write(db(), texts.last());
+        }
+        std::optional<BackupsRefused> noRoom;
+        if (kind == "no room")
+            noRoom.emplace(ENOSPC, 0);
+        auto store = makeStore();
+        QCOMPARE(store->load().sessions.size(), 3);
+        if (kind == "newer" || kind == "new") {
+            store->save(fileWith(3));
+            drain(*store);
+            QVERIFY(store->lastDatabaseWriteSucceeded());
+        }
+        drain(*store);
+        m_clock.advance(3'600'000);
+    }
+    const QStringList kept = keptCopies(dir());
+    QVERIFY2(kept.size() == copies, qPrintable(kept.join(u' ')));
+    QList<QByteArray> held;
+    for (const QString &name : kept)
+        held.append(read(dir() + u'/' + name));
+    for (const QByteArray &text : texts.mid(texts.size() - copies))
+        QVERIFY(held.contains(text));
 }
 
 QTEST_GUILESS_MAIN(tst_StatsStoreFaults)
