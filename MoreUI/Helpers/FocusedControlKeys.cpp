@@ -1,5 +1,6 @@
 #include "MoreUI/Helpers/FocusedControlKeys.h"
 
+#include "MoreUI/Controls/ChoiceButton.h"
 #include "MoreUI/Controls/CompactSlider.h"
 
 #include <QAbstractButton>
@@ -46,10 +47,12 @@ bool buttonTakesKey(const QAbstractButton &button, int key)
 {
     if (key == Qt::Key_Space || key == Qt::Key_Select)
         return true;
+    // An option of a group walks its row by the arrows.
+    if (isArrowKey(key) && ChoiceButton::takesArrows(button))
+        return true;
     const bool returnKey = key == Qt::Key_Return || key == Qt::Key_Enter;
     return returnKey && (!button.isCheckable() || button.property(returnPressesProperty).toBool());
 }
-
 
 } // namespace
 
