@@ -3,13 +3,17 @@
 #include "MoreUI/Helpers/AccessibleNotice.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QWidget>
 
 namespace MoreUI {
 
 namespace {
 
-// The element that speaks: nothing to see, nothing to click or focus.
+// The element that speaks: nothing to see, nothing to click or focus. It is
+// shown from its announcement until its window hides: a window shown again
+// would show it again to assistive technologies, which would read an old
+// announcement as a new one.
 class AnnouncementElement final : public QWidget
 {
 public:
@@ -20,10 +24,19 @@ public:
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(0, 0, 1, 1);
-        show();
+        hide();
+        window->installEventFilter(this);
     }
 
     QString text;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Hide)
+            hide();
+        return false;
+    }
 };
 
 class AnnouncementAccessible final : public QAccessibleWidget
@@ -76,6 +89,11 @@ void AccessibleAnnouncer::announce(const QString &text)
     }
     auto *element = static_cast<AnnouncementElement *>(m_element.data());
     element->text = text;
+    if (element->isHidden()) {
+        // Told below, once.
+        const AccessibleQuiet quiet;
+        element->show();
+    }
     QAccessibleEvent renamed(element, QAccessible::NameChanged);
     tellAccessibility(renamed);
     QAccessibleEvent shown(element, QAccessible::ObjectShow);

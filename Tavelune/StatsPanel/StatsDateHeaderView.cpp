@@ -239,8 +239,12 @@ void StatsDateHeaderView::goToToday()
 {
     if (!goTodayShown())
         return;
+    // Pressed by keys, the button dims itself: the focus goes to today in the ribbon.
+    const bool focused = m_goToday->hasFocus();
     m_model.selectDay(m_model.todayKey());
     scrollToKey(m_todayKey, animate());
+    if (focused)
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool StatsDateHeaderView::goTodayShown() const

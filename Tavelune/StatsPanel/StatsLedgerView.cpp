@@ -277,6 +277,7 @@ QMenu *StatsLedgerView::makeFilterMenu()
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
+    MoreUI::markAsSwitches(*menu);
     for (StatsLedgerFilterOption option : allStatsLedgerFilterOptions) {
         if (option == StatsLedgerFilterOption::cancelled)
             menu->addSeparator();

@@ -72,6 +72,7 @@ private slots:
     void archivedProjectsDropTheChipRow();
     void blocksMenuHidesAndShows();
     void secondaryClicksReachTheBlocksMenu();
+    void blocksMenuByKeysKeepsTheFocusOnTheCard();
     void hiddenPageHoldsNothing();
     void trendsSelectTheDay();
     void reduceTransparencyPaintsTheBackgroundOpaque();
@@ -197,6 +198,39 @@ void tst_StatsPage::secondaryClicksReachTheBlocksMenu()
     const QStringList row = menuAfterClick(list, list->rowRect(0).center().toPoint());
     QVERIFY(!row.isEmpty());
     QVERIFY(row.first().endsWith(u'>'));
+}
+
+// The blocks menu opened by the menu key starts at its first switch, not at
+// the first that is on; a switch keeps the focus on the card that had it, or
+// hands it to the card below when that card is the one switched off.
+void tst_StatsPage::blocksMenuByKeysKeepsTheFocusOnTheCard()
+{
+    PageRig rig;
+    rig.panel.blocks->setShown(StatsHideableBlock::projects, false);
+    PageRig::settle();
+    rig.page->show();
+    rig.page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.page.get()));
+    StatsLedgerList *list = rig.page->ledger()->list();
+    list->setFocus(Qt::TabFocusReason);
+    QContextMenuEvent key(
+        QContextMenuEvent::Keyboard, QPoint(20, 10), rig.page->ribbon()->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(rig.page->ribbon(), &key);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->activeAction(), menu->actions().at(0));
+    menuItem(*menu, localized("prefs_stats_sessions_title"))->trigger();
+    menu->close();
+    PageRig::settle();
+    QVERIFY(!rig.page->ledger());
+    QCOMPARE(rig.page->window()->focusWidget(), rig.page->trends());
+
+    menu = rig.page->makeBlocksMenu();
+    menuItem(*menu, localized("prefs_stats_rhythm_title"))->trigger();
+    delete menu;
+    PageRig::settle();
+    QVERIFY(rig.page->dayRhythm());
+    QCOMPARE(rig.page->window()->focusWidget(), rig.page->trends());
 }
 
 void tst_StatsPage::hiddenPageHoldsNothing()
