@@ -2,7 +2,6 @@
 
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/Settings/ProjectColorMenu.h"
-#include "Tavelune/Settings/ProjectsTableAccessible.h"
 
 #include <QMimeData>
 
@@ -26,7 +25,6 @@ ProjectsTableController::ProjectsTableController(ProjectsModel &projects, QObjec
     , m_projects(projects)
     , m_view(new ProjectsTableView)
 {
-    installProjectsTableAccessible();
     m_view->setController(this);
     m_view->setModel(&m_model);
     m_view->setItemDelegate(&m_delegate);

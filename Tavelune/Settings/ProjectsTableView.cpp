@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/ProjectsTableView.h"
 
 #include "Tavelune/Settings/ProjectTableCellDelegate.h"
+#include "Tavelune/Settings/ProjectsTableAccessible.h"
 #include "Tavelune/Settings/ProjectsTableController.h"
 #include "Tavelune/Settings/ProjectsTableModel.h"
 
@@ -23,6 +24,9 @@ namespace Tavelune {
 ProjectsTableView::ProjectsTableView(QWidget *parent)
     : QListView(parent)
 {
+    // Before anything below tells assistive technology of the view: what
+    // asks for its interface then keeps the one it gets.
+    installProjectsTableAccessible();
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(DoubleClicked);

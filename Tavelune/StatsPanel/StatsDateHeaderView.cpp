@@ -86,6 +86,7 @@ StatsDateHeaderView::StatsDateHeaderView(StatsPanelViewModel &model, QWidget *pa
 {
     StatsAccessibleElements::installFactory();
     new StatsElementKeys(*this, *this);
+    setAccessibleName(MoreUI::localized("stats_a11y_days"));
     setMouseTracking(true);
     setFixedSize(sizeHint());
     m_scroll->setDuration(200);

@@ -48,6 +48,8 @@ StatsLedgerView::StatsLedgerView(
 {
     StatsAccessibleElements::installFactory();
     new StatsElementKeys(*this, *this);
+    // Qt tells of the card's own focus before the part's: the card reads as its title.
+    setAccessibleName(MoreUI::localized(QStringLiteral("stats_ledger_title")));
     setMouseTracking(true);
     setFixedHeight(sizeHint().height());
     m_scroll->setFrameShape(QFrame::NoFrame);

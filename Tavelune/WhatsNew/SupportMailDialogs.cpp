@@ -3,6 +3,7 @@
 #include "Tavelune/About/AppLinks.h"
 #include "Tavelune/Shell/AppDelegate.h"
 
+#include "MoreUI/Helpers/AccessibleDialog.h"
 #include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Localization/Localized.h"
 
@@ -77,6 +78,7 @@ SupportMail::ReportAnswer askAttachReport()
     box.addButton(mailText("key_cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(withReport);
     MoreUI::fitMessageBoxWidth(box);
+    MoreUI::makeAccessibleMessageBox(box);
     placeAlone(box, parent);
     box.exec();
     if (box.clickedButton() == withReport)
@@ -124,6 +126,7 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
 
     auto *text = new QPlainTextEdit(message);
     text->setReadOnly(true);
+    text->setAccessibleName(mailText("support_fallback_message_a11y"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(11);
     text->setFont(mono);
@@ -135,6 +138,7 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
     QPushButton *copy = buttons->addButton(mailText("support_fallback_copy"), QDialogButtonBox::AcceptRole);
     QPushButton *save = buttons->addButton(mailText("support_fallback_save"), QDialogButtonBox::AcceptRole);
     buttons->addButton(mailText("key_cancel"), QDialogButtonBox::RejectRole);
+    MoreUI::makeAccessibleButtonRow(*buttons);
     QPushButton *chosen = nullptr;
     QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
         chosen = qobject_cast<QPushButton *>(button);
@@ -151,6 +155,7 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
         QMessageBox failed(QMessageBox::Warning, mailText("support_fallback_save_failed"),
             mailText("support_fallback_save_failed"), QMessageBox::Ok, parent);
         failed.setTextFormat(Qt::PlainText);
+        MoreUI::makeAccessibleMessageBox(failed);
         failed.exec();
     }
 }

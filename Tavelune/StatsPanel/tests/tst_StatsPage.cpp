@@ -17,6 +17,7 @@
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -73,6 +74,7 @@ private slots:
     void blocksMenuHidesAndShows();
     void secondaryClicksReachTheBlocksMenu();
     void blocksMenuByKeysKeepsTheFocusOnTheCard();
+    void cardsThatTakeTheFocusAreNamed();
     void hiddenPageHoldsNothing();
     void trendsSelectTheDay();
     void reduceTransparencyPaintsTheBackgroundOpaque();
@@ -231,6 +233,21 @@ void tst_StatsPage::blocksMenuByKeysKeepsTheFocusOnTheCard()
     PageRig::settle();
     QVERIFY(rig.page->dayRhythm());
     QCOMPARE(rig.page->window()->focusWidget(), rig.page->trends());
+}
+
+// Qt tells of a card's own focus before the part the focus is on: a card
+// that takes the focus reads as its title, not as a nameless panel.
+void tst_StatsPage::cardsThatTakeTheFocusAreNamed()
+{
+    PageRig rig;
+    const auto nameOf
+        = [](QWidget *card) { return QAccessible::queryAccessibleInterface(card)->text(QAccessible::Name); };
+    QCOMPARE(nameOf(rig.page->ledger()), localized("stats_ledger_title"));
+    QCOMPARE(nameOf(rig.page->ledger()->list()), localized("stats_a11y_session_list"));
+    QCOMPARE(nameOf(rig.page->ribbon()), localized("stats_a11y_days"));
+    for (QWidget *card : rig.page->findChildren<QWidget *>())
+        if (card->focusPolicy() & Qt::TabFocus)
+            QVERIFY2(!nameOf(card).isEmpty(), card->metaObject()->className());
 }
 
 void tst_StatsPage::hiddenPageHoldsNothing()
