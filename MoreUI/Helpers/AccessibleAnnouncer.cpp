@@ -61,16 +61,37 @@ QAccessibleInterface *announcementFactory(const QString &, QObject *object)
     return nullptr;
 }
 
-} // namespace
-
-AccessibleAnnouncer::AccessibleAnnouncer(QWidget &host)
-    : m_host(&host)
+void installAnnouncementFactory()
 {
     static const bool installed = [] {
         QAccessible::installFactory(announcementFactory);
         return true;
     }();
     Q_UNUSED(installed)
+}
+
+void tell(AnnouncementElement &element, const QString &text)
+{
+    element.text = text;
+    if (element.isHidden()) {
+        // Told below, once.
+        const AccessibleQuiet quiet;
+        element.show();
+    }
+    QAccessibleEvent renamed(&element, QAccessible::NameChanged);
+    tellAccessibility(renamed);
+    QAccessibleEvent shown(&element, QAccessible::ObjectShow);
+    tellAccessibility(shown);
+}
+
+constexpr const char *windowElementProperty = "_moreui_windowAnnouncement";
+
+} // namespace
+
+AccessibleAnnouncer::AccessibleAnnouncer(QWidget &host)
+    : m_host(&host)
+{
+    installAnnouncementFactory();
 }
 
 AccessibleAnnouncer::~AccessibleAnnouncer()
@@ -87,17 +108,26 @@ void AccessibleAnnouncer::announce(const QString &text)
         delete m_element.data();
         m_element = new AnnouncementElement(window);
     }
-    auto *element = static_cast<AnnouncementElement *>(m_element.data());
-    element->text = text;
-    if (element->isHidden()) {
-        // Told below, once.
-        const AccessibleQuiet quiet;
-        element->show();
+    tell(*static_cast<AnnouncementElement *>(m_element.data()), text);
+}
+
+void announceIn(QWidget &widget, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    installAnnouncementFactory();
+    QWidget *window = widget.window();
+    AnnouncementElement *element = nullptr;
+    // The element has no meta-object of its own: it is found by its name and mark.
+    for (QWidget *child :
+        window->findChildren<QWidget *>(QStringLiteral("accessibleAnnouncement"), Qt::FindDirectChildrenOnly))
+        if (child->property(windowElementProperty).toBool())
+            element = static_cast<AnnouncementElement *>(child);
+    if (!element) {
+        element = new AnnouncementElement(window);
+        element->setProperty(windowElementProperty, true);
     }
-    QAccessibleEvent renamed(element, QAccessible::NameChanged);
-    tellAccessibility(renamed);
-    QAccessibleEvent shown(element, QAccessible::ObjectShow);
-    tellAccessibility(shown);
+    tell(*element, text);
 }
 
 QString AccessibleAnnouncer::text() const

@@ -35,6 +35,13 @@ ProjectsTableController::ProjectsTableController(ProjectsModel &projects, QObjec
         if (self)
             self->deleteSelected();
     };
+    m_view->onMoveKey = [self](int by) {
+        if (!self || self->selectedRow() < 0)
+            return;
+        const ProjectsTableRowItem &row = self->rows()[self->selectedRow()];
+        if (row.isActiveProject())
+            self->moveProject(row.id(), by);
+    };
     m_view->onReturnKey = [self] {
         if (self && self->selectedRow() >= 0)
             self->beginEditing(self->selectedRow());

@@ -199,8 +199,8 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(22);
     bool first = true;
-    for (const ShortcutSection section :
-        { ShortcutSection::timer, ShortcutSection::audio, ShortcutSection::view, ShortcutSection::global }) {
+    for (const ShortcutSection section : { ShortcutSection::timer, ShortcutSection::audio,
+             ShortcutSection::view, ShortcutSection::projects, ShortcutSection::global }) {
         const std::vector<ShortcutEntry> entries = ShortcutEntry::entries(section);
         if (entries.empty())
             continue;

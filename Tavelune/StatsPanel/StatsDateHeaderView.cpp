@@ -436,10 +436,10 @@ StatsAccessibleElement StatsDateHeaderView::accessibleElement(int index) const
     if (item.key == m_todayKey)
         parts << MoreUI::localized("stats_today");
     e.value = joinedNonEmpty(parts);
+    // Every day reads alike, the chosen one selected.
+    e.role = QAccessible::Button;
     e.selectable = true;
     e.selected = item.key == m_model.day().dateKey;
-    // The selected day heads the page below it.
-    e.role = e.selected ? QAccessible::Heading : QAccessible::Button;
     e.activatable = true;
     return e;
 }

@@ -12,12 +12,14 @@
 #include "Tavelune/StatsPanel/StatsSummaryView.h"
 #include "Tavelune/StatsPanel/StatsTrendsView.h"
 
+#include "MoreUI/Helpers/AccessibleAnnouncer.h"
 #include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/ColorScheme.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -53,6 +55,12 @@ StatsPanel::StatsPanel(ThemeManager &theme, StatsPanelViewModel &model, StatsBlo
         rebuildIfBlocksChanged();
         if (m_ledger)
             m_ledger->refresh();
+    });
+    // Told in the window the undo was made in (the panel or the settings).
+    connect(&m_projects, &ProjectsModel::deletedSessionRestored, this, [this] {
+        QWidget *active = QApplication::activeWindow();
+        MoreUI::announceIn(
+            active ? *active : *this, MoreUI::localized(QStringLiteral("stats_a11y_session_restored")));
     });
     applyTheme();
 }

@@ -3,6 +3,7 @@
 #include "Tavelune/About/AppLinks.h"
 #include "Tavelune/Shell/AppDelegate.h"
 
+#include "MoreUI/Helpers/AccessibleAnnouncer.h"
 #include "MoreUI/Helpers/AccessibleDialog.h"
 #include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Localization/Localized.h"
@@ -118,8 +119,10 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
     addressLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(addressLabel);
     auto *copyAddress = new QPushButton(mailText("support_fallback_copy_address"));
-    QObject::connect(
-        copyAddress, &QPushButton::clicked, [address] { QGuiApplication::clipboard()->setText(address); });
+    QObject::connect(copyAddress, &QPushButton::clicked, &dialog, [address, &dialog] {
+        QGuiApplication::clipboard()->setText(address);
+        MoreUI::announceIn(dialog, mailText("support_fallback_copied"));
+    });
     row->addWidget(copyAddress);
     row->addStretch();
     layout->addLayout(row);
@@ -151,6 +154,9 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
 
     if (chosen == copy) {
         QGuiApplication::clipboard()->setText(message);
+        // The dialog is gone: told in the program's window the focus went back to.
+        if (QWidget *back = parent ? parent : QApplication::activeWindow())
+            MoreUI::announceIn(*back, mailText("support_fallback_copied"));
     } else if (chosen == save && !saveMessage(parent, message)) {
         QMessageBox failed(QMessageBox::Warning, mailText("support_fallback_save_failed"),
             mailText("support_fallback_save_failed"), QMessageBox::Ok, parent);

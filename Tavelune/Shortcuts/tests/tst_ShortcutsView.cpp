@@ -156,7 +156,7 @@ void tst_ShortcutsView::aChordAnotherProgramHoldsIsNotedInItsRow()
     for (QWidget *child : window->findChildren<QWidget *>())
         if (QAccessible::queryAccessibleInterface(child)->role() == QAccessible::Heading)
             ++headings;
-    QCOMPARE(headings, 4); // one for each section
+    QCOMPARE(headings, 5); // one for each section
     window->close();
     GlobalShortcuts::setShared(std::make_shared<GlobalShortcuts>());
 }

@@ -184,12 +184,15 @@ void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
     StatsDateHeaderView header(vm);
     QAccessibleInterface *ribbon = QAccessible::queryAccessibleInterface(&header);
     QVERIFY(ribbon);
-    int cells = 0, today = -1, withData = -1;
+    int cells = 0, selected = 0, today = -1, withData = -1;
     for (int i = 0; i < ribbon->childCount(); ++i) {
         QAccessibleInterface *cell = ribbon->child(i);
-        if (cell->role() != QAccessible::Button && cell->role() != QAccessible::Heading)
+        if (cell->object() == &header.goTodayButton())
             continue;
-        QCOMPARE(cell->role() == QAccessible::Heading, cell->state().selected);
+        // Every day in one role, the chosen one selected.
+        QCOMPARE(cell->role(), QAccessible::Button);
+        QVERIFY(cell->state().selectable);
+        selected += cell->state().selected;
         ++cells;
         if (cell->text(QAccessible::Value).contains(MoreUI::localized("stats_today")))
             today = i;
@@ -197,6 +200,7 @@ void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
             withData = i;
     }
     QVERIFY(cells >= 15);
+    QCOMPARE(selected, 1);
     QVERIFY(ribbon->child(today)->state().selected);
     // The value follows the date in the name, which is all a screen reader gets of a button.
     QCOMPARE(ribbon->child(today)->text(QAccessible::Name),

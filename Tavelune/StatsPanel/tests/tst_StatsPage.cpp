@@ -16,6 +16,7 @@
 #include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
+#include "TestSupport/AccessibleEvents.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -75,6 +76,7 @@ private slots:
     void secondaryClicksReachTheBlocksMenu();
     void blocksMenuByKeysKeepsTheFocusOnTheCard();
     void cardsThatTakeTheFocusAreNamed();
+    void undoingADeletedSessionIsTold();
     void hiddenPageHoldsNothing();
     void trendsSelectTheDay();
     void reduceTransparencyPaintsTheBackgroundOpaque();
@@ -248,6 +250,21 @@ void tst_StatsPage::cardsThatTakeTheFocusAreNamed()
     for (QWidget *card : rig.page->findChildren<QWidget *>())
         if (card->focusPolicy() & Qt::TabFocus)
             QVERIFY2(!nameOf(card).isEmpty(), card->metaObject()->className());
+}
+
+void tst_StatsPage::undoingADeletedSessionIsTold()
+{
+    PageRig rig;
+    ProjectsModel &projects = *rig.panel.data.model;
+    projects.deleteSession(uuid(1));
+    rig.panel.data.endEvent();
+    TestSupport::AccessibleEvents told;
+    rig.panel.data.undo().undo();
+    QStringList notices;
+    for (const TestSupport::AccessibleEvents::Event &e : told.events())
+        if (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification)
+            notices << e.name;
+    QCOMPARE(notices, QStringList { localized("stats_a11y_session_restored") });
 }
 
 void tst_StatsPage::hiddenPageHoldsNothing()
