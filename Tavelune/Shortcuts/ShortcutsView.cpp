@@ -23,6 +23,11 @@ namespace {
 
 using MoreUI::localized;
 
+// Room round a row's texts for the focus ring, taken from the page's margin
+// and the gaps between rows, so that the texts stay where they are.
+constexpr int ringRoomSide = 6;
+constexpr int ringRoomTop = 4;
+
 // One key cap: the text on a faint rounded plate with a hairline, at least 21 points wide.
 class KeyCap final : public QLabel
 {
@@ -75,7 +80,7 @@ QWidget *row(
 {
     auto *widget = new QWidget(parent);
     auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(ringRoomSide, ringRoomTop, ringRoomSide, ringRoomTop);
     layout->setSpacing(16);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -196,8 +201,13 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
     MoreUI::setAccessibleRole(*content, QAccessible::List);
     QList<QWidget *> rows;
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(20 - ringRoomSide, 20, 20 - ringRoomSide, 20);
     layout->setSpacing(22);
+    // What is not a row keeps the page's margin.
+    const auto inset = [](QLayout *item) {
+        item->setContentsMargins(ringRoomSide, 0, ringRoomSide, 0);
+        return item;
+    };
     bool first = true;
     for (const ShortcutSection section : { ShortcutSection::timer, ShortcutSection::audio,
              ShortcutSection::view, ShortcutSection::projects, ShortcutSection::global }) {
@@ -209,10 +219,12 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
             divider->setFrameShape(QFrame::HLine);
             divider->setEnabled(false);
             MoreUI::hideFromAccessibility(*divider);
-            layout->addWidget(divider);
+            auto *line = inset(new QHBoxLayout);
+            line->addWidget(divider);
+            layout->addLayout(line);
         }
         auto *block = new QVBoxLayout;
-        block->setSpacing(8);
+        block->setSpacing(8 - ringRoomTop);
         auto *header = small(localized(titleKey(section)).toUpper(), content);
         QFont headerFont = header->font();
         headerFont.setWeight(QFont::DemiBold);
@@ -220,9 +232,11 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
         header->setFont(headerFont);
         header->setAccessibleName(localized(titleKey(section)));
         MoreUI::setAccessibleRole(*header, QAccessible::Heading);
-        block->addWidget(header);
+        QLayout *headerLine = inset(new QHBoxLayout);
+        headerLine->addWidget(header);
+        block->addLayout(headerLine);
         auto *rowLayout = new QVBoxLayout;
-        rowLayout->setSpacing(12);
+        rowLayout->setSpacing(12 - 2 * ringRoomTop);
         for (const ShortcutEntry &entry : entries) {
             QWidget *made = row(entry, globalShortcut, globalHeldElsewhere, content);
             rowLayout->addWidget(made);
@@ -231,7 +245,9 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
         block->addLayout(rowLayout);
         layout->addLayout(block);
     }
-    layout->addWidget(small(localized(QStringLiteral("shortcuts_bare_keys_note")), content));
+    QLayout *note = inset(new QHBoxLayout);
+    note->addWidget(small(localized(QStringLiteral("shortcuts_bare_keys_note")), content));
+    layout->addLayout(note);
     layout->addStretch(1);
     setWidget(content);
     setWidgetResizable(true);
