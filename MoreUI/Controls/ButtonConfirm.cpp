@@ -1,5 +1,6 @@
 #include "MoreUI/Controls/ButtonConfirm.h"
 
+#include "MoreUI/Helpers/AccessibleDialog.h"
 #include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Painting/SystemColors.h"
 
@@ -68,6 +69,7 @@ void ButtonConfirm::present()
     box->setDefaultButton(destructive ? cancel : confirm);
     box->setEscapeButton(cancel);
     fitMessageBoxWidth(*box);
+    makeAccessibleMessageBox(*box);
     connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton *chosen) {
         if (chosen == confirm && m_action)
             m_action();

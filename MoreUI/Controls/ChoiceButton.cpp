@@ -1,5 +1,6 @@
 #include "MoreUI/Controls/ChoiceButton.h"
 
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Helpers/ClickingButtonAccessible.h"
 
 #include <QButtonGroup>
@@ -11,10 +12,12 @@ namespace MoreUI {
 
 namespace {
 
+constexpr const char *optionProperty = "_moreui_accessibleOption";
+
 class ChoiceButtonAccessible final : public ClickingButtonAccessible
 {
 public:
-    explicit ChoiceButtonAccessible(ChoiceButton *button)
+    explicit ChoiceButtonAccessible(QAbstractButton *button)
         : ClickingButtonAccessible(button, QAccessible::RadioButton)
     { }
 
@@ -32,9 +35,32 @@ public:
 
 QAccessibleInterface *choiceButtonFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("MoreUI::ChoiceButton") && object && object->isWidgetType())
-        return new ChoiceButtonAccessible(static_cast<ChoiceButton *>(object));
+    // A button being destroyed is a plain widget by now, and no option.
+    auto *button = qobject_cast<QAbstractButton *>(object);
+    if (button
+        && (className == QLatin1String("MoreUI::ChoiceButton") || button->property(optionProperty).toBool()))
+        return new ChoiceButtonAccessible(button);
     return nullptr;
+}
+
+void installOptionFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(choiceButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+// Qt tells the new checked state itself; the notice observer hears it too.
+void noteCheckedChanges(QAbstractButton &option)
+{
+    QObject::connect(&option, &QAbstractButton::toggled, &option, [&option] {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(&option, changed);
+        noteAccessibility(event);
+    });
 }
 
 } // namespace
@@ -42,13 +68,29 @@ QAccessibleInterface *choiceButtonFactory(const QString &className, QObject *obj
 ChoiceButton::ChoiceButton(QWidget *parent)
     : QAbstractButton(parent)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(choiceButtonFactory);
-        return true;
-    }();
-    Q_UNUSED(installed)
+    installOptionFactory();
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
+    noteCheckedChanges(*this);
+}
+
+void ChoiceButton::makeAccessibleOption(QAbstractButton &option)
+{
+    installOptionFactory();
+    option.setProperty(optionProperty, true);
+    option.setCheckable(true);
+    noteCheckedChanges(option);
+    // A button that told something while it was being made has Qt's own interface already.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&option);
+    if (made && !dynamic_cast<ChoiceButtonAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+bool ChoiceButton::takesArrows(const QWidget &widget)
+{
+    const auto *option = qobject_cast<const QAbstractButton *>(&widget);
+    return option && option->group()
+        && (qobject_cast<const ChoiceButton *>(option) || option->property(optionProperty).toBool());
 }
 
 void ChoiceButton::placeTabStop(const QButtonGroup &group)
@@ -62,10 +104,10 @@ void ChoiceButton::placeTabStop(const QButtonGroup &group)
         option->setFocusPolicy(option == stop ? Qt::TabFocus : Qt::NoFocus);
 }
 
-void ChoiceButton::keyPressEvent(QKeyEvent *event)
+bool ChoiceButton::stepWithinGroup(QAbstractButton &option, QKeyEvent &event)
 {
     int step = 0;
-    switch (event->key()) {
+    switch (event.key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
         step = -1;
@@ -77,30 +119,36 @@ void ChoiceButton::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
-    if (!group() || step == 0 || (event->modifiers() & ~Qt::KeypadModifier)) {
-        QAbstractButton::keyPressEvent(event);
-        return;
-    }
-    if (layoutDirection() == Qt::RightToLeft
-        && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right))
+    if (!option.group() || step == 0 || (event.modifiers() & ~Qt::KeypadModifier))
+        return false;
+    if (option.layoutDirection() == Qt::RightToLeft
+        && (event.key() == Qt::Key_Left || event.key() == Qt::Key_Right))
         step = -step;
     // The next option that can take the focus, past either end to the other,
-    // takes it and is chosen, as in any group of radio buttons; the focus
-    // moves by keys, so that option shows its ring.
-    window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    const QList<QAbstractButton *> options = group()->buttons();
-    const qsizetype at = options.indexOf(this);
+    // is chosen and then takes the focus, as in any group of radio buttons:
+    // a screen reader reads it as the choice. The focus moves by keys, so
+    // that option shows its ring.
+    option.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    const QList<QAbstractButton *> options = option.group()->buttons();
+    const qsizetype at = options.indexOf(&option);
     for (qsizetype i = 1; i < options.size(); ++i) {
         QAbstractButton *next = options[(at + step * i + options.size() * i) % options.size()];
-        if (next->isEnabled() && next->isVisibleTo(window())) {
+        if (next->isEnabled() && next->isVisibleTo(option.window())) {
+            next->click();
             next->setFocusPolicy(Qt::TabFocus);
             next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-            setFocusPolicy(Qt::NoFocus);
-            next->click();
+            option.setFocusPolicy(Qt::NoFocus);
             break;
         }
     }
-    event->accept();
+    event.accept();
+    return true;
+}
+
+void ChoiceButton::keyPressEvent(QKeyEvent *event)
+{
+    if (!stepWithinGroup(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 } // namespace MoreUI

@@ -22,6 +22,16 @@ public:
     // checked option (the first when none is checked).
     static void placeTabStop(const QButtonGroup &group);
 
+    // For a button that acts as an option but draws as another kind of button
+    // (checkable, its check state left to its owner): read as a radio button,
+    // checked while it is the choice. Call once the button is made.
+    static void makeAccessibleOption(QAbstractButton &option);
+    // The arrows within the option's group, as an option takes them: true
+    // when `event` was one of them and has been handled.
+    static bool stepWithinGroup(QAbstractButton &option, QKeyEvent &event);
+    // Whether `widget` is an option whose group takes the arrows.
+    static bool takesArrows(const QWidget &widget);
+
 protected:
     void nextCheckState() override { }
     void keyPressEvent(QKeyEvent *event) override; // the arrows within the group

@@ -30,4 +30,8 @@ private:
     QPointer<QWidget> m_element; // made in the host's window at the first announcement
 };
 
+// The same for a one-off message (a copy made, an edit undone) in the window
+// of `widget`, through an element the window keeps for its life.
+void announceIn(QWidget &widget, const QString &text);
+
 } // namespace MoreUI

@@ -4,7 +4,11 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QVariant>
+
+#include <climits>
+#include <optional>
 
 namespace MoreUI {
 
@@ -54,6 +58,92 @@ QAccessibleInterface *tabFactory(const QString &, QObject *object)
     return nullptr;
 }
 
+// Where an arrow, Home or End goes from `key`: one tab on (-1 or +1, round
+// past either end), the first (INT_MIN) or the last (INT_MAX); none for other keys.
+std::optional<int> stepOf(const QKeyEvent &key, Qt::LayoutDirection direction)
+{
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return std::nullopt;
+    const bool reversed = direction == Qt::RightToLeft;
+    switch (key.key()) {
+    case Qt::Key_Left:
+        return reversed ? 1 : -1;
+    case Qt::Key_Right:
+        return reversed ? -1 : 1;
+    case Qt::Key_Up:
+        return -1;
+    case Qt::Key_Down:
+        return 1;
+    case Qt::Key_Home:
+        return INT_MIN;
+    case Qt::Key_End:
+        return INT_MAX;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The tabs beside `tab`, in their order, that the keys can reach.
+QList<QAbstractButton *> reachableTabs(const QAbstractButton &tab)
+{
+    QList<QAbstractButton *> tabs;
+    if (!tab.parentWidget())
+        return tabs;
+    for (QObject *child : tab.parentWidget()->children()) {
+        auto *button = qobject_cast<QAbstractButton *>(child);
+        if (button && isAccessibleTab(*button) && button->isVisibleTo(tab.parentWidget())
+            && button->isEnabled())
+            tabs << button;
+    }
+    return tabs;
+}
+
+class TabListKeys final : public QObject
+{
+public:
+    explicit TabListKeys(QAbstractButton &tab)
+        : QObject(&tab)
+        , m_tab(tab)
+    {
+        tab.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto &key = static_cast<QKeyEvent &>(*event);
+        const std::optional<int> step = stepOf(key, m_tab.layoutDirection());
+        if (!step)
+            return false;
+        // Taking the override keeps the key from the window's shortcuts.
+        key.accept();
+        if (event->type() == QEvent::KeyPress)
+            move(*step);
+        return true;
+    }
+
+private:
+    void move(int step)
+    {
+        const QList<QAbstractButton *> tabs = reachableTabs(m_tab);
+        const qsizetype at = tabs.indexOf(&m_tab);
+        if (at < 0)
+            return;
+        const qsizetype count = tabs.size();
+        const qsizetype to = step == INT_MIN ? 0 : step == INT_MAX ? count - 1 : (at + step + count) % count;
+        QAbstractButton *target = tabs[to];
+        // The focus moves by keys: the tab it comes to shows its ring.
+        m_tab.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (!accessibleTabSelected(*target))
+            target->click();
+        target->setFocus(to < at ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+
+    QAbstractButton &m_tab;
+};
+
 } // namespace
 
 void makeAccessibleTab(QAbstractButton &button)
@@ -64,10 +154,16 @@ void makeAccessibleTab(QAbstractButton &button)
     }();
     Q_UNUSED(installed)
     button.setProperty(selectedProperty, false);
+    new TabListKeys(button);
     // A button that told something while it was being made has Qt's plain interface already.
     QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&button);
     if (made && !dynamic_cast<TabAccessible *>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+bool isAccessibleTab(const QWidget &widget)
+{
+    return qobject_cast<const QAbstractButton *>(&widget) && widget.property(selectedProperty).isValid();
 }
 
 void setAccessibleTabSelected(QAbstractButton &button, bool selected)

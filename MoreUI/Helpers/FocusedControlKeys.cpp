@@ -1,6 +1,8 @@
 #include "MoreUI/Helpers/FocusedControlKeys.h"
 
+#include "MoreUI/Controls/ChoiceButton.h"
 #include "MoreUI/Controls/CompactSlider.h"
+#include "MoreUI/Helpers/AccessibleTab.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -46,10 +48,14 @@ bool buttonTakesKey(const QAbstractButton &button, int key)
 {
     if (key == Qt::Key_Space || key == Qt::Key_Select)
         return true;
+    // An option of a group or a tab of a tab list walks its row by the arrows.
+    if (isArrowKey(key) && (ChoiceButton::takesArrows(button) || isAccessibleTab(button)))
+        return true;
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && isAccessibleTab(button))
+        return true;
     const bool returnKey = key == Qt::Key_Return || key == Qt::Key_Enter;
     return returnKey && (!button.isCheckable() || button.property(returnPressesProperty).toBool());
 }
-
 
 } // namespace
 

@@ -7,7 +7,8 @@ class QWidget;
 namespace MoreUI {
 
 // Whether a focused control uses a key itself: Space presses a button and
-// Return one that is not a switch, the arrows move a slider or walk a list, a
+// Return one that is not a switch, the arrows move a slider or walk a list,
+// the options of a group or the tabs of a tab list (with Home and End), a
 // text field takes the keys it edits with. A window's bare-key commands leave
 // such a key to the control. Keys with Ctrl or Meta held are never the
 // control's here.

@@ -12,6 +12,8 @@ namespace MoreUI {
 
 namespace {
 
+constexpr char switchesProperty[] = "MoreUI.menuOfSwitches";
+
 bool choosable(const QAction *action)
 {
     return !action->isSeparator() && action->isVisible() && action->isEnabled();
@@ -45,7 +47,7 @@ void activateFirstChoice(QMenu &menu)
     const QList<QAction *> actions = menu.actions();
     QAction *target = nullptr;
     for (QAction *action : actions) {
-        if (choosable(action) && action->isChecked()) {
+        if (!menu.property(switchesProperty).toBool() && choosable(action) && action->isChecked()) {
             target = action;
             break;
         }
@@ -63,6 +65,11 @@ void activateFirstChoice(QMenu &menu)
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QCoreApplication::sendEvent(&menu, &down);
     }
+}
+
+void markAsSwitches(QMenu &menu)
+{
+    menu.setProperty(switchesProperty, true);
 }
 
 PressOrigin::PressOrigin(QWidget &control)

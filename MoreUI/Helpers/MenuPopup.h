@@ -23,8 +23,14 @@ void popupMenu(QMenu &menu, const QPoint &globalPos, MenuOpening opening);
 QAction *execMenu(QMenu &menu, const QPoint &globalPos, MenuOpening opening);
 
 // Makes the menu's checked item active, or else its first enabled one, as the
-// arrow keys do: a submenu's item is only made active, not opened.
+// arrow keys do: a submenu's item is only made active, not opened. A menu of
+// switches makes its first enabled item active.
 void activateFirstChoice(QMenu &menu);
+
+// Marks a menu whose check items are independent switches (show this block,
+// show that one), not one choice: opened by keys it starts at its first item,
+// so Return right away changes no switch that happens to be the first on.
+void markAsSwitches(QMenu &menu);
 
 // Tells whether a control's press came from the pointer: only while a mouse
 // press or release is being delivered to it. Anything else that presses it

@@ -1,5 +1,7 @@
+#include "MoreUI/Controls/ChoiceButton.h"
 #include "MoreUI/Controls/CompactSlider.h"
 #include "MoreUI/Helpers/AccessibleNotice.h"
+#include "MoreUI/Helpers/AccessibleTab.h"
 #include "MoreUI/Helpers/FocusedControlKeys.h"
 #include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Painting/ColorScheme.h"
@@ -8,6 +10,7 @@
 #include "MoreUI/Styles/BtnKavStylesSet.h"
 
 #include <QAccessible>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -23,6 +26,15 @@
 using namespace MoreUI;
 
 namespace {
+
+class Option final : public ChoiceButton
+{
+public:
+    using ChoiceButton::ChoiceButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+};
 
 // A window with bare-key shortcuts on Space, Return and Right, and one control of each kind.
 struct Window
@@ -43,6 +55,21 @@ struct Window
         plain->setGeometry(10, 80, 40, 20);
         plain->setFocusPolicy(Qt::StrongFocus);
         field->setGeometry(10, 110, 120, 24);
+        auto *group = new QButtonGroup(&window);
+        group->setExclusive(false);
+        for (QAbstractButton *option : { option1, option2 }) {
+            option->setFixedSize(20, 20);
+            group->addButton(option);
+        }
+        option1->setObjectName(QStringLiteral("option"));
+        option2->move(30, 140);
+        auto *tabs = new QWidget(&window);
+        tabs->setGeometry(100, 140, 100, 24);
+        for (StyledButton *tab : { button_(tabs, "tab"), button_(tabs, "tab2") }) {
+            tab->setFocusPolicy(Qt::TabFocus);
+            makeAccessibleTab(*tab);
+        }
+        tabs->findChild<QWidget *>(QStringLiteral("tab2"))->move(50, 0);
         KeyboardControls::attach(window);
         window.show();
         window.activateWindow();
@@ -71,6 +98,8 @@ struct Window
         return made;
     }();
     QLineEdit *field = new QLineEdit(&window);
+    Option *option1 = new Option(&window);
+    Option *option2 = new Option(&window);
     QList<int> shortcuts;
 };
 
@@ -109,6 +138,9 @@ void tst_KeyboardControls::focusedControlKeepsItsKeys_data()
         << "plain" << int(Qt::Key_Space) << false << int(Qt::Key_Space);
     QTest::newRow("right on a button is the window's")
         << "button" << int(Qt::Key_Right) << false << int(Qt::Key_Right);
+    QTest::newRow("right chooses the next option") << "option" << int(Qt::Key_Right) << true << 0;
+    QTest::newRow("right chooses the next tab") << "tab" << int(Qt::Key_Right) << true << 0;
+    QTest::newRow("space presses a tab") << "tab" << int(Qt::Key_Space) << true << 0;
 }
 
 void tst_KeyboardControls::focusedControlKeepsItsKeys()
@@ -124,7 +156,7 @@ void tst_KeyboardControls::focusedControlKeepsItsKeys()
     QVERIFY(focus->hasFocus());
 
     int acted = 0;
-    if (auto *button = qobject_cast<QAbstractButton *>(focus))
+    for (QAbstractButton *button : w.window.findChildren<QAbstractButton *>())
         QObject::connect(button, &QAbstractButton::clicked, [&acted] { ++acted; });
     QObject::connect(w.slider, &CompactSlider::valueEdited, [&acted] { ++acted; });
     QTest::keyClick(focus, Qt::Key(key));

@@ -62,22 +62,28 @@ private:
 void tst_MenuPopup::openedByKeysActivatesAnItem_data()
 {
     QTest::addColumn<QStringList>("items");
+    QTest::addColumn<bool>("switches");
     QTest::addColumn<QString>("active");
-    QTest::newRow("first") << QStringList { "One", "Two" } << "One";
+    QTest::newRow("first") << QStringList { "One", "Two" } << false << "One";
     QTest::newRow("past a separator and a disabled one")
-        << QStringList { "-", "xOff", "One", "Two" } << "One";
-    QTest::newRow("the checked one") << QStringList { "One", "-", "*Two", "Three" } << "Two";
-    QTest::newRow("a disabled checked one is passed over") << QStringList { "One", "x*Off" } << "One";
-    QTest::newRow("a submenu's item, its submenu closed") << QStringList { ">Sub", "Two" } << "Sub";
-    QTest::newRow("nothing to choose") << QStringList { "xOff", "-" } << "";
+        << QStringList { "-", "xOff", "One", "Two" } << false << "One";
+    QTest::newRow("the checked one") << QStringList { "One", "-", "*Two", "Three" } << false << "Two";
+    QTest::newRow("a disabled checked one is passed over")
+        << QStringList { "One", "x*Off" } << false << "One";
+    QTest::newRow("a submenu's item, its submenu closed") << QStringList { ">Sub", "Two" } << false << "Sub";
+    QTest::newRow("nothing to choose") << QStringList { "xOff", "-" } << false << "";
+    QTest::newRow("switches start at the first") << QStringList { "One", "*Two", "*Three" } << true << "One";
 }
 
 void tst_MenuPopup::openedByKeysActivatesAnItem()
 {
     QFETCH(QStringList, items);
+    QFETCH(bool, switches);
     QFETCH(QString, active);
     QMenu menu(&m_window);
     fill(menu, items);
+    if (switches)
+        markAsSwitches(menu);
     popupMenu(menu, { 10, 10 }, MenuOpening::keys);
     QVERIFY(menu.isVisible());
     QCOMPARE(activeText(menu), active);

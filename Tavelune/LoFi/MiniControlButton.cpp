@@ -2,6 +2,9 @@
 
 #include "Tavelune/MainWindow/ThemeManager.h"
 
+#include "MoreUI/Helpers/AccessibleNotice.h"
+#include "MoreUI/Helpers/ClickingButtonAccessible.h"
+#include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QPainter>
@@ -22,6 +25,44 @@ QColor primaryTextAt(qreal opacity)
     QColor color = primaryText();
     color.setAlphaF(color.alphaF() * opacity);
     return color;
+}
+
+// A toggle reads as a button pressed while it is on ("On" or "Off" its
+// value). Qt 6.4's bridge has no toggle-button role to give: it passes on the
+// pressed state, and the checked state, whose change it tells.
+class ToggleAccessible final : public MoreUI::ClickingButtonAccessible
+{
+public:
+    explicit ToggleAccessible(MiniControlButton *button)
+        : ClickingButtonAccessible(button, QAccessible::Button)
+    { }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = ClickingButtonAccessible::state();
+        s.checkable = true;
+        s.checked = toggle()->isActive();
+        s.pressed = toggle()->isActive();
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return MoreUI::localized(
+                toggle()->isActive() ? QStringLiteral("a11y_on") : QStringLiteral("a11y_off"));
+        return ClickingButtonAccessible::text(t);
+    }
+
+private:
+    MiniControlButton *toggle() const { return static_cast<MiniControlButton *>(widget()); }
+};
+
+QAccessibleInterface *toggleFactory(const QString &, QObject *object)
+{
+    // A button being destroyed is a plain widget by now.
+    auto *button = qobject_cast<MiniControlButton *>(object);
+    return button && button->isToggle() ? new ToggleAccessible(button) : nullptr;
 }
 
 } // namespace
@@ -66,10 +107,32 @@ void MiniControlButton::setLook(bool isActive, Color activeColor, Color idleColo
     update();
 }
 
+void MiniControlButton::makeToggle()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(toggleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed)
+    m_toggle = true;
+    // A button that told something while it was being made has Qt's plain interface already.
+    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(this);
+    if (made && !dynamic_cast<ToggleAccessible *>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 void MiniControlButton::setActive(bool isActive)
 {
-    if (std::exchange(m_isActive, isActive) != isActive)
-        update();
+    if (std::exchange(m_isActive, isActive) == isActive)
+        return;
+    update();
+    if (m_toggle) {
+        QAccessible::State changed;
+        changed.checked = true;
+        changed.pressed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        MoreUI::tellAccessibility(event);
+    }
 }
 
 void MiniControlButton::setSymbol(const QString &symbol)

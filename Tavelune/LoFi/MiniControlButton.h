@@ -27,6 +27,10 @@ public:
     // Not active, active colour the primary text, idle colour the primary text at 85 %.
     void setLook(bool isActive, Color activeColor, Color idleColor);
     void setActive(bool isActive);
+    // A switch whose state is its activity: read by assistive technologies as
+    // a button pressed while active, told when that changes. Call once made.
+    void makeToggle();
+    bool isToggle() const { return m_toggle; }
     void setSymbol(const QString &symbol);
     // Draws a small spinner in place of the symbol.
     void setSpinner(bool spinner);
@@ -51,6 +55,7 @@ private:
     qreal m_symbolSize;
     QSize m_frame;
     bool m_isActive = false;
+    bool m_toggle = false;
     bool m_spinner = false;
     bool m_hovered = false;
     Color m_activeColor;

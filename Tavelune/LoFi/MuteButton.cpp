@@ -20,6 +20,7 @@ MuteButton::MuteButton(QWidget *parent)
             return color;
         });
     setAccessibleName(MoreUI::localized(QStringLiteral("main_mute_toggle")));
+    makeToggle();
     connect(&AudioMute::shared(), &AudioMute::objectWillChange, this, &MuteButton::refresh);
     refresh();
 }
@@ -29,8 +30,6 @@ void MuteButton::refresh()
     const bool muted = AudioMute::shared().isMuted();
     setActive(muted);
     setSymbol(muted ? QStringLiteral("speaker.slash.fill") : QStringLiteral("speaker.wave.2.fill"));
-    setAccessibleDescription(
-        MoreUI::localized(muted ? QStringLiteral("a11y_on") : QStringLiteral("a11y_off")));
 }
 
 } // namespace Tavelune

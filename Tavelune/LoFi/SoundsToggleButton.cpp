@@ -19,6 +19,7 @@ SoundsToggleButton::SoundsToggleButton(MainViewModel &model, QWidget *parent)
     const auto text = [] { return ThemeManager::shared().palette().textPrimary; };
     setLook(false, text, text);
     setAccessibleName(MoreUI::localized(QStringLiteral("main_sounds_toggle")));
+    makeToggle();
     connect(&MurmelSliderPanelViewModel::shared(), &MurmelSliderPanelViewModel::objectWillChange, this,
         &SoundsToggleButton::refresh);
     connect(&MurmelPlayer::shared(), &MurmelPlayer::objectWillChange, this, &SoundsToggleButton::refresh);
@@ -33,8 +34,6 @@ void SoundsToggleButton::refresh()
     setActive(anyOn);
     setSymbol(MurmelPlayer::shared().isPlaying() ? QStringLiteral("cloud.moon.fill")
                                                  : QStringLiteral("cloud.moon"));
-    setAccessibleDescription(
-        MoreUI::localized(anyOn ? QStringLiteral("a11y_on") : QStringLiteral("a11y_off")));
 }
 
 } // namespace Tavelune

@@ -2,6 +2,7 @@
 
 #include "Tavelune/Timer/AudioPlayer.h"
 
+#include "MoreUI/Helpers/AccessibleDialog.h"
 #include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SystemColors.h"
@@ -39,6 +40,7 @@ bool ConfirmationAlert::confirm(QWidget *parent, const QString &message, const Q
     alert.setDefaultButton(cancelButton);
     alert.setEscapeButton(cancelButton);
     MoreUI::fitMessageBoxWidth(alert);
+    MoreUI::makeAccessibleMessageBox(alert);
     if (sound)
         sound();
     if (parent && !parent->window()->isActiveWindow())

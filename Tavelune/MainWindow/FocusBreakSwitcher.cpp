@@ -5,6 +5,7 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Timer/MainViewModel.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Helpers/AccessibleTab.h"
 
 #include <QPainter>
@@ -36,6 +37,7 @@ FocusBreakSwitcher::FocusBreakSwitcher(MainViewModel &model, QWidget *parent)
     connect(&model, &MainViewModel::objectWillChange, this, &FocusBreakSwitcher::refresh);
     connect(&m_highlight, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
+    MoreUI::setAccessibleRole(*this, QAccessible::PageTabList);
     MoreUI::makeAccessibleTab(*m_focus);
     MoreUI::makeAccessibleTab(*m_break);
     m_breakSelected = model.breakModeEnabled();

@@ -2,6 +2,7 @@
 
 #include "Tavelune/MainWindow/ThemeManager.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Helpers/AccessibleTab.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
@@ -121,6 +122,7 @@ SoundPageSwitcher::SoundPageSwitcher(QWidget *parent, const MoreUI::AnimationClo
     , m_markOpacity(0, this, clock)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    MoreUI::setAccessibleRole(*this, QAccessible::PageTabList);
     connect(&m_markX, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(&m_markOpacity, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));

@@ -12,6 +12,7 @@
 
 #include "Platform/UserDefaults.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QPushButton>
@@ -107,7 +108,12 @@ void PreludeView::goTo(int page)
 void PreludeView::goBack()
 {
     setHotkeyEditing(false);
+    const bool focusInCard = isAncestorOf(QApplication::focusWidget());
     goTo(m_pageIndex - 1);
+    // The control that had the focus left with its page (Escape) or was
+    // hidden (Back): the focus goes to the welcome page's Continue.
+    if (focusInCard && m_actionRow->primaryButton().isEnabled())
+        m_actionRow->primaryButton().setFocus(Qt::OtherFocusReason);
 }
 
 void PreludeView::showPage()

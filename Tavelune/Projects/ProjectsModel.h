@@ -105,6 +105,8 @@ Q_SIGNALS:
     void projectsChanged();
     void currentProjectIdChanged();
     void freeFlowSlotChanged();
+    // An undo brought a deleted session back.
+    void deletedSessionRestored();
 
 private:
     using Step = std::function<QString()>;

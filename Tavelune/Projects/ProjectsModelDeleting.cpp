@@ -132,6 +132,8 @@ QString ProjectsModel::undoSessionDeletion(const DeletedSessionSnapshot &snapsho
         [this, again] { return redoSessionDeletion(again) ? outcomeOk() : outcomeGone(); },
         snapshot.actionName);
 
+    emit deletedSessionRestored();
+
     QString outcome;
     if (!previous) {
         outcome = QStringLiteral("project=none");

@@ -146,8 +146,14 @@ QWidget *ProjectTableCellDelegate::createEditor(
     editor->setFrame(false);
     editor->setFont(option.font);
     editor->setProperty(idProperty, index.data(ProjectsTableModel::idRole));
-    if (index.data(ProjectsTableModel::draftRole).toBool())
+    // The new project's field reads as what it is for, its placeholder after
+    // it; a project's title is edited in the field of its name.
+    if (index.data(ProjectsTableModel::draftRole).toBool()) {
         editor->setPlaceholderText(MoreUI::localized(QStringLiteral("project_new_placeholder")));
+        editor->setAccessibleName(MoreUI::localized(QStringLiteral("prefs_projects_add")));
+    } else {
+        editor->setAccessibleName(MoreUI::localized(QStringLiteral("project_new_placeholder")));
+    }
     m_editor = editor;
     return editor;
 }

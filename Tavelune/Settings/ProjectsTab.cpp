@@ -36,7 +36,8 @@ ProjectsTab::ProjectsTab(ProjectsModel &projects, QWidget *parent)
     heading->addWidget(title);
     heading->addStretch(1);
     m_help = new SettingsHelpButton(QStringLiteral("prefs_projects_help_title"),
-        MoreUI::localized(QStringLiteral("prefs_projects_box_title")), QStringLiteral("prefs_projects_help_message"),
+        MoreUI::localized(QStringLiteral("prefs_projects_box_title")),
+        QStringLiteral("prefs_projects_help_message"),
         { { QStringLiteral("prefs_projects_help_order_term"),
               QStringLiteral("prefs_projects_help_order_text") },
             { QStringLiteral("prefs_projects_help_archive_term"),
@@ -65,6 +66,8 @@ ProjectsTab::ProjectsTab(ProjectsModel &projects, QWidget *parent)
 
     connect(m_table.get(), &ProjectsTableController::selectedIdChanged, this, &ProjectsTab::refresh);
     connect(m_table.get(), &ProjectsTableController::isDraftingChanged, this, &ProjectsTab::refresh);
+    connect(m_table.get(), &ProjectsTableController::lastRowDeleted, this,
+        [this] { m_plusMinus->plusButton()->setFocus(Qt::OtherFocusReason); });
     connect(&projects, &ProjectsModel::projectsChanged, this, &ProjectsTab::refresh);
     refresh();
 }
@@ -83,7 +86,12 @@ void ProjectsTab::refresh()
         MoreUI::localized(selected && selected->archivedAt ? QStringLiteral("prefs_projects_unarchive")
                                                            : QStringLiteral("prefs_projects_archive")));
     m_archive->setEnabled(selected.has_value());
-    m_plusMinus->minusButton()->setEnabled(m_table->deletesSelected());
+    // A focused Delete that has nothing left to delete hands the focus to Add,
+    // not along the window's chain.
+    QAbstractButton *minus = m_plusMinus->minusButton();
+    if (minus->hasFocus() && !m_table->deletesSelected())
+        m_plusMinus->plusButton()->setFocus(Qt::OtherFocusReason);
+    minus->setEnabled(m_table->deletesSelected());
     m_frame->setEmptyTextShown(m_projects.projects().isEmpty() && !m_table->isDrafting());
 }
 

@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/ProjectsTableAccessible.h"
 
 #include "Tavelune/Settings/ProjectsTableController.h"
+#include "Tavelune/Shell/ShortcutEntry.h"
 
 #include "MoreUI/Helpers/KeyedChildrenAccessible.h"
 #include "MoreUI/Helpers/PaintedItemAccessible.h"
@@ -79,6 +80,21 @@ public:
             return { actionText("project_rename"), actionText("prefs_projects_color") };
         return { actionText("project_rename"), actionText("prefs_projects_color"), actionText("a11y_move_up"),
             actionText("a11y_move_down") };
+    }
+
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (!actionNames().contains(name))
+            return {};
+        // The keys of the moves, as the shortcuts window lists them.
+        const auto keys = [](ShortcutID id) {
+            return QStringList { ShortcutEntry::of(id).keySequence().toString(QKeySequence::NativeText) };
+        };
+        if (name == actionText("a11y_move_up"))
+            return keys(ShortcutID::projectUp);
+        if (name == actionText("a11y_move_down"))
+            return keys(ShortcutID::projectDown);
+        return {};
     }
 
     void doAction(const QString &name) override

@@ -2,7 +2,6 @@
 
 #include "Tavelune/Projects/ProjectsModel.h"
 #include "Tavelune/Settings/ProjectColorMenu.h"
-#include "Tavelune/Settings/ProjectsTableAccessible.h"
 
 #include <QMimeData>
 
@@ -26,7 +25,6 @@ ProjectsTableController::ProjectsTableController(ProjectsModel &projects, QObjec
     , m_projects(projects)
     , m_view(new ProjectsTableView)
 {
-    installProjectsTableAccessible();
     m_view->setController(this);
     m_view->setModel(&m_model);
     m_view->setItemDelegate(&m_delegate);
@@ -36,6 +34,13 @@ ProjectsTableController::ProjectsTableController(ProjectsModel &projects, QObjec
     m_view->onDeleteKey = [self] {
         if (self)
             self->deleteSelected();
+    };
+    m_view->onMoveKey = [self](int by) {
+        if (!self || self->selectedRow() < 0)
+            return;
+        const ProjectsTableRowItem &row = self->rows()[self->selectedRow()];
+        if (row.isActiveProject())
+            self->moveProject(row.id(), by);
     };
     m_view->onReturnKey = [self] {
         if (self && self->selectedRow() >= 0)

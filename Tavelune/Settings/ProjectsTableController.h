@@ -91,6 +91,8 @@ public:
 Q_SIGNALS:
     void selectedIdChanged();
     void isDraftingChanged();
+    // The confirmed delete of the only row; otherwise the list keeps the focus.
+    void lastRowDeleted();
 
 private:
     int selectedRow() const;

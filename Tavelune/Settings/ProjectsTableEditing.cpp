@@ -58,7 +58,12 @@ void ProjectsTableController::deleteSelected()
     confirmDeleteProject(
         *project, m_projects,
         [self] {
-            if (self && self->m_view)
+            if (!self)
+                return;
+            // With no row left the list has nothing to read: the tab gives the focus on.
+            if (self->rows().isEmpty())
+                emit self->lastRowDeleted();
+            else if (self->m_view)
                 self->m_view->setFocus();
         },
         m_view, m_sound);

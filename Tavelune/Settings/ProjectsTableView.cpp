@@ -1,6 +1,7 @@
 #include "Tavelune/Settings/ProjectsTableView.h"
 
 #include "Tavelune/Settings/ProjectTableCellDelegate.h"
+#include "Tavelune/Settings/ProjectsTableAccessible.h"
 #include "Tavelune/Settings/ProjectsTableController.h"
 #include "Tavelune/Settings/ProjectsTableModel.h"
 
@@ -23,6 +24,9 @@ namespace Tavelune {
 ProjectsTableView::ProjectsTableView(QWidget *parent)
     : QListView(parent)
 {
+    // Before anything below tells assistive technology of the view: what
+    // asks for its interface then keeps the one it gets.
+    installProjectsTableAccessible();
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(DoubleClicked);
@@ -63,8 +67,43 @@ ProjectsTableView::DropProposal ProjectsTableView::dropProposal(const QPoint &po
     return { index.row(), true };
 }
 
+namespace {
+
+// The place Alt and an arrow move the current row's project by; none for other keys.
+std::optional<int> rowMoveStep(const QKeyEvent &key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return std::nullopt;
+    if (key.key() == Qt::Key_Up)
+        return -1;
+    if (key.key() == Qt::Key_Down)
+        return 1;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ProjectsTableView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && rowMoveStep(static_cast<QKeyEvent &>(*event))) {
+        event->accept();
+        return true;
+    }
+    return QListView::event(event);
+}
+
 void ProjectsTableView::keyPressEvent(QKeyEvent *event)
 {
+    if (const std::optional<int> by = rowMoveStep(*event)) {
+        // The row moves under the focus, which goes with it; it is told
+        // again, so a screen reader says where the focus is.
+        if (onMoveKey)
+            onMoveKey(*by);
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+        tellCurrentRowFocused();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -94,14 +133,19 @@ void ProjectsTableView::focusInEvent(QFocusEvent *event)
         this,
         [this] {
             m_rowFocusPending = false;
-            const QModelIndex current = currentIndex();
-            if (!hasFocus() || !current.isValid())
-                return;
-            QAccessibleEvent focused(this, QAccessible::Focus);
-            focused.setChild(current.row());
-            MoreUI::tellAccessibility(focused);
+            tellCurrentRowFocused();
         },
         Qt::QueuedConnection);
+}
+
+void ProjectsTableView::tellCurrentRowFocused()
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid())
+        return;
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(current.row());
+    MoreUI::tellAccessibility(focused);
 }
 
 void ProjectsTableView::mousePressEvent(QMouseEvent *event)

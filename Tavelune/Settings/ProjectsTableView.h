@@ -13,12 +13,12 @@ namespace Tavelune {
 
 class ProjectsTableController;
 
-// The list of the projects table. Return and Enter, Delete and Backspace, a
-// press on a row's colour dot (or the menu key on the current row) and the
-// drag of a row are handed to the
-// closures its controller installs; a closure left empty makes its key do
-// nothing. Drags are internal only and never remove a row by themselves: the
-// drop reports where the row should go and the controller moves it.
+// The list of the projects table. Return and Enter, Delete and Backspace,
+// Alt and Up or Down, a press on a row's colour dot (or the menu key on the
+// current row) and the drag of a row are handed to the closures its
+// controller installs; a closure left empty makes its key do nothing. Drags
+// are internal only and never remove a row by themselves: the drop reports
+// where the row should go and the controller moves it.
 class ProjectsTableView final : public QListView
 {
     Q_OBJECT
@@ -33,6 +33,8 @@ public:
 
     std::function<void()> onDeleteKey;
     std::function<void()> onReturnKey;
+    // Alt and Up (-1) or Down (+1): the current row's project one place on.
+    std::function<void(int by)> onMoveKey;
     // The row whose colour dot was pressed, the screen point below the dot
     // and whether the pointer or the keys pressed it.
     std::function<void(int row, const QPoint &globalBelowDot, MoreUI::MenuOpening opening)> onColorButton;
@@ -57,6 +59,7 @@ public:
     std::optional<int> dropLineRow() const { return m_dropLine; }
 
 protected:
+    bool event(QEvent *event) override; // Alt and Up or Down are the list's, not a shortcut's
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override; // tells the current row focused
     void mousePressEvent(QMouseEvent *event) override;
@@ -73,6 +76,7 @@ protected:
 private:
     std::optional<QUuid> dragged(const QDropEvent *event) const;
     void setDropLine(std::optional<int> row);
+    void tellCurrentRowFocused();
 
     std::optional<int> m_dropLine;
     bool m_rowFocusPending = false;

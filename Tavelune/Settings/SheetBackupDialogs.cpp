@@ -1,5 +1,6 @@
 #include "Tavelune/Settings/SheetBackupDialogs.h"
 
+#include "MoreUI/Helpers/AccessibleDialog.h"
 #include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "Vodoziriru/System/MacOsDialogs.h"
 
@@ -49,6 +50,7 @@ void SheetBackupDialogs::showAlert(const BackupAlert &alert, std::function<void(
         answered(int(buttons.indexOf(box->clickedButton())));
     });
     MoreUI::fitMessageBoxWidth(*box);
+    MoreUI::makeAccessibleMessageBox(*box);
     box->setWindowModality(sheet ? Qt::WindowModal : Qt::ApplicationModal);
     box->show();
 }

@@ -80,10 +80,42 @@ void StatisticsTab::setSyncBox(QWidget *box)
     if (box) {
         m_syncSlot->addWidget(box);
         box->show(); // counted by the stack at once, not after the queued show
+        orderTabStops();
     }
     // The outer stack keeps its measures until told: the window refits from heightForWidth().
     layout()->invalidate();
     updateGeometry();
+}
+
+namespace {
+
+// The controls of `area` that take the focus by Tab, in the window's order.
+QList<QWidget *> tabStopsOf(QWidget &area)
+{
+    QList<QWidget *> stops;
+    QWidget *w = &area;
+    do {
+        if ((w == &area || area.isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus))
+            stops << w;
+        w = w->nextInFocusChain();
+    } while (w && w != &area);
+    return stops;
+}
+
+} // namespace
+
+void StatisticsTab::orderTabStops()
+{
+    // A box put in later joins the end of the window's chain: Tab goes down
+    // the page as it is drawn, through the sync box before the backup box.
+    const QList<QWidget *> sync = tabStopsOf(*m_syncBox);
+    if (sync.isEmpty())
+        return;
+    QWidget *previous = sync.last();
+    for (QWidget *stop : tabStopsOf(*m_backup)) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
 void StatisticsTab::refresh()

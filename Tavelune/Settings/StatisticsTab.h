@@ -26,7 +26,7 @@ public:
     explicit StatisticsTab(StatsBlockVisibility &visibility, QWidget *parent = nullptr);
 
     // Puts the sync box between the cards' box and the backup box (the tab
-    // takes it over); a box put there before is removed.
+    // takes it over), in the Tab order too; a box put there before is removed.
     void setSyncBox(QWidget *box);
     QWidget *syncBox() const { return m_syncBox; }
 
@@ -38,6 +38,7 @@ public:
 
 private:
     void refresh();
+    void orderTabStops();
 
     StatsBlockVisibility &m_visibility;
     std::map<StatsHideableBlock, SettingsSwitch *> m_switches;

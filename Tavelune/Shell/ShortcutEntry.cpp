@@ -15,12 +15,12 @@ constexpr Qt::KeyboardModifiers command = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers option = Qt::AltModifier;
 constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 
-ShortcutEntry row(Id id, Section section, const char *title, const char *explanation, std::vector<Qt::Key> keys,
-    Qt::KeyboardModifiers modifiers, Scope scope)
+ShortcutEntry row(Id id, Section section, const char *title, const char *explanation,
+    std::vector<Qt::Key> keys, Qt::KeyboardModifiers modifiers, Scope scope)
 {
     return { id, section, QString::fromLatin1(title),
-        explanation ? std::optional(QString::fromLatin1(explanation)) : std::nullopt, std::move(keys), modifiers,
-        scope };
+        explanation ? std::optional(QString::fromLatin1(explanation)) : std::nullopt, std::move(keys),
+        modifiers, scope };
 }
 
 std::vector<ShortcutEntry> makeTable()
@@ -73,6 +73,14 @@ std::vector<ShortcutEntry> makeTable()
         row(Id::viewSounds, Section::view, "shortcuts_view_sounds_title", nullptr, { Qt::Key_2 }, none,
             Scope::menu),
         row(Id::viewStats, Section::view, "menu_view_stats", nullptr, { Qt::Key_3 }, none, Scope::menu),
+        row(Id::projectChipLeft, Section::projects, "shortcuts_project_chip_left_title",
+            "shortcuts_project_chip_explanation", { Qt::Key_Left }, option, Scope::focused),
+        row(Id::projectChipRight, Section::projects, "shortcuts_project_chip_right_title",
+            "shortcuts_project_chip_explanation", { Qt::Key_Right }, option, Scope::focused),
+        row(Id::projectUp, Section::projects, "shortcuts_project_up_title",
+            "shortcuts_project_row_explanation", { Qt::Key_Up }, option, Scope::focused),
+        row(Id::projectDown, Section::projects, "shortcuts_project_down_title",
+            "shortcuts_project_row_explanation", { Qt::Key_Down }, option, Scope::focused),
         row(Id::globalToggleWindow, Section::global, "prefs_shortcut_togglewindow_title", nullptr, {}, none,
             Scope::global),
     };

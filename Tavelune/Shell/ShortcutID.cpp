@@ -10,7 +10,8 @@ constexpr std::array shortcutNames { "timerStartPause", "timerStop", "timerResta
     "timerPlus5", "timerMinus5", "timerPlus5Window", "timerMinus5Window", "timerHideWindow",
     "audioLoFiPlayPause", "audioPrevTrack", "audioNextTrack", "audioPlaylist", "audioFavorite", "audioBack15",
     "audioForward15", "audioFromStart", "audioFaster", "audioSlower", "audioSounds", "audioMute", "viewLoFi",
-    "viewSounds", "viewStats", "globalToggleWindow" };
+    "viewSounds", "viewStats", "projectChipLeft", "projectChipRight", "projectUp", "projectDown",
+    "globalToggleWindow" };
 
 static_assert(shortcutNames.size() == size_t(ShortcutID::globalToggleWindow) + 1);
 

@@ -32,6 +32,10 @@ enum class ShortcutID {
     viewLoFi,
     viewSounds,
     viewStats,
+    projectChipLeft,
+    projectChipRight,
+    projectUp,
+    projectDown,
     globalToggleWindow,
 };
 

@@ -11,6 +11,8 @@ QString sectionName(ShortcutSection section)
         return QStringLiteral("audio");
     case ShortcutSection::view:
         return QStringLiteral("view");
+    case ShortcutSection::projects:
+        return QStringLiteral("projects");
     case ShortcutSection::global:
         return QStringLiteral("global");
     }

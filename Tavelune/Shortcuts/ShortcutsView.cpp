@@ -5,19 +5,28 @@
 #include "Tavelune/Shell/GlobalShortcuts.h"
 
 #include "MoreUI/Helpers/AccessibleRole.h"
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Localization/Localized.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tavelune {
 
 namespace {
 
 using MoreUI::localized;
+
+// Room round a row's texts for the focus ring, taken from the page's margin
+// and the gaps between rows, so that the texts stay where they are.
+constexpr int ringRoomSide = 6;
+constexpr int ringRoomTop = 4;
 
 // One key cap: the text on a faint rounded plate with a hairline, at least 21 points wide.
 class KeyCap final : public QLabel
@@ -71,7 +80,7 @@ QWidget *row(
 {
     auto *widget = new QWidget(parent);
     auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(ringRoomSide, ringRoomTop, ringRoomSide, ringRoomTop);
     layout->setSpacing(16);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -95,9 +104,91 @@ QWidget *row(
     }
     widget->setAccessibleName(ShortcutsView::accessibleText(entry, global, heldElsewhere));
     // The name says the title, the line below and the keys: they are not read again.
-    MoreUI::setAccessibleRole(*widget, QAccessible::StaticText, MoreUI::AccessibleChildren::folded);
+    MoreUI::setAccessibleRole(*widget, QAccessible::ListItem, MoreUI::AccessibleChildren::folded);
     return widget;
 }
+
+// The list's rows take the focus one at a time: the row that has it is the
+// list's Tab stop, the arrows, Page Up and Down, Home and End move it to
+// another row, which is scrolled into view.
+class RowKeys final : public QObject
+{
+public:
+    RowKeys(QScrollArea &view, QList<QWidget *> rows)
+        : QObject(&view)
+        , m_view(view)
+        , m_rows(std::move(rows))
+    {
+        for (QWidget *row : m_rows) {
+            row->setFocusPolicy(row == m_rows.value(0) ? Qt::TabFocus : Qt::NoFocus);
+            row->installEventFilter(this);
+        }
+    }
+
+    QWidget *stop() const
+    {
+        for (QWidget *row : m_rows)
+            if (row->focusPolicy() != Qt::NoFocus)
+                return row;
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *row = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            for (QWidget *other : m_rows)
+                other->setFocusPolicy(other == row ? Qt::TabFocus : Qt::NoFocus);
+            m_view.ensureWidgetVisible(row, 0, 20);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto &key = static_cast<QKeyEvent &>(*event);
+        const std::optional<qsizetype> to = target(m_rows.indexOf(row), key);
+        if (!to)
+            return false;
+        // Taking the override keeps the key from the window's shortcuts.
+        key.accept();
+        if (event->type() == QEvent::KeyPress && *to != m_rows.indexOf(row)) {
+            m_view.window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            m_rows[*to]->setFocus(*to < m_rows.indexOf(row) ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        }
+        return true;
+    }
+
+private:
+    // The row `key` goes to from `at`; none for keys the rows leave alone.
+    std::optional<qsizetype> target(qsizetype at, const QKeyEvent &key) const
+    {
+        if (key.modifiers() & ~Qt::KeypadModifier)
+            return std::nullopt;
+        const qsizetype last = m_rows.size() - 1;
+        const qsizetype page = std::max<qsizetype>(1, m_view.viewport()->height() / 40);
+        switch (key.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            return std::max<qsizetype>(0, at - 1);
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            return std::min(last, at + 1);
+        case Qt::Key_PageUp:
+            return std::max<qsizetype>(0, at - page);
+        case Qt::Key_PageDown:
+            return std::min(last, at + page);
+        case Qt::Key_Home:
+            return 0;
+        case Qt::Key_End:
+            return last;
+        default:
+            return std::nullopt;
+        }
+    }
+
+    QScrollArea &m_view;
+    QList<QWidget *> m_rows;
+};
 
 } // namespace
 
@@ -105,12 +196,21 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
     : QScrollArea(parent)
 {
     auto *content = new QWidget;
+    // The rows are one list, named as the window is.
+    content->setAccessibleName(localized(QStringLiteral("shortcuts_window_title")));
+    MoreUI::setAccessibleRole(*content, QAccessible::List);
+    QList<QWidget *> rows;
     auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setContentsMargins(20 - ringRoomSide, 20, 20 - ringRoomSide, 20);
     layout->setSpacing(22);
+    // What is not a row keeps the page's margin.
+    const auto inset = [](QLayout *item) {
+        item->setContentsMargins(ringRoomSide, 0, ringRoomSide, 0);
+        return item;
+    };
     bool first = true;
-    for (const ShortcutSection section :
-        { ShortcutSection::timer, ShortcutSection::audio, ShortcutSection::view, ShortcutSection::global }) {
+    for (const ShortcutSection section : { ShortcutSection::timer, ShortcutSection::audio,
+             ShortcutSection::view, ShortcutSection::projects, ShortcutSection::global }) {
         const std::vector<ShortcutEntry> entries = ShortcutEntry::entries(section);
         if (entries.empty())
             continue;
@@ -119,10 +219,12 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
             divider->setFrameShape(QFrame::HLine);
             divider->setEnabled(false);
             MoreUI::hideFromAccessibility(*divider);
-            layout->addWidget(divider);
+            auto *line = inset(new QHBoxLayout);
+            line->addWidget(divider);
+            layout->addLayout(line);
         }
         auto *block = new QVBoxLayout;
-        block->setSpacing(8);
+        block->setSpacing(8 - ringRoomTop);
         auto *header = small(localized(titleKey(section)).toUpper(), content);
         QFont headerFont = header->font();
         headerFont.setWeight(QFont::DemiBold);
@@ -130,20 +232,45 @@ ShortcutsView::ShortcutsView(std::optional<QString> globalShortcut, bool globalH
         header->setFont(headerFont);
         header->setAccessibleName(localized(titleKey(section)));
         MoreUI::setAccessibleRole(*header, QAccessible::Heading);
-        block->addWidget(header);
-        auto *rows = new QVBoxLayout;
-        rows->setSpacing(12);
-        for (const ShortcutEntry &entry : entries)
-            rows->addWidget(row(entry, globalShortcut, globalHeldElsewhere, content));
-        block->addLayout(rows);
+        QLayout *headerLine = inset(new QHBoxLayout);
+        headerLine->addWidget(header);
+        block->addLayout(headerLine);
+        auto *rowLayout = new QVBoxLayout;
+        rowLayout->setSpacing(12 - 2 * ringRoomTop);
+        for (const ShortcutEntry &entry : entries) {
+            QWidget *made = row(entry, globalShortcut, globalHeldElsewhere, content);
+            rowLayout->addWidget(made);
+            rows << made;
+        }
+        block->addLayout(rowLayout);
         layout->addLayout(block);
     }
-    layout->addWidget(small(localized(QStringLiteral("shortcuts_bare_keys_note")), content));
+    QLayout *note = inset(new QHBoxLayout);
+    note->addWidget(small(localized(QStringLiteral("shortcuts_bare_keys_note")), content));
+    layout->addLayout(note);
     layout->addStretch(1);
     setWidget(content);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows hold the focus, not the area round them.
+    setFocusPolicy(Qt::NoFocus);
+    m_rows = new RowKeys(*this, rows);
+    MoreUI::KeyboardControls::attach(*this);
+}
+
+QWidget *ShortcutsView::rowStop() const
+{
+    return static_cast<const RowKeys *>(m_rows)->stop();
+}
+
+void ShortcutsView::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    // The list takes the focus as the window opens, so a screen reader reads a row.
+    if (!focusWidget())
+        if (QWidget *row = rowStop())
+            row->setFocus(Qt::OtherFocusReason);
 }
 
 QStringList ShortcutsView::keyTokens(const ShortcutEntry &entry, const std::optional<QString> &globalShortcut)

@@ -13,7 +13,9 @@ class SingletonWindow;
 // The read-only list of every keyboard shortcut, by section, with the keys
 // drawn as small caps; the global show/hide chord as the user set it (with a
 // note when another program holds it), or a note that none is set. Scrolls
-// when taller than its window.
+// when taller than its window. Read as one list of items, each row one item
+// that says its title, line and keys; the rows take the focus, one Tab stop,
+// walked by the arrows, and the first one has it as the window opens.
 class ShortcutsView final : public QScrollArea
 {
     Q_OBJECT
@@ -38,6 +40,15 @@ public:
         bool globalHeldElsewhere = false);
     // The window height for content of `contentHeight`.
     static int windowHeight(int contentHeight);
+
+    // The row that Tab reaches the list at.
+    QWidget *rowStop() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QObject *m_rows = nullptr; // the rows' keys
 };
 
 // The one shortcuts window; Escape closes it.

@@ -2,21 +2,21 @@
 
 #include "Tavelune/MainWindow/PanelFonts.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
+#include "Tavelune/Sound/BeatChip.h"
 #include "Tavelune/Sound/BinauralPreset.h"
 #include "Tavelune/Sound/FittedText.h"
 #include "Tavelune/Sound/MurmelSynth.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
+#include "MoreUI/Controls/ChoiceButton.h"
+#include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Localization/Localized.h"
-#include "MoreUI/Painting/StyledButton.h"
-#include "MoreUI/Styles/BtnKavStylesSet.h"
 
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace Tavelune {
 
@@ -25,47 +25,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int contentWidth = 200;
-constexpr int chipHeight = 55;
 constexpr int spacing = 8;
 
 QColor faded(QColor color, qreal opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
-}
-
-// One chip: its frequency with the unit over the preset's name, on the
-// highlight colour when selected.
-void paintChip(QPainter &p, const QRectF &rect, const BinauralPreset &preset, bool selected)
-{
-    const FocusPalette &palette = ThemeManager::shared().palette();
-    QPainterPath shape;
-    shape.addRoundedRect(rect, 8, 8);
-    p.fillPath(shape, selected ? palette.today : faded(palette.tile, 0.7));
-    const QColor foreground = selected ? palette.onAccent : palette.textPrimary;
-
-    const QFont digits = PanelFonts::text(18, QFont::DemiBold);
-    const QFont unitFont = PanelFonts::text(11, QFont::Medium);
-    const QFont titleFont = PanelFonts::text(11);
-    const QFontMetricsF digitsMetrics(digits), unitMetrics(unitFont), titleMetrics(titleFont);
-    const QString hz = QString::number(preset.hz);
-    const QString unit = MoreUI::localized(u"murmel_hz_unit"_s);
-    const qreal lineWidth = digitsMetrics.horizontalAdvance(hz) + 2 + unitMetrics.horizontalAdvance(unit);
-    const qreal blockHeight = digitsMetrics.height() + 2 + titleMetrics.height();
-    const qreal top = rect.center().y() - blockHeight / 2;
-    const qreal baseline = top + digitsMetrics.ascent();
-    qreal x = rect.center().x() - lineWidth / 2;
-    p.setPen(foreground);
-    p.setFont(digits);
-    p.drawText(QPointF(x, baseline), hz);
-    x += digitsMetrics.horizontalAdvance(hz) + 2;
-    p.setFont(unitFont);
-    p.setPen(faded(foreground, 0.8));
-    p.drawText(QPointF(x, baseline), unit);
-    p.setPen(foreground);
-    const QRectF titleRect(
-        rect.left() + 4, top + digitsMetrics.height() + 2, rect.width() - 8, titleMetrics.height());
-    drawFittedLine(p, titleRect, MoreUI::localized(preset.titleKey), titleFont, 0.8);
 }
 
 } // namespace
@@ -78,7 +43,10 @@ BinauralBeatPicker::BinauralBeatPicker(
     , m_title(new QLabel(this))
     , m_headphones(new QLabel(this))
     , m_hint(new QLabel(this))
+    , m_group(new QButtonGroup(this))
 {
+    // The picker is read as it is shown, not told name by name as it is made.
+    const MoreUI::AccessibleQuiet quiet;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(spacing);
@@ -98,19 +66,14 @@ BinauralBeatPicker::BinauralBeatPicker(
 
     auto *grid = new QGridLayout;
     grid->setSpacing(spacing);
+    // One radio group: one Tab stop, the arrows choose.
+    m_group->setExclusive(false);
     const auto &presets = BinauralPreset::all();
     for (size_t i = 0; i < presets.size(); ++i) {
-        const BinauralPreset preset = presets[i];
-        auto *chip = new MoreUI::StyledButton(std::make_shared<MoreUI::BtnKavStylesSet::Tavelune>(1.0), this);
-        chip->setLabelPainter(
-            [this, preset](QPainter &p, const QRectF &r) {
-                paintChip(p, r, preset, BinauralPreset::nearest(m_beatHz()).hz == preset.hz);
-            },
-            QSize((contentWidth - spacing) / 2, chipHeight));
-        chip->setFixedSize((contentWidth - spacing) / 2, chipHeight);
-        chip->setCursor(Qt::PointingHandCursor);
-        connect(chip, &QAbstractButton::clicked, this, [this, hz = preset.hz] { choose(hz); });
+        auto *chip = new BeatChip(presets[i], this);
+        connect(chip, &QAbstractButton::clicked, this, [this, hz = presets[i].hz] { choose(hz); });
         grid->addWidget(chip, int(i / 2), int(i % 2));
+        m_group->addButton(chip);
         m_chips[i] = chip;
     }
     layout->addLayout(grid);
@@ -130,6 +93,8 @@ void BinauralBeatPicker::choose(int hz)
     ConfigFile::setField(&ConfigFile::binauralBeatHz, hz);
     MurmelSynth::shared().setBeatHz(hz);
     m_beatHz = hz;
+    // A click on the chosen chip leaves the choice as it was, checked.
+    refresh();
 }
 
 QString BinauralBeatPicker::hintText() const
@@ -160,8 +125,25 @@ void BinauralBeatPicker::refresh()
         hintFont = scaledFont(hintFont, 0.9);
     m_hint->setFont(hintFont);
     m_hint->setText(hint);
-    for (QWidget *chip : m_chips)
+    const int chosen = BinauralPreset::nearest(m_beatHz()).hz;
+    for (BeatChip *chip : m_chips) {
+        chip->setChecked(chip->preset().hz == chosen);
+        chip->refreshName();
         chip->update();
+    }
+    MoreUI::ChoiceButton::placeTabStop(*m_group);
+}
+
+void BinauralBeatPicker::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Opened from its focused button in a window moved about by keys, the
+    // popover is used by keys: the chip that takes the focus shows its ring.
+    QWidget *popover = window();
+    QWidget *opener = popover != this ? popover->parentWidget() : nullptr;
+    if (opener && opener->window()->focusWidget() == opener
+        && opener->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        popover->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void BinauralBeatPicker::changeEvent(QEvent *event)

@@ -9,16 +9,19 @@
 #include <memory>
 #include <vector>
 
+class QButtonGroup;
 class QLabel;
 
 namespace Tavelune {
 
+class BeatChip;
 class ThemeManager;
 
 // The beat picker in the binaural tile's popover: the four presets as chips,
-// the one nearest to the tile's beat highlighted, and its hint below. Choosing
-// a chip stores the frequency, retunes the running binaural voice and sets the
-// tile's beat; the popover stays open.
+// one group of radio buttons whose checked one is the preset nearest to the
+// tile's beat, and its hint below. Choosing a chip stores the frequency,
+// retunes the running binaural voice and sets the tile's beat; the popover
+// stays open.
 class BinauralBeatPicker final : public QWidget
 {
     Q_OBJECT
@@ -29,11 +32,12 @@ public:
 
     // Chooses a frequency, as a chip does.
     void choose(int hz);
-    QWidget *chip(int index) const { return m_chips[size_t(index)]; }
+    BeatChip *chip(int index) const { return m_chips[size_t(index)]; }
     QString hintText() const;
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void refresh();
@@ -43,7 +47,8 @@ private:
     QLabel *m_title;
     QLabel *m_headphones;
     QLabel *m_hint;
-    std::array<QWidget *, 4> m_chips {};
+    QButtonGroup *m_group;
+    std::array<BeatChip *, 4> m_chips {};
     std::vector<std::shared_ptr<Vodoziriru::Flow::Cancellable>> m_tokens;
 };
 

@@ -182,7 +182,12 @@ void MurmelSlider::refresh()
 
 void MurmelSlider::nameControls()
 {
-    const QString name = title(m_model.get().murmel);
+    // The binaural tile shows the preset's name ("Focus"), which a screen
+    // reader would take for the Focus tab: it reads what the tile plays.
+    const Murmel murmel = m_model.get().murmel;
+    const QString name = murmel == Murmel::binaural
+        ? MoreUI::localized(QStringLiteral("murmel_binaural_a11y.%@"), title(murmel))
+        : title(murmel);
     if (m_title->accessibleName() != name) {
         m_title->setAccessibleName(name);
         m_slider->setAccessibleName(MoreUI::localized(QStringLiteral("murmel_volume_a11y.%@"), name));

@@ -86,6 +86,7 @@ StatsDateHeaderView::StatsDateHeaderView(StatsPanelViewModel &model, QWidget *pa
 {
     StatsAccessibleElements::installFactory();
     new StatsElementKeys(*this, *this);
+    setAccessibleName(MoreUI::localized("stats_a11y_days"));
     setMouseTracking(true);
     setFixedSize(sizeHint());
     m_scroll->setDuration(200);
@@ -239,8 +240,12 @@ void StatsDateHeaderView::goToToday()
 {
     if (!goTodayShown())
         return;
+    // Pressed by keys, the button dims itself: the focus goes to today in the ribbon.
+    const bool focused = m_goToday->hasFocus();
     m_model.selectDay(m_model.todayKey());
     scrollToKey(m_todayKey, animate());
+    if (focused)
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool StatsDateHeaderView::goTodayShown() const
@@ -431,10 +436,10 @@ StatsAccessibleElement StatsDateHeaderView::accessibleElement(int index) const
     if (item.key == m_todayKey)
         parts << MoreUI::localized("stats_today");
     e.value = joinedNonEmpty(parts);
+    // Every day reads alike, the chosen one selected.
+    e.role = QAccessible::Button;
     e.selectable = true;
     e.selected = item.key == m_model.day().dateKey;
-    // The selected day heads the page below it.
-    e.role = e.selected ? QAccessible::Heading : QAccessible::Button;
     e.activatable = true;
     return e;
 }

@@ -40,6 +40,23 @@ bool isElementKey(const QKeyEvent &key)
     }
 }
 
+// The place Alt and an arrow move a part by; none for any other key.
+std::optional<int> moveStep(const QKeyEvent &key)
+{
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return std::nullopt;
+    switch (key.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return -1;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return 1;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 StatsElementKeys::StatsElementKeys(QWidget &widget, StatsAccessibleElements &elements)
@@ -100,6 +117,12 @@ void StatsElementKeys::tellFocusedPart()
     QAccessibleEvent focused(&m_widget, QAccessible::Focus);
     focused.setChild(m_current);
     MoreUI::tellAccessibility(focused);
+}
+
+bool StatsElementKeys::movesFocusedPart(const QKeyEvent &key) const
+{
+    return m_parts.move && moveStep(key) && m_current >= 0 && m_current < m_parts.count()
+        && m_parts.part(m_current).movable;
 }
 
 void StatsElementKeys::press()
@@ -165,13 +188,19 @@ bool StatsElementKeys::eventFilter(QObject *, QEvent *event)
         break;
     case QEvent::ShortcutOverride:
         // Taking the override keeps these keys from the window's shortcuts.
-        if (isElementKey(static_cast<QKeyEvent &>(*event))) {
+        if (isElementKey(static_cast<QKeyEvent &>(*event))
+            || movesFocusedPart(static_cast<QKeyEvent &>(*event))) {
             event->accept();
             return true;
         }
         break;
     case QEvent::KeyPress: {
         const auto &key = static_cast<QKeyEvent &>(*event);
+        if (movesFocusedPart(key)) {
+            if (const std::optional<int> moved = m_parts.move(m_current, *moveStep(key)))
+                moveTo(*moved, false);
+            return true;
+        }
         if (!isElementKey(key))
             break;
         if (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {

@@ -5,8 +5,10 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QWidget;
 
 namespace MoreUI {
@@ -21,8 +23,9 @@ class StatsAccessibleElements;
 // once; the arrows, Home and End then walk its parts that can be pressed,
 // Space and Return press the one that has the focus. Where the parts are a
 // choice (day cells, trend bars, filter chips), walking chooses as a click
-// does. The focused part is ringed and reported to assistive technology as
-// the focused child.
+// does. Where they can be moved (filter chips), Alt and an arrow move the
+// focused part one place and the focus goes with it. The focused part is
+// ringed and reported to assistive technology as the focused child.
 class StatsElementKeys final : public QObject
 {
     Q_OBJECT
@@ -33,12 +36,16 @@ public:
         bool pressable = false;
         bool choice = false; // one of a choice: walking onto it chooses it
         bool chosen = false;
+        bool movable = false;
     };
     struct Parts
     {
         std::function<int()> count;
         std::function<Part(int index)> part;
         std::function<void(int index)> press;
+        // Moves a movable part one place back (-1) or on (+1) and gives its
+        // index then; none when it stays. Empty where no part moves.
+        std::function<std::optional<int>(int index, int by)> move = {};
     };
 
     StatsElementKeys(QWidget &widget, Parts parts);
@@ -56,6 +63,7 @@ private:
     int selectedOrFirst() const;
     void moveTo(int index, bool press);
     void press();
+    bool movesFocusedPart(const QKeyEvent &key) const;
     void followParts();
     void refresh();
     void tellFocusedPart();

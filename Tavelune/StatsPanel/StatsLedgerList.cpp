@@ -31,6 +31,7 @@ StatsLedgerList::StatsLedgerList(StatsPanelViewModel &model, ProjectsModel &proj
 {
     StatsAccessibleElements::installFactory();
     m_keys = new StatsElementKeys(*this, *this);
+    setAccessibleName(MoreUI::localized(QStringLiteral("stats_a11y_session_list")));
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));

@@ -48,6 +48,8 @@ StatsLedgerView::StatsLedgerView(
 {
     StatsAccessibleElements::installFactory();
     new StatsElementKeys(*this, *this);
+    // Qt tells of the card's own focus before the part's: the card reads as its title.
+    setAccessibleName(MoreUI::localized(QStringLiteral("stats_ledger_title")));
     setMouseTracking(true);
     setFixedHeight(sizeHint().height());
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -274,6 +276,7 @@ QMenu *StatsLedgerView::makeFilterMenu()
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
+    MoreUI::markAsSwitches(*menu);
     for (StatsLedgerFilterOption option : allStatsLedgerFilterOptions) {
         if (option == StatsLedgerFilterOption::cancelled)
             menu->addSeparator();

@@ -12,12 +12,14 @@
 #include "Tavelune/StatsPanel/StatsSummaryView.h"
 #include "Tavelune/StatsPanel/StatsTrendsView.h"
 
+#include "MoreUI/Helpers/AccessibleAnnouncer.h"
 #include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Helpers/MenuPopup.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
 #include "MoreUI/Painting/ColorScheme.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -38,7 +40,8 @@ StatsPanel::StatsPanel(ThemeManager &theme, StatsPanelViewModel &model, StatsBlo
     , m_model(model)
     , m_visibility(visibility)
     , m_projects(projects)
-    , m_background(new PageBackdrop(theme, { .opaqueWhenReducingTransparency = true, .dividerInset = 1 }, this))
+    , m_background(
+          new PageBackdrop(theme, { .opaqueWhenReducingTransparency = true, .dividerInset = 1 }, this))
 {
     m_background->lower();
     m_background->hide();
@@ -52,6 +55,12 @@ StatsPanel::StatsPanel(ThemeManager &theme, StatsPanelViewModel &model, StatsBlo
         rebuildIfBlocksChanged();
         if (m_ledger)
             m_ledger->refresh();
+    });
+    // Told in the window the undo was made in (the panel or the settings).
+    connect(&m_projects, &ProjectsModel::deletedSessionRestored, this, [this] {
+        QWidget *active = QApplication::activeWindow();
+        MoreUI::announceIn(
+            active ? *active : *this, MoreUI::localized(QStringLiteral("stats_a11y_session_restored")));
     });
     applyTheme();
 }
@@ -110,8 +119,67 @@ void StatsPanel::clear()
     m_ribbon = nullptr;
 }
 
+std::array<QWidget *, 6> StatsPanel::blocks() const
+{
+    return { m_chips, m_summary, m_rhythm, m_ledger, m_trends, m_ribbon };
+}
+
+namespace {
+
+// The controls of `block` that Tab stops at, in the order it does.
+QList<QWidget *> tabStopsIn(QWidget *block)
+{
+    QList<QWidget *> stops;
+    if (!block)
+        return stops;
+    QWidget *w = block;
+    do {
+        if ((w == block || block->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(block->window()))
+            stops << w;
+        w = w->nextInFocusChain();
+    } while (w && w != block);
+    return stops;
+}
+
+} // namespace
+
+std::optional<StatsPanel::FocusPlace> StatsPanel::focusPlace() const
+{
+    QWidget *focus = window()->focusWidget();
+    if (!focus || !m_column || !m_column->isAncestorOf(focus))
+        return std::nullopt;
+    const std::array<QWidget *, 6> built = blocks();
+    for (size_t i = 0; i < built.size(); ++i) {
+        if (const qsizetype stop = tabStopsIn(built[i]).indexOf(focus); stop >= 0)
+            return FocusPlace { int(i), int(stop) };
+    }
+    return std::nullopt;
+}
+
+void StatsPanel::restoreFocus(const FocusPlace &place)
+{
+    // The same control of the same card; when the card went, the nearest
+    // card below that takes the focus, else the nearest above.
+    const std::array<QWidget *, 6> built = blocks();
+    std::vector<int> order { place.block };
+    for (int below = place.block + 1; below < int(built.size()); ++below)
+        order.push_back(below);
+    for (int above = place.block - 1; above >= 0; --above)
+        order.push_back(above);
+    for (const int block : order) {
+        const QList<QWidget *> stops = tabStopsIn(built[size_t(block)]);
+        if (stops.isEmpty())
+            continue;
+        stops.value(block == place.block ? place.stop : 0, stops.front())->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
 void StatsPanel::build()
 {
+    // A block switched on or off from the blocks menu rebuilds the page under the focus.
+    const std::optional<FocusPlace> focus = focusPlace();
     clear();
     // The cards are read as they are shown, not told name by name as they are made.
     std::optional<MoreUI::AccessibleQuiet> quiet(std::in_place);
@@ -155,6 +223,8 @@ void StatsPanel::build()
     applyTheme();
     quiet.reset();
     m_column->show();
+    if (focus)
+        restoreFocus(*focus);
 }
 
 void StatsPanel::rebuildIfBlocksChanged()
@@ -216,6 +286,7 @@ QMenu *StatsPanel::makeBlocksMenu()
     } };
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    MoreUI::markAsSwitches(*menu);
     for (const auto &[block, key] : items) {
         QAction *item = menu->addAction(MoreUI::localized(QString::fromLatin1(key)));
         item->setCheckable(true);

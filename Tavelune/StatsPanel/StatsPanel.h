@@ -5,6 +5,9 @@
 
 #include <QPointer>
 
+#include <array>
+#include <optional>
+
 class QMenu;
 class QVBoxLayout;
 
@@ -31,8 +34,9 @@ class ThemeManager;
 // block left out while the user hides it, at a height that follows the shown
 // blocks. The background is the menu material under the theme's background.
 // A secondary click where no block takes it opens the menu that shows and
-// hides the optional blocks. While it is not the page on screen it holds no
-// blocks and draws nothing. Main thread.
+// hides the optional blocks; the card that has the focus keeps it as they
+// change, or hands it to its neighbour when it goes. While it is not the page
+// on screen it holds no blocks and draws nothing. Main thread.
 class StatsPanel final : public BottomPanelPage
 {
     Q_OBJECT
@@ -74,7 +78,17 @@ private:
         bool chipRow = false, dayRhythm = false, ledger = false, trends = false;
         friend bool operator==(const Shown &, const Shown &) = default;
     };
+    // Where the focus is on the page: which block (in the order of blocks())
+    // and which of its Tab stops.
+    struct FocusPlace
+    {
+        int block = 0;
+        int stop = 0;
+    };
     Shown shownBlocks() const;
+    std::array<QWidget *, 6> blocks() const; // top to bottom, null where not built
+    std::optional<FocusPlace> focusPlace() const;
+    void restoreFocus(const FocusPlace &place);
     void build();
     void clear();
     void rebuildIfBlocksChanged();

@@ -77,9 +77,18 @@ StatsProjectFilterRow::StatsProjectFilterRow(StatsProjectFilterSelection &model,
         { [this] { return int(m_chips.size()); },
             [this](int index) {
                 const QString id = m_chips.at(index).id();
-                return StatsElementKeys::Part { drawnRect(id).toAlignedRect(), true, true, selectedChipID() == id };
+                return StatsElementKeys::Part { drawnRect(id).toAlignedRect(), true, true,
+                    selectedChipID() == id, id != QLatin1String("all") };
             },
-            [this](int index) { selectChip(m_chips.at(index).id()); } });
+            [this](int index) { selectChip(m_chips.at(index).id()); },
+            [this](int index, int by) -> std::optional<int> {
+                const QString id = m_chips.at(index).id();
+                moveChip(id, by);
+                for (int i = 0; i < m_chips.size(); ++i)
+                    if (m_chips[i].id() == id && i != index)
+                        return i;
+                return std::nullopt;
+            } });
     setAccessibleName(MoreUI::localized(QStringLiteral("stats_a11y_project_filter")));
     setMouseTracking(true);
     setFixedHeight(rowHeight);

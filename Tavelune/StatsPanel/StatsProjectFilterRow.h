@@ -27,9 +27,10 @@ class StatsProjectFilterSelection;
 // sideways when the chips are wider than the row. A click selects the chip's
 // filter and the highlight slides to it. Project chips offer rename (in a
 // popover below the chip), archive and delete; project chips and the Free
-// Flow chip can be dragged sideways, or moved by assistive tools, to reorder
-// the projects and the Free Flow entry, with undo. Titles are painted as plain
-// text, a long one cut short with an ellipsis. Every chip is an accessible button. Main thread.
+// Flow chip can be dragged sideways, moved by Alt and an arrow while focused,
+// or moved by assistive tools, to reorder the projects and the Free Flow
+// entry, with undo. Titles are painted as plain text, a long one cut short
+// with an ellipsis. Every chip is an accessible button. Main thread.
 class StatsProjectFilterRow final : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "Tavelune/StatsPanel/StatsProjectFilterRowAccessible.h"
 
+#include "Tavelune/Shell/ShortcutEntry.h"
 #include "Tavelune/StatsPanel/StatsProjectFilterRow.h"
 
 #include "MoreUI/Helpers/KeyedChildrenAccessible.h"
@@ -20,6 +21,12 @@ QString moveLeftName()
 QString moveRightName()
 {
     return MoreUI::localized(QStringLiteral("a11y_move_right"));
+}
+
+// The keys of the moves, as the shortcuts window lists them.
+QString keysOf(ShortcutID id)
+{
+    return ShortcutEntry::of(id).keySequence().toString(QKeySequence::NativeText);
 }
 
 // One chip, found again in the row by its identifier at every question.
@@ -74,6 +81,17 @@ public:
         return { pressAction(), moveLeftName(), moveRightName() };
     }
 
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (!isValid() || m_chipID == QLatin1String("all"))
+            return {};
+        if (name == moveLeftName())
+            return { keysOf(ShortcutID::projectChipLeft) };
+        if (name == moveRightName())
+            return { keysOf(ShortcutID::projectChipRight) };
+        return {};
+    }
+
     void doAction(const QString &name) override
     {
         if (!isValid())
@@ -124,7 +142,10 @@ protected:
         return chips[index].id();
     }
 
-    QAccessibleInterface *makeChild(const QString &id) const override { return new ChipAccessible(row(), id); }
+    QAccessibleInterface *makeChild(const QString &id) const override
+    {
+        return new ChipAccessible(row(), id);
+    }
 
 private:
     StatsProjectFilterRow *row() const { return static_cast<StatsProjectFilterRow *>(widget()); }

@@ -1,5 +1,6 @@
 #include "Tavelune/Update/AppUpdater.h"
 
+#include "MoreUI/Helpers/AccessibleDialog.h"
 #include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Localization/Localized.h"
 #include "Tavelune/MainWindow/MainWindowController.h"
@@ -89,6 +90,7 @@ void AppUpdater::present(const UpdateChecker::Outcome &outcome)
         break;
     }
     MoreUI::fitMessageBoxWidth(*box);
+    MoreUI::makeAccessibleMessageBox(*box);
     m_answer = box;
     box->open();
 }

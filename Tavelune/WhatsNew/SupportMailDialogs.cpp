@@ -3,6 +3,8 @@
 #include "Tavelune/About/AppLinks.h"
 #include "Tavelune/Shell/AppDelegate.h"
 
+#include "MoreUI/Helpers/AccessibleAnnouncer.h"
+#include "MoreUI/Helpers/AccessibleDialog.h"
 #include "MoreUI/Helpers/MessageBoxWidth.h"
 #include "MoreUI/Localization/Localized.h"
 
@@ -77,6 +79,7 @@ SupportMail::ReportAnswer askAttachReport()
     box.addButton(mailText("key_cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(withReport);
     MoreUI::fitMessageBoxWidth(box);
+    MoreUI::makeAccessibleMessageBox(box);
     placeAlone(box, parent);
     box.exec();
     if (box.clickedButton() == withReport)
@@ -116,14 +119,17 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
     addressLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(addressLabel);
     auto *copyAddress = new QPushButton(mailText("support_fallback_copy_address"));
-    QObject::connect(
-        copyAddress, &QPushButton::clicked, [address] { QGuiApplication::clipboard()->setText(address); });
+    QObject::connect(copyAddress, &QPushButton::clicked, &dialog, [address, &dialog] {
+        QGuiApplication::clipboard()->setText(address);
+        MoreUI::announceIn(dialog, mailText("support_fallback_copied"));
+    });
     row->addWidget(copyAddress);
     row->addStretch();
     layout->addLayout(row);
 
     auto *text = new QPlainTextEdit(message);
     text->setReadOnly(true);
+    text->setAccessibleName(mailText("support_fallback_message_a11y"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(11);
     text->setFont(mono);
@@ -135,6 +141,7 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
     QPushButton *copy = buttons->addButton(mailText("support_fallback_copy"), QDialogButtonBox::AcceptRole);
     QPushButton *save = buttons->addButton(mailText("support_fallback_save"), QDialogButtonBox::AcceptRole);
     buttons->addButton(mailText("key_cancel"), QDialogButtonBox::RejectRole);
+    MoreUI::makeAccessibleButtonRow(*buttons);
     QPushButton *chosen = nullptr;
     QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog, [&](QAbstractButton *button) {
         chosen = qobject_cast<QPushButton *>(button);
@@ -147,10 +154,14 @@ void showNoMailFallback(const QUrl &link, const QString &titleKey)
 
     if (chosen == copy) {
         QGuiApplication::clipboard()->setText(message);
+        // The dialog is gone: told in the program's window the focus went back to.
+        if (QWidget *back = parent ? parent : QApplication::activeWindow())
+            MoreUI::announceIn(*back, mailText("support_fallback_copied"));
     } else if (chosen == save && !saveMessage(parent, message)) {
         QMessageBox failed(QMessageBox::Warning, mailText("support_fallback_save_failed"),
             mailText("support_fallback_save_failed"), QMessageBox::Ok, parent);
         failed.setTextFormat(Qt::PlainText);
+        MoreUI::makeAccessibleMessageBox(failed);
         failed.exec();
     }
 }

@@ -12,7 +12,9 @@
 
 #include "LoFiPlayerKit/LoFiTransport.h"
 #include "LoFiPlayerKit/tests/LoFiTestEnvironment.h"
+#include "TestSupport/AccessibleEvents.h"
 
+#include <QAccessible>
 #include <QEnterEvent>
 #include <QTest>
 
@@ -144,18 +146,30 @@ void tst_LoFiHeaderControls::soundsAndMute()
     MurmelPlayer::shared().isPlaying = true;
     QCOMPARE(sounds.symbol(), "cloud.moon.fill"); // the symbol follows the player
     QVERIFY(!sounds.isActive()); // the activity follows the tiles
-    QCOMPARE(sounds.accessibleDescription(), "Off");
+    // A toggle button, pressed while on; the change is told.
+    const auto pressed = [](QWidget &button) {
+        QAccessibleInterface *toggle = QAccessible::queryAccessibleInterface(&button);
+        return toggle->role() == QAccessible::Button && toggle->state().checkable && toggle->state().pressed
+            && toggle->state().checked && toggle->text(QAccessible::Value) == QStringLiteral("On");
+    };
+    QVERIFY(!pressed(sounds));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&sounds)->text(QAccessible::Value), "Off");
+    QVERIFY(sounds.accessibleDescription().isEmpty());
+    TestSupport::AccessibleEvents told;
     tiles.front().disabled = false;
     MurmelSliderPanelViewModel::shared().items = tiles;
     MurmelPlayer::shared().isPlaying = false;
     QCOMPARE(sounds.symbol(), "cloud.moon");
     QVERIFY(sounds.isActive());
-    QCOMPARE(sounds.accessibleDescription(), "On");
+    QVERIFY(pressed(sounds));
+    QCOMPARE(told.names(QAccessible::StateChanged), QStringList { sounds.accessibleName() });
 
     MuteButton mute;
     QCOMPARE(mute.symbol(), "speaker.wave.2.fill");
+    QVERIFY(!pressed(mute));
     QTest::mouseClick(&mute, Qt::LeftButton);
     QVERIFY(AudioMute::shared().isMuted());
+    QVERIFY(pressed(mute));
     QCOMPARE(mute.symbol(), "speaker.slash.fill");
     QVERIFY(mute.isActive());
     QCOMPARE(mute.currentColor(), ThemeManager::shared().palette().today);

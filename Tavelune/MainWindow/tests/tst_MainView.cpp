@@ -1,9 +1,12 @@
 #include "PanelTestKit.h"
 
+#include "Tavelune/MainWindow/BtnInterface.h"
+#include "Tavelune/MainWindow/FocusBreakSwitcher.h"
 #include "Tavelune/MainWindow/Footer.h"
 #include "Tavelune/MainWindow/HeaderView.h"
 #include "Tavelune/MainWindow/MainMenuButton.h"
 #include "Tavelune/MainWindow/MainView.h"
+#include "Tavelune/MainWindow/SoundPageSwitcher.h"
 #include "Tavelune/MainWindow/SoundPageSwitcherBar.h"
 #include "Tavelune/MainWindow/SoundPanelPager.h"
 #include "Tavelune/MainWindow/StartPauseButton.h"
@@ -81,6 +84,7 @@ private slots:
     void tabWalksThePanelInReadingOrder();
     void typedKeysReachTheField();
     void arrowsWalkAFocusedList();
+    void arrowsWalkThePanelsTabLists();
     void escapeHidesThePanel_data();
     void escapeHidesThePanel();
     void presentsTheViewModelsSheet();
@@ -279,6 +283,49 @@ void tst_MainView::arrowsWalkAFocusedList()
     QTest::keyClick(p.list, Qt::Key_F);
     QVERIFY(p.vm.breakModeEnabled());
     Rig::settle();
+}
+
+// On the mode switch and the page switcher the arrows, Home and End go to
+// another tab and choose it, as in the settings' tab list; the timer's
+// length stays as it was.
+void tst_MainView::arrowsWalkThePanelsTabLists()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowActive(&p.window));
+    const double base = p.base();
+    FocusBreakSwitcher *mode = p.view->footer().focusBreakSwitcher();
+    QVERIFY(mode);
+    mode->focusSegment().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&mode->focusSegment(), Qt::Key_Right);
+    QVERIFY(p.vm.breakModeEnabled());
+    QCOMPARE(QApplication::focusWidget(), &mode->breakSegment());
+    QTest::keyClick(&mode->breakSegment(), Qt::Key_Right); // round to the first
+    QVERIFY(!p.vm.breakModeEnabled());
+    QCOMPARE(QApplication::focusWidget(), &mode->focusSegment());
+
+    SoundPageSwitcher *pages = p.view->footer().switcherBar()->switcher();
+    p.vm.showBottomPanel = BottomPanel::lofi;
+    pages->slotButton(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pages->slotButton(0), Qt::Key_Right);
+    QVERIFY(p.vm.showBottomPanel() == BottomPanel::murmel);
+    QCOMPARE(QApplication::focusWidget(), pages->slotButton(1));
+    QTest::keyClick(pages->slotButton(1), Qt::Key_End);
+    QVERIFY(p.vm.showBottomPanel() == BottomPanel::stats);
+    // Coming to the open page's tab leaves its page open.
+    QTest::keyClick(pages->slotButton(2), Qt::Key_Left);
+    QTest::keyClick(pages->slotButton(1), Qt::Key_Right);
+    QVERIFY(p.vm.showBottomPanel() == BottomPanel::stats);
+    QTest::keyClick(pages->slotButton(2), Qt::Key_Home);
+    QVERIFY(p.vm.showBottomPanel() == BottomPanel::lofi);
+    QCOMPARE(QApplication::focusWidget(), pages->slotButton(0));
+    Rig::settle();
+    QCOMPARE(p.base(), base);
+
+    // Off the tab lists the arrows still step the timer.
+    p.view->startPauseButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&p.view->startPauseButton(), Qt::Key_Right);
+    Rig::settle();
+    QCOMPARE(p.base(), base + 5 * 60);
 }
 
 void tst_MainView::escapeHidesThePanel_data()

@@ -167,8 +167,16 @@ void tst_Prelude::pageSwitchClampsAndKeys()
     flow.view.goTo(7);
     QCOMPARE(flow.view.page(), current);
 
-    QTest::keyClick(&flow.view, Qt::Key_Escape);
+    // Escape takes the focus from the page that leaves to the welcome page's Continue.
+    QWidget *control = nullptr;
+    for (QWidget *child : flow.view.page()->findChildren<QWidget *>())
+        if (!control && (child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(&flow.view))
+            control = child;
+    QVERIFY(control);
+    control->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control, Qt::Key_Escape);
     QCOMPARE(flow.view.pageIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), &flow.view.actionRow().primaryButton());
     QVERIFY(!flow.view.goingForward());
     QVERIFY(flow.view.page()->x() < 0);
     flow.view.goTo(-3);

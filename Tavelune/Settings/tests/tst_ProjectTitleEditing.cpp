@@ -7,6 +7,7 @@
 
 #include "TestSupport/AccessibleEvents.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 
@@ -46,6 +47,8 @@ void tst_ProjectTitleEditing::typedTextSurvivesARefresh()
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("Project 2"));
     QCOMPARE(editor->selectedText(), QStringLiteral("Project 2"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
+        MoreUI::localized(QStringLiteral("project_new_placeholder")));
     editor->setText(QStringLiteral("Typed"));
 
     // The same project changes elsewhere, and a row above it goes away.
@@ -114,6 +117,8 @@ void tst_ProjectTitleEditing::draftIsCreatedWithoutUndoStep()
     QCOMPARE(rig.table.draft()->colorHex, QStringLiteral("#FFCA80")); // the first palette colour
     QVERIFY(rig.editor());
     QCOMPARE(rig.editor()->placeholderText(), MoreUI::localized(QStringLiteral("project_new_placeholder")));
+    QCOMPARE(QAccessible::queryAccessibleInterface(rig.editor())->text(QAccessible::Name),
+        MoreUI::localized(QStringLiteral("prefs_projects_add")));
     const QUuid id = rig.table.draft()->id;
 
     // Plus again goes back to the same draft.

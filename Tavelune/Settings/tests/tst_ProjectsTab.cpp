@@ -57,6 +57,7 @@ private slots:
     void buttonsActOnlyOnASelection_data();
     void buttonsActOnlyOnASelection();
     void deleteAsksFirst();
+    void deletingTheLastProjectByKeysLeavesTheFocusOnAdd();
     void heightFollowsTheLayout();
 };
 
@@ -171,7 +172,8 @@ void tst_ProjectsTab::buttonsActOnlyOnASelection()
     if (selection == u"draft") {
         QTest::mouseClick(rig.tab.plusMinus()->minusButton(), Qt::LeftButton);
         QVERIFY(!rig.tab.table().isDrafting());
-        QCOMPARE(rig.tab.plusMinus()->minusButton()->isEnabled(), rig.tab.table().selectedProject().has_value());
+        QCOMPARE(
+            rig.tab.plusMinus()->minusButton()->isEnabled(), rig.tab.table().selectedProject().has_value());
     }
 }
 
@@ -197,6 +199,25 @@ void tst_ProjectsTab::deleteAsksFirst()
     const QUuid restored = rig.tab.table().rows().front().id();
     QCOMPARE(rig.projects.model->project(restored)->title, QStringLiteral("Project 1"));
     QCOMPARE(rig.tab.table().selectedId(), restored);
+}
+
+// Delete pressed by keys on the only project: the list is empty and Delete
+// disabled, and the focus is on Add, not passed along the window.
+void tst_ProjectsTab::deletingTheLastProjectByKeysLeavesTheFocusOnAdd()
+{
+    StatsFile seed;
+    seed.projects = { coloredProject(1, 0) };
+    TabRig rig(seed);
+    rig.tab.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.tab));
+    rig.select(0);
+    QAbstractButton *minus = rig.tab.plusMinus()->minusButton();
+    minus->setFocus(Qt::TabFocusReason);
+    answerAlert(0);
+    QTest::keyClick(minus, Qt::Key_Space);
+    QVERIFY(rig.projects.model->projects().isEmpty());
+    QVERIFY(!minus->isEnabled());
+    QTRY_COMPARE(rig.tab.focusWidget(), rig.tab.plusMinus()->plusButton());
 }
 
 void tst_ProjectsTab::heightFollowsTheLayout()

@@ -3,9 +3,12 @@
 #include "Tavelune/Settings/ProjectColorMenu.h"
 #include "Tavelune/StatsPanel/tests/ProjectsUiTestKit.h"
 
+#include "TestSupport/AccessibleEvents.h"
+
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMimeData>
+#include <QShortcut>
 #include <QSignalSpy>
 
 using namespace Tavelune;
@@ -25,6 +28,7 @@ private slots:
     void dropsReorderTheModel();
     void onlyOwnRowDragsAreTaken();
     void accessibleRows();
+    void altAndUpOrDownMoveTheCurrentProject();
 };
 
 void tst_ProjectsTable::initTestCase()
@@ -256,6 +260,40 @@ void tst_ProjectsTable::accessibleRows()
 
     rig.table.startDraft();
     QCOMPARE(table->child(0)->actionInterface()->actionNames(), QStringList { colour });
+}
+
+// Alt and Up or Down move the current row's active project, as its Move
+// actions do; the focus goes with it and is told again, and the window's
+// shortcuts on those keys wait. The actions name the keys.
+void tst_ProjectsTable::altAndUpOrDownMoveTheCurrentProject()
+{
+    ProjectsTableRig rig(fourProjects());
+    int windowKeys = 0;
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), &rig.window, [&windowKeys] { ++windowKeys; });
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    rig.select(0);
+    rig.view().setFocus(Qt::TabFocusReason);
+    TestSupport::AccessibleEvents told;
+    QTest::keyClick(&rig.view(), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(rig.projects.projectIds(), (QList { uuid(2), uuid(1), uuid(3), uuid(4) }));
+    QCOMPARE(rig.table.selectedId(), uuid(1));
+    QCOMPARE(rig.view().currentIndex().row(), 1);
+    QCOMPARE(told.names(QAccessible::Focus).value(0), QStringLiteral("Project 1"));
+    QCOMPARE(windowKeys, 0);
+    rig.projects.endEvent();
+    QTest::keyClick(&rig.view(), Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(rig.projects.projectIds(), (QList { uuid(1), uuid(2), uuid(3), uuid(4) }));
+    // The archived project keeps its place.
+    rig.select(3);
+    QTest::keyClick(&rig.view(), Qt::Key_Up, Qt::AltModifier);
+    QCOMPARE(rig.projects.projectIds(), (QList { uuid(1), uuid(2), uuid(3), uuid(4) }));
+
+    QAccessibleActionInterface *row
+        = QAccessible::queryAccessibleInterface(rig.table.tableView())->child(0)->actionInterface();
+    QCOMPARE(row->keyBindingsForAction(MoreUI::localized(QStringLiteral("a11y_move_down"))),
+        QStringList { QKeySequence(Qt::ALT | Qt::Key_Down).toString(QKeySequence::NativeText) });
+    QCOMPARE(row->keyBindingsForAction(MoreUI::localized(QStringLiteral("project_rename"))), QStringList());
 }
 
 QTEST_MAIN(tst_ProjectsTable)

@@ -5,6 +5,7 @@
 #include "Tavelune/StatsPanel/StatsBlockVisibility.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QUuid>
 
@@ -111,8 +112,22 @@ void tst_StatisticsTab::syncBoxGoesBetweenTheBoxes()
 
     auto *box = new QLabel(QStringLiteral("sync"));
     box->setFixedHeight(60);
+    auto *syncNow = new QPushButton(QStringLiteral("Sync now"), box);
     tab.setSyncBox(box);
     QCOMPARE(tab.syncBox(), box);
+    // Tab goes down the page as drawn: the cards' switches, the sync box, the backup box.
+    QList<QWidget *> order;
+    for (QWidget *w = tab.nextInFocusChain(); w != &tab; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            order << w;
+    const auto firstIn = [&order](QWidget *area) {
+        return std::find_if(order.begin(), order.end(), [area](QWidget *w) {
+            return w == area || area->isAncestorOf(w);
+        }) - order.begin();
+    };
+    QVERIFY(firstIn(tab.blockSwitch(StatsHideableBlock::trends)) < order.indexOf(syncNow));
+    QVERIFY(order.indexOf(syncNow) < firstIn(tab.backupSection()));
+    QVERIFY(firstIn(tab.backupSection()) < order.size());
     // The box and one more gap of the stack.
     QCOMPARE(tab.heightForWidth(470), without + 60 + 30);
     tab.resize(470, tab.heightForWidth(470));

@@ -314,6 +314,7 @@ private slots:
     void pageSwitchTellsNoNameAgain();
     void gearMenuOpenedBySpaceHasAnActiveItem();
     void gearSubmenuIsHeardAtEveryOpening();
+    void beatChipsAreNamedRadioButtons();
 
 private:
     // Starts the program on `page`, unless it runs there already.
@@ -756,6 +757,54 @@ void tst_ProgramAccessibility::gearSubmenuIsHeardAtEveryOpening()
         QVERIFY(ProgramRunKit::xdotool(
             { QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape") }));
     }
+}
+
+// The beat picker opened by keys from the binaural tile: its chips are radio
+// buttons named by frequency and preset, the one that takes the focus is the
+// checked one, and the arrows go round the four, each heard checked.
+void tst_ProgramAccessibility::beatChipsAreNamedRadioButtons()
+{
+    EventListener focus(*m_bus, EventListener::Kind::focus);
+    QVERIFY2(focus.listen(), "the registry takes no listener for focus events");
+    stop(); // the program reads the beat as it starts
+    ConfigFile::setField(&ConfigFile::binauralBeatHz, 20);
+    start(BottomPanel::murmel);
+    const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
+    QVERIFY(ProgramRunKit::xdotool(
+        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
+    // The beat button is among the last stops: Shift+Tab reaches it soonest.
+    const QString beatButton = text("murmel_beat_title");
+    for (int tab = 0; tab < 80 && focus.names().value(focus.names().size() - 1) != beatButton; ++tab) {
+        const qsizetype told = focus.names().size();
+        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("shift+Tab") }));
+        QTRY_VERIFY_WITH_TIMEOUT(focus.names().size() > told, 5000);
+    }
+    QVERIFY2(focus.names().constLast() == beatButton,
+        qPrintable(QStringLiteral("Shift+Tab never reached the beat button; the focus went to: ")
+            + focus.names().join(QStringLiteral(", "))));
+
+    const auto chipName = [](int hz, const char *title) {
+        return MoreUI::localized(QStringLiteral("murmel_beat_chip_a11y.%lld.%@"), qlonglong(hz), text(title));
+    };
+    const QStringList round { chipName(20, "murmel_beat_work"), chipName(40, "murmel_beat_deep"),
+        chipName(6, "murmel_beat_rest"), chipName(10, "murmel_beat_calm") };
+    QStringList heard;
+    for (qsizetype i = 0; i < round.size(); ++i) {
+        const qsizetype told = focus.events().size();
+        QVERIFY(ProgramRunKit::xdotool(
+            { QStringLiteral("key"), i == 0 ? QStringLiteral("space") : QStringLiteral("Right") }));
+        QTRY_VERIFY2_WITH_TIMEOUT(focus.events().size() > told && focus.names().constLast() == round[i],
+            qPrintable(QStringLiteral("expected %1; the focus went to: %2")
+                           .arg(round[i], focus.names().join(QStringLiteral(", ")))),
+            10000);
+        const auto &[service, path] = focus.events().back();
+        const Node chip = m_reader->object(service, path);
+        QCOMPARE(chip.role, uint(radioButton));
+        QVERIFY2(chip.has(checked), qPrintable(chip.name));
+        heard << chip.name;
+    }
+    QCOMPARE(heard, round);
+    QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Escape") }));
 }
 
 QTEST_MAIN(tst_ProgramAccessibility)

@@ -34,6 +34,7 @@ void tst_ShortcutTable::sections_data()
     QTest::newRow("timer") << ShortcutSection::timer << 9;
     QTest::newRow("audio") << ShortcutSection::audio << 12;
     QTest::newRow("view") << ShortcutSection::view << 3;
+    QTest::newRow("projects") << ShortcutSection::projects << 4;
     QTest::newRow("global") << ShortcutSection::global << 1;
 }
 
@@ -61,7 +62,12 @@ void tst_ShortcutTable::keyCaps_data()
                             << QKeySequence(Qt::SHIFT | Qt::Key_Period);
     QTest::newRow("back 15") << ShortcutID::audioBack15 << QStringList { "Alt", "←" }
                              << QKeySequence(Qt::ALT | Qt::Key_Left);
-    QTest::newRow("hide") << ShortcutID::timerHideWindow << QStringList { "Esc" } << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("hide") << ShortcutID::timerHideWindow << QStringList { "Esc" }
+                          << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("project chip") << ShortcutID::projectChipRight << QStringList { "Alt", "→" }
+                                  << QKeySequence(Qt::ALT | Qt::Key_Right);
+    QTest::newRow("project row") << ShortcutID::projectUp << QStringList { "Alt", "↑" }
+                                 << QKeySequence(Qt::ALT | Qt::Key_Up);
     QTest::newRow("start/pause") << ShortcutID::timerStartPause
                                  << QStringList { MoreUI::localized(QStringLiteral("shortcuts_key_space")) }
                                  << QKeySequence(Qt::Key_Space);
@@ -80,7 +86,7 @@ void tst_ShortcutTable::keyCaps()
 void tst_ShortcutTable::everyIdentifierHasOneEntry()
 {
     const auto &all = ShortcutEntry::all();
-    QCOMPARE(int(all.size()), 25);
+    QCOMPARE(int(all.size()), 29);
     std::set<ShortcutID> seen;
     for (size_t i = 0; i < all.size(); ++i) {
         QCOMPARE(all[i].id, ShortcutID(i));

@@ -4,8 +4,9 @@
 
 #include "MoreUI/Localization/Localized.h"
 
-#include <QStandardPaths>
 #include <QAccessible>
+#include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Tavelune;
@@ -22,6 +23,7 @@ private slots:
     void windowHeightIsClamped();
     void oneWindowReadsTheChordWhenBuilt();
     void aChordAnotherProgramHoldsIsNotedInItsRow();
+    void theListTakesTheFocusAndItsRowsAreRead();
 };
 
 namespace {
@@ -154,9 +156,49 @@ void tst_ShortcutsView::aChordAnotherProgramHoldsIsNotedInItsRow()
     for (QWidget *child : window->findChildren<QWidget *>())
         if (QAccessible::queryAccessibleInterface(child)->role() == QAccessible::Heading)
             ++headings;
-    QCOMPARE(headings, 4); // one for each section
+    QCOMPARE(headings, 5); // one for each section
     window->close();
     GlobalShortcuts::setShared(std::make_shared<GlobalShortcuts>());
+}
+
+// The window opens with the focus on the list's first row, read as a list
+// item by what it says; the list is one Tab stop, walked by the arrows.
+void tst_ShortcutsView::theListTakesTheFocusAndItsRowsAreRead()
+{
+    if (QWidget *open = shortcutsWindow().window()) {
+        open->close();
+        QTRY_VERIFY(!shortcutsWindow().window());
+    }
+    showShortcutsWindow();
+    auto *view = qobject_cast<ShortcutsView *>(shortcutsWindow().window());
+    QVERIFY(view);
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    const std::vector<ShortcutEntry> &all = ShortcutEntry::all();
+    const auto readsAs = [](QWidget *row, const ShortcutEntry &entry) {
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(row);
+        return item->role() == QAccessible::ListItem && item->state().focused
+            && item->text(QAccessible::Name).startsWith(localized(entry.titleKey) + QStringLiteral(", "));
+    };
+    QTRY_VERIFY(QApplication::focusWidget());
+    QWidget *first = QApplication::focusWidget();
+    QVERIFY(readsAs(first, all.front()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(first)->text(QAccessible::Name),
+        ShortcutsView::accessibleText(all.front(), std::nullopt));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(first)->parent();
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), localized("shortcuts_window_title"));
+
+    QTest::keyClick(first, Qt::Key_Down);
+    QVERIFY(readsAs(QApplication::focusWidget(), all[1]));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QWidget *last = QApplication::focusWidget();
+    QVERIFY(readsAs(last, all.back()));
+    QVERIFY(!last->visibleRegion().isEmpty()); // scrolled into view
+    QTest::keyClick(last, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), last); // the one Tab stop
+    QTest::keyClick(last, Qt::Key_Home);
+    QCOMPARE(QApplication::focusWidget(), first);
+    view->close();
 }
 
 QTEST_MAIN(tst_ShortcutsView)

@@ -173,12 +173,22 @@ void tst_MurmelSlider::beatPopoverOpensChoosesAndCloses()
     rig.clock.advance(1);
     QCOMPARE(rig.tile.beatButtonOpacity(), 0.6);
 
+    // The tile shows the preset's name, and reads as what it plays: not the Focus mode's tab.
+    const auto readsAs = [&](const char *preset) {
+        const QString name = MoreUI::localized(
+            QStringLiteral("murmel_binaural_a11y.%@"), MoreUI::localized(QString::fromLatin1(preset)));
+        return QAccessible::queryAccessibleInterface(rig.tile.titleButton())->text(QAccessible::Name) == name
+            && QAccessible::queryAccessibleInterface(rig.tile.volumeSlider())->text(QAccessible::Name)
+            == MoreUI::localized(QStringLiteral("murmel_volume_a11y.%@"), name);
+    };
+    QVERIFY(readsAs("murmel_beat_deep"));
     auto *picker = qobject_cast<BinauralBeatPicker *>(popover->content());
     QVERIFY(picker);
     QTest::mouseClick(picker->chip(0), Qt::LeftButton);
     QCOMPARE(rig.tile.beatHz(), 6);
     QCOMPARE(ConfigFile::stored().binauralBeatHz, 6);
     QCOMPARE(title(Murmel::binaural), MoreUI::localized(QStringLiteral("murmel_beat_rest")));
+    QVERIFY(readsAs("murmel_beat_rest"));
     QVERIFY(popover->isVisible());
 
     rig.tile.showBeatPopover() = false;

@@ -259,7 +259,11 @@ void tst_ProjectViewsShots::menusAndPopover()
             QCoreApplication::processEvents();
             const QImage dialog = alert->screen()->grabWindow(alert->winId()).toImage();
             QVERIFY(dialog.save(m_shots.filePath(QStringLiteral("delete-confirmation-%1.png").arg(suffix))));
-            const QLabel *icon = alert->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+            // The label that shows the box's icon (left out of what assistive technology reads).
+            const QLabel *icon = nullptr;
+            for (const QLabel *label : alert->findChildren<QLabel *>())
+                if (!label->pixmap().isNull())
+                    icon = label;
             QVERIFY(icon && icon->isVisible());
             const qreal dpr = dialog.devicePixelRatio();
             const QRect iconArea

@@ -184,12 +184,15 @@ void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
     StatsDateHeaderView header(vm);
     QAccessibleInterface *ribbon = QAccessible::queryAccessibleInterface(&header);
     QVERIFY(ribbon);
-    int cells = 0, today = -1, withData = -1;
+    int cells = 0, selected = 0, today = -1, withData = -1;
     for (int i = 0; i < ribbon->childCount(); ++i) {
         QAccessibleInterface *cell = ribbon->child(i);
-        if (cell->role() != QAccessible::Button && cell->role() != QAccessible::Heading)
+        if (cell->object() == &header.goTodayButton())
             continue;
-        QCOMPARE(cell->role() == QAccessible::Heading, cell->state().selected);
+        // Every day in one role, the chosen one selected.
+        QCOMPARE(cell->role(), QAccessible::Button);
+        QVERIFY(cell->state().selectable);
+        selected += cell->state().selected;
         ++cells;
         if (cell->text(QAccessible::Value).contains(MoreUI::localized("stats_today")))
             today = i;
@@ -197,6 +200,7 @@ void tst_StatsDateHeader::accessibleCellsAndAnnouncement()
             withData = i;
     }
     QVERIFY(cells >= 15);
+    QCOMPARE(selected, 1);
     QVERIFY(ribbon->child(today)->state().selected);
     // The value follows the date in the name, which is all a screen reader gets of a button.
     QCOMPARE(ribbon->child(today)->text(QAccessible::Name),
@@ -270,7 +274,8 @@ void tst_StatsDateHeader::keysWalkAndChooseTheDays()
     QTRY_VERIFY(header->findChild<MoreUI::FocusRingOverlay *>());
     auto *ring = header->findChild<MoreUI::FocusRingOverlay *>();
     QTRY_VERIFY(ring->isVisible());
-    QCOMPARE(ring->geometry(), header->cellRect(ribbonIndex("2024-03-05", header->fullItems())).toAlignedRect());
+    QCOMPARE(
+        ring->geometry(), header->cellRect(ribbonIndex("2024-03-05", header->fullItems())).toAlignedRect());
 
     // The arrows choose the day before and after; the window's Left stays put.
     QTest::keyClick(header, Qt::Key_Left);
@@ -279,11 +284,24 @@ void tst_StatsDateHeader::keysWalkAndChooseTheDays()
     QCOMPARE(timerSteps, 0);
     QTest::keyClick(header, Qt::Key_Right);
     QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-04"));
-    QTRY_COMPARE(ring->geometry(), header->cellRect(ribbonIndex("2024-03-04", header->fullItems())).toAlignedRect());
+    QTRY_COMPARE(
+        ring->geometry(), header->cellRect(ribbonIndex("2024-03-04", header->fullItems())).toAlignedRect());
     QTest::keyClick(header, Qt::Key_End);
     QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-05"));
     QTest::keyClick(header, Qt::Key_Home);
     QVERIFY(vm.day().dateKey < QStringLiteral("2024-02-20"));
+
+    // Go to today pressed by keys dims itself: the focus goes to today in the ribbon.
+    QTest::keyClick(header, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), &header->goTodayButton());
+    told.clear();
+    QTest::keyClick(&header->goTodayButton(), Qt::Key_Space);
+    QCOMPARE(vm.day().dateKey, QStringLiteral("2024-03-05"));
+    QVERIFY(!header->goTodayButton().isEnabled());
+    QVERIFY(header->hasFocus());
+    QTRY_VERIFY(!told.names(QAccessible::Focus).isEmpty());
+    QVERIFY(
+        told.names(QAccessible::Focus).constLast().startsWith(fullDateFormatter().string(QDate(2024, 3, 5))));
     MoreUI::AccessibilityFlags::shared().setReduceMotion(false);
 }
 

@@ -16,7 +16,9 @@
 #include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
+#include "TestSupport/AccessibleEvents.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -72,6 +74,9 @@ private slots:
     void archivedProjectsDropTheChipRow();
     void blocksMenuHidesAndShows();
     void secondaryClicksReachTheBlocksMenu();
+    void blocksMenuByKeysKeepsTheFocusOnTheCard();
+    void cardsThatTakeTheFocusAreNamed();
+    void undoingADeletedSessionIsTold();
     void hiddenPageHoldsNothing();
     void trendsSelectTheDay();
     void reduceTransparencyPaintsTheBackgroundOpaque();
@@ -197,6 +202,69 @@ void tst_StatsPage::secondaryClicksReachTheBlocksMenu()
     const QStringList row = menuAfterClick(list, list->rowRect(0).center().toPoint());
     QVERIFY(!row.isEmpty());
     QVERIFY(row.first().endsWith(u'>'));
+}
+
+// The blocks menu opened by the menu key starts at its first switch, not at
+// the first that is on; a switch keeps the focus on the card that had it, or
+// hands it to the card below when that card is the one switched off.
+void tst_StatsPage::blocksMenuByKeysKeepsTheFocusOnTheCard()
+{
+    PageRig rig;
+    rig.panel.blocks->setShown(StatsHideableBlock::projects, false);
+    PageRig::settle();
+    rig.page->show();
+    rig.page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rig.page.get()));
+    StatsLedgerList *list = rig.page->ledger()->list();
+    list->setFocus(Qt::TabFocusReason);
+    QContextMenuEvent key(
+        QContextMenuEvent::Keyboard, QPoint(20, 10), rig.page->ribbon()->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(rig.page->ribbon(), &key);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->activeAction(), menu->actions().at(0));
+    menuItem(*menu, localized("prefs_stats_sessions_title"))->trigger();
+    menu->close();
+    PageRig::settle();
+    QVERIFY(!rig.page->ledger());
+    QCOMPARE(rig.page->window()->focusWidget(), rig.page->trends());
+
+    menu = rig.page->makeBlocksMenu();
+    menuItem(*menu, localized("prefs_stats_rhythm_title"))->trigger();
+    delete menu;
+    PageRig::settle();
+    QVERIFY(rig.page->dayRhythm());
+    QCOMPARE(rig.page->window()->focusWidget(), rig.page->trends());
+}
+
+// Qt tells of a card's own focus before the part the focus is on: a card
+// that takes the focus reads as its title, not as a nameless panel.
+void tst_StatsPage::cardsThatTakeTheFocusAreNamed()
+{
+    PageRig rig;
+    const auto nameOf
+        = [](QWidget *card) { return QAccessible::queryAccessibleInterface(card)->text(QAccessible::Name); };
+    QCOMPARE(nameOf(rig.page->ledger()), localized("stats_ledger_title"));
+    QCOMPARE(nameOf(rig.page->ledger()->list()), localized("stats_a11y_session_list"));
+    QCOMPARE(nameOf(rig.page->ribbon()), localized("stats_a11y_days"));
+    for (QWidget *card : rig.page->findChildren<QWidget *>())
+        if (card->focusPolicy() & Qt::TabFocus)
+            QVERIFY2(!nameOf(card).isEmpty(), card->metaObject()->className());
+}
+
+void tst_StatsPage::undoingADeletedSessionIsTold()
+{
+    PageRig rig;
+    ProjectsModel &projects = *rig.panel.data.model;
+    projects.deleteSession(uuid(1));
+    rig.panel.data.endEvent();
+    TestSupport::AccessibleEvents told;
+    rig.panel.data.undo().undo();
+    QStringList notices;
+    for (const TestSupport::AccessibleEvents::Event &e : told.events())
+        if (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification)
+            notices << e.name;
+    QCOMPARE(notices, QStringList { localized("stats_a11y_session_restored") });
 }
 
 void tst_StatsPage::hiddenPageHoldsNothing()

@@ -6,12 +6,14 @@
 #include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/AccessibilityFlags.h"
+#include "TestSupport/AccessibleEvents.h"
 
 #include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QShortcut>
 
 using namespace Tavelune;
 using namespace StatsFixtures;
@@ -56,6 +58,7 @@ private slots:
     void aRowThatNearlyFitsCutsItsLongestTitles();
     void aScrollingRowFadesWhereChipsAreOutOfSight();
     void chipsAreAccessibleButtons();
+    void altAndAnArrowMoveTheFocusedChip();
 };
 
 void tst_StatsProjectFilterRow::initTestCase()
@@ -251,7 +254,8 @@ void tst_StatsProjectFilterRow::longTitlesAreCutShort()
 {
     StatsFile seed;
     seed.projects = { coloredProject(1, 0), coloredProject(2, 1) };
-    seed.projects[1].title = QStringLiteral("Quarterly planning for the customer research and onboarding team");
+    seed.projects[1].title
+        = QStringLiteral("Quarterly planning for the customer research and onboarding team");
     FilterRowRig rig(seed, QStringLiteral("first"));
     const StatsProjectChip &chip = rig.row->chipList().last();
     QCOMPARE(chip.id(), chipOf(2));
@@ -274,7 +278,9 @@ void tst_StatsProjectFilterRow::longTitlesAreCutShort()
     };
     const double title = frame.left() + 16;
     QVERIFY(inkIn(title, title + 40) > 20);
-    QVERIFY(inkIn(title + StatsProjectFilterRow::maxTitleWidth - 12, title + StatsProjectFilterRow::maxTitleWidth) > 0);
+    QVERIFY(
+        inkIn(title + StatsProjectFilterRow::maxTitleWidth - 12, title + StatsProjectFilterRow::maxTitleWidth)
+        > 0);
     QCOMPARE(rig.row->chipTitle(chip), seed.projects[1].title); // read out whole
 }
 
@@ -407,6 +413,44 @@ void tst_StatsProjectFilterRow::chipsAreAccessibleButtons()
     QVERIFY(row->child(2)->rect().contains(rig.row->mapToGlobal(rig.centreOf(QStringLiteral("none")))));
     QCOMPARE(
         row->childAt(row->child(2)->rect().center().x(), row->child(2)->rect().center().y()), row->child(2));
+}
+
+// Alt and an arrow move the focused chip, as its Move actions do, and the
+// focus goes with it and is told again; the window's shortcuts on those keys
+// wait. All does not move: there the keys are the window's. The actions name
+// the keys.
+void tst_StatsProjectFilterRow::altAndAnArrowMoveTheFocusedChip()
+{
+    FilterRowRig rig(threeProjects(), StatsTime::uuidText(uuid(1)));
+    QList<int> windowKeys;
+    for (const int key : { Qt::Key_Left, Qt::Key_Right })
+        new QShortcut(QKeySequence(Qt::ALT | key), &rig.window, [&windowKeys, key] { windowKeys << key; });
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    rig.row->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rig.row, Qt::Key_Right); // to Project 1, which it chooses
+    const QString project1 = StatsTime::uuidText(uuid(1));
+    QCOMPARE(rig.chipIDs(), (QStringList { "all", project1, "none", StatsTime::uuidText(uuid(2)) }));
+    TestSupport::AccessibleEvents told;
+    QTest::keyClick(rig.row, Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(rig.chipIDs(), (QStringList { "all", "none", project1, StatsTime::uuidText(uuid(2)) }));
+    QCOMPARE(told.names(QAccessible::Focus), QStringList { QStringLiteral("Project 1") });
+    QTest::keyClick(rig.row, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(rig.chipIDs().indexOf(project1), 1);
+    QVERIFY(windowKeys.isEmpty());
+    QCOMPARE(rig.selection.filterStore().value(), StatsProjectFilter::project(uuid(1)));
+
+    QTest::keyClick(rig.row, Qt::Key_Home);
+    QTest::keyClick(rig.row, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(rig.chipIDs().indexOf(QStringLiteral("all")), 0);
+    QCOMPARE(windowKeys, QList<int> { Qt::Key_Left });
+
+    QAccessibleActionInterface *chip
+        = QAccessible::queryAccessibleInterface(rig.row)->child(1)->actionInterface();
+    QCOMPARE(chip->keyBindingsForAction(localized("a11y_move_left")),
+        QStringList { QKeySequence(Qt::ALT | Qt::Key_Left).toString(QKeySequence::NativeText) });
+    QCOMPARE(chip->keyBindingsForAction(localized("a11y_move_right")),
+        QStringList { QKeySequence(Qt::ALT | Qt::Key_Right).toString(QKeySequence::NativeText) });
 }
 
 QTEST_MAIN(tst_StatsProjectFilterRow)

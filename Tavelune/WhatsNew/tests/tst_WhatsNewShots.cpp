@@ -9,6 +9,7 @@
 #include "MoreUI/Localization/Locale.h"
 #include "MoreUI/Painting/ColorScheme.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -172,6 +173,11 @@ void tst_WhatsNewShots::supportMailButtonsKeepTheirPadding()
             QVERIFY(QTest::qWaitForWindowExposed(modal));
             modal->grab().save(shots.filePath(QStringLiteral("%1-%2.png").arg(name, QString::fromLatin1(QTest::currentDataTag()))));
             expectPaddedButtons(*modal);
+            // Every stop of the dialog, its message field too, has a name to be read by.
+            for (QWidget *child : modal->findChildren<QWidget *>())
+                if (child->focusPolicy() & Qt::TabFocus)
+                    QVERIFY2(!QAccessible::queryAccessibleInterface(child)->text(QAccessible::Name).isEmpty(),
+                        child->metaObject()->className());
             ++seen;
             QTimer::singleShot(0, modal, [modal] { QTest::keyClick(modal, Qt::Key_Escape); });
         });
