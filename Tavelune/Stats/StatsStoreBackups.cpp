@@ -4,6 +4,7 @@
 #include "Tavelune/Stats/RawDeflate.h"
 #include "Tavelune/Stats/StatsCalendar.h"
 #include "Tavelune/Stats/StatsLog.h"
+#include "Tavelune/WhatsNew/DiagLog.h"
 
 #include <QDir>
 #include <QRegularExpression>
