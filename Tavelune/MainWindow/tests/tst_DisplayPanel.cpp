@@ -88,6 +88,7 @@ private slots:
     void readAsOneSummary();
     void runningTimeToldOnceAMinute();
     void theEndOfAPeriodIsSpoken();
+    void nothingIsToldToNobody();
 };
 
 void tst_DisplayPanel::durationsMenuChecksTheCurrentBase()
@@ -261,6 +262,31 @@ void tst_DisplayPanel::theEndOfAPeriodIsSpoken()
     p.rig.tickAfter(901);
     QCOMPARE(p.vm.appState(), AppState::timeExpired);
     QCOMPARE(p.panel.announcer().text(), MoreUI::localized("main_a11y_timer_expired_focus"));
+}
+
+// With nobody listening nothing is built or told; one who comes later hears
+// the running time within the minute, and not of an end long past.
+void tst_DisplayPanel::nothingIsToldToNobody()
+{
+    useLocale("en_GB");
+    Panel p;
+    p.rig.visibility.isVisible = true;
+    p.vm.startPause();
+    Rig::settle();
+    p.rig.tickAfter(25 * 60 + 1);
+    QCOMPARE(p.vm.appState(), AppState::timeExpired);
+    QCOMPARE(p.panel.announcer().text(), QString());
+
+    TestSupport::AccessibleEvents told;
+    p.rig.tickAfter(1);
+    QCOMPARE(told.names(QAccessible::NameChanged), QStringList());
+    p.rig.tickAfter(60);
+    const QStringList names = told.names(QAccessible::NameChanged);
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(
+        names[0].startsWith(MoreUI::localized("main_a11y_timer_expired_focus") + ", 1 minute 2 seconds over"),
+        qPrintable(names[0]));
+    QCOMPARE(p.panel.announcer().text(), QString());
 }
 
 QTEST_MAIN(tst_DisplayPanel)
