@@ -3,10 +3,12 @@
 # the bare 10 Hz window (bench/startup/BareWindow.cpp) each run under heaptrack
 # on a private X server with a window manager and a private session bus, as a
 # returning user with no page under the timer; Space starts the countdown, and
-# the allocations made from 5 s to 35 s after it are counted from heaptrack's
-# record, over ROUNDS rounds (default 3). In a network namespace of its own
-# with no network where the machine allows one, as bench/startup.sh. Needs
-# heaptrack.
+# the allocations made from 5 s to 35 s after the start are counted from
+# heaptrack's record, over ROUNDS rounds (default 3). PAGE=stats, murmel or
+# lofi stores that page instead; PAGE=default stores none, the default start,
+# which shows the music page, where Space plays the music: the start button is
+# clicked there. In a network namespace of its own with no network where the
+# machine allows one, as bench/startup.sh. Needs heaptrack.
 #   bench/countdown_allocations.sh [BUILD_DIR]   (default: build/release)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +17,7 @@ command -v heaptrack >/dev/null || { echo "needs heaptrack" >&2; exit 2; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tavelune-allocations.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/runtime" && chmod 700 "$scratch/runtime"
-export XDG_RUNTIME_DIR="$scratch/runtime" SCRATCH="$scratch" ROUNDS="${ROUNDS:-3}"
+export XDG_RUNTIME_DIR="$scratch/runtime" SCRATCH="$scratch" ROUNDS="${ROUNDS:-3}" PAGE="${PAGE:-none}"
 cat > "$scratch/inner.sh" <<'IN'
 #!/usr/bin/env bash
 set -euo pipefail
@@ -40,7 +42,9 @@ print(made)' "$from" "$to"
 for round in $(seq "$ROUNDS"); do
     home="$SCRATCH/home-$name-$round"
     mkdir -p "$home/.config/Tavelune"
-    printf '%s' '{"appConfig": "{\"firstRun\": false, \"hidePanelOnTimerStart\": false, \"audioFollowsTimer\": false, \"bottomPanelPage\": \"none\"}", "WhatsNew.lastLaunchedVersion": "9999", "WhatsNew.lastLaunchedBuild": "9999"}' \
+    stored=""
+    [ "$PAGE" = default ] || stored=", \\\"bottomPanelPage\\\": \\\"$PAGE\\\""
+    printf '{"appConfig": "{\\"firstRun\\": false, \\"hidePanelOnTimerStart\\": false, \\"audioFollowsTimer\\": false%s}", "WhatsNew.lastLaunchedVersion": "9999", "WhatsNew.lastLaunchedBuild": "9999"}' "$stored" \
         > "$home/.config/Tavelune/defaults.json"
     began=$(date +%s%N)
     HOME="$home" heaptrack -o "$SCRATCH/$name-$round" "$program" >/dev/null 2>&1 &
@@ -53,14 +57,20 @@ for round in $(seq "$ROUNDS"); do
     done
     window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
     sleep 3
-    xdotool windowactivate --sync "$window" key space
+    if [ "$PAGE" = default ] && [ "$name" != bare ]; then
+        # The start button is at the window's top right, 121 points square.
+        width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+        xdotool windowactivate --sync "$window" mousemove --window "$window" $(( width - 60 )) 60 click 1
+    else
+        xdotool windowactivate --sync "$window" key space
+    fi
     pressed=$(( ($(date +%s%N) - began) / 1000000 ))
     sleep 36
     kill -TERM "$pid"
     wait "$tracker" || true
     file=$(ls "$SCRATCH/$name-$round".* | head -n 1)
     made=$(count "$file" $(( pressed + 5000 )) $(( pressed + 35000 )))
-    echo "$name round $round: $made allocations from 5 s to 35 s after Space, $(( made / 30 )) a second"
+    echo "$name round $round: $made allocations from 5 s to 35 s after the start, $(( made / 30 )) a second"
 done
 IN
 chmod +x "$scratch/inner.sh"
