@@ -87,6 +87,7 @@ private slots:
     void anchorLocation();
     void readAsOneSummary();
     void runningTimeToldOnceAMinute();
+    void aStartIsToldOnceInItsFirstSecond();
     void theEndOfAPeriodIsSpoken();
     void nothingIsToldToNobody();
 };
@@ -246,6 +247,30 @@ void tst_DisplayPanel::runningTimeToldOnceAMinute()
     QCOMPARE(told.names(QAccessible::NameChanged).size(), 4);
     QVERIFY(
         told.names(QAccessible::NameChanged).last().startsWith("Focus paused, 22 minutes 30 seconds left"));
+}
+
+// The display ticks ten times a second while it runs: a start, and a resume,
+// are one name change each.
+void tst_DisplayPanel::aStartIsToldOnceInItsFirstSecond()
+{
+    useLocale("en_GB");
+    Panel p;
+    p.rig.visibility.isVisible = true;
+    TestSupport::AccessibleEvents told;
+    for (const AppState from : { AppState::idle, AppState::paused }) {
+        if (from == AppState::paused) {
+            p.vm.startPause();
+            Rig::settle();
+        }
+        const qsizetype before = told.names(QAccessible::NameChanged).size();
+        p.vm.startPause();
+        Rig::settle();
+        QCOMPARE(p.vm.displayTickPeriod(), 0.1);
+        for (int tick = 0; tick < 12; ++tick)
+            p.rig.tickAfter(0.1);
+        QCOMPARE(told.names(QAccessible::NameChanged).size(), before + 1);
+        QVERIFY(told.names(QAccessible::NameChanged).last().startsWith("Focus, "));
+    }
 }
 
 // The end of a focus comes without a focus change: it is announced, once.
