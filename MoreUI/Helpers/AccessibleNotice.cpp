@@ -47,6 +47,11 @@ void tellAccessibility(QAccessibleEvent &event)
     QAccessible::updateAccessibility(&event);
 }
 
+bool accessibilityListens()
+{
+    return observer() || QAccessible::isActive();
+}
+
 void noteAccessibility(QAccessibleEvent &event)
 {
     if (observer())

@@ -11,6 +11,9 @@ namespace MoreUI {
 // and never under the offscreen platform, where even an installed update
 // handler hears nothing; the observer, set by tests, hears every notice.
 void tellAccessibility(QAccessibleEvent &event);
+// Whether a notice reaches anyone now: an assistive technology, or the observer.
+// What is built only to be told is not built while this is false.
+bool accessibilityListens();
 // For an event Qt has sent itself (a widget's new accessible name): the observer hears it too.
 void noteAccessibility(QAccessibleEvent &event);
 

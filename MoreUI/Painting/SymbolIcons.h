@@ -26,11 +26,27 @@ bool contains(const QString &symbol);
 QByteArray svg(const QString &symbol);
 
 // The symbol in `color`, centred in a square image of `size` logical pixels
-// rendered at `devicePixelRatio`; a null image for an unknown symbol.
+// rendered at `devicePixelRatio`; a null image for an unknown symbol. Each
+// symbol is parsed once; its images are drawn once and kept in a small cache
+// (at most imageCacheBytes) by pixel size, colour and ratio.
 QImage image(const QString &symbol, const QSizeF &size, const QColor &color, qreal devicePixelRatio);
 // Draws the symbol into `rect` (kept square and centred) at the painter's
-// device-pixel ratio.
+// device-pixel ratio. The colour's alpha goes to the painter's opacity, so
+// that a symbol fading in or out is one cached image.
 void paint(QPainter &painter, const QRectF &rect, const QString &symbol, const QColor &color);
+// The part of `rect` that paint() covers with the symbol's pixels; an empty
+// rectangle for an unknown symbol.
+QRectF inkedRect(const QRectF &rect, const QString &symbol, const QColor &color, qreal devicePixelRatio);
+
+inline constexpr qsizetype imageCacheBytes = 4 * 1024 * 1024;
+
+// How many symbols have been parsed and images drawn since the process began.
+struct Work
+{
+    int parsed = 0;
+    int drawn = 0;
+};
+Work workDone();
 // An icon that renders the symbol in `color` at whatever size and ratio it is
 // asked for; a null icon for an unknown symbol.
 QIcon icon(const QString &symbol, const QColor &color);

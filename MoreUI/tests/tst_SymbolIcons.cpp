@@ -3,6 +3,7 @@
 #include "MoreUI/Painting/SymbolIcons.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QSvgRenderer>
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -23,6 +24,9 @@ private slots:
     void imageInColourAtRatio();
     void iconAtAnyRatio();
     void paintsAtThePaintersRatio();
+    void eachSymbolIsParsedAndEachImageDrawnOnce();
+    void theImageCacheIsBounded();
+    void inkedRectIsWhereTheSymbolDraws();
     void aSymbolInTextIsAsTallAsTheCapitals();
 };
 
@@ -124,6 +128,74 @@ void tst_SymbolIcons::paintsAtThePaintersRatio()
     }
     QCOMPARE(target.pixelColor(20, 20), QColor(Qt::black));
     QCOMPARE(target.pixelColor(1, 1), QColor(Qt::white));
+}
+
+// An icon change blends the same two images for every frame: a second image of
+// the same symbol, size, colour and ratio parses and draws nothing.
+void tst_SymbolIcons::eachSymbolIsParsedAndEachImageDrawnOnce()
+{
+    const QColor green(0, 160, 0);
+    const QImage first = SymbolIcons::image(QStringLiteral("pause.fill"), QSizeF(60, 60), green, 1.0);
+    const SymbolIcons::Work once = SymbolIcons::workDone();
+    QVERIFY(once.parsed > 0 && once.drawn > 0);
+    const QImage second = SymbolIcons::image(QStringLiteral("pause.fill"), QSizeF(60, 60), green, 1.0);
+    QCOMPARE(second, first);
+    QCOMPARE(SymbolIcons::workDone().parsed, once.parsed);
+    QCOMPARE(SymbolIcons::workDone().drawn, once.drawn);
+
+    // Another size, colour or ratio is drawn again from the parsed symbol.
+    SymbolIcons::image(QStringLiteral("pause.fill"), QSizeF(30, 30), green, 1.0);
+    SymbolIcons::image(QStringLiteral("pause.fill"), QSizeF(60, 60), Qt::blue, 1.0);
+    SymbolIcons::image(QStringLiteral("pause.fill"), QSizeF(60, 60), green, 2.0);
+    QCOMPARE(SymbolIcons::workDone().parsed, once.parsed);
+    QCOMPARE(SymbolIcons::workDone().drawn, once.drawn + 3);
+
+    // Painting in a colour that fades is one image at the painter's opacity.
+    QImage target(60, 60, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::transparent);
+    QPainter p(&target);
+    for (const double alpha : { 1.0, 0.4, 0.7 }) {
+        QColor fading = green;
+        fading.setAlphaF(float(alpha));
+        SymbolIcons::paint(p, QRectF(0, 0, 60, 60), QStringLiteral("pause.fill"), fading);
+    }
+    QCOMPARE(SymbolIcons::workDone().drawn, once.drawn + 3);
+    QCOMPARE(p.opacity(), 1.0);
+    p.end();
+    // What shows is the colour with its alpha, as if drawn in it.
+    target.fill(Qt::transparent);
+    p.begin(&target);
+    SymbolIcons::paint(p, QRectF(0, 0, 60, 60), QStringLiteral("pause.fill"), QColor(0, 160, 0, 128));
+    p.end();
+    const QColor shown = target.pixelColor(15, 30);
+    QVERIFY2(qAbs(shown.alpha() - 128) <= 2 && qAbs(shown.green() - 160) <= 2,
+        qPrintable(shown.name(QColor::HexArgb)));
+}
+
+void tst_SymbolIcons::theImageCacheIsBounded()
+{
+    // Images of 1 MiB each: the oldest is dropped once they pass the limit.
+    const QSizeF big(512, 512);
+    const int images = int(SymbolIcons::imageCacheBytes / (512 * 512 * 4)) + 1;
+    for (int i = 0; i < images; ++i)
+        SymbolIcons::image(QStringLiteral("stop.fill"), big, QColor(i, 0, 0), 1.0);
+    const int drawn = SymbolIcons::workDone().drawn;
+    SymbolIcons::image(QStringLiteral("stop.fill"), big, QColor(images - 1, 0, 0), 1.0);
+    QCOMPARE(SymbolIcons::workDone().drawn, drawn);
+    SymbolIcons::image(QStringLiteral("stop.fill"), big, QColor(0, 0, 0), 1.0);
+    QCOMPARE(SymbolIcons::workDone().drawn, drawn + 1);
+}
+
+void tst_SymbolIcons::inkedRectIsWhereTheSymbolDraws()
+{
+    // "stop.fill" is a square from 40 to 216 of its 256 units.
+    const QRectF inked
+        = SymbolIcons::inkedRect(QRectF(10, 20, 64, 64), QStringLiteral("stop.fill"), Qt::red, 1.0);
+    QVERIFY2(qAbs(inked.left() - 20) <= 1 && qAbs(inked.right() - 64) <= 1,
+        qPrintable(QString::number(inked.left())));
+    QVERIFY(qAbs(inked.top() - 30) <= 1 && qAbs(inked.bottom() - 74) <= 1);
+    QVERIFY(SymbolIcons::inkedRect(QRectF(0, 0, 64, 64), QStringLiteral("no.such.symbol"), Qt::red, 1.0)
+                .isEmpty());
 }
 
 // 14-point text: the symbol takes the capitals' height, not the line's.

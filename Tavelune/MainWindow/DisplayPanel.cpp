@@ -140,14 +140,21 @@ void DisplayPanel::tellAccessibleSummary()
 {
     const AppState state = m_wndModel.appState();
     const bool breakMode = m_wndModel.breakModeEnabled();
-    QString summary = accessibleSummary();
-    if (summary == m_told.summary && state == m_told.state && breakMode == m_told.breakMode)
-        return;
-    const QDateTime now = m_sources.now();
     const bool newState = state != m_told.state || breakMode != m_told.breakMode;
+    // Nothing is built for nobody. The state is followed, so that one who comes
+    // to listen later is not told of a change long past.
+    if (!MoreUI::accessibilityListens()) {
+        if (newState)
+            m_told = { state, breakMode, QString(), m_sources.now() };
+        return;
+    }
     const bool running = state == AppState::going || state == AppState::timeExpired;
+    const QDateTime now = m_sources.now();
     // The running figures change every second: a screen reader hears them once a minute.
     if (!newState && running && qAbs(m_told.at.secsTo(now)) < kRunningToldEvery)
+        return;
+    QString summary = accessibleSummary();
+    if (!newState && summary == m_told.summary)
         return;
     m_told = { state, breakMode, std::move(summary), now };
     QAccessibleEvent event(this, QAccessible::NameChanged);

@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace Tavelune {
 
 namespace {
@@ -33,7 +35,7 @@ StartPauseButton::StartPauseButton(MainViewModel &model, QWidget *parent)
     connect(&model, &MainViewModel::objectWillChange, this, &StartPauseButton::refresh);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
     connect(&m_breakFill, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    connect(&m_iconChange, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_iconChange, &MoreUI::AnimatedValue::changed, this, [this] { update(m_iconBand); });
     m_state = model.appState();
     m_previousState = m_state;
     m_breakMode = model.breakModeEnabled();
@@ -77,23 +79,43 @@ void StartPauseButton::setAnimationClock(const MoreUI::AnimationClock &clock)
     m_iconChange.setClock(clock);
 }
 
+QRectF StartPauseButton::iconRect() const
+{
+    return QRectF(QPointF(width() - kIconSize, height() - kIconSize) / 2, QSizeF(kIconSize, kIconSize));
+}
+
+QRect StartPauseButton::iconChangeBand() const
+{
+    const QColor colour = ThemeManager::shared().palette().textPrimary;
+    QRectF band;
+    for (const AppState state : { m_previousState, m_state }) {
+        const QRectF inked
+            = MoreUI::SymbolIcons::inkedRect(iconRect(), iconName(state), colour, devicePixelRatioF());
+        band |= inked.adjusted(0, -kIconTravel, 0, kIconTravel);
+    }
+    // A frame draws the images at whole pixels, up to half a pixel from where they are placed.
+    return band.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 void StartPauseButton::refresh()
 {
     const AppState state = m_model.appState();
     const bool breakMode = m_model.breakModeEnabled();
-    if (state != m_state && iconName(state) != iconName(m_state)) {
-        m_previousState = m_state;
-        m_iconChange.setValue(0);
-        m_iconChange.animateTo(1, MoreUI::Animation::standard());
-    }
-    if (state != m_state)
+    if (state != m_state) {
+        const AppState before = std::exchange(m_state, state);
         setAccessibleName(actionName(state));
-    m_state = state;
+        if (iconName(state) != iconName(before)) {
+            m_previousState = before;
+            // An icon still in flight is dropped where it is: its pixels are cleared too.
+            m_iconBand = m_iconChange.isAnimating() ? m_iconBand | iconChangeBand() : iconChangeBand();
+            m_iconChange.setValue(0);
+            m_iconChange.animateTo(1, MoreUI::Animation::standard());
+        }
+    }
     if (breakMode != m_breakMode) {
         m_breakMode = breakMode;
         m_breakFill.animateTo(breakMode ? 1 : 0, MoreUI::Animation::easeInOut(0.35));
     }
-    update();
 }
 
 QColor StartPauseButton::fillColour() const
@@ -109,7 +131,7 @@ void StartPauseButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), fillColour());
 
-    const QRectF icon(QPointF(width() - kIconSize, height() - kIconSize) / 2, QSizeF(kIconSize, kIconSize));
+    const QRectF icon = iconRect();
     const double change = std::clamp(m_iconChange.value(), 0.0, 1.0);
     if (change < 1.0) {
         painter.setOpacity(1.0 - change);

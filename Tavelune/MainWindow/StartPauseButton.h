@@ -35,6 +35,9 @@ protected:
 
 private:
     void refresh();
+    QRectF iconRect() const;
+    // What the icon change paints over: both icons' pixels along their travel.
+    QRect iconChangeBand() const;
 
     MainViewModel &m_model;
     AppState m_state = AppState::idle;
@@ -42,6 +45,7 @@ private:
     bool m_breakMode = false;
     MoreUI::AnimatedValue m_breakFill { 0, this }; // 0 focus colour, 1 break colour
     MoreUI::AnimatedValue m_iconChange { 1, this }; // 0 the old icon, 1 the new one
+    QRect m_iconBand; // repainted on each frame of the icon change, not the whole button
 };
 
 } // namespace Tavelune

@@ -10,11 +10,15 @@
 #include <QDir>
 #include <QPointer>
 
-#include <set>
+#include <algorithm>
+#include <iterator>
 
 namespace Tavelune {
 
 using namespace std::chrono_literals;
+
+static_assert(std::ranges::all_of(allMurmels, [](Murmel m) { return int(m) >= 0 && int(m) < 32; }),
+    "a sound's code is its bit in AmbientMurmelPlayer::m_asked");
 
 AmbientMurmelPlayer::Environment AmbientMurmelPlayer::Environment::standard()
 {
@@ -26,6 +30,8 @@ AmbientMurmelPlayer::Environment AmbientMurmelPlayer::Environment::standard()
         Platform::DispatchQueue::main()->asyncAfter(
             std::chrono::duration_cast<std::chrono::nanoseconds>(seconds * 1s), std::move(work));
     };
+    environment.queue = Platform::DispatchQueue::makeSerial(
+        QStringLiteral("com.tavelune.murmel.players"), Platform::QoS::userInitiated);
     return environment;
 }
 
@@ -39,8 +45,7 @@ std::shared_ptr<MurmelTrack> AmbientMurmelPlayer::makeTrack(Murmel murmel)
 
 AmbientMurmelPlayer::AmbientMurmelPlayer(Environment environment)
     : m_environment(std::move(environment))
-    , m_internalQueue(Platform::DispatchQueue::makeSerial(
-          QStringLiteral("com.tavelune.murmel.players"), Platform::QoS::userInitiated))
+    , m_internalQueue(m_environment.queue)
     , m_tracks(std::make_shared<Tracks>(Tracks { m_environment.makeTrack, {} }))
 { }
 
@@ -63,6 +68,8 @@ std::vector<MurmelCnfg> AmbientMurmelPlayer::activeTiles() const
 
 std::shared_ptr<MurmelTrack> AmbientMurmelPlayer::existingTrack(Murmel murmel)
 {
+    if (!wasAsked(murmel))
+        return nullptr;
     std::shared_ptr<MurmelTrack> found;
     const auto tracks = m_tracks;
     (void)m_internalQueue->sync([&] {
@@ -74,15 +81,42 @@ std::shared_ptr<MurmelTrack> AmbientMurmelPlayer::existingTrack(Murmel murmel)
 
 std::shared_ptr<MurmelTrack> AmbientMurmelPlayer::track(Murmel murmel)
 {
+    markAsked(murmel);
     std::shared_ptr<MurmelTrack> found;
     const auto tracks = m_tracks;
     (void)m_internalQueue->sync([&] { found = tracks->getOrMake(murmel); });
     return found;
 }
 
+std::map<Murmel, std::shared_ptr<MurmelTrack>> AmbientMurmelPlayer::tracksOf(
+    const std::vector<Murmel> &sounds, const std::set<Murmel> &make)
+{
+    std::map<Murmel, std::shared_ptr<MurmelTrack>> found;
+    for (const Murmel murmel : make)
+        markAsked(murmel);
+    std::vector<Murmel> visited;
+    std::ranges::copy_if(sounds, std::back_inserter(visited), [this](Murmel m) { return wasAsked(m); });
+    if (visited.empty())
+        return found;
+    const auto tracks = m_tracks;
+    (void)m_internalQueue->sync([&] {
+        for (const Murmel murmel : visited) {
+            if (make.contains(murmel)) {
+                if (std::shared_ptr<MurmelTrack> made = tracks->getOrMake(murmel))
+                    found.emplace(murmel, std::move(made));
+            } else if (const auto at = tracks->loaded.find(murmel); at != tracks->loaded.end()) {
+                found.emplace(murmel, at->second);
+            }
+        }
+    });
+    return found;
+}
+
 std::map<Murmel, std::shared_ptr<MurmelTrack>> AmbientMurmelPlayer::loadedTracks()
 {
     std::map<Murmel, std::shared_ptr<MurmelTrack>> loaded;
+    if (m_asked.load() == 0)
+        return loaded;
     const auto tracks = m_tracks;
     (void)m_internalQueue->sync([&] { loaded = tracks->loaded; });
     return loaded;
@@ -91,8 +125,10 @@ std::map<Murmel, std::shared_ptr<MurmelTrack>> AmbientMurmelPlayer::loadedTracks
 void AmbientMurmelPlayer::preloadTiles()
 {
     std::vector<Murmel> sounds;
-    for (const MurmelCnfg &tile : activeTiles())
+    for (const MurmelCnfg &tile : activeTiles()) {
         sounds.push_back(tile.murmel);
+        markAsked(tile.murmel);
+    }
     if (sounds.empty())
         return;
     m_internalQueue->async([weak = std::weak_ptr<Tracks>(m_tracks), sounds] {
@@ -108,22 +144,26 @@ void AmbientMurmelPlayer::preloadTiles()
 
 void AmbientMurmelPlayer::play()
 {
+    const std::vector<MurmelCnfg> tiles = m_environment.tiles();
     std::set<Murmel> on;
-    for (const MurmelCnfg &tile : activeTiles())
-        on.insert(tile.murmel);
+    std::vector<Murmel> sounds;
+    for (const MurmelCnfg &tile : tiles) {
+        if (!tile.disabled)
+            on.insert(tile.murmel);
+        sounds.push_back(tile.murmel);
+    }
+    const std::map<Murmel, std::shared_ptr<MurmelTrack>> tracks = tracksOf(sounds, on);
     const bool muted = m_environment.isMuted();
-    for (const MurmelCnfg &tile : m_environment.tiles()) {
+    for (const MurmelCnfg &tile : tiles) {
+        const auto found = tracks.find(tile.murmel);
+        if (found == tracks.end())
+            continue;
+        const std::shared_ptr<MurmelTrack> &sound = found->second;
+        m_pendingStops.erase(tile.murmel);
         if (!on.contains(tile.murmel)) {
-            if (const std::shared_ptr<MurmelTrack> loaded = existingTrack(tile.murmel)) {
-                m_pendingStops.erase(tile.murmel);
-                loaded->stop();
-            }
+            sound->stop();
             continue;
         }
-        const std::shared_ptr<MurmelTrack> sound = track(tile.murmel);
-        if (!sound)
-            continue;
-        m_pendingStops.erase(tile.murmel);
         sound->setVolume(muted ? 0.0f : tile.volume);
         if (!sound->isPlaying())
             sound->play();

@@ -86,8 +86,15 @@ QString AudioPlayer::endSoundName(TimeEndSound sound)
 void AudioPlayer::play(const QString &name, const QString &ext, float volume)
 {
     const QString path = m_resourceRoot + u'/' + name + u'.' + ext;
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
+        std::lock_guard guard(m_missingLock);
+        if (!m_missing.contains(path)) {
+            m_missing.insert(path);
+            DiagLog::shared().log(QStringLiteral("audio"),
+                QStringLiteral("playSound '%1' failed: there is no sound file %2").arg(name, path));
+        }
         return;
+    }
     const QUrl source = path.startsWith(u':') ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path);
     QMetaObject::invokeMethod(
         m_queue, [queue = m_queue, source, name, volume] { queue->play(source, name, volume); });
@@ -96,6 +103,8 @@ void AudioPlayer::play(const QString &name, const QString &ext, float volume)
 void AudioPlayer::playEndSound()
 {
     const ConfigFile config = ConfigFile::stored();
+    if (config.soundEnd == TimeEndSound::noSound)
+        return;
     play(endSoundName(config.soundEnd), soundExtension(), config.soundEndVolume);
 }
 

@@ -2,17 +2,20 @@
 
 #include "Tavelune/Timer/TimeEndSound.h"
 
+#include <QSet>
 #include <QString>
 #include <QThread>
+
+#include <mutex>
 
 namespace Tavelune {
 
 // Plays the short sounds (button clicks, the end-of-countdown and reminder
 // sound) on a queue of its own, several at once when they overlap. A sound is a
-// resource "<root>/<name>.<ext>"; a name without a file plays nothing. The
-// audio library and its players are loaded for the first sound. Failures to
-// load, to decode or to reach an audio output go to the diagnostic log,
-// nothing else.
+// resource "<root>/<name>.<ext>"; a name without a file plays nothing, and is
+// logged the first time it is asked for. The audio library and its players are
+// loaded for the first sound. Failures to find, load or decode a sound or to
+// reach an audio output go to the diagnostic log, nothing else.
 class AudioPlayer final
 {
 public:
@@ -30,7 +33,7 @@ public:
 
     // Returns at once; the sound starts on the player's queue. Volume 0 to 1.
     void play(const QString &name, const QString &ext, float volume);
-    // The end sound and its volume as the settings choose them.
+    // The end sound and its volume as the settings choose them; nothing for "No Sound".
     void playEndSound();
 
     // The players kept (started and maybe still playing), those playing now, and
@@ -43,6 +46,8 @@ private:
     class Queue;
 
     QString m_resourceRoot;
+    std::mutex m_missingLock;
+    QSet<QString> m_missing; // the files asked for and not found, each logged once
     QThread m_thread;
     Queue *m_queue;
 };

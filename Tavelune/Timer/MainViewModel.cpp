@@ -146,7 +146,7 @@ void MainViewModel::playSound(const QString &name)
 {
     const ConfigFile config = ConfigFile::stored();
     if (config.soundOnBtnPress)
-        m_env.sounds.play(name, QStringLiteral("mp3"), config.soundBtnPressVolume);
+        m_env.sounds.play(name, AudioPlayer::soundExtension(), config.soundBtnPressVolume);
 }
 
 void MainViewModel::refreshIconSnapshot()

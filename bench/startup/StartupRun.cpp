@@ -1,11 +1,14 @@
 // Starts the program and a bare Qt window in interleaved rounds, each in a
 // fresh home folder, and reports for each: the time from exec to the first
 // paint of the window, the proportional and resident memory 3 s and 30 s after
-// it, and for 30 s shown and idle, 30 s hidden and idle and 30 s counting down
-// on screen: the CPU time and context switches of all threads, the threads
-// born and ended in the window, and the resident and anonymous memory at its
-// end; then the program's ratios to the bare window. The bare window counts
-// down with a 10 Hz timer too (bench/startup/BareWindow.cpp). One more phase
+// it, and for 30 s shown and idle, 30 s hidden and idle, the first second, the
+// first 5 s and the whole 30 s after Space starts the countdown, and 30 s
+// counting down on screen from 1 s after Space: the CPU time and context
+// switches of all threads, the threads born and ended in the window, the
+// resident and anonymous memory at its end and, where the X server counts
+// them, its replies to the process (the round trips the process made); then
+// the program's ratios to the bare window. The bare window counts down with a
+// 10 Hz timer too (bench/startup/BareWindow.cpp). One more phase
 // presses play (Space) on the default start, where the machine is offline,
 // and counts the program with its child processes (the web engine's) for
 // 30 s, against the bare window left idle as long.
@@ -18,6 +21,8 @@
 // "sound", "none"; all by default), the bare window always runs beside them.
 // Runs on the X server and session bus it is given (bench/startup.sh), which
 // has no network where the machine lets it make a namespace without one.
+#include "XReplyCounter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -30,6 +35,8 @@
 #include <algorithm>
 #include <ctime>
 #include <map>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -192,29 +199,50 @@ struct Cost
     int children = 0;
     int born = 0;
     int ended = 0;
+    qint64 xReplies = -1; // replies of the X server to the process; -1 when not counted
     Resident memory; // at the window's end
     QStringList busyThreads; // "name:switches" of each thread that switched
 };
 
-// The cost of a process over `seconds`, with its child processes when asked.
-// Run time and context switches are counted per thread, sampled every 100 ms,
-// so that threads and processes that start or end inside the window count
-// too: a thread that starts counts from 0, one that ends counts up to its last
-// sample.
-Cost measure(qint64 pid, double seconds, bool withChildren = false)
+// The cost of a process from now to each of `checkpoints` (seconds from now,
+// ascending), with its child processes when asked, and the cost between two
+// of those moments. Run time and context switches are counted per thread,
+// sampled every 100 ms, so that threads and processes that start or end
+// inside the window count too: a thread that starts counts from 0, one that
+// ends counts up to its last sample. The X server's replies are counted when
+// a counter is given.
+class Measured
 {
+public:
+    Measured(qint64 pid, const std::vector<double> &checkpoints, bool withChildren = false,
+        XReplyCounter *x = nullptr);
+
+    // From moment `from` to moment `to`: 0 is the start, i the i-th checkpoint.
+    Cost between(size_t from, size_t to) const;
+
+private:
     struct Counts
     {
         qint64 switches = 0;
         qint64 runtimeNs = 0;
     };
-    struct Seen
+    struct Task
     {
-        Counts first, last;
         QString name;
-        bool born = false;
+        Counts last;
+        std::vector<std::optional<Counts>> at; // by moment; none before the task was seen
+        std::vector<bool> alive; // by moment
     };
-    // A task is named "process/thread".
+
+    qint64 m_pid;
+    std::map<QString, Task> m_tasks; // named "process/thread"
+    std::vector<Resident> m_memory; // by moment
+    std::vector<qint64> m_xReplies; // by moment
+};
+
+Measured::Measured(qint64 pid, const std::vector<double> &checkpoints, bool withChildren, XReplyCounter *x)
+    : m_pid(pid)
+{
     const auto tasks = [pid, withChildren] {
         QStringList names;
         const QList<qint64> processes
@@ -233,47 +261,82 @@ Cost measure(qint64 pid, double seconds, bool withChildren = false)
         return Counts { taskSwitches(processOf(task), threadOf(task)),
             taskRuntimeNs(processOf(task), threadOf(task)) };
     };
-    const auto nameOf = [&](const QString &task) { return taskName(processOf(task), threadOf(task)); };
-    std::map<QString, Seen> seen;
-    for (const QString &task : tasks()) {
-        const Counts now = read(task);
-        seen[task] = { now, now, nameOf(task), false };
-    }
-    const qint64 end = monotonicNs() + qint64(seconds * 1e9);
-    QStringList alive;
-    while (monotonicNs() < end) {
-        sleepSeconds(0.1);
-        alive = tasks();
-        for (const QString &task : alive) {
-            const Counts now = read(task);
-            auto [it, added] = seen.try_emplace(task, Seen { Counts {}, now, nameOf(task), true });
-            // A thread that ended between listing and reading reads as zeros.
-            if (!added && now.switches > 0)
-                it->second.last = now;
+    const size_t moments = checkpoints.size() + 1;
+    // Takes the readings of the moment that has come.
+    const auto mark = [&](size_t moment, const QStringList &alive) {
+        for (auto &[name, task] : m_tasks) {
+            task.at[moment] = task.last;
+            task.alive[moment] = alive.contains(name);
         }
+        m_memory.push_back(resident(pid));
+        m_xReplies.push_back(x ? x->poll() : -1);
+    };
+    const qint64 start = monotonicNs();
+    QStringList alive = tasks();
+    for (const QString &name : alive) {
+        const Counts now = read(name);
+        m_tasks[name] = { taskName(processOf(name), threadOf(name)), now,
+            std::vector<std::optional<Counts>>(moments), std::vector<bool>(moments) };
     }
+    mark(0, alive);
+    for (size_t moment = 1; moment < moments; ++moment) {
+        const qint64 end = start + qint64(checkpoints[moment - 1] * 1e9);
+        while (monotonicNs() < end) {
+            sleepSeconds(std::min(0.1, double(end - monotonicNs()) / 1e9));
+            alive = tasks();
+            for (const QString &name : alive) {
+                const Counts now = read(name);
+                auto [it, added] = m_tasks.try_emplace(name,
+                    Task { taskName(processOf(name), threadOf(name)), now,
+                        std::vector<std::optional<Counts>>(moments), std::vector<bool>(moments) });
+                // A thread that ended between listing and reading reads as zeros.
+                if (!added && now.switches > 0)
+                    it->second.last = now;
+            }
+            if (x)
+                x->poll();
+        }
+        mark(moment, alive);
+    }
+}
+
+Cost Measured::between(size_t from, size_t to) const
+{
     Cost cost;
-    cost.memory = resident(pid);
+    cost.memory = m_memory[to];
+    cost.xReplies = m_xReplies[to] < 0 ? -1 : m_xReplies[to] - m_xReplies[from];
     QSet<qint64> children;
-    for (const auto &[task, counts] : seen) {
-        const qint64 delta = counts.last.switches - counts.first.switches;
-        const double cpuMs = double(counts.last.runtimeNs - counts.first.runtimeNs) / 1e6;
+    for (const auto &[name, task] : m_tasks) {
+        if (!task.at[to])
+            continue; // born later
+        const bool born = !task.at[from];
+        const Counts first = born ? Counts {} : *task.at[from];
+        if (!born && !task.alive[from])
+            continue; // ended before
+        const qint64 delta = task.at[to]->switches - first.switches;
+        const double cpuMs = double(task.at[to]->runtimeNs - first.runtimeNs) / 1e6;
+        const qint64 process = name.section(QLatin1Char('/'), 0, 0).toLongLong();
         cost.switches += delta;
         cost.cpuMs += cpuMs;
-        cost.born += counts.born;
-        cost.ended += !alive.contains(task);
-        if (task == QStringLiteral("%1/%1").arg(pid))
+        cost.born += born;
+        cost.ended += !task.alive[to];
+        if (name == QStringLiteral("%1/%1").arg(m_pid))
             cost.mainSwitches = delta;
-        if (processOf(task) != pid) {
-            children.insert(processOf(task));
+        if (process != m_pid) {
+            children.insert(process);
             cost.childCpuMs += cpuMs;
             cost.childSwitches += delta;
         }
         if (delta > 0)
-            cost.busyThreads << QStringLiteral("%1:%2").arg(counts.name).arg(delta);
+            cost.busyThreads << QStringLiteral("%1:%2").arg(task.name).arg(delta);
     }
     cost.children = int(children.size());
     return cost;
+}
+
+Cost measure(qint64 pid, double seconds, bool withChildren = false)
+{
+    return Measured(pid, { seconds }, withChildren).between(0, 1);
 }
 
 // A returning user's record: the panel stays on screen when a countdown
@@ -298,6 +361,7 @@ struct Record
     QByteArray defaults; // the program's stored defaults; none for the bare window
     bool startupRounds = false; // timed from exec to first paint too
     bool playPhase = false; // play pressed, counted with the child processes against the bare window's idle
+    bool clickToStart = false; // the page under the timer takes Space: the start button is clicked
 };
 
 struct Started
@@ -435,14 +499,25 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-enum Phase { shownIdle, hiddenIdle, countdown, playPressed, phaseCount };
-const char *const phaseNames[phaseCount] = { "shown and idle", "hidden and idle", "counting down on screen",
-    "play pressed on the default start, offline (with child processes)" };
+enum Phase {
+    shownIdle,
+    hiddenIdle,
+    firstSecond,
+    firstFive,
+    startToThirty,
+    countdown,
+    playPressed,
+    phaseCount
+};
+const char *const phaseNames[phaseCount] = { "shown and idle, 30 s", "hidden and idle, 30 s",
+    "the first second after Space", "the first 5 s after Space", "the whole 30 s after Space",
+    "counting down on screen, 30 s from 1 s after Space",
+    "play pressed on the default start, offline (with child processes), 30 s" };
 
 struct PhaseFigures
 {
     std::vector<double> cpu, switches, mainSwitches, born, ended, rss, anonymous, childCpu, childSwitches,
-        children;
+        children, xReplies;
     QStringList busyThreads; // of the last round
 
     void add(const Cost &cost)
@@ -457,6 +532,8 @@ struct PhaseFigures
         childCpu.push_back(cost.childCpuMs);
         childSwitches.push_back(double(cost.childSwitches));
         children.push_back(cost.children);
+        if (cost.xReplies >= 0)
+            xReplies.push_back(double(cost.xReplies));
         busyThreads = cost.busyThreads;
     }
 };
@@ -468,8 +545,19 @@ struct Figures
     PhaseFigures phase[phaseCount];
 };
 
-// One long round: shown and idle for 30 s, then counting down on screen for
-// 30 s; a second start of its own is hidden and idle for 30 s.
+// Space in the window, or a click on its start button where the page under the
+// timer takes Space.
+void pressStart(const Record &record, const QString &window)
+{
+    if (record.clickToStart)
+        clickStart(window);
+    else
+        key(window, QStringLiteral("space"));
+}
+
+// One long round: shown and idle for 30 s, then Space, counted from the press
+// for 31 s (its first second, its first 5 s, its 30 s, and the steady
+// countdown from 1 s on); a second start of its own is hidden and idle for 30 s.
 void phaseRound(const Record &record, Figures &f)
 {
     Started s = start(record);
@@ -478,13 +566,25 @@ void phaseRound(const Record &record, Figures &f)
     f.pss3.push_back(pssMiB(pid));
     f.rss3.push_back(resident(pid).rss);
     f.qtLibraries = qtLibraries(pid);
-    f.phase[shownIdle].add(measure(pid, phaseSeconds));
+    const QString window = shownWindow(pid);
+    {
+        const std::unique_ptr<XReplyCounter> x = XReplyCounter::forWindow(window.toULong());
+        f.phase[shownIdle].add(Measured(pid, { phaseSeconds }, false, x.get()).between(0, 1));
+    }
 
     f.pss30.push_back(pssMiB(pid));
     f.rss30.push_back(resident(pid).rss);
-    clickStart(shownWindow(pid));
-    sleepSeconds(1);
-    f.phase[countdown].add(measure(pid, phaseSeconds));
+    {
+        const std::unique_ptr<XReplyCounter> x = XReplyCounter::forWindow(window.toULong());
+        if (x)
+            x->poll();
+        pressStart(record, window);
+        const Measured started(pid, { 1, 5, phaseSeconds, 1 + phaseSeconds }, false, x.get());
+        f.phase[firstSecond].add(started.between(0, 1));
+        f.phase[firstFive].add(started.between(0, 2));
+        f.phase[startToThirty].add(started.between(0, 3));
+        f.phase[countdown].add(started.between(1, 4));
+    }
     stop(s);
 
     Started hidden = start(record);
@@ -529,10 +629,9 @@ void report(QTextStream &out, const Record &record, const Figures &g)
         const PhaseFigures &p = g.phase[phase];
         if (p.cpu.empty())
             continue;
-        out << QStringLiteral("  %1, %2 s (medians): CPU %3 ms; context switches all threads %4, main thread %5; "
-                              "threads born %6, ended %7; at the end RSS %8 MiB, anonymous %9 MiB\n")
+        out << QStringLiteral("  %1 (medians): CPU %2 ms; context switches all threads %3, main thread %4; "
+                              "threads born %5, ended %6; at the end RSS %7 MiB, anonymous %8 MiB")
                    .arg(QLatin1String(phaseNames[phase]))
-                   .arg(phaseSeconds)
                    .arg(median(p.cpu), 0, 'f', 1)
                    .arg(median(p.switches), 0, 'f', 0)
                    .arg(median(p.mainSwitches), 0, 'f', 0)
@@ -540,6 +639,9 @@ void report(QTextStream &out, const Record &record, const Figures &g)
                    .arg(median(p.ended), 0, 'f', 0)
                    .arg(median(p.rss), 0, 'f', 1)
                    .arg(median(p.anonymous), 0, 'f', 1);
+        if (!p.xReplies.empty())
+            out << QStringLiteral("; X replies (round trips) %1").arg(median(p.xReplies), 0, 'f', 0);
+        out << "\n";
         if (phase == playPressed)
             out << QStringLiteral("    of which child processes (medians): CPU %1 ms, context switches %2, "
                                   "processes %3\n")
@@ -569,9 +671,12 @@ void reportRatios(QTextStream &out, const Record &record, const Figures &g, cons
         const auto of = [&](const std::vector<double> PhaseFigures::*list) {
             return ratioText(median(g.phase[phase].*list), median(bare.phase[against].*list));
         };
-        out << QStringLiteral("  %1: CPU %2, context switches %3, RSS at the end %4\n")
+        out << QStringLiteral("  %1: CPU %2, context switches %3, RSS at the end %4")
                    .arg(QLatin1String(phaseNames[phase]), of(&PhaseFigures::cpu), of(&PhaseFigures::switches),
                        of(&PhaseFigures::rss));
+        if (!g.phase[phase].xReplies.empty() && !bare.phase[against].xReplies.empty())
+            out << QStringLiteral(", X replies %1").arg(of(&PhaseFigures::xReplies));
+        out << "\n";
     }
 }
 
@@ -585,7 +690,7 @@ int main(int argc, char **argv)
     const std::vector<Record> all = {
         { "bare", "bare window", QStringLiteral(BARE_WINDOW), {}, true },
         { "music", "tavelune, default start (nothing stored: music page)", program, returningUser({}), true,
-            true },
+            true, true },
         { "stats", "tavelune, statistics page stored", program, returningUser(QStringLiteral("stats")) },
         { "sound", "tavelune, sound page stored", program, returningUser(QStringLiteral("murmel")) },
         { "none", "tavelune, no page stored", program, returningUser(QStringLiteral("none")) },

@@ -87,7 +87,9 @@ private slots:
     void anchorLocation();
     void readAsOneSummary();
     void runningTimeToldOnceAMinute();
+    void aStartIsToldOnceInItsFirstSecond();
     void theEndOfAPeriodIsSpoken();
+    void nothingIsToldToNobody();
 };
 
 void tst_DisplayPanel::durationsMenuChecksTheCurrentBase()
@@ -247,6 +249,30 @@ void tst_DisplayPanel::runningTimeToldOnceAMinute()
         told.names(QAccessible::NameChanged).last().startsWith("Focus paused, 22 minutes 30 seconds left"));
 }
 
+// The display ticks ten times a second while it runs: a start, and a resume,
+// are one name change each.
+void tst_DisplayPanel::aStartIsToldOnceInItsFirstSecond()
+{
+    useLocale("en_GB");
+    Panel p;
+    p.rig.visibility.isVisible = true;
+    TestSupport::AccessibleEvents told;
+    for (const AppState from : { AppState::idle, AppState::paused }) {
+        if (from == AppState::paused) {
+            p.vm.startPause();
+            Rig::settle();
+        }
+        const qsizetype before = told.names(QAccessible::NameChanged).size();
+        p.vm.startPause();
+        Rig::settle();
+        QCOMPARE(p.vm.displayTickPeriod(), 0.1);
+        for (int tick = 0; tick < 12; ++tick)
+            p.rig.tickAfter(0.1);
+        QCOMPARE(told.names(QAccessible::NameChanged).size(), before + 1);
+        QVERIFY(told.names(QAccessible::NameChanged).last().startsWith("Focus, "));
+    }
+}
+
 // The end of a focus comes without a focus change: it is announced, once.
 void tst_DisplayPanel::theEndOfAPeriodIsSpoken()
 {
@@ -261,6 +287,31 @@ void tst_DisplayPanel::theEndOfAPeriodIsSpoken()
     p.rig.tickAfter(901);
     QCOMPARE(p.vm.appState(), AppState::timeExpired);
     QCOMPARE(p.panel.announcer().text(), MoreUI::localized("main_a11y_timer_expired_focus"));
+}
+
+// With nobody listening nothing is built or told; one who comes later hears
+// the running time within the minute, and not of an end long past.
+void tst_DisplayPanel::nothingIsToldToNobody()
+{
+    useLocale("en_GB");
+    Panel p;
+    p.rig.visibility.isVisible = true;
+    p.vm.startPause();
+    Rig::settle();
+    p.rig.tickAfter(25 * 60 + 1);
+    QCOMPARE(p.vm.appState(), AppState::timeExpired);
+    QCOMPARE(p.panel.announcer().text(), QString());
+
+    TestSupport::AccessibleEvents told;
+    p.rig.tickAfter(1);
+    QCOMPARE(told.names(QAccessible::NameChanged), QStringList());
+    p.rig.tickAfter(60);
+    const QStringList names = told.names(QAccessible::NameChanged);
+    QCOMPARE(names.size(), 1);
+    QVERIFY2(
+        names[0].startsWith(MoreUI::localized("main_a11y_timer_expired_focus") + ", 1 minute 2 seconds over"),
+        qPrintable(names[0]));
+    QCOMPARE(p.panel.announcer().text(), QString());
 }
 
 QTEST_MAIN(tst_DisplayPanel)

@@ -69,6 +69,21 @@ struct Panel
     QListWidget *list;
 };
 
+// Counts the paint events a widget gets.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+    int count = 0;
+};
+
 } // namespace
 
 class tst_MainView : public QObject
@@ -80,6 +95,7 @@ private slots:
     void keyRoute_data();
     void keyRoute();
     void spaceStartsAndPauses();
+    void theIconChangeLeavesTheGearAlone();
     void focusedControlsKeepTheirKeys();
     void tabWalksThePanelInReadingOrder();
     void typedKeysReachTheField();
@@ -173,6 +189,28 @@ void tst_MainView::spaceStartsAndPauses()
     QTest::keyClick(&p.window, Qt::Key_Space);
     QCOMPARE(p.vm.appState(), AppState::paused);
     Rig::settle();
+}
+
+// The start button's icon change repaints where its icons move, not the gear
+// that lies over its corner.
+void tst_MainView::theIconChangeLeavesTheGearAlone()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+    MoreUI::ManualAnimationClock clock;
+    StartPauseButton &button = p.view->startPauseButton();
+    button.setAnimationClock(clock);
+    Rig::settle();
+    PaintCounter gear(p.view->gearButton());
+    PaintCounter start(button);
+    p.vm.startPause();
+    for (int frame = 0; frame < 6; ++frame) {
+        const int painted = start.count;
+        QTRY_VERIFY(start.count > painted);
+        clock.advance(0.1);
+    }
+    QCOMPARE(button.shownIcon(), QStringLiteral("pause.fill"));
+    QCOMPARE(gear.count, 0);
 }
 
 void tst_MainView::focusedControlsKeepTheirKeys()

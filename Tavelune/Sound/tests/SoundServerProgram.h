@@ -25,7 +25,7 @@ class SoundServerProgram
 public:
     // Writes the tile settings and sets the program up; skips without a sound
     // server program, fails without an X11 display.
-    void prepare()
+    void prepare(bool rainTile = true)
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
             QSKIP("no sound server program");
@@ -37,7 +37,7 @@ public:
         using Tavelune::ConfigFile;
         std::vector<Tavelune::MurmelCnfg> tiles = Tavelune::MurmelCnfg::completeList({});
         for (Tavelune::MurmelCnfg &tile : tiles)
-            tile.disabled = tile.murmel != Tavelune::Murmel::rain;
+            tile.disabled = !rainTile || tile.murmel != Tavelune::Murmel::rain;
         ConfigFile::setField(&ConfigFile::proMurmelConfigs, tiles);
         ConfigFile::setField(&ConfigFile::audioFollowsTimer, true);
         ConfigFile::flushStored();
@@ -62,7 +62,7 @@ public:
 
     void finish()
     {
-        for (QProcess *process : { &m_program, &m_server }) {
+        for (QProcess *process : { &m_program, &m_events, &m_server }) {
             if (process->state() == QProcess::NotRunning)
                 continue;
             process->terminate();
@@ -142,6 +142,35 @@ public:
         return playing;
     }
 
+    // From now on, the server's events are read as `pactl subscribe` tells
+    // them; returns once it has heard one, so that none is missed after it.
+    void watchServerEvents()
+    {
+        m_events.setProcessEnvironment(serverEnvironment());
+        m_events.start(QStringLiteral("pactl"), { QStringLiteral("subscribe") });
+        QVERIFY(m_events.waitForStarted());
+        QProcess change;
+        change.setProcessEnvironment(serverEnvironment());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                change.start(QStringLiteral("pactl"),
+                    { QStringLiteral("set-sink-mute"), QStringLiteral("@DEFAULT_SINK@"),
+                        QStringLiteral("toggle") });
+                change.waitForFinished(10'000);
+                m_heard += m_events.readAllStandardOutput();
+                return m_heard.contains("on sink #");
+            }(),
+            10'000);
+    }
+
+    // The sink inputs made on the server since watchServerEvents(), by anyone
+    // (the program is its only client).
+    int newSinkInputs()
+    {
+        m_heard += m_events.readAllStandardOutput();
+        return int(m_heard.count("Event 'new' on sink-input"));
+    }
+
 private:
     QProcessEnvironment serverEnvironment() const
     {
@@ -154,5 +183,7 @@ private:
     QString m_socket;
     QProcess m_program;
     QProcess m_server;
+    QProcess m_events;
+    QByteArray m_heard;
     QByteArray m_log;
 };

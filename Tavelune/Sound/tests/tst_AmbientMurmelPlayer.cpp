@@ -44,8 +44,29 @@ private:
     bool m_playing = false;
 };
 
+// A serial queue that counts the work given to it.
+class CountingQueue final : public Platform::DispatchQueue
+{
+public:
+    CountingQueue()
+        : DispatchQueue(QStringLiteral("test.murmel.players"), Platform::QoS::userInitiated)
+    { }
+
+    bool isSerial() const override { return true; }
+    void async(Work work) override
+    {
+        ++visits;
+        m_serial->async(std::move(work));
+    }
+
+    std::atomic<int> visits = 0;
+
+private:
+    std::shared_ptr<DispatchQueue> m_serial = makeSerial(QStringLiteral("test.murmel.players"));
+};
+
 // The player's world: a tile list, the mute, tracks that any sound but `missing`
-// gets, and a clock moved by hand.
+// gets, a queue that counts its visits, and a clock moved by hand.
 struct World
 {
     std::vector<MurmelCnfg> tiles;
@@ -54,6 +75,7 @@ struct World
     std::map<Murmel, std::shared_ptr<FakeTrack>> made;
     std::vector<std::pair<double, std::function<void()>>> pending; // due time, work
     double now = 0;
+    std::shared_ptr<CountingQueue> queue = std::make_shared<CountingQueue>();
 
     AmbientMurmelPlayer::Environment environment()
     {
@@ -66,6 +88,7 @@ struct World
             return made[m] = std::make_shared<FakeTrack>();
         };
         e.after = [this](double seconds, std::function<void()> work) { pending.emplace_back(now + seconds, std::move(work)); };
+        e.queue = queue;
         return e;
     }
 
@@ -114,6 +137,7 @@ private slots:
     void muteBeforeAnyTrackChangesNothing();
     void preloadPreparesTheTilesOnInTheBackground();
     void missingFileLeavesTheTileSilent();
+    void eachChangeVisitsTheQueueOnceAtMost();
 
 private:
     std::unique_ptr<World> m_world;
@@ -306,6 +330,36 @@ void tst_AmbientMurmelPlayer::missingFileLeavesTheTileSilent()
     m_world->missing = Murmel::clock;
     m_player->play();
     QVERIFY(m_world->made[Murmel::farm]->isPlaying());
+}
+
+// The timer asks the player at every start and stop: with no tile ever on it
+// has nothing to look up, and with some it looks them up in one visit.
+void tst_AmbientMurmelPlayer::eachChangeVisitsTheQueueOnceAtMost()
+{
+    std::vector<MurmelCnfg> allOff;
+    for (const Murmel murmel : allMurmels)
+        allOff.push_back(off(murmel, 0.5f));
+    m_world->tiles = allOff;
+    m_player->play();
+    m_player->fadeOut(10);
+    m_player->stop();
+    QCOMPARE(m_player->applyMute(), 0);
+    QVERIFY(!m_player->existingTrack(Murmel::rain));
+    QCOMPARE(m_world->queue->visits.load(), 0);
+
+    m_world->tiles = allOff;
+    m_world->tiles[1] = on(Murmel::rain, 0.5f);
+    m_world->tiles[2] = on(Murmel::fire, 0.5f);
+    m_player->play();
+    QCOMPARE(m_world->queue->visits.load(), 1);
+    QVERIFY(m_world->made[Murmel::rain]->isPlaying());
+    m_world->tiles[1] = off(Murmel::rain, 0.5f);
+    m_player->play();
+    QCOMPARE(m_world->queue->visits.load(), 2);
+    QVERIFY(!m_world->made[Murmel::rain]->isPlaying());
+    QVERIFY(m_world->made[Murmel::fire]->isPlaying());
+    m_player->fadeOut(10);
+    QCOMPARE(m_world->queue->visits.load(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_AmbientMurmelPlayer)

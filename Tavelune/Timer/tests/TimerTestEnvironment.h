@@ -204,9 +204,11 @@ struct Rig
         env.chron = &chron;
         env.wake = &wake;
         env.visibility = &visibility;
-        env.sounds.play
-            = [this](const QString &name, const QString &ext, float) { sounds << name + "." + ext; };
-        env.sounds.playEndSound = [this] { sounds << QStringLiteral("end"); };
+        if (!realSounds) {
+            env.sounds.play
+                = [this](const QString &name, const QString &ext, float) { sounds << name + "." + ext; };
+            env.sounds.playEndSound = [this] { sounds << QStringLiteral("end"); };
+        }
         env.syncSleep = [this](AppState state, bool) { sleepStates.push_back(state); };
         vm = std::make_unique<MainViewModel>(env);
         return *vm;
@@ -239,7 +241,8 @@ struct Rig
     std::shared_ptr<FakeReview> review = std::make_shared<FakeReview>();
     std::shared_ptr<FakeModes> modes = std::make_shared<FakeModes>();
     FakeDelegate delegate;
-    QStringList sounds;
+    QStringList sounds; // what the view model asked to play, unless
+    bool realSounds = false; // it plays them through the program's own player
     std::vector<AppState> sleepStates;
     std::unique_ptr<MainViewModel> vm;
 };

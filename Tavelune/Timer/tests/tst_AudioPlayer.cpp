@@ -1,4 +1,8 @@
+#include "TimerTestEnvironment.h"
+
+#include "Tavelune/MainWindow/ConfirmationAlert.h"
 #include "Tavelune/Timer/AudioPlayer.h"
+#include "Tavelune/Timer/TimerControlAction.h"
 #include "Tavelune/WhatsNew/DiagLog.h"
 
 #include "TestSupport/SessionResources.h"
@@ -12,6 +16,7 @@
 #include <QtEndian>
 
 using namespace Tavelune;
+using namespace TimerTest;
 
 namespace {
 
@@ -34,7 +39,10 @@ private slots:
     void generatedSoundsAreWav();
     void chimesAreDistinct();
     void endSoundNames();
-    void nameWithoutAFilePlaysNothing();
+    void aMissingSoundIsLoggedOnce();
+    void noEndSoundIsSilent();
+    void everySoundTheProgramAsksForPlays_data();
+    void everySoundTheProgramAsksForPlays();
     void undecodableFileIsLoggedOnce();
     void overlappingClicksArePrunedOnceEnded();
 };
@@ -114,14 +122,94 @@ void tst_AudioPlayer::endSoundNames()
     QVERIFY(!QFile::exists(":/sounds/No Sound.wav"));
 }
 
-void tst_AudioPlayer::nameWithoutAFilePlaysNothing()
+void tst_AudioPlayer::aMissingSoundIsLoggedOnce()
 {
     AudioPlayer player;
-    const QStringList before = DiagLog::shared().last(DiagLog::maxEntries);
-    player.play("No Sound", AudioPlayer::soundExtension(), 1.0f);
+    const QString line = "  [audio] playSound 'Click1' failed: there is no sound file :/sounds/Click1.mp3";
+    const int before = diagEntriesContaining(line);
+    player.play("Click1", "mp3", 1.0f);
     player.play("Click1", "mp3", 1.0f);
     QCOMPARE(player.playerCount(), 0);
+    QCOMPARE(diagEntriesContaining(line), before + 1);
+}
+
+void tst_AudioPlayer::noEndSoundIsSilent()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    ConfigFile config;
+    config.soundEnd = TimeEndSound::noSound;
+    ConfigFile::setStored(config);
+    AudioPlayer player;
+    const QStringList before = DiagLog::shared().last(DiagLog::maxEntries);
+    player.playEndSound();
+    QCOMPARE(player.playerCount(), 0);
     QCOMPARE(DiagLog::shared().last(DiagLog::maxEntries), before);
+    ConfigFile::setStored(ConfigFile());
+}
+
+// Each caller as the program wires it, through the program's player: the
+// sound it asks for is one the program has, and it plays.
+void tst_AudioPlayer::everySoundTheProgramAsksForPlays_data()
+{
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<int>("which"); // the state pressed in, the action, the end sound
+    QTest::newRow("Start/Pause, idle") << "press" << int(AppState::idle);
+    QTest::newRow("Start/Pause, going") << "press" << int(AppState::going);
+    QTest::newRow("Start/Pause, paused") << "press" << int(AppState::paused);
+    QTest::newRow("Start/Pause, time up") << "press" << int(AppState::timeExpired);
+    QTest::newRow("Stop") << "action" << int(TimerControlAction::stop);
+    QTest::newRow("Restart") << "action" << int(TimerControlAction::restart);
+    QTest::newRow("confirmation alert") << "alert" << 0;
+    QTest::newRow("end of the countdown") << "expiry" << int(TimeEndSound::sound5);
+    for (const TimeEndSound sound : { TimeEndSound::sound1, TimeEndSound::sound2, TimeEndSound::sound3,
+             TimeEndSound::sound4, TimeEndSound::sound5 })
+        QTest::newRow(qPrintable("end sound " + AudioPlayer::endSoundName(sound)))
+            << "end sound" << int(sound);
+}
+
+void tst_AudioPlayer::everySoundTheProgramAsksForPlays()
+{
+    if (QMediaDevices::audioOutputs().isEmpty())
+        QSKIP("needs an audio output (the test run's null sink)");
+    QFETCH(QString, caller);
+    QFETCH(int, which);
+    Rig rig;
+    rig.realSounds = true;
+    ConfigFile settings;
+    // Only the sound under test plays: the time running out before a press is silent.
+    settings.soundEnd = caller == "press" ? TimeEndSound::noSound : TimeEndSound(which);
+    ConfigFile::setStored(settings);
+    MainViewModel &vm = rig.makeViewModel();
+    const AppState pressedIn = AppState(which);
+    if (caller == "expiry" || (caller == "press" && pressedIn != AppState::idle)) {
+        vm.appState = AppState::going;
+        Rig::settle();
+        if (caller == "press" && pressedIn == AppState::paused)
+            vm.appState = AppState::paused;
+        if (caller == "press" && pressedIn == AppState::timeExpired)
+            rig.tickAfter(25 * 60 + 1);
+        Rig::settle();
+    }
+
+    AudioPlayer &player = AudioPlayer::shared();
+    const int started = player.startedCount();
+    const int failed = diagEntriesContaining("[audio] playSound");
+    if (caller == "press") {
+        QCOMPARE(vm.appState(), pressedIn);
+        vm.startPause();
+    } else if (caller == "action") {
+        perform(TimerControlAction(which));
+    } else if (caller == "alert") {
+        ConfirmationAlert::playAlertSound();
+    } else if (caller == "expiry") {
+        rig.tickAfter(25 * 60 + 1);
+    } else {
+        player.playEndSound();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(player.startedCount(), started + 1, 10000);
+    QCOMPARE(diagEntriesContaining("[audio] playSound"), failed);
+    Rig::settle();
+    ConfigFile::setStored(ConfigFile());
 }
 
 void tst_AudioPlayer::undecodableFileIsLoggedOnce()

@@ -2,11 +2,13 @@
 
 #include "Tavelune/MainWindow/PomodoroIndicators.h"
 #include "Tavelune/Timer/AppSignalBus.h"
+#include "Tavelune/Timer/AudioPlayer.h"
 #include "Tavelune/Timer/Ports/NotificationViewModel.h"
 #include "Tavelune/WhatsNew/DiagLog.h"
 
 #include "Platform/NotificationCenter.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 using namespace Tavelune;
@@ -429,10 +431,10 @@ void tst_MainViewModel::startPauseClicks_data()
     QTest::addColumn<AppState>("from");
     QTest::addColumn<QString>("click");
     QTest::addColumn<AppState>("to");
-    QTest::newRow("idle") << AppState::idle << QStringLiteral("Click3.mp3") << AppState::going;
-    QTest::newRow("going") << AppState::going << QStringLiteral("Click2.mp3") << AppState::paused;
-    QTest::newRow("paused") << AppState::paused << QStringLiteral("Click3.mp3") << AppState::going;
-    QTest::newRow("expired") << AppState::timeExpired << QStringLiteral("Click1.mp3") << AppState::idle;
+    QTest::newRow("idle") << AppState::idle << QStringLiteral("Click3") << AppState::going;
+    QTest::newRow("going") << AppState::going << QStringLiteral("Click2") << AppState::paused;
+    QTest::newRow("paused") << AppState::paused << QStringLiteral("Click3") << AppState::going;
+    QTest::newRow("expired") << AppState::timeExpired << QStringLiteral("Click1") << AppState::idle;
 }
 
 void tst_MainViewModel::startPauseClicks()
@@ -447,7 +449,10 @@ void tst_MainViewModel::startPauseClicks()
     rig.sounds.clear();
 
     vm.startPause();
-    QCOMPARE(rig.sounds.value(0), click);
+    // The click asked for is one of the program's own sounds.
+    const QString file = click + u'.' + AudioPlayer::soundExtension();
+    QCOMPARE(rig.sounds.value(0), file);
+    QVERIFY2(QFile::exists(QStringLiteral(":/sounds/") + file), qPrintable(file));
     // Expired: the stop travels through the bus, so idle comes later.
     QCOMPARE(vm.appState(), from == AppState::timeExpired ? from : to);
     Rig::settle();

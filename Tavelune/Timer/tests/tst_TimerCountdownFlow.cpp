@@ -65,7 +65,7 @@ void tst_TimerCountdownFlow::stoppedEarly()
     QCOMPARE(vm.appState(), AppState::idle);
     QCOMPARE(*vm.cdTimer().mainMin(), 25);
     QCOMPARE(rig.review->streak(), 0);
-    QVERIFY(rig.sounds == (QStringList { "Click3.mp3", "Click2.mp3" }));
+    QCOMPARE(rig.sounds, (QStringList { "Click3.wav", "Click2.wav" }));
 }
 
 void tst_TimerCountdownFlow::expiresRemindsAndStopsAfterNinetyMinutes()
