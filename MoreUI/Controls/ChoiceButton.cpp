@@ -2,6 +2,7 @@
 
 #include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Helpers/ClickingButtonAccessible.h"
+#include "MoreUI/Helpers/PlainAccessibleDrop.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -80,10 +81,7 @@ void ChoiceButton::makeAccessibleOption(QAbstractButton &option)
     option.setProperty(optionProperty, true);
     option.setCheckable(true);
     noteCheckedChanges(option);
-    // A button that told something while it was being made has Qt's own interface already.
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&option);
-    if (made && !dynamic_cast<ChoiceButtonAccessible *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    dropPlainAccessible<ChoiceButtonAccessible>(option);
 }
 
 bool ChoiceButton::takesArrows(const QWidget &widget)

@@ -1,6 +1,7 @@
 #include "MoreUI/Helpers/AccessibleDialog.h"
 
 #include "MoreUI/Helpers/AccessibleRole.h"
+#include "MoreUI/Helpers/PlainAccessibleDrop.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -43,10 +44,7 @@ void makeAccessibleButtonRow(QDialogButtonBox &row)
         return true;
     }();
     Q_UNUSED(installed)
-    // A row that told something while it was being made has Qt's plain interface already.
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&row);
-    if (made && !dynamic_cast<ButtonRowAccessible *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    dropPlainAccessible<ButtonRowAccessible>(row);
 }
 
 void makeAccessibleMessageBox(QMessageBox &box)

@@ -1,5 +1,7 @@
 #include "MoreUI/Helpers/AccessibleRole.h"
 
+#include "MoreUI/Helpers/PlainAccessibleDrop.h"
+
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QTextDocumentFragment>
@@ -73,10 +75,7 @@ void setAccessibleRole(QWidget &widget, QAccessible::Role role, AccessibleChildr
     Q_UNUSED(installed)
     widget.setProperty(roleProperty, int(role));
     widget.setProperty(foldedProperty, children == AccessibleChildren::folded);
-    // A widget that told something while it was being made has Qt's own interface already.
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&widget);
-    if (made && !dynamic_cast<RoleAccessible *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    dropPlainAccessible<RoleAccessible>(widget);
 }
 
 } // namespace MoreUI

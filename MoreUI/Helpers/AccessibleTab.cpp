@@ -1,6 +1,7 @@
 #include "MoreUI/Helpers/AccessibleTab.h"
 
 #include "MoreUI/Helpers/AccessibleNotice.h"
+#include "MoreUI/Helpers/PlainAccessibleDrop.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -155,10 +156,7 @@ void makeAccessibleTab(QAbstractButton &button)
     Q_UNUSED(installed)
     button.setProperty(selectedProperty, false);
     new TabListKeys(button);
-    // A button that told something while it was being made has Qt's plain interface already.
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(&button);
-    if (made && !dynamic_cast<TabAccessible *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    dropPlainAccessible<TabAccessible>(button);
 }
 
 bool isAccessibleTab(const QWidget &widget)

@@ -4,6 +4,7 @@
 
 #include "MoreUI/Helpers/AccessibleNotice.h"
 #include "MoreUI/Helpers/ClickingButtonAccessible.h"
+#include "MoreUI/Helpers/PlainAccessibleDrop.h"
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
@@ -115,10 +116,7 @@ void MiniControlButton::makeToggle()
     }();
     Q_UNUSED(installed)
     m_toggle = true;
-    // A button that told something while it was being made has Qt's plain interface already.
-    QAccessibleInterface *made = QAccessible::queryAccessibleInterface(this);
-    if (made && !dynamic_cast<ToggleAccessible *>(made))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    MoreUI::dropPlainAccessible<ToggleAccessible>(*this);
 }
 
 void MiniControlButton::setActive(bool isActive)

@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 // Reading and writing the store's files behind its back, for the store's tests.
@@ -41,6 +44,13 @@ inline Tavelune::StatsFile fileWith(int count, int first = 1)
     for (qsizetype i = 0; i < qsizetype(f.sessions.size()); ++i)
         f.sessions[i].startedAt = f.sessions[i].startedAt.addSecs(i);
     return f.merged({});
+}
+
+// The sessions list of `file` as the store writes it, to build odd texts around.
+inline QByteArray sessionsArray(const Tavelune::StatsFile &file)
+{
+    return QJsonDocument(QJsonDocument::fromJson(*file.encode()).object().value("sessions").toArray())
+        .toJson();
 }
 
 } // namespace StatsDiskHelpers

@@ -156,12 +156,6 @@ QByteArray edited(const Tavelune::StatsFile &file, const std::function<void(QJso
     return QJsonDocument(object).toJson();
 }
 
-QByteArray sessionsArray(const Tavelune::StatsFile &file)
-{
-    return QJsonDocument(QJsonDocument::fromJson(*file.encode()).object().value("sessions").toArray())
-        .toJson();
-}
-
 } // namespace
 
 // What stands at the store's paths, and what the system calls of its writes

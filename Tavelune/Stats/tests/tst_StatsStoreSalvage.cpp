@@ -170,12 +170,6 @@ QSet<QUuid> range(int first, int last)
     return ids;
 }
 
-QByteArray sessionsText(const StatsFile &file)
-{
-    return QJsonDocument(QJsonDocument::fromJson(*file.encode()).object().value("sessions").toArray())
-        .toJson();
-}
-
 enum class Order { current, older };
 enum class Damage { cut, zeroFilled };
 
@@ -341,13 +335,13 @@ void tst_StatsStoreSalvage::listThatIsNoArrayIsDamage_data()
     QTest::addColumn<QSet<QUuid>>("sessions"); // what the launch holds
     // 16 sessions, two of them not backed up, given inside an object.
     QTest::newRow("sessions in an object") << R"({"projects": [], "schemaVersion": 1, "sessions": {"list": )"
-            + sessionsText(fileWith(16))
+            + sessionsArray(fileWith(16))
             + R"(}, "tombstones": []})" << range(1, 14);
     // Sessions 13 and 14 left out, and tombstones that cannot be read: as the
     // text is whole, nothing tells that this program wrote it in its order,
     // and the two are not taken as deleted.
     QTest::newRow("tombstones as a number") << R"({"projects": [], "schemaVersion": 1, "sessions": )"
-            + sessionsText(fileWith(12))
+            + sessionsArray(fileWith(12))
             + R"(, "tombstones": 5})" << range(1, 14);
 }
 
