@@ -1,5 +1,6 @@
 #include "Tavelune/MainWindow/MainTimerView.h"
 
+#include "Tavelune/MainWindow/FormatHelpers.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
 #include "Tavelune/MainWindow/PanelFonts.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
@@ -31,11 +32,6 @@ QFont separatorFont()
     QFont font = PanelFonts::digits(40, QFont::DemiBold);
     font.setItalic(true);
     return font;
-}
-
-QString twoDigits(int value)
-{
-    return QString::asprintf("%02d", value);
 }
 
 // How many characters "%02d" makes of a non-negative figure.
@@ -74,6 +70,7 @@ MainTimerView::MainTimerView(
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
     connect(&m_pulse, &MoreUI::RepeatingPulse::changed, this, qOverload<>(&QWidget::update));
     refresh();
+    showTitle();
 }
 
 QString MainTimerView::titleKey() const
@@ -95,12 +92,12 @@ QString MainTimerView::titleKey() const
 // A countdown without figures yet shows zeros.
 QString MainTimerView::minutesText() const
 {
-    return twoDigits(m_face.minutes);
+    return twoDigitFigure(m_face.minutes);
 }
 
 QString MainTimerView::secondsText() const
 {
-    return twoDigits(m_face.seconds);
+    return twoDigitFigure(m_face.seconds);
 }
 
 void MainTimerView::refresh()
@@ -114,6 +111,8 @@ void MainTimerView::refresh()
             && shownDigits(before.minutes) == shownDigits(face.minutes);
         m_minutes.setText(minutesText());
         m_seconds.setText(secondsText());
+        if (before.state != face.state || before.breakMode != face.breakMode)
+            showTitle();
         if (!onlyFigures) {
             update();
         } else {
@@ -124,6 +123,21 @@ void MainTimerView::refresh()
         }
     }
     followPulse();
+}
+
+// The title is looked up when the state or the language changes, not on each paint.
+void MainTimerView::showTitle()
+{
+    m_title.setText(MoreUI::localized(titleKey()));
+}
+
+void MainTimerView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
+        showTitle();
+        update();
+    }
 }
 
 void MainTimerView::followPulse()
@@ -167,16 +181,16 @@ void MainTimerView::paintContent(QPainter &painter, const QRectF &exposed)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    m_title.setText(MoreUI::localized(titleKey()));
-    painter.setPen(palette.textPrimary);
+    PanelFonts::setPen(painter, m_textPen, palette.textPrimary);
     m_title.paint(
         painter, QRectF(kTitleInset, 0, width() - kTitleInset, m_titleHeight), Qt::AlignLeft, exposed);
 
-    painter.setPen(m_face.state == AppState::timeExpired ? palette.overtime : palette.textPrimary);
+    PanelFonts::setPen(
+        painter, m_figurePen, m_face.state == AppState::timeExpired ? palette.overtime : palette.textPrimary);
     m_minutes.paint(painter, minutesRect(), Qt::AlignLeft, exposed);
     m_seconds.paint(painter, secondsRect(), Qt::AlignLeft, exposed);
 
-    painter.setPen(palette.textPrimary);
+    PanelFonts::setPen(painter, m_textPen, palette.textPrimary);
     m_separator.paint(painter, separatorRect().translated(0, -kSeparatorRaise), Qt::AlignLeft, exposed);
 }
 

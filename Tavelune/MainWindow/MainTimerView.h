@@ -5,6 +5,7 @@
 
 #include "MoreUI/Painting/RepeatingPulse.h"
 
+#include <QPen>
 #include <QWidget>
 
 namespace Tavelune {
@@ -39,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override; // language
 
 private:
     struct Face
@@ -52,6 +54,7 @@ private:
     };
 
     void refresh();
+    void showTitle();
     void followPulse();
     void paintContent(QPainter &painter, const QRectF &exposed);
     QRectF separatorRect() const;
@@ -65,6 +68,8 @@ private:
     PanelText m_minutes;
     PanelText m_separator;
     PanelText m_seconds;
+    QPen m_textPen; // kept, so that a paint makes no pen
+    QPen m_figurePen;
     double m_titleHeight = 0;
     double m_rowHeight = 0;
     MoreUI::RepeatingPulse m_pulse { 1.0, 0.2, 0.7, this };

@@ -58,4 +58,11 @@ void paintTitle(QPainter &painter, qreal left, qreal width, const QString &text,
     painter.drawText(QRectF(left, 0, width, titleHeight()), horizontal | Qt::AlignVCenter, text);
 }
 
+void setPen(QPainter &painter, QPen &kept, const QColor &colour)
+{
+    if (kept.color() != colour)
+        kept.setColor(colour);
+    painter.setPen(kept);
+}
+
 } // namespace Tavelune::PanelFonts

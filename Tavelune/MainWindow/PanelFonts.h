@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPen>
 #include <QString>
 
 #include <initializer_list>
@@ -21,5 +22,9 @@ qreal titleHeight();
 qreal widestTitle(std::initializer_list<QString> keys);
 // Draws a title in the primary text colour on the top line, from `left` over `width`.
 void paintTitle(QPainter &painter, qreal left, qreal width, const QString &text, Qt::Alignment horizontal);
+
+// Gives the painter the view's own pen in `colour`: a pen made from a colour
+// on each paint is allocated each time, a kept one only when it is recoloured.
+void setPen(QPainter &painter, QPen &kept, const QColor &colour);
 
 } // namespace Tavelune::PanelFonts

@@ -1,10 +1,11 @@
 #include "Tavelune/MainWindow/PanelText.h"
 
+#include "Tavelune/MainWindow/PanelGlyphImages.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 
 #include <limits>
@@ -20,9 +21,13 @@ constexpr size_t kKeptLayouts = 128;
 // The largest glyph, in device pixels, that Qt's raster engine draws from its
 // cache of rendered glyphs.
 constexpr int kLargestCachedGlyph = 64;
+// More than the digits, the separators and a few letters of a figure.
+constexpr size_t kKeptCharacters = 16;
 
-// Enough for the digits of a figure at a few places within the pixel.
-constexpr size_t kKeptGlyphImages = 64;
+QRectF inkWithMargin(const QRectF &ink)
+{
+    return ink.adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+}
 
 } // namespace
 
@@ -37,6 +42,11 @@ PanelText::PanelText(QFont font, QString text)
     m_unshaped = (m_font.styleStrategy() & QFont::PreferNoShaping) && !m_font.kerning()
         && m_font.letterSpacing() == 0 && m_font.wordSpacing() == 0
         && m_font.capitalization() == QFont::MixedCase;
+    if (m_unshaped) {
+        m_characters.reserve(kKeptCharacters);
+        if (m_pixelSize > kLargestCachedGlyph)
+            m_fontKey = m_font.key();
+    }
     show(m_text);
 }
 
@@ -50,144 +60,162 @@ void PanelText::setText(const QString &text)
 
 void PanelText::show(const QString &text)
 {
-    if (const auto kept = m_laid.find(text); kept != m_laid.end()) {
-        m_shown = &kept->second;
-        return;
+    m_shown = nullptr;
+    m_byCharacters = false;
+    if (m_unshaped && !text.isEmpty()) {
+        qreal advance = 0;
+        m_byCharacters = true;
+        for (const QChar c : text) {
+            const Character *known = character(c);
+            if (!known) {
+                m_byCharacters = false;
+                break;
+            }
+            advance += known->advance;
+        }
+        if (m_byCharacters) {
+            m_advance = advance;
+            return;
+        }
     }
+    m_advance = laidOut().advance;
+}
+
+PanelText::Laid &PanelText::laidOut() const
+{
+    if (m_shown)
+        return *m_shown;
+    if (const auto kept = m_laid.find(m_text); kept != m_laid.end())
+        return *(m_shown = &kept->second);
     if (m_laid.size() >= kKeptLayouts)
         m_laid.clear();
-    Laid &laid = m_laid[text];
+    Laid &laid = m_laid[m_text];
     laid.layout.setTextFormat(Qt::PlainText);
-    laid.layout.setText(text);
-    laid.advance = unshapedAdvance(text).value_or(QFontMetricsF(m_font).horizontalAdvance(text));
-    m_shown = &laid;
+    laid.layout.setText(m_text);
+    laid.advance = QFontMetricsF(m_font).horizontalAdvance(m_text);
+    return *(m_shown = &laid);
 }
 
-// The advance of a character the font itself has, in a script that Qt lays out
-// without shaping when asked to; none for any other.
-std::optional<qreal> PanelText::unshapedAdvance(QChar character) const
+// What is kept of a character the font itself has, in a script that Qt lays
+// out without shaping when asked to; none for any other. The first question
+// about a character measures it.
+PanelText::Character *PanelText::character(QChar c) const
 {
-    for (const auto &[kept, advance] : m_characterAdvances) {
-        if (kept == character)
-            return advance;
+    for (Character &kept : m_characters) {
+        if (kept.character == c)
+            return &kept;
+    }
+    for (const QChar shaped : m_shapedCharacters) {
+        if (shaped == c)
+            return nullptr;
     }
     const QFontMetricsF metrics(m_font);
-    const QChar::Script script = character.script();
-    std::optional<qreal> advance;
-    if (!character.isSurrogate() && (script == QChar::Script_Common || script == QChar::Script_Latin)
-        && metrics.inFont(character))
-        advance = metrics.horizontalAdvance(character);
-    m_characterAdvances.emplace_back(character, advance);
-    return advance;
+    const QChar::Script script = c.script();
+    if (c.isSurrogate() || (script != QChar::Script_Common && script != QChar::Script_Latin)
+        || !metrics.inFont(c)) {
+        m_shapedCharacters.push_back(c);
+        return nullptr;
+    }
+    return &m_characters.emplace_back(Character { c, metrics.horizontalAdvance(c), {}, {} });
 }
 
-std::optional<qreal> PanelText::unshapedAdvance(const QString &text) const
+// The ink of the shown text from its baseline origin, with the margin.
+QRectF PanelText::inkOf() const
 {
-    if (!m_unshaped || text.isEmpty())
-        return std::nullopt;
-    qreal sum = 0;
-    for (const QChar character : text) {
-        const std::optional<qreal> advance = unshapedAdvance(character);
-        if (!advance)
-            return std::nullopt;
-        sum += *advance;
+    if (!m_byCharacters) {
+        Laid &laid = laidOut();
+        if (!laid.ink)
+            laid.ink = inkWithMargin(QFontMetricsF(m_font).tightBoundingRect(m_text));
+        return *laid.ink;
     }
-    return sum;
+    QRectF ink;
+    qreal x = 0;
+    for (const QChar c : m_text) {
+        Character &known = *character(c);
+        if (!known.ink)
+            known.ink = inkWithMargin(QFontMetricsF(m_font).tightBoundingRect(QString(c)));
+        ink |= known.ink->translated(x, 0);
+        x += known.advance;
+    }
+    return ink;
 }
 
 void PanelText::paint(
     QPainter &painter, const QRectF &rect, Qt::Alignment horizontal, const QRectF &exposed) const
 {
-    const qreal left = (horizontal & Qt::AlignRight) ? rect.right() - m_shown->advance : rect.left();
+    if (m_text.isEmpty())
+        return;
+    const qreal left = (horizontal & Qt::AlignRight) ? rect.right() - m_advance : rect.left();
     const QPointF at(left, rect.top() + (rect.height() - m_height) / 2);
-    if (!exposed.contains(QRectF(at, QSizeF(m_shown->advance, m_height)))) {
-        if (!m_shown->ink) {
-            m_shown->ink = QFontMetricsF(m_font).tightBoundingRect(m_text).adjusted(
-                -kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
-        }
-        if (!m_shown->ink->translated(at + QPointF(0, m_ascent)).intersects(exposed))
-            return;
-    }
-    if (drawsGlyphImages(painter) && !glyphsOf(*m_shown).empty()) {
-        drawGlyphImages(painter, at);
+    if (!exposed.contains(QRectF(at, QSizeF(m_advance, m_height)))
+        && !inkOf().translated(at + QPointF(0, m_ascent)).intersects(exposed))
+        return;
+    if (m_byCharacters && drawsByCharacters(painter)) {
+        if (m_pixelSize > kLargestCachedGlyph)
+            drawGlyphImages(painter, at);
+        else
+            drawCharacters(painter, at);
         return;
     }
-    painter.setFont(m_font);
-    painter.drawStaticText(at, m_shown->layout);
+    const Laid &laid = laidOut();
+    useFont(painter);
+    painter.drawStaticText(at, laid.layout);
 }
 
-// Whether Qt would fill the glyphs' outlines rather than draw rendered glyphs,
-// with a plain colour that a kept image of each glyph reproduces. Under a
-// scaling transform Qt places glyphs in device space and draws them itself.
+// Whether drawing the characters one by one gives Qt's pixels for the whole
+// text. Under a scaling transform Qt places glyphs in device space, from the
+// scaled font's own advances. Qt blends each glyph it keeps rendered on its
+// own; a larger text it fills as one outline, which kept images reproduce
+// only in a plain colour.
+bool PanelText::drawsByCharacters(const QPainter &painter) const
+{
+    if (painter.deviceTransform().type() > QTransform::TxTranslate)
+        return false;
+    return m_pixelSize <= kLargestCachedGlyph || drawsGlyphImages(painter);
+}
+
 bool PanelText::drawsGlyphImages(const QPainter &painter) const
 {
-    if (m_pixelSize <= kLargestCachedGlyph || painter.deviceTransform().type() > QTransform::TxTranslate)
-        return false;
     const QPen &pen = painter.pen();
-    return !m_text.isEmpty() && pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern
+    return pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0;
 }
 
-// The glyphs of the shown text as QStaticText places them, when the font lays
-// it out unshaped, each character's glyph after the one before; else none, and
-// Qt draws the text itself.
-const std::vector<PanelText::Laid::Glyph> &PanelText::glyphsOf(Laid &laid) const
+// Where QStaticText puts a glyph's origin from the line's top left: one font's
+// glyphs share the line's baseline, which the first text's layout gives.
+qreal PanelText::baseline() const
 {
-    if (laid.glyphs)
-        return *laid.glyphs;
-    laid.glyphs.emplace();
-    if (!unshapedAdvance(m_text))
-        return *laid.glyphs;
-    if (!m_baseline) {
-        // One font's glyphs share the line's baseline: the first text's layout gives it.
-        QTextLayout layout(m_text, m_font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLeadingIncluded(true);
-        line.setLineWidth(std::numeric_limits<qreal>::max());
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (runs.isEmpty() || runs.first().positions().isEmpty())
-            return *laid.glyphs;
-        m_baseline = runs.first().positions().first().y();
-    }
-    qreal x = 0;
-    for (const QChar character : m_text) {
-        laid.glyphs->push_back({ character, QPointF(x, *m_baseline) });
-        x += *unshapedAdvance(character);
-    }
-    return *laid.glyphs;
+    if (m_baseline)
+        return *m_baseline;
+    QTextLayout layout(m_text, m_font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    line.setLineWidth(std::numeric_limits<qreal>::max());
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    m_baseline = runs.isEmpty() || runs.first().positions().isEmpty() ? m_ascent
+                                                                      : runs.first().positions().first().y();
+    return *m_baseline;
 }
 
-// The glyph's outline made where Qt makes it, in device pixels, and filled as
-// Qt fills a large text: the image holds exactly the pixels Qt would draw for
-// it. (Where the edges of two glyphs share a pixel, theirs are laid one over
-// the other; a figure's digits keep apart.)
-const PanelText::GlyphImage &PanelText::glyphImage(
-    QChar character, QPointF origin, QRgb colour, bool antialiased) const
+// Each character's own layout where QStaticText would place its glyph in the
+// whole text: Qt puts a static text's top left in 64ths of a device pixel, and
+// the advances are whole 64ths, so each glyph lands on the same 64th.
+void PanelText::drawCharacters(QPainter &painter, QPointF at) const
 {
-    for (const GlyphImage &kept : m_glyphImages) {
-        if (kept.character == character && kept.origin == origin && kept.colour == colour
-            && kept.antialiased == antialiased)
-            return kept;
+    useFont(painter);
+    qreal x = 0;
+    for (const QChar c : m_text) {
+        Character &known = *character(c);
+        if (!known.layout) {
+            known.layout.emplace();
+            known.layout->setTextFormat(Qt::PlainText);
+            known.layout->setText(QString(c));
+        }
+        painter.drawStaticText(at + QPointF(x, 0), *known.layout);
+        x += known.advance;
     }
-    if (m_glyphImages.size() >= kKeptGlyphImages)
-        m_glyphImages.clear();
-    QPainterPath outline;
-    outline.setFillRule(Qt::WindingFill);
-    outline.addText(origin, m_font, QString(character));
-    // One pixel round the outline's bounds for antialiasing.
-    const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
-    GlyphImage &made = m_glyphImages.emplace_back(GlyphImage { character, origin, colour, antialiased,
-        QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied), bounds.topLeft() });
-    made.image.fill(Qt::transparent);
-    if (!outline.isEmpty()) {
-        QPainter painter(&made.image);
-        painter.setRenderHint(QPainter::Antialiasing, antialiased);
-        painter.translate(-made.topLeft);
-        painter.fillPath(outline, QColor::fromRgba(colour));
-    }
-    return made;
 }
 
 // Copies the kept image of each glyph to where Qt would fill it, antialiased
@@ -203,10 +231,22 @@ void PanelText::drawGlyphImages(QPainter &painter, QPointF at) const
     const QPointF topLeft = device.map(at);
     const QPointF placed(int(topLeft.x() * 64) / 64.0, int(topLeft.y() * 64) / 64.0);
     const QPointF toPainter(-device.dx(), -device.dy());
-    for (const Laid::Glyph &glyph : *m_shown->glyphs) {
-        const GlyphImage &kept = glyphImage(glyph.character, placed + glyph.at, colour, antialiased);
+    const qreal y = baseline();
+    PanelGlyphImages &images = PanelGlyphImages::shared();
+    qreal x = 0;
+    for (const QChar c : m_text) {
+        const PanelGlyphImages::Image &kept
+            = images.image(m_font, m_fontKey, c, placed + QPointF(x, y), colour, antialiased);
         painter.drawImage(QPointF(kept.topLeft) + toPainter, kept.image);
+        x += character(c)->advance;
     }
+}
+
+// Qt resolves a font anew each time one is set: a painter that has it keeps it.
+void PanelText::useFont(QPainter &painter) const
+{
+    if (painter.font() != m_font)
+        painter.setFont(m_font);
 }
 
 } // namespace Tavelune

@@ -1,6 +1,7 @@
 #include "Tavelune/MainWindow/SmallTimerView.h"
 
 #include "Tavelune/MainWindow/DotColon.h"
+#include "Tavelune/MainWindow/FormatHelpers.h"
 #include "Tavelune/MainWindow/PanelFonts.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Stats/Stats.h"
@@ -49,6 +50,7 @@ SmallTimerView::SmallTimerView(MainViewModel &modelWnd, CountDownTimer &model, S
     connect(&model, &CountDownTimer::objectWillChange, this, &SmallTimerView::refresh);
     connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
     refresh();
+    showTitle();
 }
 
 QString SmallTimerView::titleKey() const
@@ -59,12 +61,12 @@ QString SmallTimerView::titleKey() const
 
 QString SmallTimerView::firstText() const
 {
-    return QString::asprintf("%02d", m_face.first);
+    return twoDigitFigure(m_face.first);
 }
 
 QString SmallTimerView::secondText() const
 {
-    return QString::asprintf("%02d", m_face.second);
+    return twoDigitFigure(m_face.second);
 }
 
 void SmallTimerView::refresh()
@@ -87,10 +89,27 @@ void SmallTimerView::refresh()
     const Face shown = std::exchange(m_face, face);
     m_first.setText(firstText());
     m_second.setText(secondText());
+    if (shown.idle != face.idle)
+        showTitle();
     if (shown.idle != face.idle || shown.breakMode != face.breakMode)
         update();
     else
         update((shown.first == face.first ? secondRect() : figuresRect()).toAlignedRect());
+}
+
+// The title is looked up when the state or the language changes, not on each paint.
+void SmallTimerView::showTitle()
+{
+    m_title.setText(MoreUI::localized(titleKey()));
+}
+
+void SmallTimerView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
+        showTitle();
+        update();
+    }
 }
 
 QRectF SmallTimerView::secondRect() const
@@ -120,15 +139,14 @@ void SmallTimerView::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF exposed = event->rect();
 
-    m_title.setText(MoreUI::localized(titleKey()));
-    painter.setPen(palette.textPrimary);
+    PanelFonts::setPen(painter, m_titlePen, palette.textPrimary);
     m_title.paint(painter, QRectF(0, 0, width(), m_titleHeight), Qt::AlignRight, exposed);
 
     const QColor colour = m_face.breakMode ? palette.breakTime : palette.focus;
     const QRectF secondArea = secondRect();
     double firstRight = secondArea.left() - kSpacing;
 
-    painter.setPen(colour);
+    PanelFonts::setPen(painter, m_figurePen, colour);
     if (m_face.idle) {
         const double colonWidth = DotColon::size().width();
         DotColon::paint(

@@ -3,6 +3,7 @@
 #include "Tavelune/MainWindow/PanelText.h"
 #include "Tavelune/Timer/CountDownTimer.h"
 
+#include <QPen>
 #include <QWidget>
 
 #include <optional>
@@ -37,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override; // language
 
 private:
     struct Face
@@ -50,6 +52,7 @@ private:
     };
 
     void refresh();
+    void showTitle();
 
     MainViewModel &m_modelWnd;
     CountDownTimer &m_model;
@@ -62,6 +65,8 @@ private:
     std::optional<PanelText> m_tick;
     PanelText m_first;
     PanelText m_second;
+    QPen m_titlePen; // kept, so that a paint makes no pen
+    QPen m_figurePen;
     double m_titleHeight = 0;
     double m_rowHeight = 0;
 };

@@ -90,6 +90,7 @@ private slots:
     void aStartIsToldOnceInItsFirstSecond();
     void theEndOfAPeriodIsSpoken();
     void nothingIsToldToNobody();
+    void titlesFollowTheLanguage();
 };
 
 void tst_DisplayPanel::durationsMenuChecksTheCurrentBase()
@@ -312,6 +313,28 @@ void tst_DisplayPanel::nothingIsToldToNobody()
         names[0].startsWith(MoreUI::localized("main_a11y_timer_expired_focus") + ", 1 minute 2 seconds over"),
         qPrintable(names[0]));
     QCOMPARE(p.panel.announcer().text(), QString());
+}
+
+// The titles over the figures are looked up when the state or the language
+// changes, not on each paint: a change of language shows the new titles as a
+// change of state would.
+void tst_DisplayPanel::titlesFollowTheLanguage()
+{
+    Panel p;
+    p.vm.appState = AppState::going;
+    Rig::settle();
+    const QImage english = render(p.panel);
+    MoreUI::setForceCurrentLocale(QStringLiteral("ru"));
+    const auto restore = qScopeGuard([] { MoreUI::setForceCurrentLocale(std::nullopt); });
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&p.panel, &change);
+    const QImage russian = render(p.panel);
+    QVERIFY(russian != english);
+    p.vm.appState = AppState::idle;
+    Rig::settle();
+    p.vm.appState = AppState::going;
+    Rig::settle();
+    QCOMPARE(render(p.panel), russian);
 }
 
 QTEST_MAIN(tst_DisplayPanel)

@@ -1,4 +1,5 @@
 #include "Tavelune/MainWindow/PanelFonts.h"
+#include "Tavelune/MainWindow/PanelGlyphImages.h"
 #include "Tavelune/MainWindow/PanelText.h"
 
 #include <QFontMetricsF>
@@ -17,6 +18,8 @@ private slots:
     void eachTextDrawsAsItself_data();
     void eachTextDrawsAsItself();
     void keptGlyphsFollowPlaceAndColour();
+    void figuresLayOutNoText();
+    void aSecondPaintFillsNoGlyph();
 };
 
 namespace {
@@ -92,6 +95,9 @@ void tst_PanelText::drawsWhereDrawTextDoes_data()
                            << int(Qt::AlignLeft) << 1.0;
     QTest::newRow("title on the right") << PanelFonts::title() << QStringLiteral("ФОКУСИРОВКА")
                                         << QRectF(0, 0, 180.6, 12) << int(Qt::AlignRight) << 1.0;
+    QTest::newRow("small figures, fraction")
+        << PanelFonts::digits(16, QFont::DemiBold) << QStringLiteral("47") << QRectF(93.3, 3.73, 40, 22)
+        << int(Qt::AlignLeft) << 1.0;
     QTest::newRow("small figures on the right")
         << PanelFonts::digits(16, QFont::DemiBold) << QStringLiteral("03") << QRectF(10, 11.5, 40.7, 22)
         << int(Qt::AlignRight) << 1.0;
@@ -149,6 +155,8 @@ void tst_PanelText::eachTextDrawsAsItself_data()
                            << QStringList { "FOCUSING", "BREAK", "FOCUSING", "BREAK" };
     QTest::newRow("big figures") << PanelFonts::digits(65, QFont::Bold) << QRectF(5.5, 3.25, 81, 86)
                                  << QStringList { "59", "58", "59", "58" };
+    QTest::newRow("small figures") << PanelFonts::digits(16, QFont::DemiBold) << QRectF(5.7, 3.25, 41, 22)
+                                   << QStringList { "59", "58", "107", "59", "5中" };
     // Figures are placed from their digits' advances; a text with a glyph
     // from another font is laid out as Qt lays it out.
     QTest::newRow("big figures and another font") << PanelFonts::digits(65, QFont::Bold)
@@ -192,6 +200,47 @@ void tst_PanelText::keptGlyphsFollowPlaceAndColour()
         QCOMPARE(drawnBy(text, draw.rect, Qt::AlignLeft, blank().rect(), 1, draw.colour),
             drawnByDrawText(font, text.text(), draw.rect, Qt::AlignLeft, 1, draw.colour));
     }
+}
+
+// A figure is drawn from what is kept of its characters: new figures of
+// known digits lay out no text; a title, which Qt shapes, is laid out once per
+// text it shows.
+void tst_PanelText::figuresLayOutNoText()
+{
+    for (const QFont &font :
+        { PanelFonts::digits(16, QFont::DemiBold), PanelFonts::digits(65, QFont::Bold) }) {
+        PanelText figure(font, QStringLiteral("59"));
+        for (const QString &shown : { QStringLiteral("58"), QStringLiteral("57"), QStringLiteral("07") }) {
+            figure.setText(shown);
+            drawnBy(figure, QRectF(5.5, 3.25, 81, 86), Qt::AlignLeft);
+        }
+        QCOMPARE(figure.laidOutTexts(), 0);
+    }
+    PanelText title(PanelFonts::title(), QStringLiteral("FOCUSING"));
+    for (const QString &shown : { QStringLiteral("BREAK"), QStringLiteral("FOCUSING") }) {
+        title.setText(shown);
+        drawnBy(title, QRectF(5, 0, 200, 12), Qt::AlignLeft);
+    }
+    QCOMPARE(title.laidOutTexts(), 2);
+}
+
+// A big glyph is filled the first time it is drawn at its place in its colour
+// and copied after that, by any text of its font: a view made anew fills nothing.
+void tst_PanelText::aSecondPaintFillsNoGlyph()
+{
+    const QFont font = PanelFonts::digits(65, QFont::Bold);
+    const QRectF rect(17.5, 5.25, 81, 86);
+    const PanelGlyphImages &images = PanelGlyphImages::shared();
+    const int before = images.filled();
+    const PanelText figure(font, QStringLiteral("31"));
+    const QImage drawn = drawnBy(figure, rect, Qt::AlignLeft);
+    QCOMPARE(images.filled(), before + 2);
+    QCOMPARE(drawnBy(figure, rect, Qt::AlignLeft), drawn);
+    const PanelText again(font, QStringLiteral("31"));
+    QCOMPARE(drawnBy(again, rect, Qt::AlignLeft), drawn);
+    QCOMPARE(images.filled(), before + 2);
+    drawnBy(figure, rect, Qt::AlignLeft, blank().rect(), 1, QColor(255, 80, 60));
+    QCOMPARE(images.filled(), before + 4);
 }
 
 QTEST_MAIN(tst_PanelText)
