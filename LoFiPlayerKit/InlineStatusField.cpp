@@ -33,6 +33,7 @@ InlineStatusField::InlineStatusField(const QString &placeholder, bool showsTrail
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(placeholder);
+    m_edit->setAccessibleName(placeholder); // read as the field's title; a caller may name it otherwise
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette transparent = m_edit->palette();
     transparent.setColor(QPalette::Base, Qt::transparent);

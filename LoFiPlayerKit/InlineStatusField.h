@@ -10,6 +10,7 @@ namespace LoFiPlayerKit {
 
 // A framed one-line text field, 30 px high, with a red border on error and a
 // validity mark (tick, warning or blank) in a column at its trailing edge.
+// Assistive technologies read it by its placeholder unless it is named otherwise.
 class InlineStatusField final : public QWidget
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "LoFiPlayerKit/ThumbImages.h"
 #include "LoFiPlayerKit/YouTubeOEmbed.h"
 #include "LoFiTestEnvironment.h"
+#include "MoreUI/Localization/Localized.h"
 #include "TestSupport/HttpStub.h"
 
 #include <QAccessible>
@@ -61,6 +62,7 @@ private slots:
     void errorsShakeTheField();
     void editSavesAtOnce();
     void editChecksOtherVideos();
+    void editFieldsAreNamed();
     void thumbnailDropsStaleResults();
 
 private:
@@ -314,6 +316,19 @@ void tst_StreamForms::editChecksOtherVideos()
     QTest::keyClick(link, Qt::Key_Escape);
     QCOMPARE(closed.count(), 1);
     QCOMPARE(saved.count(), 0);
+}
+
+// A screen reader reads each field of the edit form by a name: the link by
+// the label above it, the title by the word it shows while empty.
+void tst_StreamForms::editFieldsAreNamed()
+{
+    EditStreamForm form(m_streams[1], m_streams, std::nullopt, m_clock);
+    showActive(form);
+    const auto name = [](InlineStatusField *field) {
+        return QAccessible::queryAccessibleInterface(field->edit())->text(QAccessible::Name);
+    };
+    QCOMPARE(name(form.frame()->urlRow()->field()), MoreUI::localized(QStringLiteral("YouTube URL")));
+    QCOMPARE(name(form.frame()->preview()->titleField()), MoreUI::localized(QStringLiteral("Title")));
 }
 
 void tst_StreamForms::thumbnailDropsStaleResults()

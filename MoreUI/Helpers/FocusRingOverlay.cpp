@@ -15,6 +15,7 @@ namespace {
 constexpr qreal ringWidth = 2;
 constexpr qreal defaultRingRadius = 6;
 constexpr char ringRadiusProperty[] = "MoreUI.focusRingRadius";
+constexpr char ringOutsetProperty[] = "MoreUI.focusRingOutset";
 
 } // namespace
 
@@ -30,9 +31,11 @@ FocusRingOverlay::FocusRingOverlay(QWidget *parent)
 void FocusRingOverlay::track(QWidget *target)
 {
     const QVariant radius = target->property(ringRadiusProperty);
-    m_radius = radius.isValid() ? radius.toReal() : defaultRingRadius;
+    const int outset = target->property(ringOutsetProperty).toInt();
+    m_radius = (radius.isValid() ? radius.toReal() : defaultRingRadius) + outset;
     m_scheme = target;
-    placeOn(target->parentWidget(), target->geometry(), target->isVisible(), true);
+    placeOn(target->parentWidget(), target->geometry().adjusted(-outset, -outset, outset, outset),
+        target->isVisible(), true);
 }
 
 void FocusRingOverlay::ringPart(QWidget *owner, const QRect &rect, qreal radius)
@@ -76,6 +79,11 @@ void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius, bool da
 void setFocusRingRadius(QWidget &widget, qreal radius)
 {
     widget.setProperty(ringRadiusProperty, radius);
+}
+
+void setFocusRingOutset(QWidget &widget, int outset)
+{
+    widget.setProperty(ringOutsetProperty, outset);
 }
 
 } // namespace MoreUI

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <algorithm>
 #include <utility>
 
 namespace MoreUI {
@@ -61,6 +62,18 @@ private:
 
     bool m_byKeys = false;
 };
+
+// Whether nothing of `widget` shows, slid or scrolled out of its frame. What
+// its children show counts: the region of a scroll area itself is empty where
+// its viewport covers it whole.
+bool outOfSight(const QWidget &widget)
+{
+    if (!widget.visibleRegion().isEmpty())
+        return false;
+    const QList<QWidget *> children = widget.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    return std::ranges::none_of(children,
+        [](const QWidget *child) { return !child->isWindow() && child->isVisible() && !outOfSight(*child); });
+}
 
 bool takesKeyboardControls(const QWidget &window)
 {
@@ -173,7 +186,7 @@ void KeyboardControls::afterTab()
     // the chain as it goes.
     m_tabPending = false;
     QWidget *focus = m_window.focusWidget();
-    if (focus && focus->visibleRegion().isEmpty() && m_tabHops < maxTabHops) {
+    if (focus && outOfSight(*focus) && m_tabHops < maxTabHops) {
         ++m_tabHops;
         QKeyEvent again(QEvent::KeyPress, m_tabKey, m_tabModifiers);
         QCoreApplication::sendEvent(focus, &again);
@@ -237,8 +250,7 @@ bool KeyboardControls::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         QWidget *focus = focusedInWindow(watched);
         if (m_tabPending && focus && !m_passingOver
-            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            && focus->visibleRegion().isEmpty())
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && outOfSight(*focus))
             m_passingOver.emplace();
         break;
     }

@@ -14,11 +14,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStringListModel>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
@@ -113,6 +115,7 @@ private slots:
     void focusedControlKeepsItsKeys();
     void ringFollowsTheKeyboardFocus();
     void tabPassesOverControlsOutOfSight();
+    void tabStopsAtAListItsViewportCovers();
     void everyWindowButMenusGetsThem_data();
     void everyWindowButMenusGetsThem();
     void windowOpenedByKeysRingsAtOnce();
@@ -262,6 +265,34 @@ void tst_KeyboardControls::tabPassesOverControlsOutOfSight()
     QTRY_COMPARE(QApplication::focusWidget(), w.toggle);
     QTest::qWait(0);
     QCOMPARE(told, QList<QObject *> {});
+}
+
+// A list without a frame is covered whole by its viewport, so that nothing of
+// the list itself shows; what shows is its viewport, and Tab stops there.
+void tst_KeyboardControls::tabStopsAtAListItsViewportCovers()
+{
+    QWidget window;
+    window.resize(200, 160);
+    auto *before = new QPushButton(QStringLiteral("Before"), &window);
+    before->setGeometry(10, 10, 80, 24);
+    auto *list = new QListView(&window);
+    list->setFrameShape(QFrame::NoFrame);
+    QStringListModel rows({ QStringLiteral("Writing") });
+    list->setModel(&rows);
+    list->setGeometry(10, 40, 180, 80);
+    auto *after = new QPushButton(QStringLiteral("After"), &window);
+    after->setGeometry(10, 125, 80, 24);
+    KeyboardControls::attach(window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(list->visibleRegion().isEmpty());
+
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), list);
+    QCoreApplication::processEvents(); // what follows a Tab runs one turn later
+    QCOMPARE(QApplication::focusWidget(), list);
 }
 
 void tst_KeyboardControls::everyWindowButMenusGetsThem_data()

@@ -1,10 +1,8 @@
 #include "Tavelune/Settings/SettingsSwitch.h"
 
-#include "MoreUI/Helpers/KeyboardControls.h"
-#include "MoreUI/Painting/StyleFocusRing.h"
+#include "MoreUI/Helpers/FocusRingOverlay.h"
 #include "MoreUI/Styles/NoLblIosToggleStyleCustom.h"
 
-#include <QPainter>
 #include <QSignalBlocker>
 
 namespace Tavelune {
@@ -24,20 +22,16 @@ SettingsSwitch::SettingsSwitch(const QString &accessibilityLabel, std::function<
 {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
-    MoreUI::setMarksItsOwnFocus(*this);
+    // Ringed round its track, with a gap: a ring along its inside would be
+    // lost in the blue of a switch that is on.
+    MoreUI::setFocusRingRadius(*this, sizeHint().height() / 2.0);
+    MoreUI::setFocusRingOutset(*this, ringOutset);
     setAccessibleName(accessibilityLabel);
     refresh();
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
         m_write(on);
         refresh();
     });
-}
-
-void SettingsSwitch::paintEvent(QPaintEvent *event)
-{
-    StyledButton::paintEvent(event);
-    QPainter painter(this);
-    MoreUI::paintStyleFocusRing(painter, *this, rect(), height() / 2.0);
 }
 
 void SettingsSwitch::refresh()

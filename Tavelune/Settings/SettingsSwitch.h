@@ -24,8 +24,8 @@ public:
     // the platform's small switch in the system blue.
     static std::shared_ptr<MoreUI::ButtonStyle> look();
 
-protected:
-    void paintEvent(QPaintEvent *event) override; // with the focus ring
+    // How far round the switch its focus ring lies: its row leaves that room.
+    static constexpr int ringOutset = 3;
 
 private:
     std::function<bool()> m_read;

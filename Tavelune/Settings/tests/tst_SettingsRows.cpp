@@ -4,6 +4,7 @@
 #include "Tavelune/Settings/SettingsHelpButton.h"
 #include "Tavelune/Settings/SettingsSwitch.h"
 
+#include "MoreUI/Helpers/KeyboardControls.h"
 #include "MoreUI/Painting/ColorScheme.h"
 #include "MoreUI/Painting/SystemColors.h"
 
@@ -146,45 +147,65 @@ void tst_SettingsRows::choiceTileLeavesTheChoiceToItsCaller()
 void tst_SettingsRows::focusByKeysIsRinged_data()
 {
     QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("on");
     QTest::addColumn<bool>("dark");
-    QTest::newRow("switch, light") << "switch" << false;
-    QTest::newRow("switch, dark") << "switch" << true;
-    QTest::newRow("chosen tile, light") << "tile" << false;
-    QTest::newRow("chosen tile, dark") << "tile" << true;
+    QTest::newRow("switch off, light") << "switch" << false << false;
+    QTest::newRow("switch off, dark") << "switch" << false << true;
+    QTest::newRow("switch on, light") << "switch" << true << false;
+    QTest::newRow("switch on, dark") << "switch" << true << true;
+    QTest::newRow("chosen tile, light") << "tile" << true << false;
+    QTest::newRow("chosen tile, dark") << "tile" << true << true;
 }
 
 // Tab to a switch or a choice tile rings it in the focus colour, as every
-// focused control of the program is ringed; a click leaves no ring.
+// focused control of the program is ringed; a click leaves no ring. A switch
+// is ringed round its track, where the ring stands out from the track's blue
+// when it is on; a tile is ringed along its inside.
 void tst_SettingsRows::focusByKeysIsRinged()
 {
     QFETCH(QString, control);
+    QFETCH(bool, on);
     QFETCH(bool, dark);
     QWidget window;
     auto *before = new QPushButton(QStringLiteral("Before"), &window);
     before->setFocusPolicy(Qt::StrongFocus);
     QWidget *focused = nullptr;
-    if (control == QLatin1String("switch"))
+    const bool isSwitch = control == QLatin1String("switch");
+    if (isSwitch)
         focused = new SettingsSwitch(
-            QStringLiteral("Launch at login"), [] { return false; }, [](bool) {}, &window);
+            QStringLiteral("Launch at login"), [on] { return on; }, [](bool) {}, &window);
     else
         focused = new ChooseItem(
-            QStringLiteral("AppIconLocationDock"), QStringLiteral("Both"), true, [] {}, &window);
+            QStringLiteral("AppIconLocationDock"), QStringLiteral("Both"), on, [] {}, &window);
     focused->setGeometry(QRect(QPoint(20, 40), focused->sizeHint()));
     MoreUI::setColorScheme(&window, dark ? MoreUI::ColorScheme::dark : MoreUI::ColorScheme::light);
+    MoreUI::KeyboardControls::attach(window);
     window.resize(200, 160);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
+    // As a window opened by a click, whatever key the test pressed last.
+    window.setAttribute(Qt::WA_KeyboardFocusChange, false);
+    const QRect bounds = focused->geometry();
+    const QPoint probe(bounds.center().x(), isSwitch ? bounds.top() - 2 : bounds.top() + 1);
+    // The ring's colour laid over what lies under it.
+    const QColor under = window.grab().toImage().pixelColor(probe);
     const QColor ring = MoreUI::SystemColors::keyboardFocusIndicator(dark);
+    const auto over
+        = [&](int top, int bottom) { return int(top * ring.alphaF() + bottom * (1 - ring.alphaF())); };
+    const QColor seen(
+        over(ring.red(), under.red()), over(ring.green(), under.green()), over(ring.blue(), under.blue()));
     const auto ringed = [&] {
-        const QColor edge = focused->grab().toImage().pixelColor(focused->width() / 2, 1);
-        return std::abs(edge.red() - ring.red()) < 40 && std::abs(edge.green() - ring.green()) < 40
-            && std::abs(edge.blue() - ring.blue()) < 40;
+        const QColor edge = window.grab().toImage().pixelColor(probe);
+        return std::abs(edge.red() - seen.red()) < 40 && std::abs(edge.green() - seen.green()) < 40
+            && std::abs(edge.blue() - seen.blue()) < 40;
     };
     focused->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents(); // the ring follows the focus one turn later
     QVERIFY(!ringed());
     before->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);
     QVERIFY(focused->hasFocus());
+    QCoreApplication::processEvents();
     QVERIFY(ringed());
 }
 

@@ -1,4 +1,5 @@
 #include "Tavelune/Shell/tests/ProgramRunKit.h"
+#include "Tavelune/Sound/BinauralPreset.h"
 #include "Tavelune/Stats/StatsFile.h"
 #include "Tavelune/Timer/ConfigFile.h"
 #include "Tavelune/WhatsNew/WhatsNewLaunchCoordinator.h"
@@ -294,7 +295,78 @@ QString text(const char *key)
     return MoreUI::localized(QString::fromLatin1(key));
 }
 
+// A menu item's title, without the marks of its mnemonic.
+QString menuText(const char *key)
+{
+    return text(key).remove(u'&');
+}
+
+// Patterns of names: the whole name, or its beginning.
+QString exactly(const QString &name)
+{
+    return QLatin1Char('^') + QRegularExpression::escape(name) + QLatin1Char('$');
+}
+
+QString beginning(const QString &name)
+{
+    return QLatin1Char('^') + QRegularExpression::escape(name);
+}
+
+// Keys pressed on the way into a window or out of it, and the name of the
+// focus they lead to.
+struct Press
+{
+    QString keys; // xdotool's chords, separated by blanks
+    // The pattern the name of the latest focus event matches once the keys
+    // are handled; anyFocus: a focus event comes; empty: nothing to wait for.
+    QString heard;
+    bool repeat = false; // pressed again until the focus comes to `heard`
+};
+using Presses = QList<Press>;
+
+const QString anyFocus = QStringLiteral("*");
+constexpr int maxRepeats = 60;
+constexpr int focusTimeout = 10000; // ms for the program to move the focus
+
+// Keys pressed once, and the pattern of the name they bring the focus to.
+Press pressed(const QString &keys, const QString &heard = {})
+{
+    return { keys, heard };
+}
+
+// Tab (or another key) pressed until the focus comes to `name`.
+Press tabTo(const QString &name, const QString &keys = QStringLiteral("Tab"))
+{
+    return { keys, exactly(name), true };
+}
+
+// The gear menu opened by keys and `downs` items down from its first, opened.
+Presses gearMenuItem(int downs, const QString &itemHeard)
+{
+    return { tabTo(text("main_menu_button")),
+        pressed(QStringLiteral("space"), exactly(menuText("menubar_menu_settings"))),
+        pressed(QStringList(downs, QStringLiteral("Down")).join(u' '), itemHeard) };
+}
+
+// A walk's statistics: a project, and two sessions of today, one of them in it.
+StatsFile walkStatistics()
+{
+    StatsProject project;
+    project.id = QUuid::createUuid();
+    project.title = QStringLiteral("Writing");
+    project.colorHex = QStringLiteral("#80BFFF");
+    project.createdAt = QDateTime(QDate::currentDate(), QTime(0, 0)).toUTC();
+    project.updatedAt = project.createdAt;
+    project.sortOrder = 0;
+    StatsFile file;
+    file.projects = { project };
+    file.sessions = { todaysFocus(QTime(0, 1), 25, project.id), todaysFocus(QTime(0, 40), 25) };
+    return file;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Presses)
 
 // The real program on the accessibility bus of at-spi2-core, read as a screen
 // reader reads it. The test starts that bus itself: the test session's bus
@@ -310,7 +382,8 @@ private slots:
     void timerName();
     void soundTile();
     void statisticsValue();
-    void statisticsTabWalkHasNoNamelessStop();
+    void tabWalkHasNoNamelessStop_data();
+    void tabWalkHasNoNamelessStop();
     void pageSwitchTellsNoNameAgain();
     void gearMenuOpenedBySpaceHasAnActiveItem();
     void gearSubmenuIsHeardAtEveryOpening();
@@ -326,6 +399,12 @@ private:
     QList<Node> treeWhen(const std::function<bool(const QList<Node> &)> &ready, int timeout = 30000) const;
     // Activates the panel and presses Tab until `focus` hears the gear.
     void tabToTheGear(const EventListener &focus);
+    void activatePanel();
+    // Presses `press`'s keys and waits for the focus they lead to.
+    void press(const EventListener &focus, const Press &press);
+    // Where the focus is once the events of the keys pressed last are in:
+    // the object of the latest focus event, with the name it had then.
+    Node settledFocus(const EventListener &focus) const;
 
     QProcess m_busLauncher;
     QString m_busAddress;
@@ -334,6 +413,7 @@ private:
     QProcess m_program;
     QStringList m_services;
     std::optional<BottomPanel> m_page; // of the program running
+    bool m_walkStatistics = false; // the statistics file is the walks' own
 };
 
 void tst_ProgramAccessibility::initTestCase()
@@ -591,63 +671,253 @@ void tst_ProgramAccessibility::statisticsValue()
             + namesLike(nodes, QStringLiteral("55|Focus"))));
 }
 
-// Tab round the statistics page, with a project and sessions: wherever the
-// focus stops, a screen reader hears a name, never a nameless panel or list.
-void tst_ProgramAccessibility::statisticsTabWalkHasNoNamelessStop()
+void tst_ProgramAccessibility::tabWalkHasNoNamelessStop_data()
 {
-    StatsProject project;
-    project.id = QUuid::createUuid();
-    project.title = QStringLiteral("Writing");
-    project.colorHex = QStringLiteral("#80BFFF");
-    project.createdAt = QDateTime(QDate::currentDate(), QTime(0, 0)).toUTC();
-    project.updatedAt = project.createdAt;
-    project.sortOrder = 0;
-    StatsFile file;
-    file.projects = { project };
-    file.sessions = { todaysFocus(QTime(0, 1), 25, project.id), todaysFocus(QTime(0, 40), 25) };
-    writeStatistics(file);
-    if (QTest::currentTestFailed())
-        return;
-    EventListener focus(QDBusConnection(QStringLiteral("atspi")), EventListener::Kind::focus);
+    QTest::addColumn<BottomPanel>("page");
+    QTest::addColumn<Presses>("open");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QStringList>("reach"); // patterns of names the walk must come to
+    QTest::addColumn<Presses>("close");
+
+    const Press space = pressed(QStringLiteral("space"));
+    const Press closed = pressed(QStringLiteral("ctrl+w"), anyFocus);
+    const Press escaped = pressed(QStringLiteral("Escape"), anyFocus);
+    // Rows of one page run one after the other on one program.
+    QTest::newRow("streamed music page")
+        << BottomPanel::lofi << Presses { tabTo(text("main_page_lofi_title")) } << 25
+        << QStringList { exactly(text("lofi_a11y_random")), exactly(text("prefs_sound_volume")) }
+        << Presses {};
+    QTest::newRow("playlist") << BottomPanel::lofi
+                              << Presses { pressed(QStringLiteral("ctrl+shift+l"), exactly(text("Search"))) }
+                              << 24
+                              << QStringList { exactly(text("lofi_a11y_add_stream")),
+                                     beginning(MoreUI::localized(
+                                         QStringLiteral("lofi_a11y_play_stream.%@"), QString())) }
+                              << Presses { escaped };
+    QTest::newRow("ambient sound page")
+        << BottomPanel::murmel << Presses { tabTo(text("main_page_murmel_title")) } << 30
+        << QStringList { exactly(text("murmel_brown_noise")), exactly(text("murmel_beat_title")) }
+        << Presses {};
+    const BinauralPreset &beat = BinauralPreset::nearest(ConfigFile().binauralBeatHz);
+    const QString beatChip = MoreUI::localized(QStringLiteral("murmel_beat_chip_a11y.%lld.%@"),
+        qlonglong(beat.hz), MoreUI::localized(beat.titleKey));
+    QTest::newRow("beat picker") << BottomPanel::murmel
+                                 << Presses { tabTo(text("murmel_beat_title"), QStringLiteral("shift+Tab")),
+                                        pressed(QStringLiteral("space"), exactly(beatChip)) }
+                                 << 0 << QStringList { exactly(beatChip) }
+                                 << Presses { pressed(
+                                        QStringLiteral("Escape"), exactly(text("murmel_beat_title"))) };
+    QTest::newRow("statistics page") << BottomPanel::stats << Presses { tabTo(text("main_page_stats_title")) }
+                                     << 21
+                                     << QStringList { exactly(text("stats_projects_all")),
+                                            QRegularExpression::escape(text("stats_type_focus") + u','),
+                                            QRegularExpression::escape(text("stats_today"))
+                                                + QLatin1Char('$') }
+                                     << Presses {};
+    // The project picker shows while the timer runs: it is started and stopped again.
+    const QString picker = text("main_project_caption") + QStringLiteral(", ") + text("project_free_flow");
+    QTest::newRow("new-project popover")
+        << BottomPanel::stats
+        << Presses { tabTo(menuText("menu_timer_start")), space, tabTo(picker),
+               pressed(QStringLiteral("space"), exactly(text("project_free_flow"))),
+               tabTo(text("main_project_new"), QStringLiteral("Down")),
+               pressed(QStringLiteral("Return"), exactly(text("project_new_placeholder"))) }
+        << 3 << QStringList { exactly(text("project_new_cancel")) }
+        << Presses { pressed(QStringLiteral("Escape"), exactly(picker)),
+               tabTo(menuText("menu_timer_pause"), QStringLiteral("shift+Tab")), space,
+               pressed(QStringLiteral("s")), tabTo(text("key_focus")) };
+    // Settings open on the tab shown last: Home goes to the first, Right to the next.
+    const struct
+    {
+        const char *row;
+        const char *tab;
+        int tabs;
+        const char *reach; // none: the walk's project
+    } settingsTabs[] = {
+        { "settings, general", "prefs_general", 13, "prelude_settings_analytics_title" },
+        { "settings, sound", "prefs_sounds", 8, "prefs_ui_sounds_follow_timer_title" },
+        { "settings, behaviour", "prefs_behavior", 17, "prefs_restore_timer_title" },
+        { "settings, statistics", "prefs_stats_title", 13, "prefs_stats_import_button" },
+        { "settings, projects", "prefs_projects_title", 6, nullptr },
+    };
+    Presses toTab { pressed(QStringLiteral("ctrl+comma"), anyFocus),
+        pressed(QStringLiteral("Home"), exactly(text(settingsTabs[0].tab))) };
+    for (const auto &tab : settingsTabs) {
+        if (tab.tab != settingsTabs[0].tab)
+            toTab << pressed(QStringLiteral("Right"), exactly(text(tab.tab)));
+        QTest::newRow(tab.row) << BottomPanel::stats << toTab << tab.tabs
+                               << QStringList { tab.reach ? QRegularExpression::escape(text(tab.reach))
+                                                          : exactly(QStringLiteral("Writing")) }
+                               << Presses { closed };
+    }
+    const Presses application = gearMenuItem(6, exactly(menuText("menu_app_title")))
+        << pressed(QStringLiteral("Right"), exactly(menuText("menu_line_about")));
+    QTest::newRow("about") << BottomPanel::stats
+                           << (Presses(application)
+                                  << pressed(QStringLiteral("Return"), exactly(text("about_open_website"))))
+                           << 4 << QStringList { exactly(text("terms_of_use")) } << Presses { closed };
+    QTest::newRow("credits")
+        << BottomPanel::stats
+        << (Presses(application) << pressed(
+                QStringLiteral("Down"), exactly(menuText("about_thirdparty_menu")))
+                                 << pressed(QStringLiteral("Return"), exactly(text("about_thirdparty_ok"))))
+        << 15
+        << QStringList { exactly(
+               MoreUI::localized(QStringLiteral("about_thirdparty_license.%@"), QStringLiteral("OFL-1.1"))) }
+        << Presses { closed };
+    const Presses whatsNew = gearMenuItem(8, exactly(menuText("menu_help_title")))
+        << pressed(QStringLiteral("Right"), exactly(menuText("menu_help_whats_new")))
+        << pressed(QStringLiteral("Return"), exactly(text("whatsnew_wndTitle")));
+    QTest::newRow("what's new") << BottomPanel::stats << whatsNew << 10
+                                << QStringList { exactly(text("whatsnew_close")) } << Presses { closed };
+    // Offline the preview tells it could not load; online it shows the picture.
+    const QString showPicture = MoreUI::localized(QStringLiteral("whatsnew_media_a11y_image.%@"), QString());
+    QTest::newRow("what's new preview")
+        << BottomPanel::stats
+        << (Presses(whatsNew) << Press { QStringLiteral("Tab"), beginning(showPicture), true }
+                              << pressed(QStringLiteral("space"), anyFocus))
+        << 0
+        << QStringList { beginning(text("whatsnew_media_offline_title")) + QLatin1Char('|')
+               + exactly(text("whatsnew_media_image_a11y")) }
+        << Presses { pressed(QStringLiteral("Escape"), beginning(showPicture)), closed };
+    QTest::newRow("keyboard shortcuts")
+        << BottomPanel::stats
+        << Presses { pressed(
+               QStringLiteral("ctrl+slash"), beginning(text("shortcuts_timer_start_pause_title"))) }
+        << 0 << QStringList { beginning(text("shortcuts_timer_start_pause_title")) } << Presses { escaped };
+    QTest::newRow("support window") << BottomPanel::stats
+                                    << (gearMenuItem(2, exactly(menuText("menu_help_request_feature")))
+                                           << pressed(QStringLiteral("Return"),
+                                                  exactly(text("support_fallback_copy_address"))))
+                                    << 5 << QStringList { exactly(text("support_fallback_message_a11y")) }
+                                    << Presses { escaped };
+    QTest::newRow("support report question")
+        << BottomPanel::stats
+        << (gearMenuItem(1, exactly(menuText("menu_help_contact_support")))
+               << pressed(QStringLiteral("Return"), exactly(text("alert_diagnostic_add_report"))))
+        << 3 << QStringList { exactly(text("alert_diagnostic_plain_email")) } << Presses { escaped };
+}
+
+// Tab round each window and popover of the program: wherever the focus stops,
+// a screen reader hears a name, never a nameless panel, list or field. Each
+// row opens its window by keys from the panel, goes round it by Tab and
+// closes it again.
+void tst_ProgramAccessibility::tabWalkHasNoNamelessStop()
+{
+    QFETCH(BottomPanel, page);
+    QFETCH(Presses, open);
+    QFETCH(int, tabs);
+    QFETCH(QStringList, reach);
+    QFETCH(Presses, close);
+    if (!m_walkStatistics) {
+        stop(); // the program reads the statistics as it starts
+        writeStatistics(walkStatistics());
+        if (QTest::currentTestFailed())
+            return;
+        m_walkStatistics = true;
+    }
+    // Listening before the program starts: it learns of the listener as it connects.
+    EventListener focus(*m_bus, EventListener::Kind::focus);
     QVERIFY2(focus.listen(), "the registry takes no listener for focus events");
-    stop(); // the program reads the statistics as it starts
-    start(BottomPanel::stats);
+    start(page);
+    activatePanel();
+    for (const Press &each : open) {
+        press(focus, each);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    QList<Node> stops { settledFocus(focus) };
+    const auto walked = [&stops] {
+        QStringList names;
+        for (const Node &stop : stops)
+            names << QStringLiteral("\"%1\"").arg(stop.name);
+        return names.join(QStringLiteral(", "));
+    };
+    for (int tab = 1; tab <= tabs; ++tab) {
+        const qsizetype before = focus.events().size();
+        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
+        QTRY_VERIFY2_WITH_TIMEOUT(focus.events().size() > before,
+            qPrintable(
+                QStringLiteral("Tab %1 moved the focus nowhere; it went to %2").arg(tab).arg(walked())),
+            focusTimeout);
+        stops << settledFocus(focus);
+    }
+    QStringList nameless;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        if (stops[i].name.trimmed().isEmpty())
+            nameless << QStringLiteral("%1, role %2 at %3")
+                            .arg(i == 0
+                                    ? QStringLiteral("where it opens")
+                                    : QStringLiteral("Tab %1, after \"%2\"").arg(i).arg(stops[i - 1].name))
+                            .arg(stops[i].role)
+                            .arg(stops[i].path);
+    }
+    QVERIFY2(nameless.isEmpty(),
+        qPrintable(QStringLiteral("nameless stops: ") + nameless.join(QStringLiteral("; "))));
+    for (const QString &pattern : reach) {
+        const QRegularExpression name(pattern);
+        QVERIFY2(std::ranges::any_of(
+                     stops, [&name](const Node &stop) { return name.match(stop.name).hasMatch(); }),
+            qPrintable(QStringLiteral("the walk never came to %1; it went to %2").arg(pattern, walked())));
+    }
+    for (const Press &each : close) {
+        press(focus, each);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void tst_ProgramAccessibility::activatePanel()
+{
     const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
     QVERIFY(ProgramRunKit::xdotool(
         { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
-    // The page is built once the chip of the project is there.
-    treeWhen([&](const QList<Node> &all) {
-        return std::ranges::any_of(all, [&](const Node &n) { return n.name == project.title; });
-    });
+}
 
-    QStringList stops;
-    QStringList nameless;
-    for (int tab = 0; tab < 45; ++tab) {
+void tst_ProgramAccessibility::press(const EventListener &focus, const Press &press)
+{
+    const QRegularExpression heard(press.heard == anyFocus ? QString() : press.heard);
+    const auto cameTo = [&] { return heard.match(focus.names().value(focus.names().size() - 1)).hasMatch(); };
+    const auto told = [&] {
+        return QStringLiteral("after %1 the focus went to: %2")
+            .arg(press.keys, focus.names().join(QStringLiteral(", ")));
+    };
+    QStringList arguments { QStringLiteral("key") };
+    arguments << press.keys.split(u' ');
+    for (int time = 0; time < (press.repeat ? maxRepeats : 1); ++time) {
+        if (press.repeat && !focus.names().isEmpty() && cameTo())
+            return;
         const qsizetype before = focus.events().size();
-        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
-        // The last focus event of the press is where a screen reader ends.
-        QTest::qWait(400);
-        QTRY_VERIFY_WITH_TIMEOUT(focus.events().size() > before, 5000);
-        QTest::qWait(200);
-        const auto &[service, path] = focus.events().back();
-        const Node reached = m_reader->object(service, path);
-        stops << reached.name;
-        if (reached.name.trimmed().isEmpty())
-            nameless
-                << QStringLiteral("after Tab %1: role %2 at %3").arg(tab + 1).arg(reached.role).arg(path);
+        QVERIFY(ProgramRunKit::xdotool(arguments));
+        if (press.heard.isEmpty())
+            return;
+        if (press.repeat || press.heard == anyFocus)
+            QTRY_VERIFY2_WITH_TIMEOUT(focus.events().size() > before, qPrintable(told()), focusTimeout);
+        else
+            QTRY_VERIFY2_WITH_TIMEOUT(!focus.names().isEmpty() && cameTo(), qPrintable(told()), focusTimeout);
+        settledFocus(focus);
     }
-    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral("; "))));
-    // The walk went through the page: the chips, a session's row and the day ribbon.
-    const QString walked = stops.join(QStringLiteral(" | "));
-    QVERIFY2(stops.contains(text("stats_projects_all")), qPrintable(walked));
-    QVERIFY2(std::ranges::any_of(stops,
-                 [](const QString &name) {
-                     return name.contains(text("stats_type_focus") + QStringLiteral(","));
-                 }),
-        qPrintable(walked));
-    QVERIFY2(
-        std::ranges::any_of(stops, [](const QString &name) { return name.endsWith(text("stats_today")); }),
-        qPrintable(walked));
+    QVERIFY2(!press.repeat || cameTo(), qPrintable(told()));
+}
+
+Node tst_ProgramAccessibility::settledFocus(const EventListener &focus) const
+{
+    // Each event heard was read back from the program, and the program
+    // answers after telling what it had to: once a reading brings no new
+    // event, the latest is where a screen reader ends.
+    Node reached;
+    qsizetype told = 0;
+    do {
+        told = focus.events().size();
+        if (told == 0)
+            return reached;
+        const auto &[service, path] = focus.events().back();
+        reached = m_reader->object(service, path);
+        QCoreApplication::processEvents();
+    } while (focus.events().size() != told);
+    reached.name = focus.names().constLast();
+    return reached;
 }
 
 // Switching the pages back and forth tells a screen reader no name twice:
