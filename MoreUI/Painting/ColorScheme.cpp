@@ -72,8 +72,16 @@ ColorSchemeMonitor::ColorSchemeMonitor(const QDBusConnection &bus, QObject *pare
     });
 }
 
+void ColorSchemeMonitor::setApplicationScheme(std::optional<ColorScheme> scheme)
+{
+    m_application = scheme;
+    announceIfChanged();
+}
+
 ColorScheme ColorSchemeMonitor::scheme() const
 {
+    if (m_application)
+        return *m_application;
     if (m_portal == 1u)
         return ColorScheme::dark;
     if (m_portal == 2u)

@@ -103,6 +103,16 @@ void tst_ColorScheme::portalPreferenceWinsAndFollowsChanges()
     QTRY_COMPARE(monitor.portalPreference(), std::optional<uint>(0));
     QCOMPARE(monitor.scheme(), ColorScheme::light);
     QCOMPARE(changes.size(), 2);
+    // A scheme set for the application wins over the desktop's until it is taken back.
+    monitor.setApplicationScheme(ColorScheme::dark);
+    QCOMPARE(monitor.scheme(), ColorScheme::dark);
+    announce(2);
+    QTRY_COMPARE(monitor.portalPreference(), std::optional<uint>(2));
+    QCOMPARE(monitor.scheme(), ColorScheme::dark);
+    QCOMPARE(changes.size(), 3);
+    monitor.setApplicationScheme(std::nullopt);
+    QCOMPARE(monitor.scheme(), ColorScheme::light);
+    QCOMPARE(changes.size(), 4);
 }
 
 void tst_ColorScheme::withoutPortalThePaletteDecides()

@@ -2,6 +2,7 @@
 
 #include "Tavelune/Timer/ConfigFile.h"
 
+#include "MoreUI/Painting/ColorScheme.h"
 #include "Platform/DispatchQueue.h"
 
 #include <QApplication>
@@ -29,6 +30,8 @@ void ThemeManager::start()
     m_isStarted = true;
 
     applyApplicationPalette();
+    // Every window draws in the dark scheme, whatever the desktop prefers.
+    MoreUI::ColorSchemeMonitor::shared().setApplicationScheme(MoreUI::ColorScheme::dark);
     palette = FocusPalette::dark();
     scheme = ColorScheme::dark;
 

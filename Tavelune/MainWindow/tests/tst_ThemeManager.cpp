@@ -1,6 +1,8 @@
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Timer/ConfigFile.h"
 
+#include "MoreUI/Painting/ColorScheme.h"
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -67,6 +69,9 @@ void tst_ThemeManager::startPublishesOnceAndFollowsNothing()
     QCOMPARE(changes.count(), 2);
     QVERIFY(theme.theme() == AppTheme::dark);
     QVERIFY(theme.scheme() == ColorScheme::dark);
+    // Every window keeps drawing dark on the light desktop, not only the panel.
+    QWidget window;
+    QCOMPARE(MoreUI::colorScheme(&window), MoreUI::ColorScheme::dark);
 
     theme.refreshPalette(QStringLiteral("user"));
     QCOMPARE(changes.count(), 4);
