@@ -563,9 +563,7 @@ QList<Node> tst_ProgramAccessibility::treeWhen(
 void tst_ProgramAccessibility::settingsTabsAndChoices()
 {
     start(BottomPanel::none);
-    const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
-    QVERIFY(ProgramRunKit::xdotool(
-        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
+    activatePanel();
     QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+comma") }));
 
     // A window of the program named by its title.
@@ -960,18 +958,8 @@ void tst_ProgramAccessibility::pageSwitchTellsNoNameAgain()
 
 void tst_ProgramAccessibility::tabToTheGear(const EventListener &focus)
 {
-    const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
-    QVERIFY(ProgramRunKit::xdotool(
-        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
-    const QString gear = text("main_menu_button");
-    for (int tab = 0; tab < 30 && focus.names().value(focus.names().size() - 1) != gear; ++tab) {
-        const qsizetype told = focus.names().size();
-        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("Tab") }));
-        QTRY_VERIFY_WITH_TIMEOUT(focus.names().size() > told, 5000);
-    }
-    QVERIFY2(focus.names().value(focus.names().size() - 1) == gear,
-        qPrintable(QStringLiteral("Tab never reached the gear; the focus went to: ")
-            + focus.names().join(QStringLiteral(", "))));
+    activatePanel();
+    press(focus, tabTo(text("main_menu_button")));
 }
 
 // The gear menu opened by Space opens with its first item focused: a screen
@@ -1039,19 +1027,11 @@ void tst_ProgramAccessibility::beatChipsAreNamedRadioButtons()
     stop(); // the program reads the beat as it starts
     ConfigFile::setField(&ConfigFile::binauralBeatHz, 20);
     start(BottomPanel::murmel);
-    const quint64 panel = *ProgramRunKit::windowOf(m_program.processId())->number;
-    QVERIFY(ProgramRunKit::xdotool(
-        { QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(panel) }));
     // The beat button is among the last stops: Shift+Tab reaches it soonest.
-    const QString beatButton = text("murmel_beat_title");
-    for (int tab = 0; tab < 80 && focus.names().value(focus.names().size() - 1) != beatButton; ++tab) {
-        const qsizetype told = focus.names().size();
-        QVERIFY(ProgramRunKit::xdotool({ QStringLiteral("key"), QStringLiteral("shift+Tab") }));
-        QTRY_VERIFY_WITH_TIMEOUT(focus.names().size() > told, 5000);
-    }
-    QVERIFY2(focus.names().constLast() == beatButton,
-        qPrintable(QStringLiteral("Shift+Tab never reached the beat button; the focus went to: ")
-            + focus.names().join(QStringLiteral(", "))));
+    activatePanel();
+    press(focus, tabTo(text("murmel_beat_title"), QStringLiteral("shift+Tab")));
+    if (QTest::currentTestFailed())
+        return;
 
     const auto chipName = [](int hz, const char *title) {
         return MoreUI::localized(QStringLiteral("murmel_beat_chip_a11y.%lld.%@"), qlonglong(hz), text(title));
