@@ -43,6 +43,16 @@ double contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// Fills `window` with the panel's background in the dark scheme, a light grey in the light one.
+void fillAsThePanel(QWidget &window, bool dark)
+{
+    QPalette colours = window.palette();
+    colours.setColor(
+        QPalette::Window, dark ? ThemeManager::shared().palette().background : QColor(236, 236, 236));
+    window.setPalette(colours);
+    window.setAutoFillBackground(true);
+}
+
 } // namespace
 
 class tst_Footer : public QObject
@@ -282,11 +292,7 @@ void tst_Footer::stepperGlyphsStandOutWhenEnabled()
     vm.applyPickedMinutes(minutes);
     Rig::settle();
     QWidget window;
-    QPalette colours = window.palette();
-    colours.setColor(
-        QPalette::Window, dark ? ThemeManager::shared().palette().background : QColor(236, 236, 236));
-    window.setPalette(colours);
-    window.setAutoFillBackground(true);
+    fillAsThePanel(window, dark);
     auto *stepper = new TimeStepperBar(vm, &window);
     stepper->move(10, 10);
     window.resize(100, 50);
@@ -386,11 +392,7 @@ void tst_Footer::looks()
     MainViewModel &vm = rig.makeViewModel();
     vm.showBottomPanel = BottomPanel::murmel;
     QWidget window;
-    QPalette colours = window.palette();
-    colours.setColor(
-        QPalette::Window, dark ? ThemeManager::shared().palette().background : QColor(236, 236, 236));
-    window.setPalette(colours);
-    window.setAutoFillBackground(true);
+    fillAsThePanel(window, dark);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
