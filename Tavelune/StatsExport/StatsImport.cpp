@@ -78,7 +78,9 @@ std::expected<ImportedDatabase, ImportError> decodeImport(
     if (data.size() > maxImportBytes)
         return std::unexpected(ImportError::tooLarge(data.size()));
     Vodoziriru::Result<StatsFile> decoded = StatsFile::decode(data);
-    if (!decoded)
+    // Sessions or tombstones given as something other than a list hide what
+    // the file holds: taking the rest would import it as if they were none.
+    if (!decoded || decoded->listsUnreadable)
         return std::unexpected(ImportError::notReadable());
     const StatsFile &file = *decoded;
     if (file.schemaVersion != 1)

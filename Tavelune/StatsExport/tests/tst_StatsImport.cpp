@@ -167,6 +167,17 @@ void tst_StatsImport::decodingErrors_data()
     QTest::newRow("only bad records") << QByteArray(R"({"schemaVersion":1,"sessions":[{"id":1}]})")
                                       << "empty (no sessions, projects or tombstones)"
                                       << "stats_import_error_empty";
+    // A project beside a list that is no list: what the list held is unknown,
+    // so nothing of the file is taken.
+    StatsFile withProject;
+    withProject.projects = { project(1) };
+    for (const char *list : { "sessions", "tombstones" }) {
+        QJsonObject object = QJsonDocument::fromJson(encoded(withProject)).object();
+        object[QLatin1String(list)] = QJsonObject { { QStringLiteral("0"), 1 } };
+        QTest::addRow("%s not a list", list)
+            << QJsonDocument(object).toJson() << "not readable as a stats database"
+            << "stats_import_error_unreadable";
+    }
 }
 
 void tst_StatsImport::decodingErrors()
