@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Tavelune {
@@ -37,7 +38,11 @@ std::optional<int> CommandLine::answer(const QStringList &arguments, ToolkitOpti
         QTextStream(stdout) << bundle.appName() << ' ' << bundle.appVersionLong() << Qt::endl;
         return 0;
     }
-    if (toolkit == ToolkitOptions::mayRemain)
+    // Among words alone no toolkit option or value can hide: a stray word is
+    // refused at once, with or without a display.
+    const bool optionGiven = std::any_of(
+        arguments.cbegin() + 1, arguments.cend(), [](const QString &a) { return a.startsWith(u'-'); });
+    if (toolkit == ToolkitOptions::mayRemain && optionGiven)
         return std::nullopt;
     // The program takes no words: a stray one is refused as an unknown option
     // is, rather than left unread while the timer starts.

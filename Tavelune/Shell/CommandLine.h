@@ -16,7 +16,8 @@ public:
     // Whether the toolkit's own options (-platform, -session...) may still be
     // among the arguments. They are taken out by the application object; until
     // then an option the program does not know is left for the second look,
-    // and only --help and --version are answered, which need no display.
+    // and only --help and --version are answered, which need no display, and
+    // a word given without any option, which cannot be a toolkit option's value.
     enum class ToolkitOptions { mayRemain, removed };
 
     // The status to end with at once, or nullopt when the program starts.

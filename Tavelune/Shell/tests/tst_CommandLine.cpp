@@ -41,6 +41,8 @@ void tst_CommandLine::answers_data()
         << QStringList { "-x" } << true << 2 << nothing << unknown.arg(QStringLiteral("x"));
     QTest::newRow("stray word") << QStringList { "extra-arg" } << true << 2 << nothing
                                 << unknown.arg(QStringLiteral("extra-arg"));
+    QTest::newRow("stray word, no display")
+        << QStringList { "extra-arg" } << false << 2 << nothing << unknown.arg(QStringLiteral("extra-arg"));
     QTest::newRow("stray word after a toolkit option") << QStringList { "-platform", "offscreen",
         "extra-arg" } << true << 2 << nothing << unknown.arg(QStringLiteral("extra-arg"));
 }
