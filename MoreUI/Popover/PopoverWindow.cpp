@@ -1,6 +1,7 @@
 #include "MoreUI/Popover/PopoverWindow.h"
 
 #include "MoreUI/Backgrounds/Material.h"
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Helpers/PopupWindowLook.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ PopoverWindow::PopoverWindow(QWidget *content, QWidget *anchor)
     if (anchor)
         takePalette(this, anchor);
     m_content->setParent(this);
+    // Read as a window, so that a screen reader says which one the focus came into.
+    setAccessibleRole(*this, QAccessible::Window);
 }
 
 void PopoverWindow::setTinted(bool tinted)
@@ -51,6 +54,11 @@ void PopoverWindow::popUp(std::optional<Qt::Edge> arrowEdge)
     const QRect inside = popoverBubbleRect(size(), m_placement.arrowEdge);
     m_content->setGeometry(inside.adjusted(contentMargin, contentMargin, -contentMargin, -contentMargin));
     shapePopupWindow(this, outline());
+    // Named, unless named otherwise, by what it opened from.
+    if (accessibleName().isEmpty() && m_anchor) {
+        if (QAccessibleInterface *opener = QAccessible::queryAccessibleInterface(m_anchor))
+            setAccessibleName(opener->text(QAccessible::Name));
+    }
     show();
 }
 

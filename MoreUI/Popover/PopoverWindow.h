@@ -15,7 +15,8 @@ namespace MoreUI {
 // used by keys (and the anchor takes the focus); otherwise, as after a click,
 // to where it was in the anchor's window. The anchor is its parent, so it goes
 // with the anchor (and is the transient parent the compositor places it
-// by where windows cannot place themselves).
+// by where windows cannot place themselves). Assistive technologies read it
+// as a window named, unless it is named otherwise, as its anchor is.
 class PopoverWindow final : public QWidget
 {
     Q_OBJECT

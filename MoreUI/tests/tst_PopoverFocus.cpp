@@ -1,5 +1,6 @@
 #include "MoreUI/Popover/PopoverWindow.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,6 +70,10 @@ void tst_PopoverFocus::focusReturnsToTheOpener()
     QPointer popover = new PopoverWindow(content, opener);
     popover->popUp(Qt::TopEdge);
     QVERIFY(QTest::qWaitForWindowExposed(popover));
+    // A screen reader meets a window named as the button that opened it.
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(popover.data());
+    QCOMPARE(read->role(), QAccessible::Window);
+    QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Help"));
     QTRY_VERIFY(text->hasFocus());
     QTest::keyClick(text, Qt::Key_Escape);
     QTRY_VERIFY(!popover);

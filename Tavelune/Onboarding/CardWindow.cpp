@@ -2,6 +2,7 @@
 
 #include "Tavelune/Onboarding/CardChrome.h"
 
+#include "MoreUI/Helpers/AccessibleRole.h"
 #include "MoreUI/Helpers/PopupWindowLook.h"
 
 #include <QPainterPath>
@@ -16,6 +17,7 @@ CardWindow::CardWindow(QWidget *parent)
     // or its corners would show black.
     MoreUI::preparePopupWindow(this);
     setWindowTitle(QStringLiteral("Tavelune"));
+    MoreUI::setAccessibleRole(*this, QAccessible::Window); // a window frame named by its title
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }

@@ -397,6 +397,7 @@ void AppDelegate::showAboutWindow()
         auto *window = new AboutView;
         window->setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
         window->setWindowTitle(MoreUI::localized(QStringLiteral("about_wndTitle")));
+        MoreUI::setAccessibleRole(*window, QAccessible::Window); // a window frame named by its title
         MoreUI::addCloseShortcut(*window);
         window->adjustSize();
         centerWindow(*window, 0, 0);

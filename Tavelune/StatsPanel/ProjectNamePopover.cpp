@@ -87,6 +87,10 @@ ProjectNamePopover::ProjectNamePopover(Mode mode, Close close, Commit commit,
 MoreUI::PopoverWindow *ProjectNamePopover::present(ProjectNamePopover *content, QWidget *anchor)
 {
     auto *window = new MoreUI::PopoverWindow(content, anchor);
+    // Read by the command that opened it.
+    window->setAccessibleName(
+        MoreUI::localized(content->m_mode.kind == Mode::Kind::create ? QStringLiteral("main_project_new")
+                                                                     : QStringLiteral("project_rename")));
     // The window's top edge carries the arrow, so it opens below the anchor.
     window->popUp(Qt::TopEdge);
     return window;

@@ -8,6 +8,7 @@
 #include "MoreUI/Backgrounds/Compositor.h"
 #include "MoreUI/Painting/AnimationClock.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -36,6 +37,7 @@ private slots:
     void returnAndTheFocusedButtonMoveOnAndFinish();
     void withoutACompositorTheCardIsCutToItsOutline();
     void theCloseDotIsATabStop();
+    void theCardReadsAsAWindow();
 };
 
 // No compositor runs on the tests' X server: the corners outside the rounded
@@ -54,6 +56,15 @@ void tst_PreludeKeys::withoutACompositorTheCardIsCutToItsOutline()
     QVERIFY(!mask.contains(QPoint(878, 542)));
     QVERIFY(mask.contains(QPoint(18, 1)));
     QVERIFY(mask.contains(QPoint(440, 272)));
+}
+
+// A screen reader names the window by its title as the onboarding opens.
+void tst_PreludeKeys::theCardReadsAsAWindow()
+{
+    CardWindow window;
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(&window);
+    QCOMPARE(read->role(), QAccessible::Window);
+    QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Tavelune"));
 }
 
 void tst_PreludeKeys::returnAndTheFocusedButtonMoveOnAndFinish()

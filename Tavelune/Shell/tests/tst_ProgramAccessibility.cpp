@@ -32,7 +32,17 @@ using namespace Tavelune;
 namespace {
 
 // The numbers AT-SPI gives the roles and states this test looks for.
-enum AtspiRole : uint { checkBox = 7, pageTab = 37, pageTabList = 38, radioButton = 44, toggleButton = 62 };
+enum AtspiRole : uint {
+    alert = 2,
+    checkBox = 7,
+    dialog = 16,
+    frame = 23,
+    pageTab = 37,
+    pageTabList = 38,
+    radioButton = 44,
+    toggleButton = 62,
+    window = 69,
+};
 enum AtspiState : uint { checked = 4, focusable = 11, selected = 23 };
 
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
@@ -109,6 +119,31 @@ public:
 
     // One object, without its children.
     Node object(const QString &service, const QString &path) const { return read(service, path, -1); }
+
+    // The window that holds `node`: its ancestor just below the program's root.
+    Node windowOf(const Node &node) const
+    {
+        Node window = node;
+        for (int depth = 0; depth < 100; ++depth) {
+            const QDBusMessage reply
+                = call(window.service, window.path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("Get"), { accessibleInterface, QStringLiteral("Parent") });
+            const QDBusArgument parent
+                = reply.arguments().value(0).value<QDBusVariant>().variant().value<QDBusArgument>();
+            QString service;
+            QDBusObjectPath path;
+            parent.beginStructure();
+            parent >> service >> path;
+            parent.endStructure();
+            if (reply.type() != QDBusMessage::ReplyMessage || path.path().isEmpty()
+                || path.path() == QLatin1String("/org/a11y/atspi/null"))
+                return {};
+            if (path.path() == QLatin1String("/org/a11y/atspi/accessible/root"))
+                return window;
+            window = read(service, path.path(), -1);
+        }
+        return {};
+    }
 
     bool doAction(const Node &node, int index) const
     {
@@ -826,6 +861,12 @@ void tst_ProgramAccessibility::tabWalkHasNoNamelessStop()
     }
 
     QList<Node> stops { settledFocus(focus) };
+    // A screen reader names the window the focus comes into only when it is
+    // read as a window, and has a name.
+    const Node opened = m_reader->windowOf(stops.front());
+    QVERIFY2(QList<uint>({ alert, dialog, frame, window }).contains(opened.role)
+            && !opened.name.trimmed().isEmpty(),
+        qPrintable(QStringLiteral("the window \"%1\" reads as role %2").arg(opened.name).arg(opened.role)));
     const auto walked = [&stops] {
         QStringList names;
         for (const Node &stop : stops)
