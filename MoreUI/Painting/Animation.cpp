@@ -43,6 +43,7 @@ Animation Animation::spring(double response, double dampingFraction, double blen
     Animation a;
     a.m_kind = Kind::spring;
     a.m_spring = Spring { response, dampingFraction, blendDuration };
+    a.m_settling = a.m_spring.settlingDuration();
     return a;
 }
 
@@ -76,7 +77,7 @@ double Animation::progress(double elapsed) const
     case Kind::curve:
         return m_duration <= 0 ? 1 : m_curve.valueAt(t / m_duration);
     case Kind::spring:
-        return t >= m_spring.settlingDuration() ? 1 : m_spring.value(t);
+        return t >= m_settling ? 1 : m_spring.value(t);
     }
     return 1;
 }
@@ -89,7 +90,7 @@ double Animation::totalDuration() const
     case Kind::curve:
         return m_delay + std::max(0.0, m_duration) / m_speed;
     case Kind::spring:
-        return m_delay + m_spring.settlingDuration() / m_speed;
+        return m_delay + m_settling / m_speed;
     }
     return m_delay;
 }

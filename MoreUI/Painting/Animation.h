@@ -39,6 +39,7 @@ private:
     Kind m_kind = Kind::none;
     CubicBezier m_curve;
     Spring m_spring;
+    double m_settling = 0; // the spring's settling duration, which takes a search to find
     double m_duration = 0;
     double m_speed = 1;
     double m_delay = 0;

@@ -17,6 +17,9 @@ HeaderDragArea::HeaderDragArea(QString label, QWidget *parent)
 {
     setObjectName(QStringLiteral("drag.") + m_label);
     setAttribute(Qt::WA_NoSystemBackground);
+    // It paints nothing: a repaint of what lies below passes over it, as the
+    // digits' once a second.
+    setUpdatesEnabled(false);
 }
 
 void HeaderDragArea::mousePressEvent(QMouseEvent *event)

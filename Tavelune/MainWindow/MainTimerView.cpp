@@ -109,6 +109,9 @@ void MainTimerView::refresh()
         m_face = face;
         const bool onlyFigures = before.state == face.state && before.breakMode == face.breakMode
             && shownDigits(before.minutes) == shownDigits(face.minutes);
+        // A figure of as many digits keeps its place: what changes is its ink.
+        const QRectF minutesInk = m_minutes.inkedRect(minutesRect(), Qt::AlignLeft);
+        const QRectF secondsInk = m_seconds.inkedRect(secondsRect(), Qt::AlignLeft);
         m_minutes.setText(minutesText());
         m_seconds.setText(secondsText());
         if (before.state != face.state || before.breakMode != face.breakMode)
@@ -117,9 +120,9 @@ void MainTimerView::refresh()
             update();
         } else {
             if (before.minutes != face.minutes)
-                update(minutesRect().toAlignedRect());
+                update((minutesInk | m_minutes.inkedRect(minutesRect(), Qt::AlignLeft)).toAlignedRect());
             if (before.seconds != face.seconds)
-                update(secondsRect().toAlignedRect());
+                update((secondsInk | m_seconds.inkedRect(secondsRect(), Qt::AlignLeft)).toAlignedRect());
         }
     }
     followPulse();

@@ -140,13 +140,25 @@ QRectF PanelText::inkOf() const
     return ink;
 }
 
+QPointF PanelText::topLeftIn(const QRectF &rect, Qt::Alignment horizontal) const
+{
+    const qreal left = (horizontal & Qt::AlignRight) ? rect.right() - m_advance : rect.left();
+    return QPointF(left, rect.top() + (rect.height() - m_height) / 2);
+}
+
+QRectF PanelText::inkedRect(const QRectF &rect, Qt::Alignment horizontal) const
+{
+    if (m_text.isEmpty())
+        return {};
+    return inkOf().translated(topLeftIn(rect, horizontal) + QPointF(0, m_ascent));
+}
+
 void PanelText::paint(
     QPainter &painter, const QRectF &rect, Qt::Alignment horizontal, const QRectF &exposed) const
 {
     if (m_text.isEmpty())
         return;
-    const qreal left = (horizontal & Qt::AlignRight) ? rect.right() - m_advance : rect.left();
-    const QPointF at(left, rect.top() + (rect.height() - m_height) / 2);
+    const QPointF at = topLeftIn(rect, horizontal);
     if (!exposed.contains(QRectF(at, QSizeF(m_advance, m_height)))
         && !inkOf().translated(at + QPointF(0, m_ascent)).intersects(exposed))
         return;

@@ -41,6 +41,9 @@ public:
     // unless none of its ink would fall in `exposed`: a repaint of one figure
     // then neither lays out nor draws the glyphs around it.
     void paint(QPainter &painter, const QRectF &rect, Qt::Alignment horizontal, const QRectF &exposed) const;
+    // Where paint() puts the text's ink, with a margin for antialiasing: a
+    // new text repaints the old ink and the new, not the line's whole height.
+    QRectF inkedRect(const QRectF &rect, Qt::Alignment horizontal) const;
 
 private:
     struct Laid
@@ -66,6 +69,7 @@ private:
     Laid &laidOut() const;
     Character *character(QChar c) const;
     QRectF inkOf() const;
+    QPointF topLeftIn(const QRectF &rect, Qt::Alignment horizontal) const;
     bool drawsByCharacters(const QPainter &painter) const;
     bool drawsGlyphImages(const QPainter &painter) const;
     qreal baseline() const;

@@ -6,7 +6,10 @@
 #include "MoreUI/Localization/Localized.h"
 #include "MoreUI/Painting/SymbolIcons.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <cmath>
 
 #include <utility>
 
@@ -33,14 +36,34 @@ StartPauseButton::StartPauseButton(MainViewModel &model, QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, &model, &MainViewModel::startPause);
     connect(&model, &MainViewModel::objectWillChange, this, &StartPauseButton::refresh);
-    connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, qOverload<>(&QWidget::update));
+    connect(&ThemeManager::shared(), &ThemeManager::objectWillChange, this, &StartPauseButton::followPalette);
     connect(&m_breakFill, &MoreUI::AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    connect(&m_iconChange, &MoreUI::AnimatedValue::changed, this, [this] { update(m_iconBand); });
+    connect(&m_iconChange, &MoreUI::AnimatedValue::changed, this, &StartPauseButton::showIconChange);
     m_state = model.appState();
     m_previousState = m_state;
     m_breakMode = model.breakModeEnabled();
     m_breakFill.setValue(m_breakMode ? 1 : 0);
     setAccessibleName(actionName(m_state));
+    followPalette();
+}
+
+void StartPauseButton::followPalette()
+{
+    // The fill covers the whole button: with opaque colours nothing below it
+    // is painted again for a frame of the icon change.
+    const FocusPalette &palette = ThemeManager::shared().palette();
+    setAttribute(Qt::WA_OpaquePaintEvent,
+        palette.startButtonFocus.alpha() == 255 && palette.startButtonBreak.alpha() == 255);
+    update();
+}
+
+bool StartPauseButton::event(QEvent *event)
+{
+    const bool handled = QAbstractButton::event(event);
+    // The style's polish clears the opaque flag, for a new style too.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        followPalette();
+    return handled;
 }
 
 QString StartPauseButton::actionName(AppState state)
@@ -97,6 +120,24 @@ QRect StartPauseButton::iconChangeBand() const
     return band.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
+StartPauseButton::IconFrame StartPauseButton::iconFrame() const
+{
+    const double change = std::clamp(m_iconChange.value(), 0.0, 1.0);
+    const double ratio = devicePixelRatioF();
+    const double top = iconRect().top();
+    // Images are placed at the nearest device pixel; an opacity blends in whole 256ths, cut down.
+    return { int(std::lround((top - kIconTravel * change) * ratio)), int(std::floor((1.0 - change) * 256)),
+        int(std::lround((top + kIconTravel * (1.0 - change)) * ratio)), int(std::floor(change * 256)) };
+}
+
+void StartPauseButton::showIconChange()
+{
+    // The spring's last stretch moves the icons by less than a pixel and a blend step.
+    if (m_paintedFrame && *m_paintedFrame == iconFrame())
+        return;
+    update(m_iconBand);
+}
+
 void StartPauseButton::refresh()
 {
     const AppState state = m_model.appState();
@@ -108,6 +149,7 @@ void StartPauseButton::refresh()
             m_previousState = before;
             // An icon still in flight is dropped where it is: its pixels are cleared too.
             m_iconBand = m_iconChange.isAnimating() ? m_iconBand | iconChangeBand() : iconChangeBand();
+            m_paintedFrame.reset();
             m_iconChange.setValue(0);
             m_iconChange.animateTo(1, MoreUI::Animation::standard());
         }
@@ -125,22 +167,26 @@ QColor StartPauseButton::fillColour() const
         palette.startButtonFocus, palette.startButtonBreak, std::clamp(m_breakFill.value(), 0.0, 1.0));
 }
 
-void StartPauseButton::paintEvent(QPaintEvent *)
+void StartPauseButton::paintEvent(QPaintEvent *event)
 {
     const FocusPalette &palette = ThemeManager::shared().palette();
     QPainter painter(this);
     painter.fillRect(rect(), fillColour());
 
+    const IconFrame frame = iconFrame();
+    const double ratio = devicePixelRatioF();
     const QRectF icon = iconRect();
-    const double change = std::clamp(m_iconChange.value(), 0.0, 1.0);
-    if (change < 1.0) {
-        painter.setOpacity(1.0 - change);
-        MoreUI::SymbolIcons::paint(painter, icon.translated(0, -kIconTravel * change),
+    if (frame.leavingOpacity > 0) {
+        painter.setOpacity(frame.leavingOpacity / 256.0);
+        MoreUI::SymbolIcons::paint(painter, icon.translated(0, frame.leavingTop / ratio - icon.top()),
             iconName(m_previousState), palette.textPrimary);
     }
-    painter.setOpacity(change);
-    MoreUI::SymbolIcons::paint(
-        painter, icon.translated(0, kIconTravel * (1.0 - change)), iconName(m_state), palette.textPrimary);
+    painter.setOpacity(frame.comingOpacity / 256.0);
+    MoreUI::SymbolIcons::paint(painter, icon.translated(0, frame.comingTop / ratio - icon.top()),
+        iconName(m_state), palette.textPrimary);
+    // A paint of part of the band leaves the rest showing an older frame.
+    const bool wholeBand = event->region().rectCount() == 1 && event->rect().contains(m_iconBand);
+    m_paintedFrame = wholeBand ? std::optional(frame) : std::nullopt;
 }
 
 } // namespace Tavelune

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 
+#include <optional>
+
 namespace Tavelune {
 
 class MainViewModel;
@@ -31,10 +33,26 @@ public:
     void setAnimationClock(const MoreUI::AnimationClock &clock);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Both icons of a moment of the icon change as the screen gets them: their
+    // tops in device pixels and their opacities in the 256 steps the raster
+    // engine blends with. Two moments with the same frame paint the same pixels.
+    struct IconFrame
+    {
+        int leavingTop = 0;
+        int leavingOpacity = 0;
+        int comingTop = 0;
+        int comingOpacity = 0;
+        bool operator==(const IconFrame &) const = default;
+    };
+
     void refresh();
+    void followPalette();
+    void showIconChange();
+    IconFrame iconFrame() const;
     QRectF iconRect() const;
     // What the icon change paints over: both icons' pixels along their travel.
     QRect iconChangeBand() const;
@@ -46,6 +64,7 @@ private:
     MoreUI::AnimatedValue m_breakFill { 0, this }; // 0 focus colour, 1 break colour
     MoreUI::AnimatedValue m_iconChange { 1, this }; // 0 the old icon, 1 the new one
     QRect m_iconBand; // repainted on each frame of the icon change, not the whole button
+    std::optional<IconFrame> m_paintedFrame; // what the band shows; none when it may show another
 };
 
 } // namespace Tavelune

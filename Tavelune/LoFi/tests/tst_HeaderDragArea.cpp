@@ -38,6 +38,19 @@ struct DragWindow
     }
 };
 
+// Counts the paint events an object gets.
+class PaintCounter final : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+
+    int count = 0;
+};
+
 } // namespace
 
 // Offscreen there is no window manager to hand the move to: the area moves
@@ -49,6 +62,7 @@ private slots:
     void dragMovesByThePointersTravel();
     void topStaysOnScreen();
     void otherButtonsAndBlockedGroupsDoNotMove();
+    void aRepaintBelowPassesOverTheArea();
 };
 
 void tst_HeaderDragArea::dragMovesByThePointersTravel()
@@ -76,6 +90,19 @@ void tst_HeaderDragArea::otherButtonsAndBlockedGroupsDoNotMove()
     w.drag(w.area, QPoint(40, 10), QPoint(30, 20), Qt::RightButton);
     w.drag(w.blocker, QPoint(20, 10), QPoint(30, 20));
     QCOMPARE(w.window.frameGeometry().topLeft(), before);
+}
+
+// The area paints nothing: the window under it repaints without sending it a paint event.
+void tst_HeaderDragArea::aRepaintBelowPassesOverTheArea()
+{
+    DragWindow w;
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    PaintCounter area, window;
+    w.area->installEventFilter(&area);
+    w.window.installEventFilter(&window);
+    w.window.repaint(0, 0, 240, 28);
+    QCOMPARE(window.count, 1);
+    QCOMPARE(area.count, 0);
 }
 
 QTEST_MAIN(tst_HeaderDragArea)

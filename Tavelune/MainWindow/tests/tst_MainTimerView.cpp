@@ -132,6 +132,8 @@ void tst_MainTimerView::repaintsOnlyTheChangedDigits()
     const QRegion region = painted.take();
     QVERIFY(!region.isEmpty());
     QVERIFY(view.secondsRect().toAlignedRect().contains(region.boundingRect()));
+    // The digits' ink, not the line's height: the header's edge over its top is left alone.
+    QVERIFY(region.boundingRect().top() > view.secondsRect().toAlignedRect().top() + 2);
     // The texts the repaint leaves out have no ink there.
     QCOMPARE(repainted(view, before, region.boundingRect()), render(view));
 }

@@ -20,6 +20,7 @@
 #include "MoreUI/Painting/StyledButton.h"
 
 #include "MoreUI/Helpers/SheetCust.h"
+#include "MoreUI/Painting/AnimatedValue.h"
 #include "MoreUI/Painting/ColorScheme.h"
 
 #include <QDialog>
@@ -28,8 +29,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <vector>
 
 using namespace PanelTest;
 
@@ -69,19 +74,27 @@ struct Panel
     QListWidget *list;
 };
 
-// Counts the paint events a widget gets.
+// Counts the paint events a widget gets, or those over a part of it.
 class PaintCounter final : public QObject
 {
 public:
-    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    explicit PaintCounter(QWidget &widget, const QRect &part = {})
+        : m_part(part)
+    {
+        widget.installEventFilter(this);
+    }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        count += event->type() == QEvent::Paint;
+        if (event->type() == QEvent::Paint)
+            count += m_part.isNull() || static_cast<QPaintEvent *>(event)->region().intersects(m_part);
         return false;
     }
 
     int count = 0;
+
+private:
+    QRect m_part;
 };
 
 } // namespace
@@ -96,6 +109,7 @@ private slots:
     void keyRoute();
     void spaceStartsAndPauses();
     void theIconChangeLeavesTheGearAlone();
+    void theIconChangePaintsOnlyFramesThatShowSomethingNew();
     void focusedControlsKeepTheirKeys();
     void tabWalksThePanelInReadingOrder();
     void typedKeysReachTheField();
@@ -211,6 +225,44 @@ void tst_MainView::theIconChangeLeavesTheGearAlone()
     }
     QCOMPARE(button.shownIcon(), QStringLiteral("pause.fill"));
     QCOMPARE(gear.count, 0);
+}
+
+// A frame of the icon change paints the opaque button alone, not the block
+// and its drag strip below it; the spring's last stretch, which moves the
+// icons by less than a pixel and a blend step, paints nothing until it ends.
+void tst_MainView::theIconChangePaintsOnlyFramesThatShowSomethingNew()
+{
+    Panel p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+    MoreUI::ManualAnimationClock clock;
+    StartPauseButton &button = p.view->startPauseButton();
+    button.setAnimationClock(clock);
+    Rig::settle();
+    QWidget *strip = p.view->timerBlock().findChild<QWidget *>(QStringLiteral("drag.block"));
+    QVERIFY(strip);
+    PaintCounter block(p.view->timerBlock(), button.geometry());
+    PaintCounter below(*strip, button.geometry()); // it spans the block
+    PaintCounter start(button);
+    p.vm.startPause();
+    MoreUI::AnimatedValue *change = nullptr;
+    for (MoreUI::AnimatedValue *value : button.findChildren<MoreUI::AnimatedValue *>())
+        change = value->isAnimating() ? value : change;
+    QVERIFY(change);
+    QSignalSpy frames(change, &MoreUI::AnimatedValue::changed);
+    // Frames at 60 a second through the spring's 0.735 s, each painted before the next.
+    std::vector<int> painted;
+    for (int frame = 1; frame <= 45; ++frame) {
+        clock.advance(1.0 / 60);
+        QVERIFY(frames.wait());
+        QCoreApplication::sendPostedEvents();
+        painted.push_back(start.count);
+    }
+    QVERIFY(!change->isAnimating());
+    QCOMPARE(block.count, 0);
+    QCOMPARE(below.count, 0);
+    QVERIFY(painted[9] > painted[0]); // the icons in flight are painted
+    QCOMPARE(painted[43], painted[38]); // 0.65 s to 0.73 s: nothing moves on screen
+    QCOMPARE(painted[44], painted[43] + 1); // the end takes the last blend step
 }
 
 void tst_MainView::focusedControlsKeepTheirKeys()
