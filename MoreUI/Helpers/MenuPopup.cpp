@@ -46,10 +46,12 @@ void activateFirstChoice(QMenu &menu)
 {
     const QList<QAction *> actions = menu.actions();
     QAction *target = nullptr;
-    for (QAction *action : actions) {
-        if (!menu.property(switchesProperty).toBool() && choosable(action) && action->isChecked()) {
-            target = action;
-            break;
+    if (!menu.property(switchesProperty).toBool()) {
+        for (QAction *action : actions) {
+            if (choosable(action) && action->isChecked()) {
+                target = action;
+                break;
+            }
         }
     }
     if (!target) {

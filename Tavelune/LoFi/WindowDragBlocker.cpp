@@ -8,6 +8,8 @@ WindowDragBlocker::WindowDragBlocker(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
+    // It paints nothing: a repaint of the buttons over it passes over it.
+    setUpdatesEnabled(false);
 }
 
 void WindowDragBlocker::mousePressEvent(QMouseEvent *event)

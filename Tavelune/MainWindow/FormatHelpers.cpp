@@ -9,8 +9,6 @@
 
 #include <QHash>
 
-#include <array>
-
 namespace Tavelune {
 
 namespace {
@@ -127,19 +125,6 @@ QString formattedDuration(qint64 seconds)
     const QString text = parts.join(MoreUI::localized(QStringLiteral("duration_units_separator")));
     memo.insert(s, text);
     return text;
-}
-
-QString twoDigitFigure(int value)
-{
-    static const std::array<QString, 100> figures = [] {
-        std::array<QString, 100> texts;
-        for (int i = 0; i < 100; ++i)
-            texts[size_t(i)] = QString::asprintf("%02d", i);
-        return texts;
-    }();
-    if (value >= 0 && value < 100)
-        return figures[size_t(value)];
-    return QString::asprintf("%02d", value);
 }
 
 QString joinedNonEmpty(const QStringList &texts)

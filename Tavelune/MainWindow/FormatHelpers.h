@@ -28,10 +28,6 @@ QString formattedDuration(qint64 seconds);
 // left out ("25 minutes"), except both: "0 seconds". Not remembered.
 QString spokenMinutesAndSeconds(qint64 minutes, qint64 seconds);
 
-// A figure of the panel as "%02d" writes it. The texts of 0 to 99 are made
-// once and shared, so that showing a figure on a tick allocates nothing.
-QString twoDigitFigure(int value);
-
 // The non-empty texts in order, joined by ", ".
 QString joinedNonEmpty(const QStringList &texts);
 

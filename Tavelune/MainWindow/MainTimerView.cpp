@@ -1,6 +1,7 @@
 #include "Tavelune/MainWindow/MainTimerView.h"
 
 #include "Tavelune/MainWindow/FormatHelpers.h"
+#include "Tavelune/Timer/TwoDigitFigure.h"
 #include "Tavelune/MainWindow/MainWindowVisibility.h"
 #include "Tavelune/MainWindow/PanelFonts.h"
 #include "Tavelune/MainWindow/ThemeManager.h"

@@ -2,6 +2,7 @@
 
 #include "Tavelune/MainWindow/DotColon.h"
 #include "Tavelune/MainWindow/FormatHelpers.h"
+#include "Tavelune/Timer/TwoDigitFigure.h"
 #include "Tavelune/MainWindow/PanelFonts.h"
 #include "Tavelune/MainWindow/ThemeManager.h"
 #include "Tavelune/Stats/Stats.h"

@@ -1,5 +1,7 @@
 #include "Tavelune/MainWindow/TimerIconCache.h"
 
+#include "Tavelune/Timer/TwoDigitFigure.h"
+
 #include "MoreUI/Painting/Fonts.h"
 
 #include <QIcon>
@@ -11,11 +13,6 @@ namespace Tavelune {
 namespace {
 
 constexpr int dockSide = 256;
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
 
 QImage bundledBase()
 {
@@ -81,11 +78,11 @@ QImage TimerIconCache::drawMenubarCountdown(const TimeWrapper &time)
     QFont font = MoreUI::Fonts::digits(12, QFont::DemiBold);
     font.setPixelSize(30);
     painter.setFont(font);
-    painter.drawText(QRectF(0, 3, menubarSide - 8, 32), Qt::AlignCenter, twoDigits(time.mins));
+    painter.drawText(QRectF(0, 3, menubarSide - 8, 32), Qt::AlignCenter, twoDigitFigure(time.mins));
     font.setPixelSize(24);
     font.setWeight(QFont::Normal);
     painter.setFont(font);
-    painter.drawText(QRectF(0, 32, menubarSide - 8, 28), Qt::AlignCenter, twoDigits(time.sec));
+    painter.drawText(QRectF(0, 32, menubarSide - 8, 28), Qt::AlignCenter, twoDigitFigure(time.sec));
 
     // The direction of the count at the right edge.
     const double x = menubarSide - 10;
@@ -134,7 +131,7 @@ QImage TimerIconCache::drawDockCountdown(const TimeWrapper &time) const
     const QRectF seconds(0, 148, dockSide, 78);
     painter.setPen(Qt::white);
     painter.setFont(digits(104, QFont::Bold));
-    painter.drawText(minutes, Qt::AlignCenter, twoDigits(time.mins));
+    painter.drawText(minutes, Qt::AlignCenter, twoDigitFigure(time.mins));
     QFont tick = digits(64, QFont::Bold);
     tick.setItalic(true);
     painter.setFont(tick);
@@ -142,7 +139,7 @@ QImage TimerIconCache::drawDockCountdown(const TimeWrapper &time) const
     painter.drawText(QRectF(182, 54, 26, 60), Qt::AlignCenter, QStringLiteral("'"));
     painter.setPen(Qt::white);
     painter.setFont(digits(72, QFont::DemiBold));
-    painter.drawText(seconds, Qt::AlignCenter, twoDigits(time.sec));
+    painter.drawText(seconds, Qt::AlignCenter, twoDigitFigure(time.sec));
     return image;
 }
 

@@ -92,9 +92,9 @@ void BinauralBeatPicker::choose(int hz)
 {
     ConfigFile::setField(&ConfigFile::binauralBeatHz, hz);
     MurmelSynth::shared().setBeatHz(hz);
+    // The beat's sink refreshes the chips, the chosen one checked again after a
+    // click on it.
     m_beatHz = hz;
-    // A click on the chosen chip leaves the choice as it was, checked.
-    refresh();
 }
 
 QString BinauralBeatPicker::hintText() const

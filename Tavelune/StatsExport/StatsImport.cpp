@@ -1,6 +1,7 @@
 #include "Tavelune/StatsExport/StatsExport.h"
 
 #include "Tavelune/Stats/StatsFileIO.h"
+#include "Tavelune/Stats/StatsStore.h"
 #include "Vodoziriru/Extensions/String+Truncation.h"
 
 #include <QHash>
@@ -77,10 +78,10 @@ std::expected<ImportedDatabase, ImportError> decodeImport(
 {
     if (data.size() > maxImportBytes)
         return std::unexpected(ImportError::tooLarge(data.size()));
-    Vodoziriru::Result<StatsFile> decoded = StatsFile::decode(data);
-    // Sessions or tombstones given as something other than a list hide what
-    // the file holds: taking the rest would import it as if they were none.
-    if (!decoded || decoded->listsUnreadable)
+    // Read as the store reads its database: sessions or tombstones given as
+    // something other than a list hide what the file holds.
+    std::optional<StatsFile> decoded = StatsStore::decodeDatabase(data);
+    if (!decoded)
         return std::unexpected(ImportError::notReadable());
     const StatsFile &file = *decoded;
     if (file.schemaVersion != 1)

@@ -1,25 +1,13 @@
 #include "Tavelune/Timer/CountDownTimer.h"
 
 #include "Tavelune/Timer/ClockFormat.h"
+#include "Tavelune/Timer/TwoDigitFigure.h"
 
-#include <array>
 #include <cmath>
 
 namespace Tavelune {
 
 namespace {
-
-// "00" to "59", shared so that a refresh does not format a text for the minutes.
-const QString &twoDigits(int value)
-{
-    static const std::array<QString, 60> texts = [] {
-        std::array<QString, 60> t;
-        for (int i = 0; i < 60; ++i)
-            t[i] = QString::asprintf("%02d", i);
-        return t;
-    }();
-    return texts[size_t(value)];
-}
 
 template <class T> bool assign(T &field, const T &value)
 {
@@ -46,7 +34,7 @@ CountDownTimer::CountDownTimer(int minutes, int seconds, Stopwatch::Clock mediaC
 {
     const QDateTime now = m_wallClock();
     m_clockHr = ClockFormat::hourText(now);
-    m_clockMin = twoDigits(now.toLocalTime().time().minute());
+    m_clockMin = twoDigitFigure(now.toLocalTime().time().minute());
     m_st = std::make_shared<Stopwatch>(std::nullopt, std::move(mediaClock));
     m_countDownBase = double(minutes * 60 + seconds);
     refresh();
@@ -57,7 +45,7 @@ void CountDownTimer::setEndTime(qint64 secondsFromNow)
 {
     const QDateTime end = m_wallClock().addSecs(secondsFromNow);
     m_endTimeHr = ClockFormat::hourText(end);
-    m_endTimeMin = twoDigits(end.toLocalTime().time().minute());
+    m_endTimeMin = twoDigitFigure(end.toLocalTime().time().minute());
 }
 
 void CountDownTimer::refresh()
@@ -81,13 +69,13 @@ void CountDownTimer::refresh()
         m_clockMinuteKey = minuteKey;
         m_clockGeneration = generation;
         changed |= assign(m_clockHr, ClockFormat::hourText(now));
-        changed |= assign(m_clockMin, twoDigits(now.toLocalTime().time().minute()));
+        changed |= assign(m_clockMin, twoDigitFigure(now.toLocalTime().time().minute()));
     }
 
     if (!m_st->isGoing()) {
         const QDateTime end = now.addSecs(qint64(std::trunc(std::max(base - elapsed, 0.0))));
         changed |= assign(m_endTimeHr, ClockFormat::hourText(end));
-        changed |= assign(m_endTimeMin, twoDigits(end.toLocalTime().time().minute()));
+        changed |= assign(m_endTimeMin, twoDigitFigure(end.toLocalTime().time().minute()));
     }
 
     const double up = std::round(elapsed);

@@ -282,7 +282,7 @@ Measured::Measured(qint64 pid, const std::vector<double> &checkpoints, bool with
     for (size_t moment = 1; moment < moments; ++moment) {
         const qint64 end = start + qint64(checkpoints[moment - 1] * 1e9);
         while (monotonicNs() < end) {
-            sleepSeconds(std::min(0.1, double(end - monotonicNs()) / 1e9));
+            sleepSeconds(std::clamp(double(end - monotonicNs()) / 1e9, 0.0, 0.1));
             alive = tasks();
             for (const QString &name : alive) {
                 const Counts now = read(name);
